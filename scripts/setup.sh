@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need. Quick and silent
+# when everything is present already.
+set -e
+
+PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev \
+libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
+xvfb xauth imagemagick poppler-utils qt6-translations-l10n"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Устанавливаются пакеты / installing packages:$missing"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -1,0 +1,284 @@
+// The run of "Считай!": inputs, supply parameters, the selected scheme's
+// stage, then the closing stage with the journal row.
+#include "airdist/stage.h"
+#include "airdist/supply.h"
+#include "form/form.h"
+#include "form/numbers.h"
+#include "journal/journal.h"
+
+#include <cmath>
+
+namespace vindral {
+
+namespace {
+
+const QString kInputTitle = QStringLiteral("Исходные данные");
+
+struct InputBox {
+    const char* box;
+    const char* shownName;  // as the window labels it
+};
+
+const InputBox kSchemeInputs[] = {
+    {"TxtBx_Ish_a", "a"},     {"TxtBx_Ish_b", "b"},     {"TxtBx_Ish_h", "h"},
+    {"TxtBx_Ish_h0", "h0"},   {"TxtBx_Ish_hoz", "hоз"}, {"TxtBx_Ish_alfa", "α"},
+    {"TxtBx_Ish_L", "L0"},    {"TxtBx_Ish_t", "tоз"},   {"TxtBx_Ish_t0", "t0"},
+};
+
+QString notANumber(const QString& shownName, const QString& text)
+{
+    return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
+                   "разделитель — %3.")
+        .arg(shownName, text, numbers::decimalSeparatorName());
+}
+
+airdist::Series seriesOf(const QString& model)
+{
+    const QString last = model.right(3);
+    if (last == "ЗУТ")
+        return airdist::Series::ZUT;
+    if (last == "ЗМТ")
+        return airdist::Series::ZMT;
+    if (last == "ЗФТ")
+        return airdist::Series::ZFT;
+    return airdist::Series::Other;
+}
+
+}  // namespace
+
+void Form::runAirCalculation()
+{
+    if (!modelIsChosen_ || ModelIndex <= 0) {
+        message(kInputTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
+                             "типоразмер воздухораспределителя.");
+        return;
+    }
+    const bool airMode = SchemesOffered == 1.0f;
+    const QString scheme = airMode ? selectedScheme() : QString();
+    if (airMode && scheme.isEmpty()) {
+        message(kInputTitle, "Схема подачи воздуха не выбрана. Выберите схему.");
+        return;
+    }
+    if (airMode && scheme != "А") {
+        message("Схема " + scheme,
+                "Расчет по схеме " + scheme + " в этой версии программы не выполняется.");
+        return;
+    }
+
+    // Every input the run uses must be a number; the others read as 0.
+    auto read = [this](const QString& box, const QString& shownName, bool required,
+                       double* value) -> bool {
+        const QString text = control(box).text;
+        const auto v = numbers::readRegional(text);
+        if (!v && required) {
+            message(kInputTitle, notANumber(shownName, text));
+            return false;
+        }
+        *value = v.value_or(0.0);
+        return true;
+    };
+    double ish[9] = {};
+    for (int i = 0; i < 9; ++i) {
+        const QString box = kSchemeInputs[i].box;
+        const bool temperature = i >= 7;
+        const bool required = airMode && (control(box).visible || temperature);
+        if (!read(box, kSchemeInputs[i].shownName, required, &ish[i]))
+            return;
+    }
+    double flowBS = 0;
+    if (!read("TxtBx_L_BS", "L0", !airMode, &flowBS))
+        return;
+
+    const SizeEntry entry = sizeEntry();
+    double A = 0, B = 0, length = 0;
+    if (entry == SizeEntry::WidthHeight &&
+        (!read("TxtBx_A", "A", true, &A) || !read("TxtBx_B", "B", true, &B)))
+        return;
+    if (entry == SizeEntry::Length && !read("TxtBx_Dlina", "Длина", true, &length))
+        return;
+
+    // Isothermal switch: equal texts, character for character.
+    if (control("TxtBx_Ish_t0").text == control("TxtBx_Ish_t").text)
+        setChecked("Chk_Iztrm", true);
+
+    const int r = SizeIndex, m = ModelIndex;
+    const Catalog& c = catalog_;
+    const QString modelName = c.modelText(1, m);
+    const EffectiveSelection sel = effectiveSelection();
+    airdist::SupplyInput in;
+    in.entry = entry == SizeEntry::List          ? airdist::Entry::List
+               : entry == SizeEntry::WidthHeight ? airdist::Entry::WidthHeight
+                                                 : airdist::Entry::Length;
+    in.sizeA = A;
+    in.sizeB = B;
+    in.length = length;
+    in.halfSections = modelName.mid(1, 3) == "ЗУК";
+    in.series = seriesOf(modelName);
+    in.outletArea = c.real(5, r, m);
+    in.refArea = c.real(6, r, m);
+    const int velField[4] = {9, 69, 128, 187}, noBox[4] = {11, 70, 129, 188},
+              withBox[4] = {12, 71, 130, 189}, flowField[5] = {246, 255, 264, 273, 282};
+    for (int p = 0; p < 4; ++p) {
+        in.velCoef[p] = c.real(velField[p], r, m);
+        in.zetaNoBox[p] = c.real(noBox[p], r, m);
+        in.zetaBox[p] = c.real(withBox[p], r, m);
+        for (int q = 0; q < 5; ++q)
+            in.flowRegFactor[q][p] = c.real(flowField[q] + p, r, m);
+    }
+    in.noFlowRegulator = c.text(245, r, m) == "n";
+    in.flowReg = sel.flowReg;
+    in.jetForm = sel.jetFormShown ? sel.jetForm : 0;
+    in.rawJetForm = sel.rawJetForm;
+    in.box = sel.box;
+    const airdist::Supply s = airdist::computeSupply(in);
+    if (!(s.F0 > 0) || !(s.FdP > 0) || !std::isfinite(s.Zeta) || !std::isfinite(s.KReg)) {
+        message(kInputTitle, "Площадь выпуска или расчетная площадь воздухораспределителя "
+                             "получается нулевой или отрицательной. Проверьте типоразмер.");
+        return;
+    }
+
+    Ish_a = float(ish[0]);
+    Ish_b = float(ish[1]);
+    Ish_h = float(ish[2]);
+    Ish_h0 = float(ish[3]);
+    Ish_hoz = float(ish[4]);
+    Ish_L0 = float(ish[6] / 3600.0);
+    Ish_Toz = float(ish[7] + 273.0);
+    Ish_dt0 = float(ish[8] - ish[7]);
+    const double Alfa = ish[5] * double(Pi) / 180.0;
+    const double g = 9.81;
+    const double n = 0.85 * s.m;
+    const double dP = numbers::roundHalfEven(airdist::pressureLoss(s, Ish_L0), 0);
+    ResultNote = "";
+
+    if (!airMode) {
+        const double dPBS = numbers::roundHalfEven(airdist::pressureLoss(s, flowBS / 3600.0), 0);
+        setText("TxtBx_P_BS", numbers::show(dPBS, 0));
+        closingStage();
+        return;
+    }
+
+    airdist::SchemeAInput a;
+    a.a = Ish_a;
+    a.b = Ish_b;
+    a.h = Ish_h;
+    a.h0 = Ish_h0;
+    a.hoz = Ish_hoz;
+    a.L0 = Ish_L0;
+    a.Toz = Ish_Toz;
+    a.dt0 = Ish_dt0;
+    a.JetX = JetX;
+    a.Xotr = Xotr;
+    a.F0 = s.F0;
+    a.m = s.m;
+    a.n = n;
+    a.g = g;
+    a.Alfa = Alfa;
+    a.dP = dP;
+    a.Pi = Pi;
+    a.isothermal = control("Chk_Iztrm").checked;
+    a.velCoefFlat = c.real(10, r, m);
+    a.jetForm1 = sel.rawJetForm == 1;
+    a.slotLengthMm = numbers::readLeading(control("TxtBx_Dlina").text);
+    const airdist::StageOutput out = airdist::schemeA(a);
+
+    auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
+    if (out.refusal || !finite(out.vx) || !finite(out.dtx) || !finite(out.xotr)) {
+        message("Схема " + scheme,
+                out.refusal.value_or("Исходные данные не позволяют выполнить расчет по этой "
+                                     "схеме. Проверьте размеры и температуры."));
+        return;
+    }
+    JetX = out.JetX;
+    Xotr = out.Xotr;
+    if (out.xotrCaption)
+        setCaption("Lbl_xotr", *out.xotrCaption);
+    if (out.xotrTooltip)
+        setTooltip("TxtBx_xotr", *out.xotrTooltip);
+    if (out.showDistance)
+        setGroup("TxtBx_xotr", true);
+    if (out.xotr)
+        setText("TxtBx_xotr", numbers::show(*out.xotr, 1));
+    if (out.dtx)
+        setText("TxtBx_dtx", numbers::show(*out.dtx, 1));
+    if (out.p)
+        setText("TxtBx_p", numbers::show(*out.p, 0));
+    if (out.vx)
+        setText("TxtBx_Vx", numbers::show(*out.vx, 2));
+    if (!out.note.isEmpty()) {
+        ResultNote = out.note;
+        message("Схема " + scheme, out.note);
+    }
+    closingStage();
+}
+
+void Form::closingStage()
+{
+    const bool airMode = SchemesOffered == 1.0f;
+    // The shown excess temperature never exceeds the supply one.
+    const Control& dtx = control("TxtBx_dtx");
+    if (!dtx.text.isEmpty() && dtx.visible) {
+        if (const auto v = numbers::readRegional(dtx.text);
+            v && std::fabs(Ish_dt0) < std::fabs(*v))
+            setText("TxtBx_dtx", numbers::show(Ish_dt0, 1));
+    }
+    if (catalog_.real(11, SizeIndex, ModelIndex) == 111111.0f)
+        setText("TxtBx_p", "-");
+
+    ReportSize = control("Frm_Rzmr").visible
+                     ? control("TxtBx_A").text + "х" + control("TxtBx_B").text
+                     : control("Cmb_Tprzmr").text;
+    if (control("Frm_Dlina").visible)
+        ReportSize = control("TxtBx_Dlina").text;
+    auto optionCaption = [this](QString& report, const QString& prefix, int count,
+                                const QString& frame) {
+        for (int i = 1; i <= count; ++i)
+            if (control(prefix + QString::number(i)).checked)
+                report = control(prefix + QString::number(i)).caption;
+        if (!control(frame).visible)
+            report = "-";
+    };
+    optionCaption(ReportBox, "Opt_KSD", 3, "Frm_KSD");
+    optionCaption(ReportJetForm, "Opt_RegForm", 4, "Frm_RegForm");
+    optionCaption(ReportFlowReg, "Opt_RegRash", 5, "Frm_RegRash");
+
+    if (airMode) {
+        static const char* const opts[6] = {"Opt_ShA", "Opt_ShB", "Opt_ShV",
+                                            "Opt_ShG", "Opt_ShD", "Opt_ShJ"};
+        static const char* const letters[6] = {"А", "Б", "В", "Г", "Д", "Ж"};
+        static const char* const pictures[6] = {"Shema_A.jpg", "Shema_B.jpg", "Shema_V.jpg",
+                                                "Shema_G.jpg", "Shema_D.jpg", "Shema_J.jpg"};
+        for (int i = 0; i < 6; ++i)
+            if (control(opts[i]).checked) {
+                ReportScheme = letters[i];
+                ReportSchemePicture = pictures[i];
+                if (i == 4 && control("TxtBx_Ish_h").text == control("TxtBx_Ish_h0").text)
+                    ReportSchemePicture = "Shema_Dnast.jpg";
+            }
+    } else {
+        ReportScheme = "-";
+    }
+
+    auto shownText = [this](const char* box) {
+        return control(box).visible ? control(box).text : QStringLiteral("-");
+    };
+    QStringList cols;
+    cols << control("Cmb_VidVR").text << ReportSize << ReportBox << ReportJetForm
+         << ReportFlowReg
+         << (airMode ? control("TxtBx_Ish_L").text : control("TxtBx_L_BS").text)
+         << ReportScheme;
+    for (const char* box : {"TxtBx_Ish_a", "TxtBx_Ish_b", "TxtBx_Ish_h", "TxtBx_Ish_h0",
+                            "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_t", "TxtBx_Ish_t0"})
+        cols << shownText(box);
+    cols << (airMode ? control("TxtBx_p").text : control("TxtBx_P_BS").text)
+         << (airMode ? control("TxtBx_Vx").text : QStringLiteral("-")) << shownText("TxtBx_dtx")
+         << shownText("TxtBx_xotr");
+
+    if (LastRowAcoustic == 1 || JournalCleared == 1)
+        appendJournal(journal::kAirHeader);
+    appendJournal(journal::airRow(cols));
+    LastRowAcoustic = 0;
+    JournalCleared = 0;
+}
+
+}  // namespace vindral

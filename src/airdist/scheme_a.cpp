@@ -1,0 +1,85 @@
+#include "airdist/stage.h"
+
+#include <cmath>
+
+namespace vindral::airdist {
+
+namespace {
+constexpr double kK = 1.4;   // applied to m and n
+constexpr double kV = 0.8;
+
+QString pathRefusal()
+{
+    return "Путь струи до обслуживаемой зоны (a + h − hоз) должен быть больше нуля. "
+           "Проверьте значения a, h и hоз.";
+}
+}  // namespace
+
+StageOutput schemeA(const SchemeAInput& in)
+{
+    StageOutput out;
+    out.xotrCaption = "Xотр = ";
+    out.xotrTooltip = "Расстояние до отрыва приточной струи от потолка, м";
+    out.Xotr = in.Xotr;
+
+    const double L0 = in.L0, Toz = in.Toz, dt0 = in.dt0, a = in.a, h = in.h, hoz = in.hoz;
+    const double F0 = in.F0, m = in.m, n = in.n, g = in.g;
+    const double sqrtF0 = std::sqrt(F0);
+
+    float jetX = float(a + h - hoz);
+    if (dt0 < 0) {
+        const double x = 0.5 * (kK * m * L0 * std::sqrt(Toz) * std::pow(F0, -0.75)) /
+                         std::sqrt(g * std::fabs(dt0) * kK * n);
+        out.Xotr = float(x);
+        if (out.Xotr < a) {
+            jetX = float(double(out.Xotr) + h - hoz);
+            out.showDistance = true;
+            out.xotr = out.Xotr;
+        }
+    }
+    if (!(jetX > 0)) {
+        out.refusal = pathRefusal();
+        return out;
+    }
+    if (!in.isothermal)
+        out.dtx = kK * n * dt0 * sqrtF0 / (kV * jetX);
+    out.p = in.dP;
+    out.vx = kV * kK * m * L0 / (jetX * sqrtF0);
+
+    if (in.velCoefFlat != 0 && in.jetForm1) {
+        const double l = in.slotLengthMm / 1000.0;
+        if (!(l > 0)) {
+            out.refusal = "Длина щели должна быть больше нуля: введите длину в поле «Длина, мм» "
+                          "(целая часть и дробная через точку).";
+            return out;
+        }
+        const double b0 = F0 / l;
+        const double nFlat = 0.8 * in.velCoefFlat;
+        if (dt0 < 0) {
+            const double num = std::pow(kK * m * L0, 4) * b0 * Toz * Toz;
+            const double den = std::pow(F0, 4) * std::pow(kK * n * g * std::fabs(dt0), 2);
+            const double hFlat = std::cbrt(num / den);
+            out.Xotr = float(0.4 * hFlat);
+            if (out.Xotr < a) {
+                jetX = float(double(out.Xotr) + h - hoz);
+                out.showDistance = true;
+                out.xotr = out.Xotr;
+            }
+        }
+        if (!(jetX > 0)) {
+            out.refusal = pathRefusal();
+            return out;
+        }
+        if (!in.isothermal)
+            out.dtx = kK * n * dt0 * sqrtF0 / (kV * jetX);
+        out.vx = kV * kK * m * L0 / (jetX * sqrtF0);
+        if (jetX < 6 * l) {
+            out.vx = kV * kK * in.velCoefFlat * (L0 / F0) * std::sqrt(b0) / std::sqrt(double(jetX));
+            out.dtx = kV * kK * nFlat * dt0 * std::sqrt(b0) / std::sqrt(double(jetX));
+        }
+    }
+    out.JetX = jetX;
+    return out;
+}
+
+}  // namespace vindral::airdist

@@ -1,0 +1,16 @@
+// vindral-cli: drives the window model from a script and prints its state.
+#include "cli/runner.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    return vindral::cli::main(args, QCoreApplication::applicationDirPath());
+}

@@ -1,0 +1,210 @@
+#include "cli/runner.h"
+
+#include "cli/state.h"
+#include "form/form.h"
+#include "selection/selection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace vindral::cli {
+
+namespace {
+
+void err(const QString& text)
+{
+    fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void out(const QString& text)
+{
+    fputs(text.toUtf8().constData(), stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+int usage()
+{
+    err("usage: vindral-cli run [--program-dir DIR] [--locale NAME] [--report-dir DIR] SCRIPT\n"
+        "       vindral-cli check [--program-dir DIR]");
+    return 2;
+}
+
+int runScript(const QString& programDir, const QString& scriptPath)
+{
+    QString script;
+    if (scriptPath == "-") {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return 2;
+        script = QString::fromUtf8(in.readAll());
+    } else {
+        QFile in(scriptPath);
+        if (!in.open(QIODevice::ReadOnly)) {
+            err("cannot read script " + scriptPath);
+            return 2;
+        }
+        script = QString::fromUtf8(in.readAll());
+    }
+
+    Recorder rec;
+    Form form(programDir, rec, rec);
+    QString startError;
+    if (!form.startup(&startError)) {
+        err(startError);
+        return 1;
+    }
+
+    const QStringList lines = script.split('\n');
+    bool dumped = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        QStringList w;
+        const QString where = QString("line %1: ").arg(i + 1);
+        if (!splitWords(line, &w)) {
+            err(where + "unclosed quote");
+            return 2;
+        }
+        const QString action = w.value(0);
+        auto need = [&](int n) {
+            if (w.size() == n)
+                return true;
+            err(where + QString("%1 takes %2 argument(s)").arg(action).arg(n - 1));
+            return false;
+        };
+        EventResult r;
+        if (action == "dump") {
+            if (!need(1))
+                return 2;
+            out(stateJson(form, rec));
+            dumped = true;
+            continue;
+        } else if (action == "click") {
+            if (!need(2))
+                return 2;
+            r = form.click(w[1]);
+        } else if (action == "choose") {
+            if (!need(3))
+                return 2;
+            r = form.choose(w[1], w[2]);
+        } else if (action == "type") {
+            if (!need(3))
+                return 2;
+            r = form.type(w[1], w[2]);
+        } else if (action == "select") {
+            if (!need(3))
+                return 2;
+            bool ok = false;
+            const int index = w[2].toInt(&ok);
+            if (!ok) {
+                err(where + "select needs a line number");
+                return 2;
+            }
+            r = form.select(w[1], index);
+        } else {
+            err(where + "unknown action " + action);
+            return 2;
+        }
+        if (!r.ok) {
+            err(where + r.error);
+            return 2;
+        }
+    }
+    if (!dumped)
+        out(stateJson(form, rec));
+    return 0;
+}
+
+}  // namespace
+
+bool splitWords(const QString& line, QStringList* words)
+{
+    words->clear();
+    int i = 0;
+    const int n = line.size();
+    while (i < n) {
+        while (i < n && line[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        QString word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                const QChar c = line[i];
+                if (c == '\\' && i + 1 < n && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                    word += line[i + 1];
+                    i += 2;
+                } else if (c == '"') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    word += c;
+                    ++i;
+                }
+            }
+            if (!closed)
+                return false;
+        } else {
+            while (i < n && !line[i].isSpace())
+                word += line[i++];
+        }
+        words->append(word);
+    }
+    return true;
+}
+
+int main(const QStringList& args, const QString& executableDir)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString command = args[0];
+    QString programDir = executableDir, locale, reportDir, script;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&](QString* target) {
+            if (i + 1 >= args.size())
+                return false;
+            *target = args[++i];
+            return true;
+        };
+        if (a == "--program-dir") {
+            if (!value(&programDir))
+                return usage();
+        } else if (a == "--locale") {
+            if (!value(&locale))
+                return usage();
+        } else if (a == "--report-dir") {
+            if (!value(&reportDir))
+                return usage();
+        } else if (script.isEmpty() && (a == "-" || !a.startsWith("--"))) {
+            script = a;
+        } else {
+            return usage();
+        }
+    }
+    if (!locale.isEmpty())
+        QLocale::setDefault(QLocale(locale));
+    if (command == "run") {
+        if (script.isEmpty())
+            return usage();
+        return runScript(programDir, script);
+    }
+    if (command == "check")
+        return checkCatalog(programDir);
+    return usage();
+}
+
+}  // namespace vindral::cli

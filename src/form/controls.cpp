@@ -1,0 +1,276 @@
+#include "controls.h"
+
+#include "form/settings.h"
+
+namespace vindral {
+
+QString kindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Frame: return "frame";
+    case ControlKind::Label: return "label";
+    case ControlKind::Link: return "link";
+    case ControlKind::TextBox: return "textbox";
+    case ControlKind::Combo: return "combo";
+    case ControlKind::Option: return "option";
+    case ControlKind::Check: return "check";
+    case ControlKind::Command: return "command";
+    case ControlKind::Image: return "image";
+    case ControlKind::PictureBox: return "picturebox";
+    case ControlKind::List: return "list";
+    }
+    return {};
+}
+
+QString welcomeText()
+{
+    const QStringList lines = {
+        "Уважаемый Пользователь!",
+        "Представляем Вам программу Vindral, ",
+        "предназначенную для расчета ",
+        "воздухораспределения в помещениях. ",
+        "Программа реализована на основе \"Указаний по ",
+        "расчету и применению воздухораспределителей\", ",
+        "разработанных в лаборатории завода \"Талвек\". ",
+        "Актуальную версию программы Vindral можно ",
+        "скачать с сайта " + QString(settings::kSiteAddress),
+        "Предложения и замечания по работе программы ",
+        "Vindral принимаются по электронному адресу ",
+        QString(settings::kFeedbackAddress),
+        "",
+    };
+    return lines.join('\n');
+}
+
+QString windowCaption()
+{
+    return "Vindral.  Программа расчета воздухораспределения. " +
+           QString(settings::kFeedbackAddress) + QString(107, ' ') + "Версия 2019.03";
+}
+
+QStringList roomTypes()
+{
+    return {
+        "Помещение с небольшим количеством людей",
+        "Помещение с жесткой мебелью и большим количеством людей",
+        "Помещение  с небольшим количеством людей и мягкой мебелью",
+        "Помещение  с большим количеством людей и с мягкой мебелью",
+        "Помещение со звукопоглощающей облицовкой потолка и части стен",
+    };
+}
+
+namespace {
+
+struct Builder {
+    std::vector<Control> out;
+    QString frame;  // parent of the controls added next
+
+    Control& add(ControlKind kind, const QString& name, const QString& captionOrText = {},
+                 const QString& tooltip = {})
+    {
+        Control c;
+        c.kind = kind;
+        c.name = name;
+        c.parent = frame;
+        if (kind == ControlKind::TextBox || kind == ControlKind::Combo)
+            c.text = captionOrText;
+        else
+            c.caption = captionOrText;
+        c.tooltip = tooltip;
+        out.push_back(c);
+        return out.back();
+    }
+    Control& beginFrame(const QString& name, const QString& caption, const QString& parent,
+                        const QString& tooltip = {})
+    {
+        frame = parent;
+        Control& c = add(ControlKind::Frame, name, caption, tooltip);
+        frame = name;
+        return c;
+    }
+};
+
+}  // namespace
+
+std::vector<Control> designControls()
+{
+    using K = ControlKind;
+    Builder b;
+
+    // Device selection.
+    b.beginFrame("Frame1", "Выбор воздухораспределителя", "");
+    b.add(K::Combo, "Cmb_TipVR", "Тип воздухораспределителя", "Выбор типа воздухораспределителя")
+        .sorted = true;
+    {
+        Control& c = b.add(K::Combo, "Cmb_VidVR", "Выбор воздухораспределителя",
+                           "Выбор воздухораспределителя");
+        c.sorted = true;
+        c.visible = false;
+    }
+    b.beginFrame("Frm_Tprzmr", "Типоразмер", "Frame1").visible = false;
+    b.add(K::Combo, "Cmb_Tprzmr", "Типоразмер", "Выбор типоразмера");
+    b.beginFrame("Frm_Rzmr", "Типоразмер", "Frame1", "Ввод типоразмера").visible = false;
+    b.add(K::Label, "Lbl_A", "A, мм");
+    b.add(K::TextBox, "TxtBx_A", "600");
+    b.add(K::Label, "Lbl_B", "B, мм");
+    b.add(K::TextBox, "TxtBx_B", "300");
+    b.beginFrame("Frm_Dlina", "Длина, мм", "Frame1", "Ввод длины щелевой решетки").visible = false;
+    b.add(K::TextBox, "TxtBx_Dlina", "1000");
+    b.beginFrame("Frm_KSD", "КСД", "Frame1", "Наличие и тип камеры статического давления")
+        .visible = false;
+    b.add(K::Option, "Opt_KSD1", "Нет").checked = true;
+    b.add(K::Option, "Opt_KSD2", "КСД");
+    b.add(K::Option, "Opt_KSD3", "КСР");
+    b.beginFrame("Frm_RegForm", "Рег. формы струи", "Frame1",
+                 "Регулирование формы струи и другие параметры")
+        .visible = false;
+    b.add(K::Option, "Opt_RegForm1", "Opt1").checked = true;
+    b.add(K::Option, "Opt_RegForm2", "Opt2");
+    b.add(K::Option, "Opt_RegForm3", "Opt3");
+    b.add(K::Option, "Opt_RegForm4", "Opt4");
+    b.beginFrame("Frm_RegRash", "Рег. расхода", "Frame1", "Положение регулятора расхода").visible =
+        false;
+    b.add(K::Option, "Opt_RegRash1", "b=0°").checked = true;
+    b.add(K::Option, "Opt_RegRash2", "b=15°");
+    b.add(K::Option, "Opt_RegRash3", "b=30°");
+    b.add(K::Option, "Opt_RegRash4", "b=45°");
+    b.add(K::Option, "Opt_RegRash5", "b=60°");
+    b.frame = "Frame1";
+    b.add(K::Image, "Img_VR");
+    b.add(K::Link, "Lbl_URL", settings::kSiteAddress,
+          "Переход на сайт " + QString(settings::kSiteDomain));
+
+    // Pressure-loss-only panel.
+    b.beginFrame("Frm_IshBS", "Расход воздуха", "");
+    b.add(K::Label, "Lbl_L_BS", "L0 = ");
+    b.add(K::TextBox, "TxtBx_L_BS", "1000", "Объемный расход приточного воздуха, м3/ч");
+    b.add(K::Label, "Lbl_L_BSRzmrnst", "м3/ч");
+    b.beginFrame("Frm_rezBS", "Потери давления", "");
+    b.add(K::Label, "Lbl_P_BS", "ΔP = ");
+    b.add(K::TextBox, "TxtBx_P_BS", "", "Потери полного давления, Па").readOnly = true;
+    b.add(K::Label, "Lbl_P_BSRzmrnst", "Па");
+    b.frame = "";
+    b.add(K::Image, "Img_Logo").visible = false;
+
+    // Scheme choice and inputs.
+    b.beginFrame("Frm_VbrShm", "Выбор схемы подачи воздуха", "").visible = false;
+    b.beginFrame("Frm_Shemy", "Схема подачи воздуха", "Frm_VbrShm");
+    b.add(K::Option, "Opt_ShA", "A");
+    b.add(K::Option, "Opt_ShB", "Б");
+    b.add(K::Option, "Opt_ShV", "В");
+    b.add(K::Option, "Opt_ShG", "Г");
+    b.add(K::Option, "Opt_ShD", "Д");
+    b.add(K::Option, "Opt_ShJ", "Ж");
+    b.add(K::Image, "Img_Sh");
+    b.add(K::Link, "Lbl_Mtdk", "Открыть методику");
+    b.beginFrame("Frm_IshData", "Исходные данные", "Frm_VbrShm");
+    struct Input { const char* box; const char* caption; const char* unit; const char* value; };
+    const Input inputs[] = {
+        {"TxtBx_Ish_a", "a = ", "м", "5"},        {"TxtBx_Ish_b", "b = ", "м", "5"},
+        {"TxtBx_Ish_h", "h = ", "м", "5"},        {"TxtBx_Ish_h0", "h0 = ", "м", "4"},
+        {"TxtBx_Ish_hoz", "hоз = ", "м", "2"},    {"TxtBx_Ish_alfa", "α = ", "°", "-20"},
+        {"TxtBx_Ish_L", "L0 = ", "м3/ч", "1000"}, {"TxtBx_Ish_t", "tоз = ", "°C", "22"},
+        {"TxtBx_Ish_t0", "t0 = ", "°C", "25"},
+    };
+    int k = 0;
+    for (const Input& in : inputs) {
+        ++k;
+        b.add(K::Label, QString("Lbl_IshPar%1").arg(k), in.caption);
+        b.add(K::TextBox, in.box, in.value);
+        b.add(K::Label, QString("Lbl_IshRzmrnst%1").arg(k), in.unit);
+    }
+    b.add(K::Check, "Chk_Iztrm", "Изотермическая струя");
+    b.frame = "";
+    {
+        Control& c = b.add(K::TextBox, "TxtBx_Anons", welcomeText());
+        c.readOnly = true;
+    }
+    {
+        Control& c = b.add(K::PictureBox, "PicBx_Gr", {}, "Траектория струи");
+        c.visible = false;
+    }
+
+    // Command row and results.
+    b.add(K::Command, "Cmd_Start", "Считай!", "Запуск расчета воздухораспределения");
+    b.beginFrame("Frm_rez", "Результат", "");
+    b.add(K::Label, "Lbl_P", "ΔP = ");
+    b.add(K::TextBox, "TxtBx_p", "0", "Потери полного давления, Па").readOnly = true;
+    b.add(K::Label, "Lbl_pRzmrnst", "Па");
+    b.add(K::Label, "Lbl_Vx", "Vx  = ");
+    b.add(K::TextBox, "TxtBx_Vx", "0",
+          "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с")
+        .readOnly = true;
+    b.add(K::Label, "LblvxRzmrnst", "м/с");
+    b.add(K::Label, "Lbl_dtx", "Δtx = ");
+    b.add(K::TextBox, "TxtBx_dtx", "0",
+          "Избыточная температура приточного воздуха на входе в обслуживаемую зону "
+          "dtx=tx-tоз, °С")
+        .readOnly = true;
+    b.add(K::Label, "Lbl_dtxRzmrnst", "°C");
+    b.add(K::Label, "Lbl_xotr", "Xотр = ");
+    b.add(K::TextBox, "TxtBx_xotr", "0", "Расстояние до отрыва приточной струи от потолка, м")
+        .readOnly = true;
+    b.add(K::Label, "Lbl_xotrRzmrnst", "м");
+    b.frame = "";
+    b.add(K::Check, "Chk_Akust", "Акустический расчет", "Управление журналом и отчетом");
+    b.add(K::Check, "Chk_Log", "Журнал и отчет", "Управление журналом и отчетом");
+
+    // Acoustics.
+    b.beginFrame("Frm_Akust", "Определение уровня звукового давления Lp в расчетной точке", "")
+        .top = 5400;
+    b.beginFrame("Frm_IshAk", "Исходные данные для акустического расчета", "Frm_Akust");
+    b.add(K::Label, "Lbl_Rzmr", "Размеры помещения, м");
+    b.add(K::TextBox, "TxtBx_Rzmr1", "10", "Размер помещения");
+    b.add(K::Label, "Lbl_Rzmr_x1", "x");
+    b.add(K::TextBox, "TxtBx_Rzmr2", "10", "Размер помещения");
+    b.add(K::Label, "Lbl_Rzmr_x2", "x");
+    b.add(K::TextBox, "TxtBx_Rzmr3", "5", "Размер помещения");
+    b.add(K::Label, "Lbl_TipPom", "Тип помещения");
+    b.add(K::Combo, "Cmb_TipPom", "", "Тип помещения").items = roomTypes();
+    b.add(K::Label, "Lbl_NVR", "Кол-во ВР");
+    b.add(K::TextBox, "TxtBx_NVR", "4", "Количество всех воздухораспределителей в помещении");
+    b.add(K::Label, "Lbl_SpskR", "Расстояния от расчетной точки до ближайших ВР, м");
+    b.add(K::TextBox, "TxtBx_SpskR", "1.7, 2.2, 3.5",
+          "Расстояния Ri до тех  ВР, для которых Ri<=5Rmin (Rmin - расстояние до ближайшего "
+          "ВР). Расстояния вводятся как список чисел, разделенных запятой. Дробная часть "
+          "чисел отделяется точкой");
+    b.frame = "Frm_Akust";
+    b.add(K::Command, "Cmd_StartAkust", "Расчет акустики", "Запуск расчета акустики");
+    b.add(K::Image, "Img_AkZag");
+    for (const char* band : {"Lbl_63", "Lbl_125", "Lbl_250", "Lbl_500", "Lbl_1000", "Lbl_2000",
+                             "Lbl_4000", "Lbl_8000", "Lbl_dBA"})
+        b.add(K::Label, band, "");
+    b.add(K::Label, "Lbl_AkNote",
+          "Акустический расчет выполняется на основе методики, изложенной в  СНиП II-12-77 "
+          "\"Защита от шума\"");
+
+    // Journal and report.
+    b.frame = "";
+    b.add(K::List, "LstBx_Log").top = 7800;
+    b.beginFrame("Frm_Jrnl", "Редактирование журнала", "").top = 9960;
+    b.add(K::Command, "Cmd_DelStr", "Удалить строку", "Удаление выделенной строки");
+    b.add(K::Command, "Cmd_Clear", "Очистить журнал", "Удаление всех записей из окна журнала");
+    b.beginFrame("Frm_Word", "Отчет работы программы", "").top = 9960;
+    b.add(K::TextBox, "Txt_Titl", "Заголовок расчета", "Заголовок для данного расчета");
+    b.add(K::Command, "Cmd_Word", "Создать отчет", "Создание отчета выполненного расчета");
+    return b.out;
+}
+
+}  // namespace vindral
+
+#include <QCollator>
+#include <QLocale>
+
+namespace vindral {
+
+void insertSorted(QStringList& items, const QString& entry)
+{
+    static const QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    auto it = std::upper_bound(items.begin(), items.end(), entry,
+                               [](const QString& a, const QString& b) {
+                                   return collator.compare(a, b) < 0;
+                               });
+    items.insert(it, entry);
+}
+
+}  // namespace vindral

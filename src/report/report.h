@@ -1,0 +1,2 @@
+#pragma once
+// Writing the report document to a .docx file.

@@ -1,0 +1,94 @@
+// Journal editing and the header rule.
+#include "../form/common.h"
+
+#include "journal/journal.h"
+
+using namespace fixture;
+using vindral::journal::kAirHeader;
+
+namespace {
+
+struct JournalTest : ::testing::Test {
+    Window w{{listModel("Решетка 1", "Решетки")}};
+    void SetUp() override
+    {
+        ASSERT_TRUE(w.started);
+        w.pick("Решетки", "Решетка 1");
+    }
+    void calc()
+    {
+        w.click("Cmd_Start");
+        ASSERT_TRUE(w.rec.messages.empty());
+    }
+    QStringList lines() { return w.f().journal(); }
+};
+
+TEST_F(JournalTest, RowsUnderOneHeader)
+{
+    calc();
+    calc();
+    ASSERT_EQ(lines().size(), 3);
+    EXPECT_EQ(lines()[0], kAirHeader);
+    EXPECT_EQ(lines()[1], lines()[2]);
+    EXPECT_EQ(lines()[1].size(), 138);
+}
+
+TEST_F(JournalTest, DeleteWithoutSelectionRemovesFirstLine)
+{
+    calc();
+    const QString row = lines()[1];
+    w.click("Cmd_DelStr");
+    EXPECT_EQ(lines(), QStringList{row});
+}
+
+TEST_F(JournalTest, DeleteSelectedLine)
+{
+    calc();
+    calc();
+    ASSERT_TRUE(w.f().select("LstBx_Log", 1).ok);
+    w.click("Cmd_DelStr");
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines()[0], kAirHeader);
+    EXPECT_EQ(w.c("LstBx_Log").selected, -1);
+}
+
+TEST_F(JournalTest, DeleteOnEmptyListDoesNothing)
+{
+    w.click("Cmd_DelStr");
+    EXPECT_TRUE(lines().isEmpty());
+    w.click("Cmd_DelStr");
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(w.f().JournalCleared, 0);
+}
+
+TEST_F(JournalTest, DeletingEveryLineIsNotAClear)
+{
+    calc();
+    w.click("Cmd_DelStr");
+    w.click("Cmd_DelStr");
+    ASSERT_TRUE(lines().isEmpty());
+    EXPECT_EQ(w.f().JournalCleared, 0);
+    calc();
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_NE(lines()[0], kAirHeader);
+}
+
+TEST_F(JournalTest, ClearThenHeaderFirst)
+{
+    calc();
+    w.click("Cmd_Clear");
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(w.f().JournalCleared, 1);
+    calc();
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines()[0], kAirHeader);
+    EXPECT_EQ(w.f().JournalCleared, 0);
+}
+
+TEST_F(JournalTest, SelectOutOfRangeIsRefused)
+{
+    EXPECT_FALSE(w.f().select("LstBx_Log", 5).ok);
+    EXPECT_TRUE(w.f().select("LstBx_Log", -1).ok);
+}
+
+}  // namespace
