@@ -56,3 +56,6 @@ private:
 };
 
 }  // namespace fixture
+
+#include <ostream>
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

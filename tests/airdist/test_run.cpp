@@ -1,0 +1,251 @@
+// "Считай!" through the window: inputs, modes, results, journal row, refusals.
+#include "../form/common.h"
+
+#include "journal/journal.h"
+
+#include <QLocale>
+
+using namespace fixture;
+
+namespace {
+
+// A number typed as the current locale writes it.
+QString loc(double v)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'g', 10);
+}
+
+Record exampleModel(const QString& name = "Решетка 1")
+{
+    // F0 = 0.05 m², m = 5: the worked example of the scheme.
+    return listModel(name, "Решетки", {"А", "", "", "", "", ""}, {"200x100"});
+}
+
+struct RunTest : ::testing::Test {
+    std::unique_ptr<Window> w;
+    void start(const std::vector<Record>& recs, const QString& type, const QString& model)
+    {
+        w = std::make_unique<Window>(recs);
+        ASSERT_TRUE(w->started);
+        w->pick(type, model);
+    }
+    QStringList journal() { return w->f().journal(); }
+};
+
+TEST_F(RunTest, SchemeAWorkedExample)
+{
+    start({exampleModel()}, "Решетки", "Решетка 1");
+    w->type("TxtBx_Ish_a", "12");
+    w->type("TxtBx_Ish_t0", "17");
+    w->click("Cmd_Start");
+    ASSERT_TRUE(w->rec.messages.empty());
+    EXPECT_EQ(w->text("TxtBx_xotr"), loc(9.2));
+    EXPECT_TRUE(w->visible("TxtBx_xotr"));
+    EXPECT_EQ(w->text("TxtBx_Vx"), loc(0.57));
+    EXPECT_EQ(w->text("TxtBx_dtx"), loc(-0.7));
+    EXPECT_EQ(w->c("Lbl_xotr").caption, "Xотр = ");
+    // ΔP = 0.6 · 2.5 · (0.2778 / 0.05)² = 46.3
+    EXPECT_EQ(w->text("TxtBx_p"), "46");
+
+    w->type("TxtBx_Ish_a", "5");
+    w->click("Cmd_Start");
+    EXPECT_FALSE(w->visible("TxtBx_xotr"));
+    EXPECT_EQ(w->text("TxtBx_Vx"), loc(0.87));
+    EXPECT_EQ(w->text("TxtBx_dtx"), "-1");
+}
+
+TEST_F(RunTest, IsothermalSwitchComparesTexts)
+{
+    start({exampleModel()}, "Решетки", "Решетка 1");
+    w->type("TxtBx_Ish_t", "22");
+    w->type("TxtBx_Ish_t0", "22");
+    w->click("Cmd_Start");
+    EXPECT_TRUE(w->checked("Chk_Iztrm"));
+    EXPECT_FALSE(w->visible("TxtBx_dtx"));
+    EXPECT_FALSE(w->text("TxtBx_Vx").isEmpty());
+
+    w->click("Chk_Iztrm");
+    w->type("TxtBx_Ish_t0", "22" + QLocale().decimalPoint() + "0");
+    w->click("Cmd_Start");
+    EXPECT_FALSE(w->checked("Chk_Iztrm"));
+    EXPECT_EQ(w->text("TxtBx_dtx"), "0");
+}
+
+TEST_F(RunTest, PressureLossOnlyMode)
+{
+    Record valve = listModel("Клапан", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
+    valve.rows[0].set(6, "0.125").set(11, "2.5");
+    start({valve}, "Клапаны", "Клапан");
+    w->type("TxtBx_L_BS", "1350");  // 3 m/s through 0.125 m²: 13.5 Pa
+    w->click("Cmd_Start");
+    ASSERT_TRUE(w->rec.messages.empty());
+    EXPECT_EQ(w->text("TxtBx_P_BS"), "14");
+    EXPECT_EQ(w->text("TxtBx_p"), "");
+    ASSERT_EQ(journal().size(), 2);
+    const QStringList cols = journal()[1].split('|');
+    EXPECT_EQ(cols[5], " 1350");
+    EXPECT_EQ(cols[6], " -");
+    EXPECT_EQ(cols[15], "    14");
+    EXPECT_EQ(cols[16], "     -");
+}
+
+TEST_F(RunTest, WidthHeightAndLengthEntry)
+{
+    Record ab = listModel("Решетка AB", "Решетки", {"А", "", "", "", "", ""}, {"n"});
+    ab.rows[0].set(5, "20").set(6, "20").set(11, "1");
+    Record slot = listModel("1ЗУКщель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
+    slot.rows[0].set(5, "0.01").set(6, "0.005").set(11, "1");
+    start({ab, slot}, "Решетки", "Решетка AB");
+    // F0 = FdP = 0.1624 m²; 10 m/s gives 60 Pa.
+    w->type("TxtBx_Ish_L", loc(0.1624 * 3600 * 10));
+    w->click("Cmd_Start");
+    ASSERT_TRUE(w->rec.messages.empty()) << w->rec.messages[0].text.toStdString();
+    EXPECT_EQ(w->text("TxtBx_p"), "60");
+    EXPECT_EQ(journal().last().split('|')[1], "    600х300");
+
+    // "ЗУК": 1200 mm = three 500-mm sections of 0.005 m².
+    w->pick("Щелевые", "1ЗУКщель");
+    w->type("TxtBx_Dlina", "1200");
+    w->type("TxtBx_Ish_L", loc(0.015 * 3600 * 10));
+    w->click("Cmd_Start");
+    ASSERT_TRUE(w->rec.messages.empty());
+    EXPECT_EQ(w->text("TxtBx_p"), "60");
+    EXPECT_EQ(journal().last().split('|')[1], "       1200");
+}
+
+TEST_F(RunTest, BoxAndRegulatorFromTheFrames)
+{
+    Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s"});
+    r.rows[0].set(6, "0.1").set(11, "1").set(12, "2").set(245, "b=0°").set(254, "b=15°")
+        .set(263, "b=30°").set(246, "1").set(255, "1.5").set(264, "3");
+    start({r}, "Решетки", "Р");
+    w->choose("Cmb_Tprzmr", "s");
+    w->type("TxtBx_Ish_L", "1080");  // 3 m/s: 5.4 · ζ · KReg
+    w->click("Cmd_Start");
+    EXPECT_EQ(w->text("TxtBx_p"), "5");
+    w->click("Opt_KSD2");
+    w->click("Cmd_Start");
+    EXPECT_EQ(w->text("TxtBx_p"), "11");  // ζ with box 2, KReg 1
+    w->click("Opt_KSD3");
+    w->click("Opt_RegRash3");
+    w->click("Cmd_Start");
+    EXPECT_EQ(w->text("TxtBx_p"), "32");  // 5.4 · 2 · 3 = 32.4
+    EXPECT_EQ(journal().last().split('|')[2], "КСР");
+    EXPECT_EQ(journal().last().split('|')[4], "  b=30°");
+}
+
+TEST_F(RunTest, ExcessTemperatureCap)
+{
+    Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
+    slot.rows[0].set(5, "0.05").set(6, "0.05").set(10, "12");
+    start({slot}, "Щелевые", "Щель");
+    w->type("TxtBx_Ish_a", "2");
+    w->type("TxtBx_Ish_t0", "25");  // Δt0 = 3; the flat jet gives 3.2
+    w->click("Cmd_Start");
+    ASSERT_TRUE(w->rec.messages.empty());
+    EXPECT_EQ(w->text("TxtBx_dtx"), "3");
+}
+
+TEST_F(RunTest, SentinelInBothModes)
+{
+    Record r = exampleModel();
+    r.rows[0].set(11, "111111");
+    Record valve = listModel("Клапан", "Клапаны", {"", "", "", "", "", ""}, {"d"});
+    valve.rows[0].set(11, "111111");
+    start({r, valve}, "Решетки", "Решетка 1");
+    w->click("Cmd_Start");
+    EXPECT_EQ(w->text("TxtBx_p"), "-");
+    EXPECT_EQ(journal().last().split('|')[15], "     -");
+
+    w->pick("Клапаны", "Клапан");
+    w->click("Cmd_Start");
+    EXPECT_EQ(w->text("TxtBx_p"), "-");
+    EXPECT_NE(w->text("TxtBx_P_BS"), "-");
+    EXPECT_EQ(journal().last().split('|')[15].trimmed(), w->text("TxtBx_P_BS"));
+}
+
+TEST_F(RunTest, AirRowColumns)
+{
+    start({exampleModel(), exampleModel(QString(25, QChar(0x0416)))}, "Решетки", "Решетка 1");
+    w->choose("Cmb_Tprzmr", "200x100");
+    w->click("Cmd_Start");
+    const QString row = journal().last();
+    EXPECT_EQ(row.size(), 138);
+    EXPECT_EQ(row, "          Решетка 1|    200x100|  -|                     -|      -| 1000| А|   5|   -|   5|   -|  2|   -|  22|  25|    46|  " +
+                       w->text("TxtBx_Vx") + "| " + w->text("TxtBx_dtx") + "|   -");
+    // separators stand under the header's
+    for (int i = 0; i < row.size(); ++i)
+        if (row[i] == '|') {
+            EXPECT_EQ(vindral::journal::kAirHeader[i], '|') << i;
+        }
+
+    w->choose("Cmb_VidVR", QString(25, QChar(0x0416)));
+    w->click("Cmd_Start");
+    EXPECT_EQ(journal().last().indexOf('|'), 25);
+    EXPECT_EQ(journal().last().size(), 144);
+}
+
+TEST_F(RunTest, RefusalsShowNothingAndWriteNoRow)
+{
+    struct Case { const char* name; const char* box; QString text; QString expectInMessage; };
+    const QString wrongSeparator = QLocale().decimalPoint() == "," ? "2.5" : "2,5";
+    const Case cases[] = {
+        {"not a number", "TxtBx_Ish_a", "abc", "«a»"},
+        {"wrong decimal separator", "TxtBx_Ish_hoz", wrongSeparator, "«hоз»"},
+        {"empty flow", "TxtBx_Ish_L", "", "«L0»"},
+        {"temperature", "TxtBx_Ish_t0", "x", "«t0»"},
+        {"path not positive", "TxtBx_Ish_hoz", "20", "a + h − hоз"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({exampleModel()}, "Решетки", "Решетка 1");
+        w->type(c.box, c.text);
+        w->click("Cmd_Start");
+        ASSERT_EQ(w->rec.messages.size(), 1u);
+        EXPECT_TRUE(w->rec.messages[0].text.contains(c.expectInMessage))
+            << w->rec.messages[0].text.toStdString();
+        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+            EXPECT_EQ(w->text(box), "") << box;
+        EXPECT_EQ(journal().size(), 1);
+    }
+    // the message says which separator the locale expects
+    start({exampleModel()}, "Решетки", "Решетка 1");
+    w->type("TxtBx_Ish_a", wrongSeparator);
+    w->click("Cmd_Start");
+    EXPECT_TRUE(w->rec.messages[0].text.contains(QLocale().decimalPoint() == "," ? "запятая"
+                                                                                 : "точка"));
+    EXPECT_EQ(w->rec.messages[0].title, "Исходные данные");
+}
+
+TEST_F(RunTest, RefusedDeviceData)
+{
+    Record noArea = exampleModel("Без площади");
+    noArea.rows[0].set(6, "0");
+    Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
+    slot.rows[0].set(5, "0.05").set(6, "0.05").set(10, "2");
+    start({noArea, slot}, "Решетки", "Без площади");
+    w->click("Cmd_Start");
+    ASSERT_EQ(w->rec.messages.size(), 1u);
+    EXPECT_EQ(w->text("TxtBx_p"), "");
+
+    w->pick("Щелевые", "Щель");
+    w->type("TxtBx_Dlina", "abc");
+    w->click("Cmd_Start");
+    ASSERT_EQ(w->rec.messages.size(), 2u);
+    EXPECT_TRUE(w->rec.messages[1].text.contains("«Длина»"));
+    EXPECT_EQ(journal().size(), 1);
+}
+
+TEST_F(RunTest, NoModelChosen)
+{
+    start({exampleModel()}, "Решетки", "Решетка 1");
+    w->choose("Cmb_TipVR", "Решетки");
+    w->click("Cmd_Start");
+    ASSERT_EQ(w->rec.messages.size(), 1u);
+    EXPECT_TRUE(w->rec.messages[0].text.contains("не выбран"));
+    EXPECT_EQ(journal().size(), 1);
+}
+
+}  // namespace

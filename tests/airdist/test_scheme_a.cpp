@@ -1,0 +1,141 @@
+// Scheme А as numbers in, shown values out.
+#include "airdist/stage.h"
+#include "form/numbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace vindral::airdist;
+
+namespace {
+
+SchemeAInput example(float a, float t0)
+{
+    SchemeAInput in;
+    in.a = a;
+    in.h = 5;
+    in.hoz = 2;
+    in.L0 = float(1000.0 / 3600.0);
+    in.Toz = 22 + 273;
+    in.dt0 = t0 - 22;
+    in.F0 = 0.05;
+    in.m = 5;
+    in.n = 4.25;
+    in.dP = 12;
+    return in;
+}
+
+TEST(SchemeA, Cases)
+{
+    struct Case {
+        const char* name; float a, t0; bool iso; float flat; bool jetForm1; double slotMm;
+        std::optional<double> xotr; double vx; std::optional<double> dtx; double jetX;
+    };
+    const Case cases[] = {
+        {"cooled, separates", 12, 17, false, 0, true, 0, 9.244, 0.568, -0.679, 12.244},
+        {"cooled, stays attached", 5, 17, false, 0, true, 0, std::nullopt, 0.870, -1.039, 8},
+        {"heated", 12, 25, false, 0, true, 0, std::nullopt, 0.8 * 1.4 * 5 * (1 / 3.6) / (15 * std::sqrt(0.05)),
+         1.4 * 4.25 * 3 * std::sqrt(0.05) / (0.8 * 15), 15},
+        {"isothermal box with cooled texts", 12, 17, true, 0, true, 0, 9.244, 0.568, std::nullopt, 12.244},
+        {"flat data ignored at jet-form 2", 5, 17, false, 3, false, 1000, std::nullopt, 0.870, -1.039, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SchemeAInput in = example(c.a, c.t0);
+        in.isothermal = c.iso;
+        in.velCoefFlat = c.flat;
+        in.jetForm1 = c.jetForm1;
+        in.slotLengthMm = c.slotMm;
+        const StageOutput out = schemeA(in);
+        ASSERT_FALSE(out.refusal);
+        EXPECT_EQ(out.showDistance, c.xotr.has_value());
+        if (c.xotr) {
+            ASSERT_TRUE(out.xotr);
+            EXPECT_NEAR(*out.xotr, *c.xotr, 1e-3);
+        } else {
+            EXPECT_FALSE(out.xotr);
+        }
+        ASSERT_TRUE(out.vx);
+        EXPECT_NEAR(*out.vx, c.vx, 1e-3);
+        EXPECT_EQ(out.dtx.has_value(), c.dtx.has_value());
+        if (c.dtx && out.dtx) {
+            EXPECT_NEAR(*out.dtx, *c.dtx, 1e-3);
+        }
+        EXPECT_NEAR(out.JetX, c.jetX, 1e-3);
+        EXPECT_EQ(out.p, 12.0);
+    }
+}
+
+TEST(SchemeA, ShownRounding)
+{
+    const StageOutput out = schemeA(example(12, 17));
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.xotr, 1), 9.2);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.vx, 2), 0.57);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.dtx, 1), -0.7);
+    const StageOutput attached = schemeA(example(5, 17));
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*attached.dtx, 1), -1.0);
+}
+
+TEST(SchemeA, FlatJet)
+{
+    // Slot 1 m long with b0 = F0 / l = 0.05 m, heated, short room: still flat.
+    SchemeAInput in = example(2, 25);
+    in.velCoefFlat = 2.5f;
+    in.slotLengthMm = 1000;
+    const StageOutput flat = schemeA(in);
+    ASSERT_FALSE(flat.refusal);
+    const double jetX = 2 + 5 - 2, b0 = 0.05;
+    EXPECT_NEAR(*flat.vx, 0.8 * 1.4 * 2.5 * (1 / 3.6 / 0.05) * std::sqrt(b0) / std::sqrt(jetX), 1e-6);
+    EXPECT_NEAR(*flat.dtx, 0.8 * 1.4 * 0.8 * 2.5 * 3 * std::sqrt(b0) / std::sqrt(jetX), 1e-6);
+
+    // A long path (JetX ≥ 6 l) keeps the compact-jet results of the repeat.
+    in.a = 12;
+    in.slotLengthMm = 1000;
+    const StageOutput compact = schemeA(in);
+    EXPECT_NEAR(*compact.vx, 0.8 * 1.4 * 5 * (1 / 3.6) / (15 * std::sqrt(0.05)), 1e-6);
+
+    // Flat-jet Δtx is written even for the isothermal box.
+    in.a = 2;
+    in.isothermal = true;
+    EXPECT_TRUE(schemeA(in).dtx.has_value());
+}
+
+TEST(SchemeA, FlatJetCooledSeparation)
+{
+    SchemeAInput in = example(12, 17);
+    in.velCoefFlat = 2.5f;
+    in.slotLengthMm = 1000;
+    const double L0 = in.L0, F0 = 0.05, b0 = 0.05;
+    const double hFlat = std::cbrt(std::pow(1.4 * 5 * L0, 4) * b0 * 295.0 * 295.0 /
+                                   (std::pow(F0, 4) * std::pow(1.4 * 4.25 * 9.81 * 5, 2)));
+    const float flatX = float(0.4 * hFlat);
+    ASSERT_GT(flatX, 12);
+    ASSERT_LT(flatX, 25);
+
+    // Flat separation beyond a: the compact one stays shown, Xotr is updated.
+    const StageOutput shortRoom = schemeA(in);
+    ASSERT_TRUE(shortRoom.xotr);
+    EXPECT_NEAR(*shortRoom.xotr, 9.244, 1e-3);
+    EXPECT_FLOAT_EQ(shortRoom.Xotr, flatX);
+
+    // Within a: the flat separation is shown and sets the path.
+    in.a = 25;
+    const StageOutput longRoom = schemeA(in);
+    ASSERT_TRUE(longRoom.xotr);
+    EXPECT_FLOAT_EQ(float(*longRoom.xotr), flatX);
+    EXPECT_FLOAT_EQ(longRoom.JetX, float(double(flatX) + 3));
+}
+
+TEST(SchemeA, Refusals)
+{
+    SchemeAInput in = example(0, 25);
+    in.h = 1;
+    in.hoz = 2;  // a + h − hоз < 0
+    EXPECT_TRUE(schemeA(in).refusal);
+
+    SchemeAInput slot = example(5, 25);
+    slot.velCoefFlat = 2;
+    slot.slotLengthMm = 0;  // "Длина" text without a leading number
+    EXPECT_TRUE(schemeA(slot).refusal);
+}
+
+}  // namespace
