@@ -44,6 +44,33 @@ airdist::Series seriesOf(const QString& model)
     return airdist::Series::Other;
 }
 
+// The scheme stages, in the order А, Б, В, Г, Д, Ж. Each gathers what its
+// pure calculation needs beyond the common module state.
+struct SchemeStage {
+    const char* letter;
+    airdist::StageOutput (*run)(const Form& form, const airdist::StageInput& base);
+};
+
+const SchemeStage kStages[] = {
+    {"А",
+     [](const Form& f, const airdist::StageInput& base) {
+         airdist::SchemeAInput in;
+         static_cast<airdist::StageInput&>(in) = base;
+         in.velCoefFlat = f.catalog().real(10, f.SizeIndex, f.ModelIndex);
+         in.jetForm1 = f.effectiveSelection().rawJetForm == 1;
+         in.slotLengthMm = numbers::readLeading(f.control("TxtBx_Dlina").text);
+         return airdist::schemeA(in);
+     }},
+};
+
+const SchemeStage* schemeStage(const QString& letter)
+{
+    for (const SchemeStage& s : kStages)
+        if (letter == s.letter)
+            return &s;
+    return nullptr;
+}
+
 }  // namespace
 
 void Form::runAirCalculation()
@@ -59,7 +86,8 @@ void Form::runAirCalculation()
         message(kInputTitle, "Схема подачи воздуха не выбрана. Выберите схему.");
         return;
     }
-    if (airMode && scheme != "А") {
+    const SchemeStage* stage = airMode ? schemeStage(scheme) : nullptr;
+    if (airMode && !stage) {
         message("Схема " + scheme,
                 "Расчет по схеме " + scheme + " в этой версии программы не выполняется.");
         return;
@@ -158,29 +186,26 @@ void Form::runAirCalculation()
         return;
     }
 
-    airdist::SchemeAInput a;
-    a.a = Ish_a;
-    a.b = Ish_b;
-    a.h = Ish_h;
-    a.h0 = Ish_h0;
-    a.hoz = Ish_hoz;
-    a.L0 = Ish_L0;
-    a.Toz = Ish_Toz;
-    a.dt0 = Ish_dt0;
-    a.JetX = JetX;
-    a.Xotr = Xotr;
-    a.F0 = s.F0;
-    a.m = s.m;
-    a.n = n;
-    a.g = g;
-    a.Alfa = Alfa;
-    a.dP = dP;
-    a.Pi = Pi;
-    a.isothermal = control("Chk_Iztrm").checked;
-    a.velCoefFlat = c.real(10, r, m);
-    a.jetForm1 = sel.rawJetForm == 1;
-    a.slotLengthMm = numbers::readLeading(control("TxtBx_Dlina").text);
-    const airdist::StageOutput out = airdist::schemeA(a);
+    airdist::StageInput base;
+    base.a = Ish_a;
+    base.b = Ish_b;
+    base.h = Ish_h;
+    base.h0 = Ish_h0;
+    base.hoz = Ish_hoz;
+    base.L0 = Ish_L0;
+    base.Toz = Ish_Toz;
+    base.dt0 = Ish_dt0;
+    base.JetX = JetX;
+    base.Xotr = Xotr;
+    base.F0 = s.F0;
+    base.m = s.m;
+    base.n = n;
+    base.g = g;
+    base.Alfa = Alfa;
+    base.dP = dP;
+    base.Pi = Pi;
+    base.isothermal = control("Chk_Iztrm").checked;
+    const airdist::StageOutput out = stage->run(*this, base);
 
     auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
     if (out.refusal || !finite(out.vx) || !finite(out.dtx) || !finite(out.xotr)) {

@@ -1,6 +1,35 @@
+#include "artwork.h"
+#include "mainwindow.h"
+#include "qtdialogs.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Vindral");
+    QApplication::setWindowIcon(vindral::programIcon());
+
+    // Russian texts on the standard buttons of message boxes.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    vindral::QtDialogs dialogs;
+    vindral::Form form(QCoreApplication::applicationDirPath(), dialogs, dialogs);
+    QString error;
+    if (!form.startup(&error)) {
+        QMessageBox::critical(nullptr, "Vindral", error);
+        return 1;
+    }
+
+    vindral::MainWindow window(form);
+    dialogs.setParentWidget(&window);
+    window.centreOnScreen();
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,369 @@
+#include "mainwindow.h"
+
+#include "artwork.h"
+#include "pictureview.h"
+#include "plotview.h"
+#include "ui_mainwindow.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace vindral {
+
+namespace {
+
+constexpr int kUnitsPerPixel = 15;
+constexpr int kDesignWidth = 15000;
+// Title bar and borders of the window as it was designed: 30 pixels.
+constexpr int kFrameAllowance = 450;
+
+QString buttonText(const QString& caption)
+{
+    // A caption is shown as it is; "&" would otherwise mark a shortcut.
+    QString t = caption;
+    return t.replace('&', "&&");
+}
+
+QFont baseFont()
+{
+    QFont f = QGuiApplication::font();
+    f.setFamilies({"Arial", "Liberation Sans", f.family()});
+    f.setPointSizeF(8.25);
+    f.setBold(false);
+    f.setItalic(false);
+    f.setUnderline(false);
+    return f;
+}
+
+QFont journalFont()
+{
+    const QStringList families = QFontDatabase::families();
+    QFont f;
+    if (families.contains("Courier New"))
+        f = QFont("Courier New");
+    else if (families.contains("Liberation Mono"))
+        f = QFont("Liberation Mono");  // metric-compatible with Courier New
+    else
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(8.25);
+    f.setBold(false);
+    f.setItalic(false);
+    return f;
+}
+
+bool isResultText(const QString& name)
+{
+    static const QStringList names = {
+        "TxtBx_p",  "TxtBx_Vx",  "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS", "Lbl_63",
+        "Lbl_125",  "Lbl_250",   "Lbl_500",   "Lbl_1000",   "Lbl_2000",   "Lbl_4000",
+        "Lbl_8000", "Lbl_dBA"};
+    return names.contains(name);
+}
+
+QStringList itemTexts(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void centreBlocks(QTextEdit* edit)
+{
+    QTextCursor cursor(edit->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(format);
+}
+
+}  // namespace
+
+int MainWindow::pixels(int units) { return qRound(double(units) / kUnitsPerPixel); }
+
+int MainWindow::innerHeight(int windowHeight) { return pixels(windowHeight - kFrameAllowance); }
+
+MainWindow::MainWindow(Form& form, QWidget* parent)
+    : QWidget(parent), form_(form), ui_(std::make_unique<Ui::MainWindow>())
+{
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(programIcon());
+
+    for (const Control& c : form_.controls()) {
+        QWidget* w = findChild<QWidget*>(c.name);
+        if (!w) {
+            qWarning("The window has no widget for control %s", qPrintable(c.name));
+            continue;
+        }
+        widgets_.insert(c.name, w);
+        // The Form decides which option of a group is selected, and it may
+        // select none.
+        if (auto* radio = qobject_cast<QRadioButton*>(w))
+            radio->setAutoExclusive(false);
+    }
+    applyFonts();
+    bindEvents();
+    mirror();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::applyFonts()
+{
+    const QFont base = baseFont();
+    setFont(base);
+
+    QFont frame = base;
+    frame.setPointSizeF(9.75);
+    frame.setBold(true);
+    QFont result = base;
+    result.setPointSizeF(12);
+    result.setBold(true);
+    QFont command = base;
+    command.setPointSizeF(14.25);
+    QFont welcome = frame;
+    QFont link = base;
+    link.setBold(true);
+    link.setUnderline(true);
+
+    // Every control gets its own font, so that none inherits the bold
+    // caption font of its frame.
+    for (const Control& c : form_.controls()) {
+        QWidget* w = widgets_.value(c.name);
+        if (!w)
+            continue;
+        QFont f = base;
+        if (c.kind == ControlKind::Frame)
+            f = frame;
+        else if (isResultText(c.name))
+            f = result;
+        else if (c.name == "Cmd_Start" || c.name == "Cmd_StartAkust")
+            f = command;
+        else if (c.kind == ControlKind::List)
+            f = journalFont();
+        else if (c.name == "TxtBx_Anons")
+            f = welcome;
+        else if (c.kind == ControlKind::Link)
+            f = link;
+        w->setFont(f);
+
+        if (c.kind == ControlKind::Link) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+            w->setPalette(pal);
+        }
+        if (c.kind == ControlKind::Combo) {
+            // A combo box's own text that is not one of its entries looks
+            // like any other text, not like a hint.
+            QPalette pal = w->palette();
+            for (auto group : {QPalette::Active, QPalette::Inactive})
+                pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::Text));
+            w->setPalette(pal);
+        }
+    }
+
+    if (auto* heading = qobject_cast<PictureView*>(widgets_.value("Img_AkZag")))
+        heading->setDefaultPicture(bandHeading(heading->size(), base, devicePixelRatioF()));
+}
+
+void MainWindow::bindEvents()
+{
+    for (const Control& c : form_.controls()) {
+        QWidget* w = widgets_.value(c.name);
+        if (!w)
+            continue;
+        const QString name = c.name;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, name] { deliver(form_.click(name)); });
+        } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+            connect(box, &QComboBox::activated, this, [this, name, box](int index) {
+                deliver(form_.choose(name, box->itemText(index)));
+            });
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, name](const QString& text) { deliver(form_.type(name, text)); });
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            connect(list, &QListWidget::currentRowChanged, this,
+                    [this, name](int row) { deliver(form_.select(name, row)); });
+        } else if (c.kind == ControlKind::Link) {
+            links_.insert(w, name);
+            w->installEventFilter(this);
+        }
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && links_.contains(watched)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* w = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton && w->rect().contains(mouse->position().toPoint())) {
+            deliver(form_.click(links_.value(watched)));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::deliver(const EventResult& result)
+{
+    if (!result.ok)
+        qWarning("%s", qPrintable(result.error));
+    mirror();
+}
+
+void MainWindow::mirror()
+{
+    if (windowTitle() != form_.caption())
+        setWindowTitle(form_.caption());
+    const QSize size(pixels(kDesignWidth), innerHeight(form_.windowHeight()));
+    if (minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
+
+    for (const Control& c : form_.controls())
+        if (QWidget* w = widgets_.value(c.name))
+            mirrorControl(c, w);
+    if (QWidget* plot = widgets_.value("PicBx_Gr"))
+        plot->raise();  // it lies over the scheme picture
+}
+
+void MainWindow::mirrorControl(const Control& c, QWidget* w)
+{
+    const QSignalBlocker blocker(w);
+    if (w->toolTip() != c.tooltip)
+        w->setToolTip(c.tooltip);
+    const QString accessible =
+        !c.caption.isEmpty() ? c.caption : !c.tooltip.isEmpty() ? c.tooltip : c.name;
+    if (w->accessibleName() != accessible)
+        w->setAccessibleName(accessible);
+
+    switch (c.kind) {
+    case ControlKind::Frame:
+        if (auto* g = qobject_cast<QGroupBox*>(w); g && g->title() != buttonText(c.caption))
+            g->setTitle(buttonText(c.caption));
+        break;
+    case ControlKind::Label:
+    case ControlKind::Link:
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->text() != c.caption)
+            l->setText(c.caption);
+        break;
+    case ControlKind::TextBox:
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // Untouched text keeps the cursor where the user left it.
+            if (e->text() != c.text)
+                e->setText(c.text);
+            e->setReadOnly(c.readOnly);
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            if (t->toPlainText() != c.text) {
+                t->setPlainText(c.text);
+                centreBlocks(t);
+            }
+            t->setReadOnly(c.readOnly);
+        }
+        break;
+    case ControlKind::Combo:
+        if (auto* b = qobject_cast<QComboBox*>(w)) {
+            if (itemTexts(b) != c.items) {
+                b->clear();
+                b->addItems(c.items);
+            }
+            // The box shows the Form's text; when that is not the chosen
+            // entry, it is shown with no entry current.
+            const bool entry = c.selected >= 0 && c.selected < c.items.size() &&
+                               c.items.at(c.selected) == c.text;
+            const int index = entry ? c.selected : -1;
+            if (!entry && b->placeholderText() != c.text)
+                b->setPlaceholderText(c.text);
+            if (b->currentIndex() != index)
+                b->setCurrentIndex(index);
+        }
+        break;
+    case ControlKind::Option:
+    case ControlKind::Check:
+    case ControlKind::Command:
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text() != buttonText(c.caption))
+                b->setText(buttonText(c.caption));
+            if (c.kind != ControlKind::Command && b->isChecked() != c.checked)
+                b->setChecked(c.checked);
+        }
+        break;
+    case ControlKind::Image:
+        if (auto* p = qobject_cast<PictureView*>(w)) {
+            p->setPictureFile(c.picture ? QDir(form_.programDir()).filePath(*c.picture)
+                                        : QString());
+            // A scheme without a readable picture shows its letter.
+            if (c.name == "Img_Sh")
+                p->setFallbackText(form_.selectedScheme());
+        }
+        break;
+    case ControlKind::PictureBox:
+        if (auto* p = qobject_cast<PlotView*>(w))
+            p->setPlot(form_.plot());
+        break;
+    case ControlKind::List:
+        if (auto* l = qobject_cast<QListWidget*>(w)) {
+            const QStringList shown = itemTexts(l);
+            if (shown != c.items) {
+                if (shown.size() < c.items.size() && c.items.mid(0, shown.size()) == shown) {
+                    l->addItems(c.items.mid(shown.size()));
+                } else {
+                    l->clear();
+                    l->addItems(c.items);
+                }
+            }
+            if (l->currentRow() != c.selected)
+                l->setCurrentRow(c.selected);
+            if (c.selected < 0)
+                l->clearSelection();
+            else if (QListWidgetItem* item = l->item(c.selected))
+                l->scrollToItem(item);
+        }
+        break;
+    }
+
+    if (c.top && w->y() != pixels(*c.top))
+        w->move(w->x(), pixels(*c.top));
+    if (w->isHidden() == c.visible)
+        w->setVisible(c.visible);
+}
+
+void MainWindow::centreOnScreen()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QSize outer(width(), height() + pixels(kFrameAllowance));
+    const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, area);
+    move(r.topLeft());
+}
+
+}  // namespace vindral

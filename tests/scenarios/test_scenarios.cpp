@@ -1,0 +1,172 @@
+// vindral-cli driven as a user would: scripts against a fixture program
+// folder, the printed states compared with the expected ones.
+#include "../form/common.h"
+#include "cli/runner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace fixture;
+
+namespace {
+
+std::vector<Record> catalog()
+{
+    Record diffuser = listModel("Диффузор Д", "Диффузоры", {"", "", "", "", "Д", ""});
+    Record grille = listModel("Решетка Р 1", "Решетки");
+    Record valve = listModel("Клапан К 200", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
+    valve.rows[0].set(6, "0.125").set(11, "2.5");
+    Record grille2 = listModel("Решетка Р 2", "Решетки");
+    return {diffuser, grille, valve, grille2};
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(VINDRAL_CLI_PATH, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Every key of `expected` is in `actual` with an equal value; objects are
+// compared key by key, arrays and other values whole.
+void expectSubset(const QJsonValue& expected, const QJsonValue& actual, const QString& path)
+{
+    if (expected.isObject()) {
+        ASSERT_TRUE(actual.isObject()) << path.toStdString();
+        const QJsonObject e = expected.toObject(), a = actual.toObject();
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            ASSERT_TRUE(a.contains(it.key())) << (path + "." + it.key()).toStdString();
+            expectSubset(it.value(), a.value(it.key()), path + "." + it.key());
+        }
+        return;
+    }
+    EXPECT_EQ(expected, actual) << path.toStdString() << "\n  expected "
+                                << QJsonDocument(QJsonArray{expected}).toJson().toStdString()
+                                << "  actual "
+                                << QJsonDocument(QJsonArray{actual}).toJson().toStdString();
+}
+
+class Scenario : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Scenario, PrintsExpectedStates)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    const QString base = QString(VINDRAL_SOURCE_DIR) + "/tests/scenarios/" + GetParam();
+    QFile expectedFile(base + ".expected.json");
+    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly));
+    const QJsonArray expected = QJsonDocument::fromJson(expectedFile.readAll()).array();
+    ASSERT_FALSE(expected.isEmpty());
+
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", base + ".script"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QJsonParseError e;
+        const QJsonDocument doc = QJsonDocument::fromJson(lines[i].toUtf8(), &e);
+        ASSERT_EQ(e.error, QJsonParseError::NoError) << lines[i].toStdString();
+        expectSubset(expected[i], doc.object(), QString("state %1").arg(i + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
+                         ::testing::Values("startup", "scheme_a", "pressure_only"));
+
+TEST(Cli, StateHasEveryControlAndKey)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject s = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    for (const char* key : {"window", "controls", "state", "messages", "opened", "journal", "plot",
+                            "report"})
+        EXPECT_TRUE(s.contains(key)) << key;
+    const QJsonObject controls = s["controls"].toObject();
+    for (const vindral::Control& c : vindral::designControls())
+        EXPECT_TRUE(controls.contains(c.name)) << c.name.toStdString();
+    EXPECT_EQ(controls["Opt_ShA"].toObject()["checked"], false);
+    EXPECT_TRUE(controls["Cmb_TipVR"].toObject().contains("items"));
+    EXPECT_EQ(s["window"].toObject()["caption"].toString(), vindral::windowCaption());
+}
+
+TEST(Cli, StartupFailureExitsOne)
+{
+    ProgramDir dir;  // no catalog
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "dump\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("A/b")) << r.err.toStdString();
+}
+
+TEST(Cli, ScriptErrorsStopWithLineNumber)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    struct Case { QByteArray script; QString message; };
+    const Case cases[] = {
+        {"dump\nfly Cmd_Start\ndump\n", "line 2: "},
+        {"# comment\n\nclick Cmd_Nothing\n", "line 3: "},
+        {"choose Cmb_TipVR \"Нет такого\"\n", "line 1: "},
+        {"select LstBx_Log 7\n", "line 1: "},
+        {"type TxtBx_Ish_a \"unclosed\n", "line 1: "},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script.toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.message)) << r.err.toStdString();
+        // nothing after the wrong line runs: at most the dumps before it
+        EXPECT_LE(r.out.count('\n'), 1);
+    }
+}
+
+TEST(Cli, QuotedWords)
+{
+    QStringList w;
+    ASSERT_TRUE(vindral::cli::splitWords(R"(type  Txt_Titl "a \"b\" \\ c" "")", &w));
+    EXPECT_EQ(w, QStringList({"type", "Txt_Titl", R"(a "b" \ c)", ""}));
+}
+
+TEST(Cli, CheckSummarisesAndReportsProblems)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    std::vector<Record> recs = catalog();
+    recs[0].page = "ftp://example.test";
+    recs[1].rows[0].set(15, "Q");
+    recs[3].rows.push_back(recs[3].rows[0]);
+    recs[3].rows[1].set(1, "Другое имя");
+    dir.writeCatalog(recs);
+    const CliRun r = cli({"check", "--program-dir", dir.path()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("записей 4")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\"Решетка Р 1\" тип \"Решетки\", размер: список, строк 1, схемы 1: А; 2: -"));
+    EXPECT_TRUE(r.out.contains("нет рисунка jpg/pic.jpg"));
+    EXPECT_TRUE(r.out.contains("не http(s): \"ftp://example.test\""));
+    EXPECT_TRUE(r.out.contains("поле 15: неизвестный код схемы \"Q\""));
+    EXPECT_TRUE(r.out.contains("поле 1 различается"));
+
+    ProgramDir broken;
+    broken.writeCatalog(QByteArray("header\r\n1,2,3\r\n"));
+    const CliRun b = cli({"check", "--program-dir", broken.path()});
+    EXPECT_EQ(b.exitCode, 1);
+}
+
+}  // namespace
