@@ -299,11 +299,7 @@ void Form::closingStage()
          << (airMode ? control("TxtBx_Vx").text : QStringLiteral("-")) << shownText("TxtBx_dtx")
          << shownText("TxtBx_xotr");
 
-    if (LastRowAcoustic == 1 || JournalCleared == 1)
-        appendJournal(journal::kAirHeader);
-    appendJournal(journal::airRow(cols));
-    LastRowAcoustic = 0;
-    JournalCleared = 0;
+    journal::appendAirRow(*this, journal::airRow(cols));
 }
 
 }  // namespace vindral

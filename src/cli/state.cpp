@@ -147,8 +147,11 @@ int checkCatalog(const QString& programDir)
             !QFileInfo(jpg.filePath(file)).isFile())
             problems << where + QString(": нет рисунка jpg/%1").arg(file);
     };
-    if (!QFileInfo(jpg.filePath("Talvek.jpg")).isFile())
-        problems << "нет рисунка jpg/Talvek.jpg";
+    for (const char* fixed : {"Talvek.jpg", "shapka.png", "Shema_A.jpg", "Shema_B.jpg",
+                              "Shema_V.jpg", "Shema_G.jpg", "Shema_D.jpg", "Shema_Dnast.jpg",
+                              "Shema_J.jpg"})
+        if (!QFileInfo(jpg.filePath(fixed)).isFile())
+            problems << QString("нет рисунка jpg/%1").arg(fixed);
 
     static const QStringList kKnownCodes[6] = {{"А"}, {"Б"}, {"В"}, {"Г", "ГНВ"},
                                                {"Д", "ДСВ"}, {"Ж"}};

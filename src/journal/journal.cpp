@@ -20,6 +20,24 @@ void startJournal(Form& form)
     form.JournalCleared = 0;
 }
 
+void appendAirRow(Form& form, const QString& row)
+{
+    if (form.LastRowAcoustic == 1 || form.JournalCleared == 1)
+        form.appendJournal(kAirHeader);
+    form.appendJournal(row);
+    form.LastRowAcoustic = 0;
+    form.JournalCleared = 0;
+}
+
+void appendAcousticRow(Form& form, const QString& row)
+{
+    if (form.LastRowAcoustic == 0 || form.JournalCleared == 1)
+        form.appendJournal(kAcousticHeader);
+    form.appendJournal(row);
+    form.LastRowAcoustic = 1;
+    form.JournalCleared = 0;
+}
+
 }  // namespace vindral::journal
 
 namespace vindral {

@@ -25,4 +25,9 @@ QString airRow(const QStringList& columns);
 // The window's load writes the first header.
 void startJournal(Form& form);
 
+// Header rule: each run of rows of one kind stands under its own header, and
+// the first row after a clearing brings its header.
+void appendAirRow(Form& form, const QString& row);
+void appendAcousticRow(Form& form, const QString& row);
+
 }  // namespace vindral::journal

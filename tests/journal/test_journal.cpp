@@ -92,3 +92,31 @@ TEST_F(JournalTest, SelectOutOfRangeIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The rule as the acoustic run will use it, mixed with air rows.
+TEST_F(JournalTest, HeaderRuleAcrossKinds)
+{
+    using vindral::journal::appendAcousticRow;
+    using vindral::journal::kAcousticHeader;
+    EXPECT_EQ(kAcousticHeader.size(), 139);
+    calc();
+    appendAcousticRow(w.f(), "ac1");
+    appendAcousticRow(w.f(), "ac2");
+    calc();
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 7);
+    EXPECT_EQ(l[0], kAirHeader);
+    EXPECT_EQ(l[2], kAcousticHeader);
+    EXPECT_EQ(l[3], "ac1");
+    EXPECT_EQ(l[4], "ac2");
+    EXPECT_EQ(l[5], kAirHeader);
+    w.click("Cmd_Clear");
+    appendAcousticRow(w.f(), "ac3");
+    EXPECT_EQ(lines(), QStringList({kAcousticHeader, "ac3"}));
+    EXPECT_EQ(w.f().LastRowAcoustic, 1);
+    EXPECT_EQ(w.f().JournalCleared, 0);
+}
+
+}  // namespace
