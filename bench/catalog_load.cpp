@@ -1,0 +1,398 @@
+// Load time and peak memory of the catalog reader on a full-capacity catalog
+// (1000 records × 200 rows), against a plain line-and-split reader and against
+// reading the file's bytes alone.
+//
+//   catalog_load [--repeat N] [--file PATH]
+//
+// The catalog is generated in a temporary folder, or at PATH when that file
+// does not exist yet (an existing PATH is used as it is). Every
+// measurement runs in a child process (this program with --child MODE PATH) so
+// that each reports its own peak memory (VmHWM).
+
+#include "catalog/catalog.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace vindral;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Catalog generator
+
+struct Rng {
+    std::uint64_t s = 0x9E3779B97F4A7C15ull;
+    std::uint32_t next()
+    {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return std::uint32_t(s >> 16);
+    }
+    int below(int n) { return int(next() % std::uint32_t(n)); }
+};
+
+// A decimal with `decimals` digits after the point, as catalogs write them
+// ("0.0125", "-3.5", "48"), trailing zeros dropped.
+void putDecimal(std::string& out, long long scaled, int decimals)
+{
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    long long div = 1;
+    for (int i = 0; i < decimals; ++i)
+        div *= 10;
+    out += std::to_string(scaled / div);
+    long long frac = scaled % div;
+    if (frac == 0)
+        return;
+    std::string digits = std::to_string(frac);
+    digits.insert(0, size_t(decimals) - digits.size(), '0');
+    while (digits.back() == '0')
+        digits.pop_back();
+    out += '.';
+    out += digits;
+}
+
+QByteArray to1251(const QString& s)
+{
+    static QStringEncoder enc("windows-1251");
+    return enc.encode(s);
+}
+
+// Jet-form position (0..3) of a field of the jet-form blocks (8..244).
+int jetPosition(int f)
+{
+    return f < 68 ? 0 : 1 + (f - 68) / 59;
+}
+
+bool generateCatalog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QStringList types{"Решетка вентиляционная", "Диффузор потолочный", "Щелевой",
+                            "Сопло дальнобойное", "Плафон", "Панель перфорированная"};
+    const QStringList captions{"Компактная", "Веерная", "Коническая", "Закрученная"};
+    const char* const flowCaptions[] = {"b=0°", "b=15°", "b=30°", "b=45°", "b=60°"};
+    const char* const schemeCodes[] = {"А", "Б", "В", "Г", "Д", "Ж"};
+    std::vector<QByteArray> schemeCodes1251;
+    for (const char* c : schemeCodes)
+        schemeCodes1251.push_back(to1251(QString::fromUtf8(c)));
+    std::vector<QByteArray> flow1251;
+    for (const char* c : flowCaptions)
+        flow1251.push_back(to1251(QString::fromUtf8(c)));
+
+    Rng rng;
+    std::string out = to1251("Каталог воздухораспределителей, версия 2019.03\r\n").toStdString();
+    for (int m = 1; m <= kMaxModels; ++m) {
+        const std::string model = to1251(QStringLiteral("АМН-%1").arg(m)).toStdString();
+        const std::string type = to1251(types[m % types.size()]).toStdString();
+        const std::string page = "http://www.talvek-vent.ru/catalog/amn-" + std::to_string(m);
+        const int positions = 1 + (m % 2) * (1 + rng.below(3));  // half the models: one
+        const bool flowReg = m % 3 != 0;
+        for (int r = 1; r <= kMaxRows; ++r) {
+            const int w = 100 + 50 * (r % 20), h = 100 + 50 * (r / 20);
+            auto field = [&](int f) {
+                switch (fieldType(f)) {
+                case FieldType::Text: {
+                    if (f == 1) { out += model; return; }
+                    if (f == 2) { out += type; return; }
+                    if (f == 3) { out += std::to_string(w) + "x" + std::to_string(h); return; }
+                    if (f == 290) { out += "amn_" + std::to_string(m); return; }
+                    if (f == 291) { out += "tip_" + std::to_string(m % types.size()); return; }
+                    if (f == 292) { out += page; return; }
+                    if (f >= 245) {
+                        const int q = (f - 245) / 9;
+                        out += flowReg ? flow1251[size_t(q)].toStdString() : "n";
+                        return;
+                    }
+                    const int p = jetPosition(f);
+                    const int start = p == 0 ? 8 : 68 + (p - 1) * 59;
+                    if (f == start) {
+                        out += p < positions ? to1251(captions[p]).toStdString() : "n";
+                        return;
+                    }
+                    // Scheme codes: some offered, the rest "n".
+                    const int code = f - start - (p == 0 ? 6 : 5);
+                    out += p < positions && (code + m) % 3 == 0
+                               ? schemeCodes1251[size_t(code)].toStdString()
+                               : "n";
+                    return;
+                }
+                case FieldType::Int:
+                    if (f == 4)
+                        out += r == 1 ? std::to_string(kMaxRows) : "";
+                    else if (f == 7)
+                        out += '0';
+                    else
+                        out += std::to_string(rng.below(13));
+                    return;
+                case FieldType::Float: {
+                    if (f == 5 || f == 6) {  // areas in m², e.g. 0.0125
+                        putDecimal(out, 10 + rng.below(5000), 4);
+                        return;
+                    }
+                    if (f < 245 && jetPosition(f) >= positions) {  // unused jet-form position
+                        out += '0';
+                        return;
+                    }
+                    if (f >= 245) {  // flow-regulator factors 1 … 3.5
+                        putDecimal(out, 100 + rng.below(250), 2);
+                        return;
+                    }
+                    switch (rng.below(6)) {
+                    case 0: putDecimal(out, rng.below(70), 0); return;          // 48
+                    case 1: putDecimal(out, -rng.below(200), 1); return;        // -3.5
+                    case 2: putDecimal(out, rng.below(800), 1); return;         // 62.3
+                    case 3: putDecimal(out, rng.below(30000), 4); return;       // 1.0125
+                    case 4: putDecimal(out, rng.below(400), 2); return;         // 2.35
+                    default: out += '0'; return;
+                    }
+                }
+                }
+            };
+            for (int f = 1; f <= kFieldCount; ++f) {
+                if (f > 1)
+                    out += ',';
+                field(f);
+            }
+            out += "\r\n";
+            if (out.size() > (1u << 22)) {
+                if (file.write(out.data(), qint64(out.size())) != qint64(out.size()))
+                    return false;
+                out.clear();
+            }
+        }
+    }
+    return file.write(out.data(), qint64(out.size())) == qint64(out.size());
+}
+
+// ---------------------------------------------------------------------------
+// Plain reference reader: lines, split on commas, toFloat.
+
+struct PlainCatalog {
+    std::vector<int> rowsPerModel;
+    std::vector<QString> texts;
+    std::vector<float> reals;
+    std::vector<qint16> ints;
+};
+
+bool plainStoreRow(PlainCatalog& c, const QStringList& parts, QStringDecoder& dec)
+{
+    if (parts.size() != kFieldCount)
+        return false;
+    for (int f = 1; f <= kFieldCount; ++f) {
+        const QString& v = parts[f - 1];
+        bool ok = true;
+        switch (fieldType(f)) {
+        case FieldType::Text: c.texts.push_back(dec.decode(v.toLatin1())); break;
+        case FieldType::Float: c.reals.push_back(v.isEmpty() ? 0.f : v.toFloat(&ok)); break;
+        case FieldType::Int: c.ints.push_back(v.isEmpty() ? qint16(0) : v.toShort(&ok)); break;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool plainLoad(const QString& path, PlainCatalog& c)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Latin1);  // bytes as they are; texts decoded below
+    QStringDecoder dec("windows-1251");
+    in.readLine();  // header
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList first = line.split(',');
+        if (!plainStoreRow(c, first, dec))
+            return false;
+        const int rows = first[2] == "n" ? 1 : std::max(1, first[3].toInt());
+        for (int r = 2; r <= rows; ++r)
+            if (!plainStoreRow(c, in.readLine().split(','), dec))
+                return false;
+        c.rowsPerModel.push_back(rows);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Child measurements
+
+long peakKiB()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+int child(const QString& mode, const QString& path)
+{
+    using clock = std::chrono::steady_clock;
+    double sum = 0;
+    long models = 0;
+    const auto t0 = clock::now();
+    clock::time_point t1;
+    if (mode == "ours") {
+        const CatalogLoad load = loadCatalogFile(path);
+        t1 = clock::now();
+        if (!load.ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(load.error.message()));
+            return 1;
+        }
+        const Catalog& c = load.catalog;
+        models = c.modelCount();
+        for (int m = 1; m <= c.modelCount(); ++m)
+            for (int r = 1; r <= c.rowCount(m); ++r)
+                for (int f = 1; f <= kFieldCount; ++f)
+                    if (fieldType(f) == FieldType::Float)
+                        sum += double(c.real(f, r, m));
+    } else if (mode == "plain") {
+        PlainCatalog c;
+        const bool ok = plainLoad(path, c);
+        t1 = clock::now();
+        if (!ok) {
+            std::fprintf(stderr, "plain reader failed\n");
+            return 1;
+        }
+        models = long(c.rowsPerModel.size());
+        for (float v : c.reals)
+            sum += double(v);
+    } else if (mode == "bytes") {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        std::vector<char> buf(1 << 20);
+        unsigned char x = 0;
+        qint64 n;
+        while ((n = f.read(buf.data(), qint64(buf.size()))) > 0)
+            x ^= static_cast<unsigned char>(buf[size_t(n - 1)]);
+        t1 = clock::now();
+        sum = x;
+    } else if (mode == "idle") {
+        t1 = clock::now();
+    } else {
+        return 2;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    std::printf("%.3f %ld %ld %.17g\n", ms, peakKiB(), models, sum);
+    return 0;
+}
+
+struct Figures {
+    double ms = 1e300;
+    long peak = 0;
+    long models = 0;
+    double sum = 0;
+};
+
+bool measure(const QString& self, const QString& mode, const QString& path, int repeat,
+             Figures& out)
+{
+    for (int i = 0; i < repeat; ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(self, {"--child", mode, path});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            return false;
+        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+        if (v.size() != 4)
+            return false;
+        out.ms = std::min(out.ms, v[0].toDouble());
+        out.peak = std::max(out.peak, v[1].toLong());
+        out.models = v[2].toLong();
+        out.sum = v[3].toDouble();
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == "--child")
+        return child(args[2], args[3]);
+
+    int repeat = 3;
+    QString path;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--repeat")
+            repeat = std::max(1, args[i + 1].toInt());
+        else if (args[i] == "--file")
+            path = args[i + 1];
+    }
+    QTemporaryDir tmp;
+    if (path.isEmpty())
+        path = tmp.path() + "/b";
+    if (!QFileInfo::exists(path)) {
+        std::printf("Generating a catalog of %d records × %d rows…\n", kMaxModels, kMaxRows);
+        std::fflush(stdout);
+        if (!generateCatalog(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    const double fileMiB = double(QFileInfo(path).size()) / (1 << 20);
+    std::printf("Catalog file: %s, %.1f MiB (%.2f bytes per field with its comma)\n",
+                qPrintable(path), fileMiB,
+                double(QFileInfo(path).size()) / (double(kMaxModels) * kMaxRows * kFieldCount));
+    std::printf("Each figure: best time of %d runs, each run in its own process; "
+                "peak = VmHWM of that process.\n\n",
+                repeat);
+    std::fflush(stdout);
+
+    const QString self = QCoreApplication::applicationFilePath();
+    Figures idle, bytes, ours, plain;
+    if (!measure(self, "idle", path, 1, idle) || !measure(self, "bytes", path, repeat, bytes) ||
+        !measure(self, "ours", path, repeat, ours) || !measure(self, "plain", path, repeat, plain)) {
+        std::fprintf(stderr, "a measurement failed\n");
+        return 1;
+    }
+
+    const auto row = [&](const char* name, const Figures& f) {
+        std::printf("  %-34s %9.1f ms %9.1f MiB peak (%5.2f × file)\n", name, f.ms,
+                    double(f.peak) / 1024, double(f.peak) / 1024 / fileMiB);
+    };
+    row("catalog reader (loadCatalogFile)", ours);
+    row("plain reader (lines+split+toFloat)", plain);
+    row("reading the bytes alone", bytes);
+    row("idle process (Qt loaded)", idle);
+    std::printf("\n  plain reader / catalog reader:    %6.1f ×  (target ≥ 5)\n", plain.ms / ours.ms);
+    std::printf("  catalog reader / bytes alone:     %6.1f ×  (target ≤ 15)\n", ours.ms / bytes.ms);
+    std::printf("  catalog reader peak / file size:  %6.2f    (target < 1.2)\n",
+                double(ours.peak) / 1024 / fileMiB);
+
+    const bool same = ours.models == plain.models &&
+                      std::abs(ours.sum - plain.sum) <= 1e-9 * std::abs(plain.sum);
+    std::printf("  both readers: %ld models, float sum %.10g / %.10g%s\n", ours.models, ours.sum,
+                plain.sum, same ? "" : "  MISMATCH");
+    return same ? 0 : 1;
+}

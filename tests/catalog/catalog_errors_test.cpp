@@ -1,0 +1,179 @@
+// Files that stop start-up, and what the message says.
+#include "catalog_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <functional>
+
+using namespace vindral;
+using fixture::Record;
+using fixture::Row;
+using catalog_test::load;
+
+namespace {
+
+Record rec(const QString& model, std::vector<Row> rows)
+{
+    Record r;
+    r.model = model;
+    r.type = "Тип";
+    r.rows = std::move(rows);
+    return r;
+}
+
+// The catalog text up to (not including) the comma that ends field `field` of
+// the row starting with `rowStart`.
+QByteArray cutAfter(const std::vector<Record>& records, const QString& rowStart, int field)
+{
+    const QString text = fixture::catalogText(records);
+    qsizetype pos = text.indexOf("\r\n" + rowStart) + 2;
+    for (int f = 0; f < field; ++f)
+        pos = text.indexOf(',', pos) + 1;
+    return fixture::encode1251(text.left(pos - 1));
+}
+
+struct ErrorCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    int line;
+    int field;
+    const char* what;  // expected text of CatalogError::what
+};
+
+const ErrorCase kErrors[] = {
+    {"EmptyFile", [] { return QByteArray(); }, 1, 0, "ожидалась строка заголовка, а файл пуст"},
+    {"EndInTheMiddleOfARow", [] { return cutAfter({rec("A", {Row{}}), rec("B", {Row{}})}, "B,", 100); },
+     3, 101, "ожидалось продолжение записи 2 (строка записи 1), найден конец файла"},
+    {"EndAfterALineBreakInsideARow",
+     [] { return cutAfter({rec("A", {Row{}, Row{}, Row{}})}, "A,", 290).append("\r\n"); }, 2,
+     291, "ожидалось продолжение записи 1 (строка записи 1), найден конец файла"},
+    {"RecordShortOfRows",
+     [] {
+         Record r = rec("A", {Row{}, Row{}});
+         r.rowCount = 3;
+         return fixture::catalogBytes({r});
+     },
+     3, 1, "ожидалось продолжение записи 1 (строка записи 3 из 3), найден конец файла"},
+    {"Record1001",
+     [] { return catalog_test::bulkCatalog(1001, 1); }, 1002, 1,
+     "ожидался конец файла после 1000 записей, найдено начало записи 1001"},
+    {"RowCount201",
+     [] {
+         Record r = rec("A", {Row{}});
+         r.rowCount = 201;
+         return fixture::catalogBytes({rec("Z", {Row{}}), r});
+     },
+     3, 4, "ожидалось число строк записи не больше 200, найдено 201"},
+    {"IntegerAbove32767",
+     [] { return fixture::catalogBytes({rec("A", {Row{}, Row{{250, "32768"}}})}); }, 3, 250,
+     "ожидалось целое число от -32768 до 32767, найдено \"32768\""},
+    {"IntegerBelowMinus32768",
+     [] { return fixture::catalogBytes({rec("A", {Row{{7, "-32769"}}})}); }, 2, 7,
+     "ожидалось целое число от -32768 до 32767, найдено \"-32769\""},
+    {"HugeRowCount",
+     [] { return fixture::catalogBytes({rec("A", {Row{{4, "99999999999999999999"}}})}); }, 2,
+     4, "ожидалось целое число от -32768 до 32767, найдено \"99999999999999999999\""},
+    {"FractionInAnIntegerField",
+     [] { return fixture::catalogBytes({rec("A", {Row{{286, "2.5"}}})}); }, 2, 286,
+     "ожидалось целое число, найдено \"2.5\""},
+    {"TextInAnIntegerField",
+     [] { return fixture::catalogBytes({rec("A", {Row{{4, "три"}}})}); }, 2, 4,
+     "ожидалось целое число, найдено \"три\""},
+    {"TextInAFloatField",
+     [] { return fixture::catalogBytes({rec("A", {Row{}, Row{{45, "abc"}}})}); }, 3, 45,
+     "ожидалось число, найдено \"abc\""},
+    {"DecimalCommaInAFloatField",
+     [] { return fixture::catalogBytes({rec("A", {Row{{9, "1,5"}}})}); }, 2, 9,
+     "ожидалось число, найдено \"1,5\""},
+    {"TrailingJunkAfterANumber",
+     [] { return fixture::catalogBytes({rec("A", {Row{{9, "1.5m"}}})}); }, 2, 9,
+     "ожидалось число, найдено \"1.5m\""},
+    {"InfinityIsNotANumber",
+     [] { return fixture::catalogBytes({rec("A", {Row{{246, "inf"}}})}); }, 2, 246,
+     "ожидалось число, найдено \"inf\""},
+    {"FloatOverflow",
+     [] { return fixture::catalogBytes({rec("A", {Row{{246, "1e39"}}})}); }, 2, 246,
+     "ожидалось число не больше 3.4E38 по модулю, найдено \"1e39\""},
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CatalogErrorTable : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CatalogErrorTable, StopsWithFileLineAndField)
+{
+    const ErrorCase& c = GetParam();
+    const CatalogLoad r = load(c.bytes());
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.file, "prog/A/b");
+    EXPECT_EQ(r.error.line, c.line);
+    EXPECT_EQ(r.error.field, c.field);
+    EXPECT_EQ(r.error.what, QString::fromUtf8(c.what));
+    EXPECT_EQ(r.catalog.modelCount(), 0);  // nothing half-loaded
+    EXPECT_TRUE(r.perModelConflicts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(catalog, CatalogErrorTable, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(catalogErrors, MessageNamesFileLineFieldAndFinding)
+{
+    const CatalogLoad r = load(fixture::catalogBytes({rec("A", {Row{{45, "abc"}}})}));
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.message(),
+              "Каталог \"prog/A/b\", строка 2, поле 45: ожидалось число, найдено \"abc\".");
+}
+
+TEST(catalogErrors, MessageShowsALongFindingShortened)
+{
+    const CatalogLoad r = load(fixture::catalogBytes({rec("A", {Row{{9, QString(100, 'x')}}})}));
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.what, "ожидалось число, найдено \"" + QString(40, 'x') + "…\"");
+}
+
+TEST(catalogErrors, MissingFile)
+{
+    fixture::ProgramDir dir;
+    const QString path = dir.path() + "/A/b";
+    const CatalogLoad r = loadCatalogFile(path);
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.file, path);
+    EXPECT_EQ(r.error.line, 0);
+    EXPECT_EQ(r.error.field, 0);
+    EXPECT_EQ(r.error.message(), "Каталог \"" + path + "\": файл не найден.");
+}
+
+TEST(catalogErrors, UnreadableFile)
+{
+    fixture::ProgramDir dir;
+    QDir(dir.path()).mkpath("A/b");  // a folder where the file should be
+    const CatalogLoad r = loadCatalogFile(dir.path() + "/A/b");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.message(), "Каталог \"" + dir.path() + "/A/b\": файл не удаётся открыть.");
+}
+
+TEST(catalogErrors, EmptyFileOnDisk)
+{
+    fixture::ProgramDir dir;
+    dir.writeCatalog(QByteArray());
+    const CatalogLoad r = loadCatalogFile(dir.path() + "/A/b");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.message(), "Каталог \"" + dir.path() +
+                                     "/A/b\", строка 1: ожидалась строка заголовка, а файл пуст.");
+}
+
+TEST(catalogErrors, NRecordIgnoresALargeRowCount)
+{
+    Record n = rec("N", {Row{{3, "n"}}});
+    n.rowCount = 5000;
+    const CatalogLoad r = load({n});
+    ASSERT_TRUE(r.ok) << r.error.message().toStdString();
+    EXPECT_EQ(r.catalog.rowCount(1), 1);
+}
+
+}  // namespace
