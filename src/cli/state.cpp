@@ -190,8 +190,9 @@ int checkCatalog(const QString& programDir)
                 for (int k = 0; k < 6; ++k) {
                     const int field = codeFirst[p] + k;
                     const QString code = cat.text(field, r, m);
-                    if (code.isEmpty() || code == "n" || kKnownCodes[k].contains(code) ||
-                        number.match(code).hasMatch())
+                    // Field 18 also marks "no ceiling-jet coefficient" with "N".
+                    if (code.isEmpty() || code == "n" || (field == 18 && code == "N") ||
+                        kKnownCodes[k].contains(code) || number.match(code).hasMatch())
                         continue;
                     problems << where + QString(", строка %1, поле %2: неизвестный код схемы \"%3\"")
                                             .arg(r)
