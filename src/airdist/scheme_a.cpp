@@ -27,24 +27,33 @@ StageOutput schemeA(const SchemeAInput& in)
     const double sqrtF0 = std::sqrt(F0);
 
     float jetX = float(a + h - hoz);
-    if (dt0 < 0) {
-        const double x = 0.5 * (kK * m * L0 * std::sqrt(Toz) * std::pow(F0, -0.75)) /
-                         std::sqrt(g * std::fabs(dt0) * kK * n);
+    // A cooled jet that leaves the ceiling before the far wall drops from there.
+    auto separation = [&](double x) {
         out.Xotr = float(x);
         if (out.Xotr < a) {
             jetX = float(double(out.Xotr) + h - hoz);
             out.showDistance = true;
             out.xotr = out.Xotr;
         }
-    }
-    if (!(jetX > 0)) {
-        out.refusal = pathRefusal();
+    };
+    // Compact-jet results at the current path; false when there is no path.
+    auto compactJet = [&] {
+        if (!(jetX > 0)) {
+            out.refusal = pathRefusal();
+            return false;
+        }
+        if (!in.isothermal)
+            out.dtx = kK * n * dt0 * sqrtF0 / (kV * jetX);
+        out.vx = kV * kK * m * L0 / (jetX * sqrtF0);
+        return true;
+    };
+
+    if (dt0 < 0)
+        separation(0.5 * (kK * m * L0 * std::sqrt(Toz) * std::pow(F0, -0.75)) /
+                   std::sqrt(g * std::fabs(dt0) * kK * n));
+    if (!compactJet())
         return out;
-    }
-    if (!in.isothermal)
-        out.dtx = kK * n * dt0 * sqrtF0 / (kV * jetX);
     out.p = in.dP;
-    out.vx = kV * kK * m * L0 / (jetX * sqrtF0);
 
     if (in.velCoefFlat != 0 && in.jetForm1) {
         const double l = in.slotLengthMm / 1000.0;
@@ -58,22 +67,11 @@ StageOutput schemeA(const SchemeAInput& in)
         if (dt0 < 0) {
             const double num = std::pow(kK * m * L0, 4) * b0 * Toz * Toz;
             const double den = std::pow(F0, 4) * std::pow(kK * n * g * std::fabs(dt0), 2);
-            const double hFlat = std::cbrt(num / den);
-            out.Xotr = float(0.4 * hFlat);
-            if (out.Xotr < a) {
-                jetX = float(double(out.Xotr) + h - hoz);
-                out.showDistance = true;
-                out.xotr = out.Xotr;
-            }
+            separation(0.4 * std::cbrt(num / den));
         }
-        if (!(jetX > 0)) {
-            out.refusal = pathRefusal();
+        if (!compactJet())
             return out;
-        }
-        if (!in.isothermal)
-            out.dtx = kK * n * dt0 * sqrtF0 / (kV * jetX);
-        out.vx = kV * kK * m * L0 / (jetX * sqrtF0);
-        if (jetX < 6 * l) {
+        if (jetX < 6 * l) {  // still a flat jet where it reaches the zone
             out.vx = kV * kK * in.velCoefFlat * (L0 / F0) * std::sqrt(b0) / std::sqrt(double(jetX));
             out.dtx = kV * kK * nFlat * dt0 * std::sqrt(b0) / std::sqrt(double(jetX));
         }

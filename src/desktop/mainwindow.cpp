@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFrame>
 
 namespace vindral {
 
@@ -91,13 +92,23 @@ QStringList itemTexts(const QListWidget* list)
     return out;
 }
 
-void centreBlocks(QTextEdit* edit)
+// Centres the text of a text box across and down its area.
+void centreText(QTextEdit* edit)
 {
-    QTextCursor cursor(edit->document());
+    QTextDocument* doc = edit->document();
+    QTextCursor cursor(doc);
     cursor.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    format.setAlignment(Qt::AlignHCenter);
-    cursor.mergeBlockFormat(format);
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(block);
+
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    frame.setTopMargin(0);
+    doc->rootFrame()->setFrameFormat(frame);
+    doc->setTextWidth(edit->viewport()->width());
+    const qreal free = edit->viewport()->height() - doc->size().height();
+    frame.setTopMargin(std::max<qreal>(0, free / 2));
+    doc->rootFrame()->setFrameFormat(frame);
 }
 
 }  // namespace
@@ -172,20 +183,6 @@ void MainWindow::applyFonts()
         else if (c.kind == ControlKind::Link)
             f = link;
         w->setFont(f);
-
-        if (c.kind == ControlKind::Link) {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-            w->setPalette(pal);
-        }
-        if (c.kind == ControlKind::Combo) {
-            // A combo box's own text that is not one of its entries looks
-            // like any other text, not like a hint.
-            QPalette pal = w->palette();
-            for (auto group : {QPalette::Active, QPalette::Inactive})
-                pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::Text));
-            w->setPalette(pal);
-        }
     }
 
     if (auto* heading = qobject_cast<PictureView*>(widgets_.value("Img_AkZag")))
@@ -283,7 +280,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
         } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
             if (t->toPlainText() != c.text) {
                 t->setPlainText(c.text);
-                centreBlocks(t);
+                centreText(t);
             }
             t->setReadOnly(c.readOnly);
         }

@@ -20,23 +20,20 @@ void startJournal(Form& form)
     form.JournalCleared = 0;
 }
 
-void appendAirRow(Form& form, const QString& row)
+namespace {
+void appendRow(Form& form, const QString& row, bool acoustic)
 {
-    if (form.LastRowAcoustic == 1 || form.JournalCleared == 1)
-        form.appendJournal(kAirHeader);
+    const bool kindChanges = form.LastRowAcoustic != (acoustic ? 1 : 0);
+    if (kindChanges || form.JournalCleared == 1)
+        form.appendJournal(acoustic ? kAcousticHeader : kAirHeader);
     form.appendJournal(row);
-    form.LastRowAcoustic = 0;
+    form.LastRowAcoustic = acoustic ? 1 : 0;
     form.JournalCleared = 0;
 }
+}  // namespace
 
-void appendAcousticRow(Form& form, const QString& row)
-{
-    if (form.LastRowAcoustic == 0 || form.JournalCleared == 1)
-        form.appendJournal(kAcousticHeader);
-    form.appendJournal(row);
-    form.LastRowAcoustic = 1;
-    form.JournalCleared = 0;
-}
+void appendAirRow(Form& form, const QString& row) { appendRow(form, row, false); }
+void appendAcousticRow(Form& form, const QString& row) { appendRow(form, row, true); }
 
 }  // namespace vindral::journal
 
