@@ -29,6 +29,7 @@ int main(int argc, char** argv)
 
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);
+    dialogs.setBeforeMessage([&window] { window.mirror(); });
     window.centreOnScreen();
     window.show();
     return app.exec();

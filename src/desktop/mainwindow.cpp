@@ -138,6 +138,8 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
         if (auto* radio = qobject_cast<QRadioButton*>(w))
             radio->setAutoExclusive(false);
     }
+    if (QWidget* plot = widgets_.value("PicBx_Gr"))
+        plot->raise();  // the trajectory lies over the scheme picture
     applyFonts();
     bindEvents();
     mirror();
@@ -247,8 +249,6 @@ void MainWindow::mirror()
     for (const Control& c : form_.controls())
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);
-    if (QWidget* plot = widgets_.value("PicBx_Gr"))
-        plot->raise();  // it lies over the scheme picture
 }
 
 void MainWindow::mirrorControl(const Control& c, QWidget* w)
@@ -331,6 +331,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
             if (shown != c.items) {
                 if (shown.size() < c.items.size() && c.items.mid(0, shown.size()) == shown) {
                     l->addItems(c.items.mid(shown.size()));
+                    l->scrollToBottom();  // the newest row in sight
                 } else {
                     l->clear();
                     l->addItems(c.items);

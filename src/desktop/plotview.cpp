@@ -28,7 +28,6 @@ void PlotView::paintEvent(QPaintEvent*)
     auto at = [&](double x, double y) { return QPointF(x * sx, y * sy); };
     const QColor foreground = palette().color(QPalette::Text);
 
-    p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(rect());
     for (const PlotItem& item : plot_->items) {
         const QColor color = item.color ? QColor((*item.color)[0], (*item.color)[1], (*item.color)[2])
@@ -37,6 +36,8 @@ void PlotView::paintEvent(QPaintEvent*)
             QPen pen(color, std::max(1, item.width), item.dotted ? Qt::DotLine : Qt::SolidLine);
             pen.setCosmetic(true);
             p.setPen(pen);
+            // Thin grid lines stay sharp; the thick trajectory is smoothed.
+            p.setRenderHint(QPainter::Antialiasing, item.width > 1);
             p.drawLine(at(item.x1, item.y1), at(item.x2, item.y2));
         } else {
             p.setPen(color);

@@ -8,6 +8,8 @@ namespace vindral {
 
 void QtDialogs::message(const QString& title, const QString& text)
 {
+    if (before_)
+        before_();
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();

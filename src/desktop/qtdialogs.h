@@ -6,18 +6,24 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace vindral {
 
 class QtDialogs : public Dialogs, public Shell {
 public:
     // Message boxes are centred on this window once it exists.
     void setParentWidget(QWidget* parent) { parent_ = parent; }
+    // Runs before a message box opens, so that the window behind it can show
+    // the state the message is about.
+    void setBeforeMessage(std::function<void()> hook) { before_ = std::move(hook); }
 
     void message(const QString& title, const QString& text) override;
     void open(const QString& address) override;
 
 private:
     QPointer<QWidget> parent_;
+    std::function<void()> before_;
 };
 
 }  // namespace vindral

@@ -1,0 +1,61 @@
+// The desktop's message boxes and browser hand-off.
+#include "qtdialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+}  // namespace
+
+TEST(QtDialogs, ShowsAModalMessageWithTitleTextAndOneButton)
+{
+    vindral::QtDialogs dialogs;
+    bool mirrored = false;
+    dialogs.setBeforeMessage([&] { mirrored = true; });
+    QString title, text;
+    int buttons = -1;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        modal = true;
+        title = box->windowTitle();
+        text = box->text();
+        buttons = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.message("Схема Б", "Текст <b>как есть</b>");
+    EXPECT_TRUE(mirrored);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(title, "Схема Б");
+    EXPECT_EQ(text, "Текст <b>как есть</b>");
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST(QtDialogs, HandsWebAddressesToTheDesktop)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    vindral::QtDialogs dialogs;
+    dialogs.open("http://example.test/?page_id=4543");
+    QDesktopServices::unsetUrlHandler("http");
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toString(), "http://example.test/?page_id=4543");
+}
+
+#include "dialogs_test.moc"

@@ -1,0 +1,130 @@
+// vindral-screenshot PROGRAM-FOLDER STEP...
+//
+// Opens the main window on a program folder (A/b and jpg/ inside) and runs the
+// steps in order, each as a user's event on the widget of that name:
+//   click:NAME            button, option, check box or link
+//   choose:NAME=ENTRY     combo box entry (ENTRY "#3" is the entry at index 3)
+//   type:NAME=TEXT        replaces the text of a text box as if typed
+//   select:NAME=ROW       list box row
+//   shot:FILE.png         saves a picture of the window
+// Message boxes are printed instead of shown. Runs on the offscreen platform
+// unless QT_QPA_PLATFORM says otherwise.
+
+#include "mainwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+class Printing : public vindral::Dialogs, public vindral::Shell {
+public:
+    void message(const QString& title, const QString& text) override
+    {
+        QTextStream(stderr) << "message [" << title << "]: " << text << "\n";
+    }
+    void open(const QString& address) override
+    {
+        QTextStream(stderr) << "open " << address << "\n";
+    }
+};
+
+bool run(vindral::MainWindow& window, const QString& step)
+{
+    QTextStream err(stderr);
+    const int colon = step.indexOf(':');
+    const QString verb = step.left(colon);
+    const QString rest = step.mid(colon + 1);
+    const int eq = rest.indexOf('=');
+    const QString name = eq < 0 ? rest : rest.left(eq);
+    const QString value = eq < 0 ? QString() : rest.mid(eq + 1);
+    if (verb == "shot") {
+        window.mirror();
+        if (!window.grab().save(rest)) {
+            err << "cannot save " << rest << "\n";
+            return false;
+        }
+        err << "saved " << rest << "\n";
+        return true;
+    }
+    QWidget* w = window.controlWidget(name);
+    if (!w) {
+        err << "no control " << name << "\n";
+        return false;
+    }
+    if (verb == "click") {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->click();
+        } else {
+            const QPointF p(2, 2);
+            QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &release);
+        }
+        return true;
+    }
+    if (verb == "choose") {
+        auto* box = qobject_cast<QComboBox*>(w);
+        if (!box)
+            return false;
+        const int i = value.startsWith('#') ? value.mid(1).toInt() : box->findText(value);
+        if (i < 0 || i >= box->count()) {
+            err << name << " has no entry " << value << "\n";
+            return false;
+        }
+        emit box->activated(i);
+        return true;
+    }
+    if (verb == "type") {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit)
+            return false;
+        edit->selectAll();
+        edit->insert(value);
+        return true;
+    }
+    if (verb == "select") {
+        auto* list = qobject_cast<QListWidget*>(w);
+        if (!list)
+            return false;
+        list->setCurrentRow(value.toInt());
+        return true;
+    }
+    err << "unknown step " << step << "\n";
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fputs("usage: vindral-screenshot PROGRAM-FOLDER STEP...\n", stderr);
+        return 2;
+    }
+    Printing side;
+    vindral::Form form(QDir(args[0]).absolutePath(), side, side);
+    QString error;
+    if (!form.startup(&error)) {
+        QTextStream(stderr) << error << "\n";
+        return 1;
+    }
+    vindral::MainWindow window(form);
+    window.show();
+    for (const QString& step : args.mid(1))
+        if (!run(window, step))
+            return 1;
+    return 0;
+}
