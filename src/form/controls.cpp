@@ -216,8 +216,7 @@ std::vector<Control> designControls()
     b.add(K::Check, "Chk_Log", "Журнал и отчет", "Управление журналом и отчетом");
 
     // Acoustics.
-    b.beginFrame("Frm_Akust", "Определение уровня звукового давления Lp в расчетной точке", "")
-        .top = 5400;
+    b.beginFrame("Frm_Akust", "Определение уровня звукового давления Lp в расчетной точке", "");
     b.beginFrame("Frm_IshAk", "Исходные данные для акустического расчета", "Frm_Akust");
     b.add(K::Label, "Lbl_Rzmr", "Размеры помещения, м");
     b.add(K::TextBox, "TxtBx_Rzmr1", "10", "Размер помещения");
