@@ -676,30 +676,30 @@ std::vector<Row> Parser::rows(const Model& m) const {
     const double norm = spectrumNorm(m.noise.spectrum);
 
     std::vector<Row> out;
-    for (const RowSpec& spec : specs) {
+    for (const RowSpec& sizeRow : specs) {
         Row row;
         for (int i = 0; i < kFieldCount; ++i) row << QString();
         auto set = [&](int n, const QString& v) { row[n - 1] = v; };
         auto setNum = [&](int n, double v) { row[n - 1] = format(v); };
         set(1, m.name);
         set(2, m.type);
-        set(3, spec.sizeName);
+        set(3, sizeRow.sizeName);
         set(4, QString::number(specs.size()));
-        setNum(5, spec.f5);
-        setNum(6, spec.f6);
+        setNum(5, sizeRow.f5);
+        setNum(6, sizeRow.f6);
         set(7, QStringLiteral("0"));
 
-        const int positions = spec.noForm ? 1 : int(m.positions.size());
+        const int positions = sizeRow.noForm ? 1 : int(m.positions.size());
         for (int p = 0; p < kJetForms; ++p) {
             const int s = blockStart(p);
             int f = s;
             const Position* pos = p < positions ? &m.positions[p] : nullptr;
-            const bool jetFormRow = !m.singleJet && !spec.noForm;
+            const bool jetFormRow = !m.singleJet && !sizeRow.noForm;
             set(f++, pos && jetFormRow ? pos->caption : QStringLiteral("n"));
             setNum(f++, pos ? pos->m : 0);
             if (p == 0) setNum(f++, pos->flat);
             setNum(f++, pos ? pos->zeta : 0);
-            setNum(f++, pos && !spec.noBox ? pos->box : 0);
+            setNum(f++, pos && !sizeRow.noBox ? pos->box : 0);
             set(f++, QStringLiteral("0"));
             for (int sc = 0; sc < 6; ++sc) {
                 QString code = pos ? pos->codes[sc] : QString();
@@ -712,14 +712,14 @@ std::vector<Row> Parser::rows(const Model& m) const {
             }
             // Acoustic sets: without and with plenum box, each a(8) b(8) c(8).
             for (int withBox = 0; withBox < 2; ++withBox) {
-                const bool present = pos && !m.noise.none && (!withBox || (pos->box != 0 && !spec.noBox));
+                const bool present = pos && !m.noise.none && (!withBox || (pos->box != 0 && !sizeRow.noBox));
                 std::array<double, kBands> a{}, b{}, c{};
                 if (present) {
-                    const double level = *spec.lwa + norm + pos->noiseShift + (withBox ? m.noise.boxShift : 0);
+                    const double level = *sizeRow.lwa + norm + pos->noiseShift + (withBox ? m.noise.boxShift : 0);
                     const double slope = m.noise.slope;
                     for (int i = 0; i < kBands; ++i) {
                         a[i] = slope;
-                        const double at = level + m.noise.spectrum[i] - slope * lg(*spec.at);
+                        const double at = level + m.noise.spectrum[i] - slope * lg(*sizeRow.at);
                         if (m.entry == Entry::Area) {
                             b[i] = *m.noise.areaSlope;
                             c[i] = round1(at - *m.noise.areaSlope * lg(m.noise.faceA * m.noise.faceB * 1e-6));
