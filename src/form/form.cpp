@@ -135,7 +135,7 @@ void Form::chooseEntry(const QString& combo, int index)
 EventResult Form::click(const QString& name)
 {
     if (!hasControl(name))
-        return EventResult::fail("нет элемента " + name);
+        return EventResult::fail("unknown control " + name);
     Control& c = ctl(name);
     switch (c.kind) {
     case ControlKind::Option:
@@ -151,7 +151,7 @@ EventResult Form::click(const QString& name)
     case ControlKind::Link:
         break;
     default:
-        return EventResult::fail(name + " нельзя нажать");
+        return EventResult::fail(name + " cannot be clicked");
     }
     runClickHandler(name);
     return {};
@@ -160,12 +160,12 @@ EventResult Form::click(const QString& name)
 EventResult Form::choose(const QString& name, const QString& entry)
 {
     if (!hasControl(name))
-        return EventResult::fail("нет элемента " + name);
+        return EventResult::fail("unknown control " + name);
     if (ctl(name).kind != ControlKind::Combo)
-        return EventResult::fail(name + " не список");
+        return EventResult::fail(name + " is not a combo box");
     const int i = ctl(name).items.indexOf(entry);
     if (i < 0)
-        return EventResult::fail("в списке " + name + " нет строки \"" + entry + "\"");
+        return EventResult::fail("no entry \"" + entry + "\" in " + name);
     chooseEntry(name, i);
     return {};
 }
@@ -173,10 +173,10 @@ EventResult Form::choose(const QString& name, const QString& entry)
 EventResult Form::type(const QString& name, const QString& text)
 {
     if (!hasControl(name))
-        return EventResult::fail("нет элемента " + name);
+        return EventResult::fail("unknown control " + name);
     Control& c = ctl(name);
     if (c.kind != ControlKind::TextBox || c.readOnly)
-        return EventResult::fail(name + " не поле ввода");
+        return EventResult::fail(name + " is not a text box that can be typed in");
     c.text = text;
     auto it = changeHandlers_.constFind(name);
     if (it != changeHandlers_.constEnd())
@@ -187,12 +187,12 @@ EventResult Form::type(const QString& name, const QString& text)
 EventResult Form::select(const QString& name, int index)
 {
     if (!hasControl(name))
-        return EventResult::fail("нет элемента " + name);
+        return EventResult::fail("unknown control " + name);
     Control& c = ctl(name);
     if (c.kind != ControlKind::List)
-        return EventResult::fail(name + " не список строк");
+        return EventResult::fail(name + " is not a list box");
     if (index < -1 || index >= c.items.size())
-        return EventResult::fail(QString("в списке %1 нет строки %2").arg(name).arg(index));
+        return EventResult::fail(QString("no line %2 in %1").arg(name).arg(index));
     c.selected = index;
     return {};
 }
