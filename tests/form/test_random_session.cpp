@@ -1,0 +1,61 @@
+// Long random sessions on the demo catalog: whatever the user clicks, chooses
+// or types, no shown number is built from a failed operation.
+#include "harness.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+TEST(RandomSession, NeverShowsBrokenNumbers)
+{
+    fixture::Recording rec;
+    const QString demo = QString(VINDRAL_SOURCE_DIR) + "/data";
+    vindral::Form f(demo, rec, rec);
+    QString error;
+    ASSERT_TRUE(f.startup(&error)) << error.toStdString();
+    vindral::Form* form = &f;
+
+    const QStringList texts = {"0", "-5", "5", "12", "2.5", "2,5", "abc", "", "1e3", "1000",
+                               "22", "17", "300", "0,001", "99999", " 7 "};
+    QStringList clickable, boxes, combos;
+    for (const vindral::Control& c : form->controls()) {
+        using K = vindral::ControlKind;
+        if (c.kind == K::Option || c.kind == K::Check || c.kind == K::Command || c.kind == K::Link)
+            clickable << c.name;
+        else if (c.kind == K::TextBox && !c.readOnly)
+            boxes << c.name;
+        else if (c.kind == K::Combo)
+            combos << c.name;
+    }
+    const QRegularExpression broken("nan|inf|e\\+|E\\+", QRegularExpression::CaseInsensitiveOption);
+    QRandomGenerator rng(20261222);
+    int runs = 0;
+    for (int step = 0; step < 20000; ++step) {
+        const int what = rng.bounded(10);
+        if (what < 4) {
+            form->click(clickable[rng.bounded(clickable.size())]);
+        } else if (what < 7) {
+            const QString name = combos[rng.bounded(combos.size())];
+            const QStringList items = form->control(name).items;
+            if (!items.isEmpty())
+                form->choose(name, items[rng.bounded(items.size())]);
+        } else if (what < 9) {
+            form->type(boxes[rng.bounded(boxes.size())], texts[rng.bounded(texts.size())]);
+        } else {
+            const auto before = form->journal().size();
+            form->click("Cmd_Start");
+            runs += form->journal().size() > before ? 1 : 0;
+        }
+        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS"})
+            ASSERT_FALSE(broken.match(form->control(box).text).hasMatch())
+                << box << " = " << form->control(box).text.toStdString() << " at step " << step;
+    }
+    // the session got past the refusals often enough to mean something
+    EXPECT_GT(runs, 100);
+    for (const QString& line : form->journal())
+        EXPECT_EQ(line.count('|'), 18) << line.toStdString();
+}
+
+}  // namespace
