@@ -4,6 +4,7 @@
 #include "airdist/supply.h"
 #include "form/form.h"
 #include "form/numbers.h"
+#include "form/schemes.h"
 #include "journal/journal.h"
 
 #include <cmath>
@@ -134,9 +135,7 @@ void Form::runAirCalculation()
     const QString modelName = c.modelText(1, m);
     const EffectiveSelection sel = effectiveSelection();
     airdist::SupplyInput in;
-    in.entry = entry == SizeEntry::List          ? airdist::Entry::List
-               : entry == SizeEntry::WidthHeight ? airdist::Entry::WidthHeight
-                                                 : airdist::Entry::Length;
+    in.entry = entry;
     in.sizeA = A;
     in.sizeB = B;
     in.length = length;
@@ -268,17 +267,13 @@ void Form::closingStage()
     optionCaption(ReportFlowReg, "Opt_RegRash", 5, "Frm_RegRash");
 
     if (airMode) {
-        static const char* const opts[6] = {"Opt_ShA", "Opt_ShB", "Opt_ShV",
-                                            "Opt_ShG", "Opt_ShD", "Opt_ShJ"};
-        static const char* const letters[6] = {"А", "Б", "В", "Г", "Д", "Ж"};
-        static const char* const pictures[6] = {"Shema_A.jpg", "Shema_B.jpg", "Shema_V.jpg",
-                                                "Shema_G.jpg", "Shema_D.jpg", "Shema_J.jpg"};
-        for (int i = 0; i < 6; ++i)
-            if (control(opts[i]).checked) {
-                ReportScheme = letters[i];
-                ReportSchemePicture = pictures[i];
-                if (i == 4 && control("TxtBx_Ish_h").text == control("TxtBx_Ish_h0").text)
-                    ReportSchemePicture = "Shema_Dnast.jpg";
+        for (const SchemeInfo& scheme : kSchemes)
+            if (control(scheme.option).checked) {
+                ReportScheme = scheme.letter;
+                ReportSchemePicture = scheme.picture;
+                if (ReportScheme == "Д" &&
+                    control("TxtBx_Ish_h").text == control("TxtBx_Ish_h0").text)
+                    ReportSchemePicture = kCeilingSchemeDPicture;
             }
     } else {
         ReportScheme = "-";

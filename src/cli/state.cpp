@@ -1,5 +1,6 @@
 #include "cli/state.h"
 
+#include "form/schemes.h"
 #include "selection/selection.h"
 
 #include <QDir>
@@ -147,16 +148,16 @@ int checkCatalog(const QString& programDir)
             !QFileInfo(jpg.filePath(file)).isFile())
             problems << where + QString(": нет рисунка jpg/%1").arg(file);
     };
-    for (const char* fixed : {"Talvek.jpg", "shapka.png", "Shema_A.jpg", "Shema_B.jpg",
-                              "Shema_V.jpg", "Shema_G.jpg", "Shema_D.jpg", "Shema_Dnast.jpg",
-                              "Shema_J.jpg"})
-        if (!QFileInfo(jpg.filePath(fixed)).isFile())
-            problems << QString("нет рисунка jpg/%1").arg(fixed);
+    QStringList fixed = {"Talvek.jpg", "shapka.png", kCeilingSchemeDPicture};
+    for (const SchemeInfo& s : kSchemes)
+        fixed << s.picture;
+    for (const QString& name : fixed)
+        if (!QFileInfo(jpg.filePath(name)).isFile())
+            problems << QString("нет рисунка jpg/%1").arg(name);
 
     static const QStringList kKnownCodes[6] = {{"А"}, {"Б"}, {"В"}, {"Г", "ГНВ"},
                                                {"Д", "ДСВ"}, {"Ж"}};
     static const QRegularExpression number(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)");
-    static const char* const letters[6] = {"А", "Б", "В", "Г", "Д", "Ж"};
     const int codeFirst[4] = {14, 73, 132, 191};
     for (int m = 1; m <= cat.modelCount(); ++m) {
         const QString name = cat.modelText(1, m);
@@ -169,7 +170,7 @@ int checkCatalog(const QString& programDir)
             QStringList s;
             for (int k = 0; k < 6; ++k)
                 if (schemeOffered(cat, k, p, 1, m))
-                    s << letters[k];
+                    s << kSchemes[k].letter;
             offered << QString("%1: %2").arg(p).arg(s.isEmpty() ? "-" : s.join(' '));
         }
         line(QString("%1. \"%2\" тип \"%3\", размер: %4, строк %5, схемы %6")

@@ -1,5 +1,6 @@
 #include "form/form.h"
 
+#include "form/schemes.h"
 #include "form/settings.h"
 #include "journal/journal.h"
 
@@ -25,8 +26,8 @@ Form::Form(QString programDir, Dialogs& dialogs, Shell& shell)
     c["Lbl_Mtdk"] = [this] {
         openSite(QString(settings::kSiteAddress) + settings::kMethodologyPath);
     };
-    for (const char* opt : {"Opt_ShA", "Opt_ShB", "Opt_ShV", "Opt_ShG", "Opt_ShD", "Opt_ShJ"})
-        c[opt] = [this, name = QString(opt)] { schemeChosen(name); };
+    for (const SchemeInfo& s : kSchemes)
+        c[s.option] = [this, name = QString(s.option)] { schemeChosen(name); };
     c["Chk_Iztrm"] = [this] { isothermalClicked(); };
     c["Cmb_TipVR"] = [this] { typeChosen(); };
     c["Cmb_VidVR"] = [this] { modelChosen(); };

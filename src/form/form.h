@@ -3,6 +3,7 @@
 // module variables and the event entry points that the desktop view, the
 // scenario runner and the tests all call.
 
+#include "airdist/supply.h"
 #include "catalog/catalog.h"
 #include "form/controls.h"
 
@@ -47,7 +48,7 @@ struct EffectiveSelection {
     bool jetFormShown = false;
 };
 
-enum class SizeEntry { List, WidthHeight, Length };
+using SizeEntry = airdist::Entry;  // list, width × height or length
 
 // One drawn item of the jet trajectory, in the drawing's user coordinates.
 struct PlotItem {

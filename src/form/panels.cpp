@@ -1,21 +1,10 @@
 // Scheme input panels, the isothermal switch and the result resets.
 #include "form/form.h"
+#include "form/schemes.h"
 
 namespace vindral {
 
 namespace {
-
-struct SchemeInfo {
-    const char* option;
-    const char* letter;   // Cyrillic
-    const char* picture;
-};
-
-const SchemeInfo kSchemes[] = {
-    {"Opt_ShA", "А", "Shema_A.jpg"}, {"Opt_ShB", "Б", "Shema_B.jpg"},
-    {"Opt_ShV", "В", "Shema_V.jpg"}, {"Opt_ShG", "Г", "Shema_G.jpg"},
-    {"Opt_ShD", "Д", "Shema_D.jpg"}, {"Opt_ShJ", "Ж", "Shema_J.jpg"},
-};
 
 // Inputs in panel order: a, b, h, h0, hоз, α, L0, tоз, t0, then Chk_Iztrm.
 // One string per scheme, 'S' shown, 'H' hidden.

@@ -1,6 +1,7 @@
 // Type, model, size and option choices, and the rules that turn catalog
 // entries into shown option frames and offered schemes.
 #include "form/form.h"
+#include "form/schemes.h"
 #include "form/settings.h"
 #include "selection/selection.h"
 
@@ -12,8 +13,6 @@ constexpr int kJetFormCaption[4] = {8, 68, 127, 186};
 constexpr int kSchemeCodeFirst[4] = {14, 73, 132, 191};   // А, then Б, В, Г, Д, Ж
 constexpr int kFlowRegCaption[5] = {245, 254, 263, 272, 281};
 
-const char* const kSchemeOptions[6] = {"Opt_ShA", "Opt_ShB", "Opt_ShV",
-                                       "Opt_ShG", "Opt_ShD", "Opt_ShJ"};
 
 bool offers(int scheme, const QString& code)
 {
@@ -126,9 +125,9 @@ void Form::modelChosen()
     selectOption("Opt_RegForm1");
     SchemesOffered = 0;
     setChecked("Chk_Iztrm", false);
-    for (const char* o : kSchemeOptions) {
-        show(o, false);
-        uncheckOption(o);
+    for (const SchemeInfo& s : kSchemes) {
+        show(s.option, false);
+        uncheckOption(s.option);
     }
     Control& sizes = ctl("Cmb_Tprzmr");
     sizes.items.clear();
@@ -250,17 +249,15 @@ void Form::jetFormCaptionRule(int row, int model)
 void Form::schemeRule(int position, int row, int model, bool showAnyPanel)
 {
     SchemesOffered = 0;
-    for (const char* o : kSchemeOptions)
-        show(o, false);
+    for (const SchemeInfo& s : kSchemes)
+        show(s.option, false);
     for (int s = 0; s < 6; ++s) {
         if (!schemeOffered(catalog_, s, position, row, model))
             continue;
-        show(kSchemeOptions[s], true);
+        show(kSchemes[s].option, true);
         if (SchemesOffered == 0.0f) {
-            selectOption(kSchemeOptions[s]);
-            static const char* const pictures[6] = {"Shema_A.jpg", "Shema_B.jpg", "Shema_V.jpg",
-                                                    "Shema_G.jpg", "Shema_D.jpg", "Shema_J.jpg"};
-            loadPicture("Img_Sh", pictures[s]);
+            selectOption(kSchemes[s].option);
+            loadPicture("Img_Sh", kSchemes[s].picture);
             SchemesOffered = 1;
             if (showAnyPanel || s == 0)
                 panel(s);
