@@ -88,8 +88,9 @@ bool generateCatalog(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QStringList types{"Решетка вентиляционная", "Диффузор потолочный", "Щелевой",
-                            "Сопло дальнобойное", "Плафон", "Панель перфорированная"};
+    const QStringList types{
+        "Решетка вентиляционная", "Диффузор потолочный", "Щелевой", "Сопло дальнобойное", "Плафон",
+        "Панель перфорированная"};
     const QStringList captions{"Компактная", "Веерная", "Коническая", "Закрученная"};
     const char* const flowCaptions[] = {"b=0°", "b=15°", "b=30°", "b=45°", "b=60°"};
     const char* const schemeCodes[] = {"А", "Б", "В", "Г", "Д", "Ж"};
@@ -106,19 +107,37 @@ bool generateCatalog(const QString& path)
         const std::string model = to1251(QStringLiteral("АМН-%1").arg(m)).toStdString();
         const std::string type = to1251(types[m % types.size()]).toStdString();
         const std::string page = "http://www.talvek-vent.ru/catalog/amn-" + std::to_string(m);
-        const int positions = 1 + (m % 2) * (1 + rng.below(3));  // half the models: one
+        const int positions = 1 + (m % 2) * (1 + rng.below(3)); // half the models: one
         const bool flowReg = m % 3 != 0;
         for (int r = 1; r <= kMaxRows; ++r) {
             const int w = 100 + 50 * (r % 20), h = 100 + 50 * (r / 20);
             auto field = [&](int f) {
                 switch (fieldType(f)) {
                 case FieldType::Text: {
-                    if (f == 1) { out += model; return; }
-                    if (f == 2) { out += type; return; }
-                    if (f == 3) { out += std::to_string(w) + "x" + std::to_string(h); return; }
-                    if (f == 290) { out += "amn_" + std::to_string(m); return; }
-                    if (f == 291) { out += "tip_" + std::to_string(m % types.size()); return; }
-                    if (f == 292) { out += page; return; }
+                    if (f == 1) {
+                        out += model;
+                        return;
+                    }
+                    if (f == 2) {
+                        out += type;
+                        return;
+                    }
+                    if (f == 3) {
+                        out += std::to_string(w) + "x" + std::to_string(h);
+                        return;
+                    }
+                    if (f == 290) {
+                        out += "amn_" + std::to_string(m);
+                        return;
+                    }
+                    if (f == 291) {
+                        out += "tip_" + std::to_string(m % types.size());
+                        return;
+                    }
+                    if (f == 292) {
+                        out += page;
+                        return;
+                    }
                     if (f >= 245) {
                         const int q = (f - 245) / 9;
                         out += flowReg ? flow1251[size_t(q)].toStdString() : "n";
@@ -146,25 +165,37 @@ bool generateCatalog(const QString& path)
                         out += std::to_string(rng.below(13));
                     return;
                 case FieldType::Float: {
-                    if (f == 5 || f == 6) {  // areas in m², e.g. 0.0125
+                    if (f == 5 || f == 6) { // areas in m², e.g. 0.0125
                         putDecimal(out, 10 + rng.below(5000), 4);
                         return;
                     }
-                    if (f < 245 && jetPosition(f) >= positions) {  // unused jet-form position
+                    if (f < 245 && jetPosition(f) >= positions) { // unused jet-form position
                         out += '0';
                         return;
                     }
-                    if (f >= 245) {  // flow-regulator factors 1 … 3.5
+                    if (f >= 245) { // flow-regulator factors 1 … 3.5
                         putDecimal(out, 100 + rng.below(250), 2);
                         return;
                     }
                     switch (rng.below(6)) {
-                    case 0: putDecimal(out, rng.below(70), 0); return;          // 48
-                    case 1: putDecimal(out, -rng.below(200), 1); return;        // -3.5
-                    case 2: putDecimal(out, rng.below(800), 1); return;         // 62.3
-                    case 3: putDecimal(out, rng.below(30000), 4); return;       // 1.0125
-                    case 4: putDecimal(out, rng.below(400), 2); return;         // 2.35
-                    default: out += '0'; return;
+                    case 0:
+                        putDecimal(out, rng.below(70), 0);
+                        return; // 48
+                    case 1:
+                        putDecimal(out, -rng.below(200), 1);
+                        return; // -3.5
+                    case 2:
+                        putDecimal(out, rng.below(800), 1);
+                        return; // 62.3
+                    case 3:
+                        putDecimal(out, rng.below(30000), 4);
+                        return; // 1.0125
+                    case 4:
+                        putDecimal(out, rng.below(400), 2);
+                        return; // 2.35
+                    default:
+                        out += '0';
+                        return;
                     }
                 }
                 }
@@ -203,9 +234,15 @@ bool plainStoreRow(PlainCatalog& c, const QStringList& parts, QStringDecoder& de
         const QString& v = parts[f - 1];
         bool ok = true;
         switch (fieldType(f)) {
-        case FieldType::Text: c.texts.push_back(dec.decode(v.toLatin1())); break;
-        case FieldType::Float: c.reals.push_back(v.isEmpty() ? 0.f : v.toFloat(&ok)); break;
-        case FieldType::Int: c.ints.push_back(v.isEmpty() ? qint16(0) : v.toShort(&ok)); break;
+        case FieldType::Text:
+            c.texts.push_back(dec.decode(v.toLatin1()));
+            break;
+        case FieldType::Float:
+            c.reals.push_back(v.isEmpty() ? 0.f : v.toFloat(&ok));
+            break;
+        case FieldType::Int:
+            c.ints.push_back(v.isEmpty() ? qint16(0) : v.toShort(&ok));
+            break;
         }
         if (!ok)
             return false;
@@ -219,9 +256,9 @@ bool plainLoad(const QString& path, PlainCatalog& c)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     QTextStream in(&f);
-    in.setEncoding(QStringConverter::Latin1);  // bytes as they are; texts decoded below
+    in.setEncoding(QStringConverter::Latin1); // bytes as they are; texts decoded below
     QStringDecoder dec("windows-1251");
-    in.readLine();  // header
+    in.readLine(); // header
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (line.trimmed().isEmpty())
@@ -332,7 +369,7 @@ bool measure(const QString& self, const QString& mode, const QString& path, int 
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -372,7 +409,8 @@ int main(int argc, char** argv)
     const QString self = QCoreApplication::applicationFilePath();
     Figures idle, bytes, ours, plain;
     if (!measure(self, "idle", path, 1, idle) || !measure(self, "bytes", path, repeat, bytes) ||
-        !measure(self, "ours", path, repeat, ours) || !measure(self, "plain", path, repeat, plain)) {
+        !measure(self, "ours", path, repeat, ours) ||
+        !measure(self, "plain", path, repeat, plain)) {
         std::fprintf(stderr, "a measurement failed\n");
         return 1;
     }
@@ -385,13 +423,14 @@ int main(int argc, char** argv)
     row("plain reader (lines+split+toFloat)", plain);
     row("reading the bytes alone", bytes);
     row("idle process (Qt loaded)", idle);
-    std::printf("\n  plain reader / catalog reader:    %6.1f ×  (target ≥ 5)\n", plain.ms / ours.ms);
+    std::printf("\n  plain reader / catalog reader:    %6.1f ×  (target ≥ 5)\n",
+                plain.ms / ours.ms);
     std::printf("  catalog reader / bytes alone:     %6.1f ×  (target ≤ 15)\n", ours.ms / bytes.ms);
     std::printf("  catalog reader peak / file size:  %6.2f    (target < 1.2)\n",
                 double(ours.peak) / 1024 / fileMiB);
 
-    const bool same = ours.models == plain.models &&
-                      std::abs(ours.sum - plain.sum) <= 1e-9 * std::abs(plain.sum);
+    const bool same =
+        ours.models == plain.models && std::abs(ours.sum - plain.sum) <= 1e-9 * std::abs(plain.sum);
     std::printf("  both readers: %ld models, float sum %.10g / %.10g%s\n", ours.models, ours.sum,
                 plain.sum, same ? "" : "  MISMATCH");
     return same ? 0 : 1;

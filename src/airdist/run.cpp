@@ -17,13 +17,13 @@ const QString kInputTitle = QStringLiteral("Исходные данные");
 
 struct InputBox {
     const char* box;
-    const char* shownName;  // as the window labels it
+    const char* shownName; // as the window labels it
 };
 
 const InputBox kSchemeInputs[] = {
-    {"TxtBx_Ish_a", "a"},     {"TxtBx_Ish_b", "b"},     {"TxtBx_Ish_h", "h"},
-    {"TxtBx_Ish_h0", "h0"},   {"TxtBx_Ish_hoz", "hоз"}, {"TxtBx_Ish_alfa", "α"},
-    {"TxtBx_Ish_L", "L0"},    {"TxtBx_Ish_t", "tоз"},   {"TxtBx_Ish_t0", "t0"},
+    {"TxtBx_Ish_a", "a"},   {"TxtBx_Ish_b", "b"},     {"TxtBx_Ish_h", "h"},
+    {"TxtBx_Ish_h0", "h0"}, {"TxtBx_Ish_hoz", "hоз"}, {"TxtBx_Ish_alfa", "α"},
+    {"TxtBx_Ish_L", "L0"},  {"TxtBx_Ish_t", "tоз"},   {"TxtBx_Ish_t0", "t0"},
 };
 
 QString notANumber(const QString& shownName, const QString& text)
@@ -72,7 +72,7 @@ const SchemeStage* schemeStage(const QString& letter)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void Form::runAirCalculation()
 {
@@ -242,8 +242,7 @@ void Form::closingStage()
     // The shown excess temperature never exceeds the supply one.
     const Control& dtx = control("TxtBx_dtx");
     if (!dtx.text.isEmpty() && dtx.visible) {
-        if (const auto v = numbers::readRegional(dtx.text);
-            v && std::fabs(Ish_dt0) < std::fabs(*v))
+        if (const auto v = numbers::readRegional(dtx.text); v && std::fabs(Ish_dt0) < std::fabs(*v))
             setText("TxtBx_dtx", numbers::show(Ish_dt0, 1));
     }
     if (catalog_.real(11, SizeIndex, ModelIndex) == 111111.0f)
@@ -283,10 +282,8 @@ void Form::closingStage()
         return control(box).visible ? control(box).text : QStringLiteral("-");
     };
     QStringList cols;
-    cols << control("Cmb_VidVR").text << ReportSize << ReportBox << ReportJetForm
-         << ReportFlowReg
-         << (airMode ? control("TxtBx_Ish_L").text : control("TxtBx_L_BS").text)
-         << ReportScheme;
+    cols << control("Cmb_VidVR").text << ReportSize << ReportBox << ReportJetForm << ReportFlowReg
+         << (airMode ? control("TxtBx_Ish_L").text : control("TxtBx_L_BS").text) << ReportScheme;
     for (const char* box : {"TxtBx_Ish_a", "TxtBx_Ish_b", "TxtBx_Ish_h", "TxtBx_Ish_h0",
                             "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_t", "TxtBx_Ish_t0"})
         cols << shownText(box);
@@ -297,4 +294,4 @@ void Form::closingStage()
     journal::appendAirRow(*this, journal::airRow(cols));
 }
 
-}  // namespace vindral
+} // namespace vindral

@@ -5,7 +5,7 @@
 namespace vindral::airdist {
 
 namespace {
-constexpr double kK = 1.4;   // applied to m and n
+constexpr double kK = 1.4; // applied to m and n
 constexpr double kV = 0.8;
 
 QString pathRefusal()
@@ -13,7 +13,7 @@ QString pathRefusal()
     return "Путь струи до обслуживаемой зоны (a + h − hоз) должен быть больше нуля. "
            "Проверьте значения a, h и hоз.";
 }
-}  // namespace
+} // namespace
 
 StageOutput schemeA(const SchemeAInput& in)
 {
@@ -71,7 +71,7 @@ StageOutput schemeA(const SchemeAInput& in)
         }
         if (!compactJet())
             return out;
-        if (jetX < 6 * l) {  // still a flat jet where it reaches the zone
+        if (jetX < 6 * l) { // still a flat jet where it reaches the zone
             out.vx = kV * kK * in.velCoefFlat * (L0 / F0) * std::sqrt(b0) / std::sqrt(double(jetX));
             out.dtx = kV * kK * nFlat * dt0 * std::sqrt(b0) / std::sqrt(double(jetX));
         }
@@ -80,4 +80,4 @@ StageOutput schemeA(const SchemeAInput& in)
     return out;
 }
 
-}  // namespace vindral::airdist
+} // namespace vindral::airdist

@@ -11,28 +11,28 @@ namespace vindral::airdist {
 
 // Module state and run quantities a scheme stage reads.
 struct StageInput {
-    float a = 0, b = 0, h = 0, h0 = 0, hoz = 0, L0 = 0, Toz = 0, dt0 = 0;  // module state
+    float a = 0, b = 0, h = 0, h0 = 0, hoz = 0, L0 = 0, Toz = 0, dt0 = 0; // module state
     float JetX = 0, Xotr = 0;
     double F0 = 0, m = 0, n = 0, g = 9.81, Alfa = 0, dP = 0;
     float Pi = 0;
-    bool isothermal = false;   // Chk_Iztrm ticked
+    bool isothermal = false; // Chk_Iztrm ticked
 };
 
 struct StageOutput {
-    std::optional<QString> refusal;      // the stage cannot compute: message text
+    std::optional<QString> refusal; // the stage cannot compute: message text
     std::optional<double> p, vx, dtx, xotr;
-    bool showDistance = false;           // make the Xотр group visible
+    bool showDistance = false; // make the Xотр group visible
     std::optional<QString> xotrCaption, xotrTooltip;
     float JetX = 0, Xotr = 0;
-    QString note;                        // warning shown and kept for the report
+    QString note; // warning shown and kept for the report
 };
 
 // Scheme А: a jet along the ceiling, turning down into the occupied zone.
 struct SchemeAInput : StageInput {
-    float velCoefFlat = 0;      // 0 = the row has no flat-jet data
-    bool jetForm1 = true;       // Opt_RegForm1 selected (frame or not)
-    double slotLengthMm = 0;    // leading number of TxtBx_Dlina
+    float velCoefFlat = 0;   // 0 = the row has no flat-jet data
+    bool jetForm1 = true;    // Opt_RegForm1 selected (frame or not)
+    double slotLengthMm = 0; // leading number of TxtBx_Dlina
 };
 StageOutput schemeA(const SchemeAInput& in);
 
-}  // namespace vindral::airdist
+} // namespace vindral::airdist

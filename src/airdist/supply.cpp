@@ -13,7 +13,7 @@ int sections(double length, double section)
     const double rest = q - whole;
     return int(whole) + (rest > 0 ? 1 : rest < 0 ? -1 : 0);
 }
-}  // namespace
+} // namespace
 
 Supply computeSupply(const SupplyInput& in)
 {
@@ -48,7 +48,7 @@ Supply computeSupply(const SupplyInput& in)
 
     if (in.flowReg >= 1 && in.flowReg <= 5) {
         const auto& f = in.flowRegFactor[in.flowReg - 1];
-        const auto& marks = in.flowRegFactor[0];  // row of position 1 marks the columns
+        const auto& marks = in.flowRegFactor[0]; // row of position 1 marks the columns
         s.KReg = f[0];
         if (in.rawJetForm == 2 && marks[1] != 0)
             s.KReg = f[1];
@@ -111,4 +111,4 @@ double pressureLoss(const Supply& s, double flow)
     return 0.6 * s.KReg * s.Zeta * v * v;
 }
 
-}  // namespace vindral::airdist
+} // namespace vindral::airdist

@@ -6,27 +6,27 @@
 namespace vindral::airdist {
 
 enum class Entry { List, WidthHeight, Length };
-enum class Series { Other, ZUT, ZMT, ZFT };  // last three characters of the model name
+enum class Series { Other, ZUT, ZMT, ZFT }; // last three characters of the model name
 
 // What the pressure-loss stage needs, all catalog values at the current row.
 struct SupplyInput {
     Entry entry = Entry::List;
-    double sizeA = 0, sizeB = 0;   // mm, width × height entry
-    double length = 0;             // mm, length entry
-    bool halfSections = false;     // the "ЗУК" series: 500-mm sections
+    double sizeA = 0, sizeB = 0; // mm, width × height entry
+    double length = 0;           // mm, length entry
+    bool halfSections = false;   // the "ЗУК" series: 500-mm sections
     Series series = Series::Other;
-    float outletArea = 0;          // field 5
-    float refArea = 0;             // field 6
-    std::array<float, 4> velCoef{};     // m of jet-form positions 1..4
+    float outletArea = 0;           // field 5
+    float refArea = 0;              // field 6
+    std::array<float, 4> velCoef{}; // m of jet-form positions 1..4
     std::array<float, 4> zetaNoBox{};
     std::array<float, 4> zetaBox{};
-    std::array<std::array<float, 4>, 5> flowRegFactor{};  // [q-1][p-1]
-    bool noFlowRegulator = false;  // field 245 is "n"
+    std::array<std::array<float, 4>, 5> flowRegFactor{}; // [q-1][p-1]
+    bool noFlowRegulator = false;                        // field 245 is "n"
     // Selection, frames taken into account except where noted.
-    int flowReg = 0;               // 0 = frame hidden, else 1..5
-    int jetForm = 0;               // 0 = frame hidden, else 1..4
-    int rawJetForm = 1;            // selected jet-form option, frame or not
-    int box = 0;                   // 0 = frame hidden, 1 "Нет", 2 КСД, 3 КСР
+    int flowReg = 0;    // 0 = frame hidden, else 1..5
+    int jetForm = 0;    // 0 = frame hidden, else 1..4
+    int rawJetForm = 1; // selected jet-form option, frame or not
+    int box = 0;        // 0 = frame hidden, 1 "Нет", 2 КСД, 3 КСР
 };
 
 struct Supply {
@@ -42,4 +42,4 @@ Supply computeSupply(const SupplyInput& in);
 // ΔP in Pa for a flow in m³/s.
 double pressureLoss(const Supply& s, double flow);
 
-}  // namespace vindral::airdist
+} // namespace vindral::airdist

@@ -70,7 +70,7 @@ struct Layout {
             if (perModel(f))
                 s.perModel = perModels++;
             else if (f == 4)
-                continue;  // RowCount only steers the reading
+                continue; // RowCount only steers the reading
             else if (s.type == FieldType::Text)
                 s.column = texts++;
             else if (s.type == FieldType::Float)
@@ -139,10 +139,10 @@ public:
 
     const char* p = nullptr;
     const char* end = nullptr;
-    bool last = false;        // nothing beyond `end`
+    bool last = false; // nothing beyond `end`
     bool readFailed = false;
-    int line = 1;             // line of `p`
-    Ending ending = Ending::LineBreak;  // how the previous field (or the header) ended
+    int line = 1;                      // line of `p`
+    Ending ending = Ending::LineBreak; // how the previous field (or the header) ended
 
     // Moves the bytes from `p` on to the front of the buffer and reads until the
     // window again ends after a line feed or at the end of the file.
@@ -168,7 +168,7 @@ public:
                 last = true;
                 return;
             }
-            if (buf_.size() - filled_ < size_t(kChunk) / 2) {  // a line longer than a chunk
+            if (buf_.size() - filled_ < size_t(kChunk) / 2) { // a line longer than a chunk
                 buf_.resize(buf_.size() + size_t(kChunk));
                 p = buf_.data();
             }
@@ -294,7 +294,7 @@ private:
         quint32 mantissa = 0;
         int decimals = 0;
         bool negative = false;
-        const char* next = nullptr;  // the comma, line break or end after the number
+        const char* next = nullptr; // the comma, line break or end after the number
     };
 
     bool quickDecimal(Decimal& d) const
@@ -441,12 +441,12 @@ QString formatReal(float v)
     char buf[64];
     const float a = std::fabs(v);
     const auto fmt = (a == 0 || (a >= 1e-5f && a < 1e15f)) ? std::chars_format::fixed
-                                                          : std::chars_format::scientific;
+                                                           : std::chars_format::scientific;
     const auto r = std::to_chars(buf, buf + sizeof buf, v, fmt);
     return QString::fromLatin1(buf, r.ptr - buf);
 }
 
-}  // namespace
+} // namespace
 
 FieldType fieldType(int field)
 {
@@ -465,17 +465,17 @@ bool isPerModelField(int field)
 struct Catalog::Impl {
     struct Model {
         int rows = 0;
-        std::array<quint32, 4> perModel{};  // fields 1, 2, 291, 292
-        std::vector<float> reals;           // rows × kRowReals
-        std::vector<qint16> ints;           // rows × kRowInts
+        std::array<quint32, 4> perModel{}; // fields 1, 2, 291, 292
+        std::vector<float> reals;          // rows × kRowReals
+        std::vector<qint16> ints;          // rows × kRowInts
         // Text cells index the model's own list of the texts it uses (at most
         // 200 × 35 of them, so 16 bits always do), which indexes Impl::texts.
-        std::vector<quint16> texts;         // rows × kRowTexts
+        std::vector<quint16> texts; // rows × kRowTexts
         std::vector<quint32> textIds;
     };
 
-    std::vector<Model> models;               // model k at [k - 1]
-    std::vector<QString> texts{QString()};  // distinct texts; 0 is ""
+    std::vector<Model> models;             // model k at [k - 1]
+    std::vector<QString> texts{QString()}; // distinct texts; 0 is ""
 
     const Model* model(int m) const
     {
@@ -590,7 +590,7 @@ public:
         result_.ok = read();
         std::sort(result_.perModelConflicts.begin(), result_.perModelConflicts.end());
         if (!result_.ok) {
-            result_.catalog = Catalog();  // nothing half-read is kept
+            result_.catalog = Catalog(); // nothing half-read is kept
             result_.perModelConflicts.clear();
         }
         return std::move(result_);
@@ -678,7 +678,7 @@ private:
         row_.rowCount = 0;
         for (int f = 1; f <= kFieldCount; ++f) {
             const Slot& s = kLayout.at[size_t(f)];
-            const int line = in_.line;  // blanks never cross a line
+            const int line = in_.line; // blanks never cross a line
             Span v;
             switch (s.type) {
             case FieldType::Float: {
@@ -703,7 +703,7 @@ private:
                 }
                 if (s.column >= 0) {
                     row_.ints[size_t(s.column)] = qint16(x);
-                } else if (row == 1) {  // RowCount
+                } else if (row == 1) { // RowCount
                     row_.rowCount = x;
                     if (!row_.sizeNameN && x > kMaxRows)
                         return fail(line, f,
@@ -735,9 +735,8 @@ private:
     {
         if (in_.readFailed)
             return fail(0, 0, QStringLiteral("файл не удаётся прочитать"));
-        const QString where = rows > 0
-                                  ? QStringLiteral("строка записи %1 из %2").arg(row).arg(rows)
-                                  : QStringLiteral("строка записи %1").arg(row);
+        const QString where = rows > 0 ? QStringLiteral("строка записи %1 из %2").arg(row).arg(rows)
+                                       : QStringLiteral("строка записи %1").arg(row);
         return fail(in_.lastLine(), field,
                     QStringLiteral("ожидалось продолжение записи %1 (%2), найден конец файла")
                         .arg(model)
@@ -820,8 +819,8 @@ private:
     Row row_{};
     std::array<Cached, kTextFields> cache_{};
     QHash<QByteArray, quint32> index_;
-    std::vector<quint16> localOf_;  // by text id: its place in the current model's list
-    std::vector<int> localModel_;   // by text id: the model localOf_ is about
+    std::vector<quint16> localOf_; // by text id: its place in the current model's list
+    std::vector<int> localModel_;  // by text id: the model localOf_ is about
     unsigned conflicts_ = 0;
 };
 
@@ -845,4 +844,4 @@ CatalogLoad loadCatalogBytes(const QByteArray& bytes, const QString& name)
     return CatalogReader(in, name).run();
 }
 
-}  // namespace vindral
+} // namespace vindral

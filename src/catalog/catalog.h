@@ -16,8 +16,8 @@ constexpr int kFieldCount = 292;
 constexpr int kMaxModels = 1000;
 constexpr int kMaxRows = 200;
 
-FieldType fieldType(int field);            // field 1..292
-bool isPerModelField(int field);           // 1, 2, 291, 292
+FieldType fieldType(int field);  // field 1..292
+bool isPerModelField(int field); // 1, 2, 291, 292
 
 // The device catalog, read once at start-up and read-only afterwards.
 // Models are numbered 1..modelCount(), rows 1..rowCount(model). Every lookup
@@ -31,20 +31,21 @@ public:
     Catalog& operator=(Catalog&&) noexcept;
 
     int modelCount() const;
-    int rowCount(int model) const;         // rows stored for the model
+    int rowCount(int model) const; // rows stored for the model
 
     // Text field at (row, model); a per-model field (1, 2, 291, 292) gives the
     // model's value for any of its rows.
     QString text(int field, int row, int model) const;
-    float real(int field, int row, int model) const;     // float field
-    int integer(int field, int row, int model) const;    // 16-bit int field
-    QString modelText(int field, int model) const;       // field 1, 2, 291 or 292
+    float real(int field, int row, int model) const;  // float field
+    int integer(int field, int row, int model) const; // 16-bit int field
+    QString modelText(int field, int model) const;    // field 1, 2, 291 or 292
 
     // Value of any field as shown in a report of the catalog: texts as they are,
     // numbers in "C" notation, floats in their shortest exact form ("0.0125").
     QString fieldString(int field, int row, int model) const;
 
     struct Impl;
+
 private:
     std::unique_ptr<Impl> d;
     friend class CatalogReader;
@@ -52,12 +53,12 @@ private:
 
 // Where and why reading stopped.
 struct CatalogError {
-    QString file;      // path as given to the reader
-    int line = 0;      // 1-based line of the file, 0 when not about a line
-    int field = 0;     // 1..292, 0 when not about a field
-    QString what;      // what was expected, in Russian
+    QString file;  // path as given to the reader
+    int line = 0;  // 1-based line of the file, 0 when not about a line
+    int field = 0; // 1..292, 0 when not about a field
+    QString what;  // what was expected, in Russian
 
-    QString message() const;   // full text for the user, naming file, line and field
+    QString message() const; // full text for the user, naming file, line and field
 };
 
 struct CatalogLoad {
@@ -74,4 +75,4 @@ CatalogLoad loadCatalogFile(const QString& path);
 // Same from bytes already in memory; `name` is used in messages.
 CatalogLoad loadCatalogBytes(const QByteArray& bytes, const QString& name);
 
-}  // namespace vindral
+} // namespace vindral

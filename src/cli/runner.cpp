@@ -125,7 +125,7 @@ int runScript(const QString& programDir, const QString& scriptPath)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 bool splitWords(const QString& line, QStringList* words)
 {
@@ -207,4 +207,4 @@ int main(const QStringList& args, const QString& executableDir)
     return usage();
 }
 
-}  // namespace vindral::cli
+} // namespace vindral::cli

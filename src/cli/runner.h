@@ -12,4 +12,4 @@ int main(const QStringList& args, const QString& executableDir);
 // \" and \\ inside quotes. False when a quote is not closed.
 bool splitWords(const QString& line, QStringList* words);
 
-}  // namespace vindral::cli
+} // namespace vindral::cli

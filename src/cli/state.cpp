@@ -18,10 +18,19 @@ void Recorder::message(const QString& title, const QString& text)
     messages_.append(QJsonObject{{"title", title}, {"text", text}});
 }
 
-void Recorder::open(const QString& address) { opened_.append(address); }
+void Recorder::open(const QString& address)
+{
+    opened_.append(address);
+}
 
-QJsonArray Recorder::takeMessages() { return std::exchange(messages_, {}); }
-QJsonArray Recorder::takeOpened() { return std::exchange(opened_, {}); }
+QJsonArray Recorder::takeMessages()
+{
+    return std::exchange(messages_, {});
+}
+QJsonArray Recorder::takeOpened()
+{
+    return std::exchange(opened_, {});
+}
 
 namespace {
 
@@ -71,20 +80,26 @@ QJsonValue plotJson(const std::optional<Plot>& plot)
     QJsonArray items;
     for (const PlotItem& it : plot->items) {
         if (it.kind == PlotItem::Kind::Text) {
-            items.append(QJsonObject{{"kind", "text"}, {"x", it.x1}, {"y", it.y1}, {"text", it.text}});
+            items.append(
+                QJsonObject{{"kind", "text"}, {"x", it.x1}, {"y", it.y1}, {"text", it.text}});
             continue;
         }
         QJsonValue color;
         if (it.color)
             color = QJsonArray{(*it.color)[0], (*it.color)[1], (*it.color)[2]};
-        items.append(QJsonObject{{"kind", "line"}, {"x1", it.x1}, {"y1", it.y1}, {"x2", it.x2},
-                                 {"y2", it.y2}, {"color", color}, {"width", it.width},
+        items.append(QJsonObject{{"kind", "line"},
+                                 {"x1", it.x1},
+                                 {"y1", it.y1},
+                                 {"x2", it.x2},
+                                 {"y2", it.y2},
+                                 {"color", color},
+                                 {"width", it.width},
                                  {"style", it.dotted ? "dot" : "solid"}});
     }
     return QJsonObject{{"width", plot->width}, {"height", plot->height}, {"items", items}};
 }
 
-}  // namespace
+} // namespace
 
 QString stateJson(const Form& form, Recorder& rec)
 {
@@ -155,16 +170,14 @@ int checkCatalog(const QString& programDir)
         if (!QFileInfo(jpg.filePath(name)).isFile())
             problems << QString("нет рисунка jpg/%1").arg(name);
 
-    static const QStringList kKnownCodes[6] = {{"А"}, {"Б"}, {"В"}, {"Г", "ГНВ"},
-                                               {"Д", "ДСВ"}, {"Ж"}};
+    static const QStringList kKnownCodes[6] = {{"А"},        {"Б"},        {"В"},
+                                               {"Г", "ГНВ"}, {"Д", "ДСВ"}, {"Ж"}};
     static const QRegularExpression number(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)");
     const int codeFirst[4] = {14, 73, 132, 191};
     for (int m = 1; m <= cat.modelCount(); ++m) {
         const QString name = cat.modelText(1, m);
         const QString marker = cat.text(3, 1, m);
-        const QString kind = marker == "n"       ? "A x B"
-                             : marker == "dlina" ? "длина"
-                                                 : "список";
+        const QString kind = marker == "n" ? "A x B" : marker == "dlina" ? "длина" : "список";
         QStringList offered;
         for (int p = 1; p <= 4; ++p) {
             QStringList s;
@@ -195,10 +208,11 @@ int checkCatalog(const QString& programDir)
                     if (code.isEmpty() || code == "n" || (field == 18 && code == "N") ||
                         kKnownCodes[k].contains(code) || number.match(code).hasMatch())
                         continue;
-                    problems << where + QString(", строка %1, поле %2: неизвестный код схемы \"%3\"")
-                                            .arg(r)
-                                            .arg(field)
-                                            .arg(code);
+                    problems << where +
+                                    QString(", строка %1, поле %2: неизвестный код схемы \"%3\"")
+                                        .arg(r)
+                                        .arg(field)
+                                        .arg(code);
                 }
     }
     for (const auto& [m, field] : load.perModelConflicts)
@@ -216,4 +230,4 @@ int checkCatalog(const QString& programDir)
     return 0;
 }
 
-}  // namespace vindral::cli
+} // namespace vindral::cli

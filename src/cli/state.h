@@ -15,6 +15,7 @@ public:
     void open(const QString& address) override;
     QJsonArray takeMessages();
     QJsonArray takeOpened();
+
 private:
     QJsonArray messages_, opened_;
 };
@@ -25,4 +26,4 @@ QString stateJson(const Form& form, Recorder& rec);
 // `vindral-cli check`: catalog summary and problems; the exit status.
 int checkCatalog(const QString& programDir);
 
-}  // namespace vindral::cli
+} // namespace vindral::cli

@@ -49,7 +49,7 @@ QPixmap iconPixmap(int side)
     return pm;
 }
 
-}  // namespace
+} // namespace
 
 QIcon programIcon()
 {
@@ -94,4 +94,4 @@ QPixmap bandHeading(QSize size, const QFont& font, qreal devicePixelRatio)
     return pm;
 }
 
-}  // namespace vindral
+} // namespace vindral

@@ -20,4 +20,4 @@ QStringList bandHeads();
 // result labels placed under it in equal widths line up with its columns.
 QPixmap bandHeading(QSize size, const QFont& font, qreal devicePixelRatio = 1.0);
 
-}  // namespace vindral
+} // namespace vindral

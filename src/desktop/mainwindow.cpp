@@ -57,7 +57,7 @@ QFont journalFont()
     if (families.contains("Courier New"))
         f = QFont("Courier New");
     else if (families.contains("Liberation Mono"))
-        f = QFont("Liberation Mono");  // metric-compatible with Courier New
+        f = QFont("Liberation Mono"); // metric-compatible with Courier New
     else
         f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::TypeWriter);
@@ -70,9 +70,8 @@ QFont journalFont()
 bool isResultText(const QString& name)
 {
     static const QStringList names = {
-        "TxtBx_p",  "TxtBx_Vx",  "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS", "Lbl_63",
-        "Lbl_125",  "Lbl_250",   "Lbl_500",   "Lbl_1000",   "Lbl_2000",   "Lbl_4000",
-        "Lbl_8000", "Lbl_dBA"};
+        "TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS", "Lbl_63",   "Lbl_125",
+        "Lbl_250", "Lbl_500",  "Lbl_1000",  "Lbl_2000",   "Lbl_4000",   "Lbl_8000", "Lbl_dBA"};
     return names.contains(name);
 }
 
@@ -111,11 +110,17 @@ void centreText(QTextEdit* edit)
     doc->rootFrame()->setFrameFormat(frame);
 }
 
-}  // namespace
+} // namespace
 
-int MainWindow::pixels(int units) { return qRound(double(units) / kUnitsPerPixel); }
+int MainWindow::pixels(int units)
+{
+    return qRound(double(units) / kUnitsPerPixel);
+}
 
-int MainWindow::innerHeight(int windowHeight) { return pixels(windowHeight - kFrameAllowance); }
+int MainWindow::innerHeight(int windowHeight)
+{
+    return pixels(windowHeight - kFrameAllowance);
+}
 
 MainWindow::MainWindow(Form& form, QWidget* parent)
     : QWidget(parent), form_(form), ui_(std::make_unique<Ui::MainWindow>())
@@ -139,7 +144,7 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
             radio->setAutoExclusive(false);
     }
     if (QWidget* plot = widgets_.value("PicBx_Gr"))
-        plot->raise();  // the trajectory lies over the scheme picture
+        plot->raise(); // the trajectory lies over the scheme picture
     applyFonts();
     bindEvents();
     mirror();
@@ -256,8 +261,9 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
     const QSignalBlocker blocker(w);
     if (w->toolTip() != c.tooltip)
         w->setToolTip(c.tooltip);
-    const QString accessible =
-        !c.caption.isEmpty() ? c.caption : !c.tooltip.isEmpty() ? c.tooltip : c.name;
+    const QString accessible = !c.caption.isEmpty()   ? c.caption
+                               : !c.tooltip.isEmpty() ? c.tooltip
+                                                      : c.name;
     if (w->accessibleName() != accessible)
         w->setAccessibleName(accessible);
 
@@ -293,8 +299,8 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
             }
             // The box shows the Form's text; when that is not the chosen
             // entry, it is shown with no entry current.
-            const bool entry = c.selected >= 0 && c.selected < c.items.size() &&
-                               c.items.at(c.selected) == c.text;
+            const bool entry =
+                c.selected >= 0 && c.selected < c.items.size() && c.items.at(c.selected) == c.text;
             const int index = entry ? c.selected : -1;
             if (!entry && b->placeholderText() != c.text)
                 b->setPlaceholderText(c.text);
@@ -331,7 +337,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
             if (shown != c.items) {
                 if (shown.size() < c.items.size() && c.items.mid(0, shown.size()) == shown) {
                     l->addItems(c.items.mid(shown.size()));
-                    l->scrollToBottom();  // the newest row in sight
+                    l->scrollToBottom(); // the newest row in sight
                 } else {
                     l->clear();
                     l->addItems(c.items);
@@ -364,4 +370,4 @@ void MainWindow::centreOnScreen()
     move(r.topLeft());
 }
 
-}  // namespace vindral
+} // namespace vindral

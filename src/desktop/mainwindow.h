@@ -55,4 +55,4 @@ private:
     QHash<QObject*, QString> links_;
 };
 
-}  // namespace vindral
+} // namespace vindral

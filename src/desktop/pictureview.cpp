@@ -56,4 +56,4 @@ void PictureView::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignCenter, fallback_);
 }
 
-}  // namespace vindral
+} // namespace vindral

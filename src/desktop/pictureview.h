@@ -37,4 +37,4 @@ private:
     QString fallback_;
 };
 
-}  // namespace vindral
+} // namespace vindral

@@ -30,8 +30,8 @@ void PlotView::paintEvent(QPaintEvent*)
 
     p.setClipRect(rect());
     for (const PlotItem& item : plot_->items) {
-        const QColor color = item.color ? QColor((*item.color)[0], (*item.color)[1], (*item.color)[2])
-                                        : foreground;
+        const QColor color =
+            item.color ? QColor((*item.color)[0], (*item.color)[1], (*item.color)[2]) : foreground;
         if (item.kind == PlotItem::Kind::Line) {
             QPen pen(color, std::max(1, item.width), item.dotted ? Qt::DotLine : Qt::SolidLine);
             pen.setCosmetic(true);
@@ -48,4 +48,4 @@ void PlotView::paintEvent(QPaintEvent*)
     }
 }
 
-}  // namespace vindral
+} // namespace vindral

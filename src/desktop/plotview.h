@@ -25,4 +25,4 @@ private:
     std::optional<Plot> plot_;
 };
 
-}  // namespace vindral
+} // namespace vindral

@@ -20,4 +20,4 @@ void QtDialogs::open(const QString& address)
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-}  // namespace vindral
+} // namespace vindral

@@ -26,4 +26,4 @@ private:
     std::function<void()> before_;
 };
 
-}  // namespace vindral
+} // namespace vindral

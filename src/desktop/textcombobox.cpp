@@ -19,4 +19,4 @@ void TextComboBox::paintEvent(QPaintEvent*)
     p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
-}  // namespace vindral
+} // namespace vindral

@@ -7,7 +7,10 @@ namespace vindral {
 
 WrapCheckBox::WrapCheckBox(QWidget* parent) : QCheckBox(parent) {}
 
-bool WrapCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool WrapCheckBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
 
 void WrapCheckBox::paintEvent(QPaintEvent*)
 {
@@ -26,16 +29,16 @@ void WrapCheckBox::paintEvent(QPaintEvent*)
     const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, this);
     QRect textRect = rect();
     textRect.setLeft(indicator.right() + 1 + spacing);
-    p.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap |
-                                 Qt::TextShowMnemonic,
+    p.drawItemText(textRect,
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
                    opt.palette, isEnabled(), text, QPalette::WindowText);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = fontMetrics().boundingRect(textRect, Qt::AlignLeft | Qt::AlignVCenter |
-                                                              Qt::TextWordWrap, text);
+        focus.rect = fontMetrics().boundingRect(
+            textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
         p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }
 
-}  // namespace vindral
+} // namespace vindral

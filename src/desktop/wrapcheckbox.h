@@ -16,4 +16,4 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 };
 
-}  // namespace vindral
+} // namespace vindral

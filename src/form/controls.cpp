@@ -7,17 +7,28 @@ namespace vindral {
 QString kindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Frame: return "frame";
-    case ControlKind::Label: return "label";
-    case ControlKind::Link: return "link";
-    case ControlKind::TextBox: return "textbox";
-    case ControlKind::Combo: return "combo";
-    case ControlKind::Option: return "option";
-    case ControlKind::Check: return "check";
-    case ControlKind::Command: return "command";
-    case ControlKind::Image: return "image";
-    case ControlKind::PictureBox: return "picturebox";
-    case ControlKind::List: return "list";
+    case ControlKind::Frame:
+        return "frame";
+    case ControlKind::Label:
+        return "label";
+    case ControlKind::Link:
+        return "link";
+    case ControlKind::TextBox:
+        return "textbox";
+    case ControlKind::Combo:
+        return "combo";
+    case ControlKind::Option:
+        return "option";
+    case ControlKind::Check:
+        return "check";
+    case ControlKind::Command:
+        return "command";
+    case ControlKind::Image:
+        return "image";
+    case ControlKind::PictureBox:
+        return "picturebox";
+    case ControlKind::List:
+        return "list";
     }
     return {};
 }
@@ -63,7 +74,7 @@ namespace {
 
 struct Builder {
     std::vector<Control> out;
-    QString frame;  // parent of the controls added next
+    QString frame; // parent of the controls added next
 
     Control& add(ControlKind kind, const QString& name, const QString& captionOrText = {},
                  const QString& tooltip = {})
@@ -90,7 +101,7 @@ struct Builder {
     }
 };
 
-}  // namespace
+} // namespace
 
 std::vector<Control> designControls()
 {
@@ -116,8 +127,8 @@ std::vector<Control> designControls()
     b.add(K::TextBox, "TxtBx_B", "300");
     b.beginFrame("Frm_Dlina", "Длина, мм", "Frame1", "Ввод длины щелевой решетки").visible = false;
     b.add(K::TextBox, "TxtBx_Dlina", "1000");
-    b.beginFrame("Frm_KSD", "КСД", "Frame1", "Наличие и тип камеры статического давления")
-        .visible = false;
+    b.beginFrame("Frm_KSD", "КСД", "Frame1", "Наличие и тип камеры статического давления").visible =
+        false;
     b.add(K::Option, "Opt_KSD1", "Нет").checked = true;
     b.add(K::Option, "Opt_KSD2", "КСД");
     b.add(K::Option, "Opt_KSD3", "КСР");
@@ -164,7 +175,12 @@ std::vector<Control> designControls()
     b.add(K::Image, "Img_Sh");
     b.add(K::Link, "Lbl_Mtdk", "Открыть методику");
     b.beginFrame("Frm_IshData", "Исходные данные", "Frm_VbrShm");
-    struct Input { const char* box; const char* caption; const char* unit; const char* value; };
+    struct Input {
+        const char* box;
+        const char* caption;
+        const char* unit;
+        const char* value;
+    };
     const Input inputs[] = {
         {"TxtBx_Ish_a", "a = ", "м", "5"},        {"TxtBx_Ish_b", "b = ", "м", "5"},
         {"TxtBx_Ish_h", "h = ", "м", "5"},        {"TxtBx_Ish_h0", "h0 = ", "м", "4"},
@@ -255,7 +271,7 @@ std::vector<Control> designControls()
     return b.out;
 }
 
-}  // namespace vindral
+} // namespace vindral
 
 #include <QCollator>
 #include <QLocale>
@@ -265,11 +281,11 @@ namespace vindral {
 void insertSorted(QStringList& items, const QString& entry)
 {
     static const QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
-    auto it = std::upper_bound(items.begin(), items.end(), entry,
-                               [](const QString& a, const QString& b) {
-                                   return collator.compare(a, b) < 0;
-                               });
+    auto it =
+        std::upper_bound(items.begin(), items.end(), entry, [](const QString& a, const QString& b) {
+            return collator.compare(a, b) < 0;
+        });
     items.insert(it, entry);
 }
 
-}  // namespace vindral
+} // namespace vindral

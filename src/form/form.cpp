@@ -44,9 +44,9 @@ Form::Form(QString programDir, Dialogs& dialogs, Shell& shell)
     c["Cmd_Start"] = [this] { runAirCalculation(); };
 
     auto& t = changeHandlers_;
-    for (const char* box : {"TxtBx_Ish_a", "TxtBx_Ish_b", "TxtBx_Ish_h", "TxtBx_Ish_h0",
-                            "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_t", "TxtBx_Ish_t0",
-                            "TxtBx_L_BS"})
+    for (const char* box :
+         {"TxtBx_Ish_a", "TxtBx_Ish_b", "TxtBx_Ish_h", "TxtBx_Ish_h0", "TxtBx_Ish_hoz",
+          "TxtBx_Ish_alfa", "TxtBx_Ish_t", "TxtBx_Ish_t0", "TxtBx_L_BS"})
         t[box] = [this] { ResetResult(); };
     t["TxtBx_Ish_L"] = [this] {
         ResetResult();
@@ -54,14 +54,17 @@ Form::Form(QString programDir, Dialogs& dialogs, Shell& shell)
     };
     for (const char* box : {"TxtBx_A", "TxtBx_B", "TxtBx_Dlina"})
         t[box] = [this] { typedSizeChanged(); };
-    for (const char* box : {"TxtBx_Rzmr1", "TxtBx_Rzmr2", "TxtBx_Rzmr3", "TxtBx_NVR",
-                            "TxtBx_SpskR"})
+    for (const char* box :
+         {"TxtBx_Rzmr1", "TxtBx_Rzmr2", "TxtBx_Rzmr3", "TxtBx_NVR", "TxtBx_SpskR"})
         t[box] = [this] { ResetResultAk(); };
 }
 
 Form::~Form() = default;
 
-QString Form::caption() const { return windowCaption(); }
+QString Form::caption() const
+{
+    return windowCaption();
+}
 
 const Control& Form::control(const QString& name) const
 {
@@ -75,12 +78,27 @@ Control& Form::ctl(const QString& name)
     return controls_.at(i);
 }
 
-void Form::show(const QString& name, bool visible) { ctl(name).visible = visible; }
-void Form::setText(const QString& name, const QString& text) { ctl(name).text = text; }
-void Form::setCaption(const QString& name, const QString& caption) { ctl(name).caption = caption; }
-void Form::setTooltip(const QString& name, const QString& tip) { ctl(name).tooltip = tip; }
+void Form::show(const QString& name, bool visible)
+{
+    ctl(name).visible = visible;
+}
+void Form::setText(const QString& name, const QString& text)
+{
+    ctl(name).text = text;
+}
+void Form::setCaption(const QString& name, const QString& caption)
+{
+    ctl(name).caption = caption;
+}
+void Form::setTooltip(const QString& name, const QString& tip)
+{
+    ctl(name).tooltip = tip;
+}
 
-void Form::message(const QString& title, const QString& text) { dialogs_.message(title, text); }
+void Form::message(const QString& title, const QString& text)
+{
+    dialogs_.message(title, text);
+}
 
 void Form::loadPicture(const QString& control, const QString& fileName)
 {
@@ -114,7 +132,10 @@ void Form::selectOption(const QString& name)
     runClickHandler(name);
 }
 
-void Form::uncheckOption(const QString& name) { ctl(name).checked = false; }
+void Form::uncheckOption(const QString& name)
+{
+    ctl(name).checked = false;
+}
 
 void Form::setChecked(const QString& name, bool checked)
 {
@@ -202,8 +223,8 @@ bool Form::startup(QString* error)
 {
     windowHeight_ = 5820;
     chooseEntry("Cmb_TipPom", 0);
-    for (const char* name : {"Frm_rez", "Frm_rezBS", "Frm_IshBS", "TxtBx_xotr", "Lbl_xotr",
-                             "Lbl_xotrRzmrnst"})
+    for (const char* name :
+         {"Frm_rez", "Frm_rezBS", "Frm_IshBS", "TxtBx_xotr", "Lbl_xotr", "Lbl_xotrRzmrnst"})
         show(name, false);
     Pi = float(4.0 * std::atan(1.0));
     loadPicture("Img_VR", "Talvek.jpg");
@@ -248,4 +269,4 @@ void Form::openSite(const QString& address)
         shell_.open(address.trimmed());
 }
 
-}  // namespace vindral
+} // namespace vindral

@@ -34,21 +34,21 @@ public:
 
 struct EventResult {
     bool ok = true;
-    QString error;  // why the event could not be delivered (unknown control, ...)
+    QString error; // why the event could not be delivered (unknown control, ...)
     static EventResult fail(const QString& e) { return {false, e}; }
 };
 
 // A jet-form, plenum and flow-regulator choice as the calculations see it:
 // an option group counts only while its frame is shown.
 struct EffectiveSelection {
-    int jetForm = 1;         // 1..4, position 1 while Frm_RegForm is hidden
-    int rawJetForm = 1;      // the selected jet-form option, frame or not
-    int box = 0;             // 0 = no box frame shown, 1 = "Нет", 2 = КСД, 3 = КСР
-    int flowReg = 0;         // 0 = no flow-regulator frame shown, else 1..5
+    int jetForm = 1;    // 1..4, position 1 while Frm_RegForm is hidden
+    int rawJetForm = 1; // the selected jet-form option, frame or not
+    int box = 0;        // 0 = no box frame shown, 1 = "Нет", 2 = КСД, 3 = КСР
+    int flowReg = 0;    // 0 = no flow-regulator frame shown, else 1..5
     bool jetFormShown = false;
 };
 
-using SizeEntry = airdist::Entry;  // list, width × height or length
+using SizeEntry = airdist::Entry; // list, width × height or length
 
 // One drawn item of the jet trajectory, in the drawing's user coordinates.
 struct PlotItem {
@@ -100,8 +100,7 @@ public:
           Ish_dt0 = 0;
     float JetX = 0, Xotr = 0;
     QString ResultNote;
-    QString ReportSize, ReportBox, ReportJetForm, ReportFlowReg, ReportScheme,
-        ReportSchemePicture;
+    QString ReportSize, ReportBox, ReportJetForm, ReportFlowReg, ReportScheme, ReportSchemePicture;
     int LastRowAcoustic = 0;
     int JournalCleared = 0;
     int CommaCount = 0;
@@ -135,7 +134,7 @@ private:
     void setCaption(const QString& name, const QString& caption);
     void setTooltip(const QString& name, const QString& tip);
     void setGroup(const QString& box, bool visible);
-    void panel(int scheme);  // 0..5 = А..Ж
+    void panel(int scheme); // 0..5 = А..Ж
     void loadPicture(const QString& control, const QString& fileName);
     // Selecting an option or (un)ticking a check box from code runs its
     // handler when the state changes, as a user's click would.
@@ -184,4 +183,4 @@ private:
     QHash<QString, std::function<void()>> changeHandlers_;
 };
 
-}  // namespace vindral
+} // namespace vindral

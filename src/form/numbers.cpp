@@ -62,7 +62,7 @@ double roundHalfEven(double value, int decimals)
     else
         r = std::round(scaled);
     const double out = r / scale;
-    return out == 0.0 ? 0.0 : out;  // no "-0"
+    return out == 0.0 ? 0.0 : out; // no "-0"
 }
 
 QString show(double value, int decimals)
@@ -95,4 +95,4 @@ QString decimalSeparatorName()
     return QLocale().decimalPoint() == "," ? QStringLiteral("запятая") : QStringLiteral("точка");
 }
 
-}  // namespace vindral::numbers
+} // namespace vindral::numbers

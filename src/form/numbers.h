@@ -31,4 +31,4 @@ QString column(const QString& text, int width);
 // The decimal separator the current locale expects, for messages.
 QString decimalSeparatorName();
 
-}  // namespace vindral::numbers
+} // namespace vindral::numbers

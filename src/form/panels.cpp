@@ -9,22 +9,22 @@ namespace {
 // Inputs in panel order: a, b, h, h0, hоз, α, L0, tоз, t0, then Chk_Iztrm.
 // One string per scheme, 'S' shown, 'H' hidden.
 const char* const kPanels[6] = {
-    "SHSHSHSSSS",  // А
-    "SSSSSSSSSS",  // Б
-    "SSSSSHSHHH",  // В
-    "HHSSSHSSSS",  // Г
-    "SSSSSHSSSS",  // Д
-    "SSSHSHSSSS",  // Ж
+    "SHSHSHSSSS", // А
+    "SSSSSSSSSS", // Б
+    "SSSSSHSHHH", // В
+    "HHSSSHSSSS", // Г
+    "SSSSSHSSSS", // Д
+    "SSSHSHSSSS", // Ж
 };
 
-const char* const kInputBoxes[9] = {"TxtBx_Ish_a",   "TxtBx_Ish_b",    "TxtBx_Ish_h",
-                                    "TxtBx_Ish_h0",  "TxtBx_Ish_hoz",  "TxtBx_Ish_alfa",
-                                    "TxtBx_Ish_L",   "TxtBx_Ish_t",    "TxtBx_Ish_t0"};
+const char* const kInputBoxes[9] = {"TxtBx_Ish_a",  "TxtBx_Ish_b",   "TxtBx_Ish_h",
+                                    "TxtBx_Ish_h0", "TxtBx_Ish_hoz", "TxtBx_Ish_alfa",
+                                    "TxtBx_Ish_L",  "TxtBx_Ish_t",   "TxtBx_Ish_t0"};
 
 const QString kVxTip =
     "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с";
 
-}  // namespace
+} // namespace
 
 // Shows or hides an input or result group: caption label, box, unit label.
 void Form::setGroup(const QString& box, bool visible)
@@ -75,12 +75,30 @@ void Form::panel(int scheme)
     }
 }
 
-void Form::IshShA() { panel(0); }
-void Form::IshShB() { panel(1); }
-void Form::IshShV() { panel(2); }
-void Form::IshShG() { panel(3); }
-void Form::IshShD() { panel(4); }
-void Form::IshShJ() { panel(5); }
+void Form::IshShA()
+{
+    panel(0);
+}
+void Form::IshShB()
+{
+    panel(1);
+}
+void Form::IshShV()
+{
+    panel(2);
+}
+void Form::IshShG()
+{
+    panel(3);
+}
+void Form::IshShD()
+{
+    panel(4);
+}
+void Form::IshShJ()
+{
+    panel(5);
+}
 
 void Form::schemeChosen(const QString& option)
 {
@@ -135,4 +153,4 @@ void Form::SkrVbrShm()
     show("TxtBx_Anons", !on);
 }
 
-}  // namespace vindral
+} // namespace vindral

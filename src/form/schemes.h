@@ -4,9 +4,9 @@
 namespace vindral {
 
 struct SchemeInfo {
-    const char* option;    // its option button
-    const char* letter;    // Cyrillic capital
-    const char* picture;   // file in jpg/
+    const char* option;  // its option button
+    const char* letter;  // Cyrillic capital
+    const char* picture; // file in jpg/
 };
 
 inline constexpr SchemeInfo kSchemes[6] = {
@@ -18,4 +18,4 @@ inline constexpr SchemeInfo kSchemes[6] = {
 // Scheme Д with the device at the ceiling (h equal to h0).
 inline constexpr const char* kCeilingSchemeDPicture = "Shema_Dnast.jpg";
 
-}  // namespace vindral
+} // namespace vindral

@@ -30,18 +30,30 @@ void appendRow(Form& form, const QString& row, bool acoustic)
     form.LastRowAcoustic = acoustic ? 1 : 0;
     form.JournalCleared = 0;
 }
-}  // namespace
+} // namespace
 
-void appendAirRow(Form& form, const QString& row) { appendRow(form, row, false); }
-void appendAcousticRow(Form& form, const QString& row) { appendRow(form, row, true); }
+void appendAirRow(Form& form, const QString& row)
+{
+    appendRow(form, row, false);
+}
+void appendAcousticRow(Form& form, const QString& row)
+{
+    appendRow(form, row, true);
+}
 
-}  // namespace vindral::journal
+} // namespace vindral::journal
 
 namespace vindral {
 
-void Form::appendJournal(const QString& line) { ctl("LstBx_Log").items.append(line); }
+void Form::appendJournal(const QString& line)
+{
+    ctl("LstBx_Log").items.append(line);
+}
 
-QStringList Form::journal() const { return control("LstBx_Log").items; }
+QStringList Form::journal() const
+{
+    return control("LstBx_Log").items;
+}
 
 void Form::journalDelete()
 {
@@ -61,4 +73,4 @@ void Form::journalClear()
     JournalCleared = 1;
 }
 
-}  // namespace vindral
+} // namespace vindral

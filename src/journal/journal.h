@@ -11,10 +11,12 @@ class Form;
 
 namespace vindral::journal {
 
-inline const QString kAirHeader = QStringLiteral(
-    "         ВР        |Типоразмер |КСД|Регулятор формы струи |Рег рсх|  L0 |Сх|  a |  b |  h | h0 |hоз|Угол|tоз | t0 |  dP  |Vx/обр|dtx |xотр/в");
-inline const QString kAcousticHeader = QStringLiteral(
-    "  L0 |Размеры помещ.|Тип пом|Кол ВР|       Расстояния от расчетной точки до ближайших ВР      |L63 |L125|L250|L500|L1k |L2k |L4k |L8k |LдБА");
+inline const QString kAirHeader =
+    QStringLiteral("         ВР        |Типоразмер |КСД|Регулятор формы струи |Рег рсх|  L0 |Сх|  "
+                   "a |  b |  h | h0 |hоз|Угол|tоз | t0 |  dP  |Vx/обр|dtx |xотр/в");
+inline const QString kAcousticHeader =
+    QStringLiteral("  L0 |Размеры помещ.|Тип пом|Кол ВР|       Расстояния от расчетной точки до "
+                   "ближайших ВР      |L63 |L125|L250|L500|L1k |L2k |L4k |L8k |LдБА");
 
 // Column widths of the air-distribution row.
 inline constexpr int kAirWidths[19] = {19, 11, 3, 22, 7, 5, 2, 4, 4, 4, 4, 3, 4, 4, 4, 6, 6, 4, 4};
@@ -30,4 +32,4 @@ void startJournal(Form& form);
 void appendAirRow(Form& form, const QString& row);
 void appendAcousticRow(Form& form, const QString& row);
 
-}  // namespace vindral::journal
+} // namespace vindral::journal

@@ -1,33 +1,38 @@
 // Type, model, size and option choices, and the rules that turn catalog
 // entries into shown option frames and offered schemes.
+#include "selection/selection.h"
 #include "form/form.h"
 #include "form/schemes.h"
 #include "form/settings.h"
-#include "selection/selection.h"
 
 namespace vindral {
 
 namespace {
 
 constexpr int kJetFormCaption[4] = {8, 68, 127, 186};
-constexpr int kSchemeCodeFirst[4] = {14, 73, 132, 191};   // А, then Б, В, Г, Д, Ж
+constexpr int kSchemeCodeFirst[4] = {14, 73, 132, 191}; // А, then Б, В, Г, Д, Ж
 constexpr int kFlowRegCaption[5] = {245, 254, 263, 272, 281};
-
 
 bool offers(int scheme, const QString& code)
 {
     switch (scheme) {
-    case 0: return code == "А";
-    case 1: return code == "Б";
-    case 2: return code == "В";
-    case 3: return code == "Г" || code == "ГНВ";
-    case 4: return code == "Д" || code == "ДСВ";
-    case 5: return code == "Ж";
+    case 0:
+        return code == "А";
+    case 1:
+        return code == "Б";
+    case 2:
+        return code == "В";
+    case 3:
+        return code == "Г" || code == "ГНВ";
+    case 4:
+        return code == "Д" || code == "ДСВ";
+    case 5:
+        return code == "Ж";
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool schemeOffered(const Catalog& cat, int scheme, int position, int row, int model)
 {
@@ -72,8 +77,8 @@ void Form::typeChosen()
     ResetResult();
     ResetResultAk();
     show("PicBx_Gr", false);
-    for (const char* f : {"Frm_KSD", "Frm_RegRash", "Frm_RegForm", "Frm_Dlina", "Frm_Rzmr",
-                          "Frm_Tprzmr"})
+    for (const char* f :
+         {"Frm_KSD", "Frm_RegRash", "Frm_RegForm", "Frm_Dlina", "Frm_Rzmr", "Frm_Tprzmr"})
         show(f, false);
     show("Cmb_VidVR", true);
     ctl("Cmb_VidVR").items.clear();
@@ -101,7 +106,8 @@ void Form::typeChosen()
 void Form::setFlowRegCaptions(int row, int model)
 {
     for (int q = 1; q <= 5; ++q)
-        setCaption(QString("Opt_RegRash%1").arg(q), catalog_.text(kFlowRegCaption[q - 1], row, model));
+        setCaption(QString("Opt_RegRash%1").arg(q),
+                   catalog_.text(kFlowRegCaption[q - 1], row, model));
 }
 
 void Form::modelChosen()
@@ -113,8 +119,8 @@ void Form::modelChosen()
     ModelIndex = 0;
     SizeIndex = 1;
     setCaption("Lbl_URL", "ВР на " + QString(settings::kSiteDomain));
-    setTooltip("Lbl_URL",
-               "Описание выбранного воздухораспределителя на сайте " + QString(settings::kSiteDomain));
+    setTooltip("Lbl_URL", "Описание выбранного воздухораспределителя на сайте " +
+                              QString(settings::kSiteDomain));
     show("Frm_KSD", false);
     show("Opt_KSD1", true);
     show("Opt_KSD3", true);
@@ -241,9 +247,11 @@ void Form::jetFormCaptionRule(int row, int model)
     }
     show("Frm_RegForm", true);
     for (int p = 1; p <= 4; ++p)
-        setCaption(QString("Opt_RegForm%1").arg(p), catalog_.text(kJetFormCaption[p - 1], row, model));
+        setCaption(QString("Opt_RegForm%1").arg(p),
+                   catalog_.text(kJetFormCaption[p - 1], row, model));
     for (int p = 2; p <= 4; ++p)
-        show(QString("Opt_RegForm%1").arg(p), catalog_.text(kJetFormCaption[p - 1], row, model) != "n");
+        show(QString("Opt_RegForm%1").arg(p),
+             catalog_.text(kJetFormCaption[p - 1], row, model) != "n");
 }
 
 void Form::schemeRule(int position, int row, int model, bool showAnyPanel)
@@ -298,4 +306,4 @@ void Form::flowRegClicked()
     show("PicBx_Gr", false);
 }
 
-}  // namespace vindral
+} // namespace vindral

@@ -8,4 +8,4 @@ namespace vindral {
 // position 1..4 of the catalog row.
 bool schemeOffered(const Catalog& catalog, int scheme, int position, int row, int model);
 
-}  // namespace vindral
+} // namespace vindral

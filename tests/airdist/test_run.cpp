@@ -78,7 +78,7 @@ TEST_F(RunTest, PressureLossOnlyMode)
     Record valve = listModel("Клапан", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
     valve.rows[0].set(6, "0.125").set(11, "2.5");
     start({valve}, "Клапаны", "Клапан");
-    w->type("TxtBx_L_BS", "1350");  // 3 m/s through 0.125 m²: 13.5 Pa
+    w->type("TxtBx_L_BS", "1350"); // 3 m/s through 0.125 m²: 13.5 Pa
     w->click("Cmd_Start");
     ASSERT_TRUE(w->rec.messages.empty());
     EXPECT_EQ(w->text("TxtBx_P_BS"), "14");
@@ -118,20 +118,28 @@ TEST_F(RunTest, WidthHeightAndLengthEntry)
 TEST_F(RunTest, BoxAndRegulatorFromTheFrames)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s"});
-    r.rows[0].set(6, "0.1").set(11, "1").set(12, "2").set(245, "b=0°").set(254, "b=15°")
-        .set(263, "b=30°").set(246, "1").set(255, "1.5").set(264, "3");
+    r.rows[0]
+        .set(6, "0.1")
+        .set(11, "1")
+        .set(12, "2")
+        .set(245, "b=0°")
+        .set(254, "b=15°")
+        .set(263, "b=30°")
+        .set(246, "1")
+        .set(255, "1.5")
+        .set(264, "3");
     start({r}, "Решетки", "Р");
     w->choose("Cmb_Tprzmr", "s");
-    w->type("TxtBx_Ish_L", "1080");  // 3 m/s: 5.4 · ζ · KReg
+    w->type("TxtBx_Ish_L", "1080"); // 3 m/s: 5.4 · ζ · KReg
     w->click("Cmd_Start");
     EXPECT_EQ(w->text("TxtBx_p"), "5");
     w->click("Opt_KSD2");
     w->click("Cmd_Start");
-    EXPECT_EQ(w->text("TxtBx_p"), "11");  // ζ with box 2, KReg 1
+    EXPECT_EQ(w->text("TxtBx_p"), "11"); // ζ with box 2, KReg 1
     w->click("Opt_KSD3");
     w->click("Opt_RegRash3");
     w->click("Cmd_Start");
-    EXPECT_EQ(w->text("TxtBx_p"), "32");  // 5.4 · 2 · 3 = 32.4
+    EXPECT_EQ(w->text("TxtBx_p"), "32"); // 5.4 · 2 · 3 = 32.4
     EXPECT_EQ(journal().last().split('|')[2], "КСР");
     EXPECT_EQ(journal().last().split('|')[4], "  b=30°");
 }
@@ -142,7 +150,7 @@ TEST_F(RunTest, ExcessTemperatureCap)
     slot.rows[0].set(5, "0.05").set(6, "0.05").set(10, "12");
     start({slot}, "Щелевые", "Щель");
     w->type("TxtBx_Ish_a", "2");
-    w->type("TxtBx_Ish_t0", "25");  // Δt0 = 3; the flat jet gives 3.2
+    w->type("TxtBx_Ish_t0", "25"); // Δt0 = 3; the flat jet gives 3.2
     w->click("Cmd_Start");
     ASSERT_TRUE(w->rec.messages.empty());
     EXPECT_EQ(w->text("TxtBx_dtx"), "3");
@@ -173,7 +181,8 @@ TEST_F(RunTest, AirRowColumns)
     w->click("Cmd_Start");
     const QString row = journal().last();
     EXPECT_EQ(row.size(), 138);
-    EXPECT_EQ(row, "          Решетка 1|    200x100|  -|                     -|      -| 1000| А|   5|   -|   5|   -|  2|   -|  22|  25|    46|  " +
+    EXPECT_EQ(row, "          Решетка 1|    200x100|  -|                     -|      -| 1000| А|   "
+                   "5|   -|   5|   -|  2|   -|  22|  25|    46|  " +
                        w->text("TxtBx_Vx") + "| " + w->text("TxtBx_dtx") + "|   -");
     // separators stand under the header's
     for (int i = 0; i < row.size(); ++i)
@@ -189,7 +198,12 @@ TEST_F(RunTest, AirRowColumns)
 
 TEST_F(RunTest, RefusalsShowNothingAndWriteNoRow)
 {
-    struct Case { const char* name; const char* box; QString text; QString expectInMessage; };
+    struct Case {
+        const char* name;
+        const char* box;
+        QString text;
+        QString expectInMessage;
+    };
     const QString wrongSeparator = QLocale().decimalPoint() == "," ? "2.5" : "2,5";
     const Case cases[] = {
         {"not a number", "TxtBx_Ish_a", "abc", "«a»"},
@@ -214,8 +228,8 @@ TEST_F(RunTest, RefusalsShowNothingAndWriteNoRow)
     start({exampleModel()}, "Решетки", "Решетка 1");
     w->type("TxtBx_Ish_a", wrongSeparator);
     w->click("Cmd_Start");
-    EXPECT_TRUE(w->rec.messages[0].text.contains(QLocale().decimalPoint() == "," ? "запятая"
-                                                                                 : "точка"));
+    EXPECT_TRUE(
+        w->rec.messages[0].text.contains(QLocale().decimalPoint() == "," ? "запятая" : "точка"));
     EXPECT_EQ(w->rec.messages[0].title, "Исходные данные");
 }
 
@@ -248,4 +262,4 @@ TEST_F(RunTest, NoModelChosen)
     EXPECT_EQ(journal().size(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -27,16 +27,27 @@ SchemeAInput example(float a, float t0)
 TEST(SchemeA, Cases)
 {
     struct Case {
-        const char* name; float a, t0; bool iso; float flat; bool jetForm1; double slotMm;
-        std::optional<double> xotr; double vx; std::optional<double> dtx; double jetX;
+        const char* name;
+        float a, t0;
+        bool iso;
+        float flat;
+        bool jetForm1;
+        double slotMm;
+        std::optional<double> xotr;
+        double vx;
+        std::optional<double> dtx;
+        double jetX;
     };
     const Case cases[] = {
         {"cooled, separates", 12, 17, false, 0, true, 0, 9.244, 0.568, -0.679, 12.244},
         {"cooled, stays attached", 5, 17, false, 0, true, 0, std::nullopt, 0.870, -1.039, 8},
-        {"heated", 12, 25, false, 0, true, 0, std::nullopt, 0.8 * 1.4 * 5 * (1 / 3.6) / (15 * std::sqrt(0.05)),
+        {"heated", 12, 25, false, 0, true, 0, std::nullopt,
+         0.8 * 1.4 * 5 * (1 / 3.6) / (15 * std::sqrt(0.05)),
          1.4 * 4.25 * 3 * std::sqrt(0.05) / (0.8 * 15), 15},
-        {"isothermal box with cooled texts", 12, 17, true, 0, true, 0, 9.244, 0.568, std::nullopt, 12.244},
-        {"flat data ignored at jet-form 2", 5, 17, false, 3, false, 1000, std::nullopt, 0.870, -1.039, 8},
+        {"isothermal box with cooled texts", 12, 17, true, 0, true, 0, 9.244, 0.568, std::nullopt,
+         12.244},
+        {"flat data ignored at jet-form 2", 5, 17, false, 3, false, 1000, std::nullopt, 0.870,
+         -1.039, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +95,8 @@ TEST(SchemeA, FlatJet)
     const StageOutput flat = schemeA(in);
     ASSERT_FALSE(flat.refusal);
     const double jetX = 2 + 5 - 2, b0 = 0.05;
-    EXPECT_NEAR(*flat.vx, 0.8 * 1.4 * 2.5 * (1 / 3.6 / 0.05) * std::sqrt(b0) / std::sqrt(jetX), 1e-6);
+    EXPECT_NEAR(*flat.vx, 0.8 * 1.4 * 2.5 * (1 / 3.6 / 0.05) * std::sqrt(b0) / std::sqrt(jetX),
+                1e-6);
     EXPECT_NEAR(*flat.dtx, 0.8 * 1.4 * 0.8 * 2.5 * 3 * std::sqrt(b0) / std::sqrt(jetX), 1e-6);
 
     // A long path (JetX ≥ 6 l) keeps the compact-jet results of the repeat.
@@ -129,13 +141,13 @@ TEST(SchemeA, Refusals)
 {
     SchemeAInput in = example(0, 25);
     in.h = 1;
-    in.hoz = 2;  // a + h − hоз < 0
+    in.hoz = 2; // a + h − hоз < 0
     EXPECT_TRUE(schemeA(in).refusal);
 
     SchemeAInput slot = example(5, 25);
     slot.velCoefFlat = 2;
-    slot.slotLengthMm = 0;  // "Длина" text without a leading number
+    slot.slotLengthMm = 0; // "Длина" text without a leading number
     EXPECT_TRUE(schemeA(slot).refusal);
 }
 
-}  // namespace
+} // namespace

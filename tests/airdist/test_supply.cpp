@@ -19,14 +19,21 @@ SupplyInput base()
     in.zetaBox = {6, 7, 8, 9};
     for (int q = 0; q < 5; ++q)
         for (int p = 0; p < 4; ++p)
-            in.flowRegFactor[q][p] = float(10 * (q + 1) + p + 1);  // q1p1 = 11 … q5p4 = 54
+            in.flowRegFactor[q][p] = float(10 * (q + 1) + p + 1); // q1p1 = 11 … q5p4 = 54
     return in;
 }
 
 TEST(Supply, Areas)
 {
-    struct Case { const char* name; Entry entry; double a, b, len; bool zuk; float f5, f6;
-                  double F0, FdP; int sections; };
+    struct Case {
+        const char* name;
+        Entry entry;
+        double a, b, len;
+        bool zuk;
+        float f5, f6;
+        double F0, FdP;
+        int sections;
+    };
     const Case cases[] = {
         {"list", Entry::List, 0, 0, 0, false, 0.05f, 0.04f, 0.05f, 0.04f, 0},
         {"600x300 less 20 mm", Entry::WidthHeight, 600, 300, 0, false, 20, 30, 0.1624, 0.1539, 0},
@@ -58,8 +65,12 @@ TEST(Supply, Areas)
 TEST(Supply, RegulatorJetFormAndBoxRules)
 {
     struct Case {
-        const char* name; Entry entry; Series series; int flowReg, jetForm, rawJetForm, box;
-        bool noFlowReg; double m, zeta, kreg;
+        const char* name;
+        Entry entry;
+        Series series;
+        int flowReg, jetForm, rawJetForm, box;
+        bool noFlowReg;
+        double m, zeta, kreg;
     };
     // Slot coefficients for r = FdP/F0 = 1 (length 1000, f5 = f6).
     const double slot2 = 8.661 - 5.3135 + 3.2791, slot4 = 41.684 - 53.717 + 33.469 - 2.2949;
@@ -77,10 +88,12 @@ TEST(Supply, RegulatorJetFormAndBoxRules)
         {"КСД on ЗУТ slot, jet-form 2", Entry::Length, Series::ZUT, 0, 2, 2, 2, false, 4, slot3, 1},
         {"КСД on ЗМТ slot, jet-form 2", Entry::Length, Series::ZMT, 0, 2, 2, 2, false, 4, slot1, 1},
         {"КСД on ЗФТ slot, jet-form 2", Entry::Length, Series::ZFT, 0, 2, 2, 2, false, 4, slot4, 1},
-        {"КСД on other slot keeps catalog", Entry::Length, Series::Other, 0, 0, 1, 2, false, 5, 6, 1},
+        {"КСД on other slot keeps catalog", Entry::Length, Series::Other, 0, 0, 1, 2, false, 5, 6,
+         1},
         {"КСР on slot adds regulator", Entry::Length, Series::Other, 3, 0, 1, 3, false, 5,
          31 + slot2, 1},
-        {"КСР on slot, jet-form 2", Entry::Length, Series::ZFT, 1, 2, 2, 3, false, 4, 12 + slot4, 1},
+        {"КСР on slot, jet-form 2", Entry::Length, Series::ZFT, 1, 2, 2, 3, false, 4, 12 + slot4,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +132,7 @@ TEST(Supply, KsrOnSlotWithFactor16)
 TEST(Supply, UnmarkedJetFormColumnFallsBackToPositionOne)
 {
     SupplyInput in = base();
-    in.flowRegFactor[0][2] = 0;  // field 248 = 0: no column for jet-form 3
+    in.flowRegFactor[0][2] = 0; // field 248 = 0: no column for jet-form 3
     in.flowReg = 3;
     in.jetForm = 3;
     in.rawJetForm = 3;
@@ -136,4 +149,4 @@ TEST(Supply, PressureLoss)
     EXPECT_NEAR(pressureLoss(s, 0.3), 13.5, 1e-9);
 }
 
-}  // namespace
+} // namespace

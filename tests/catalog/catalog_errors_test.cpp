@@ -8,9 +8,9 @@
 #include <functional>
 
 using namespace vindral;
+using catalog_test::load;
 using fixture::Record;
 using fixture::Row;
-using catalog_test::load;
 
 namespace {
 
@@ -39,16 +39,21 @@ struct ErrorCase {
     std::function<QByteArray()> bytes;
     int line;
     int field;
-    const char* what;  // expected text of CatalogError::what
+    const char* what; // expected text of CatalogError::what
 };
 
 const ErrorCase kErrors[] = {
     {"EmptyFile", [] { return QByteArray(); }, 1, 0, "ожидалась строка заголовка, а файл пуст"},
-    {"EndInTheMiddleOfARow", [] { return cutAfter({rec("A", {Row{}}), rec("B", {Row{}})}, "B,", 100); },
+    {"EndInTheMiddleOfARow",
+     [] {
+         return cutAfter({rec("A", {Row{}}), rec("B", {Row{}})}, "B,", 100);
+     },
      3, 101, "ожидалось продолжение записи 2 (строка записи 1), найден конец файла"},
     {"EndAfterALineBreakInsideARow",
-     [] { return cutAfter({rec("A", {Row{}, Row{}, Row{}})}, "A,", 290).append("\r\n"); }, 2,
-     291, "ожидалось продолжение записи 1 (строка записи 1), найден конец файла"},
+     [] {
+         return cutAfter({rec("A", {Row{}, Row{}, Row{}})}, "A,", 290).append("\r\n");
+     },
+     2, 291, "ожидалось продолжение записи 1 (строка записи 1), найден конец файла"},
     {"RecordShortOfRows",
      [] {
          Record r = rec("A", {Row{}, Row{}});
@@ -56,8 +61,7 @@ const ErrorCase kErrors[] = {
          return fixture::catalogBytes({r});
      },
      3, 1, "ожидалось продолжение записи 1 (строка записи 3 из 3), найден конец файла"},
-    {"Record1001",
-     [] { return catalog_test::bulkCatalog(1001, 1); }, 1002, 1,
+    {"Record1001", [] { return catalog_test::bulkCatalog(1001, 1); }, 1002, 1,
      "ожидался конец файла после 1000 записей, найдено начало записи 1001"},
     {"RowCount201",
      [] {
@@ -67,35 +71,55 @@ const ErrorCase kErrors[] = {
      },
      3, 4, "ожидалось число строк записи не больше 200, найдено 201"},
     {"IntegerAbove32767",
-     [] { return fixture::catalogBytes({rec("A", {Row{}, Row{{250, "32768"}}})}); }, 3, 250,
-     "ожидалось целое число от -32768 до 32767, найдено \"32768\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{}, Row{{250, "32768"}}})});
+     },
+     3, 250, "ожидалось целое число от -32768 до 32767, найдено \"32768\""},
     {"IntegerBelowMinus32768",
-     [] { return fixture::catalogBytes({rec("A", {Row{{7, "-32769"}}})}); }, 2, 7,
-     "ожидалось целое число от -32768 до 32767, найдено \"-32769\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{7, "-32769"}}})});
+     },
+     2, 7, "ожидалось целое число от -32768 до 32767, найдено \"-32769\""},
     {"HugeRowCount",
-     [] { return fixture::catalogBytes({rec("A", {Row{{4, "99999999999999999999"}}})}); }, 2,
-     4, "ожидалось целое число от -32768 до 32767, найдено \"99999999999999999999\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{4, "99999999999999999999"}}})});
+     },
+     2, 4, "ожидалось целое число от -32768 до 32767, найдено \"99999999999999999999\""},
     {"FractionInAnIntegerField",
-     [] { return fixture::catalogBytes({rec("A", {Row{{286, "2.5"}}})}); }, 2, 286,
-     "ожидалось целое число, найдено \"2.5\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{286, "2.5"}}})});
+     },
+     2, 286, "ожидалось целое число, найдено \"2.5\""},
     {"TextInAnIntegerField",
-     [] { return fixture::catalogBytes({rec("A", {Row{{4, "три"}}})}); }, 2, 4,
-     "ожидалось целое число, найдено \"три\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{4, "три"}}})});
+     },
+     2, 4, "ожидалось целое число, найдено \"три\""},
     {"TextInAFloatField",
-     [] { return fixture::catalogBytes({rec("A", {Row{}, Row{{45, "abc"}}})}); }, 3, 45,
-     "ожидалось число, найдено \"abc\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{}, Row{{45, "abc"}}})});
+     },
+     3, 45, "ожидалось число, найдено \"abc\""},
     {"DecimalCommaInAFloatField",
-     [] { return fixture::catalogBytes({rec("A", {Row{{9, "1,5"}}})}); }, 2, 9,
-     "ожидалось число, найдено \"1,5\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{9, "1,5"}}})});
+     },
+     2, 9, "ожидалось число, найдено \"1,5\""},
     {"TrailingJunkAfterANumber",
-     [] { return fixture::catalogBytes({rec("A", {Row{{9, "1.5m"}}})}); }, 2, 9,
-     "ожидалось число, найдено \"1.5m\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{9, "1.5m"}}})});
+     },
+     2, 9, "ожидалось число, найдено \"1.5m\""},
     {"InfinityIsNotANumber",
-     [] { return fixture::catalogBytes({rec("A", {Row{{246, "inf"}}})}); }, 2, 246,
-     "ожидалось число, найдено \"inf\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{246, "inf"}}})});
+     },
+     2, 246, "ожидалось число, найдено \"inf\""},
     {"FloatOverflow",
-     [] { return fixture::catalogBytes({rec("A", {Row{{246, "1e39"}}})}); }, 2, 246,
-     "ожидалось число не больше 3.4E38 по модулю, найдено \"1e39\""},
+     [] {
+         return fixture::catalogBytes({rec("A", {Row{{246, "1e39"}}})});
+     },
+     2, 246, "ожидалось число не больше 3.4E38 по модулю, найдено \"1e39\""},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os)
@@ -114,7 +138,7 @@ TEST_P(CatalogErrorTable, StopsWithFileLineAndField)
     EXPECT_EQ(r.error.line, c.line);
     EXPECT_EQ(r.error.field, c.field);
     EXPECT_EQ(r.error.what, QString::fromUtf8(c.what));
-    EXPECT_EQ(r.catalog.modelCount(), 0);  // nothing half-loaded
+    EXPECT_EQ(r.catalog.modelCount(), 0); // nothing half-loaded
     EXPECT_TRUE(r.perModelConflicts.empty());
 }
 
@@ -151,7 +175,7 @@ TEST(catalogErrors, MissingFile)
 TEST(catalogErrors, UnreadableFile)
 {
     fixture::ProgramDir dir;
-    QDir(dir.path()).mkpath("A/b");  // a folder where the file should be
+    QDir(dir.path()).mkpath("A/b"); // a folder where the file should be
     const CatalogLoad r = loadCatalogFile(dir.path() + "/A/b");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error.message(), "Каталог \"" + dir.path() + "/A/b\": файл не удаётся открыть.");
@@ -176,4 +200,4 @@ TEST(catalogErrors, NRecordIgnoresALargeRowCount)
     EXPECT_EQ(r.catalog.rowCount(1), 1);
 }
 
-}  // namespace
+} // namespace

@@ -53,4 +53,4 @@ inline QByteArray bulkCatalog(int records, int rows)
     return fixture::encode1251(text);
 }
 
-}  // namespace catalog_test
+} // namespace catalog_test

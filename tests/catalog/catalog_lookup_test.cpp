@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 using namespace vindral;
+using catalog_test::load;
 using fixture::Record;
 using fixture::Row;
-using catalog_test::load;
 
 namespace {
 
@@ -15,9 +15,15 @@ TEST(catalogLayout, FieldKindsFollowTheRowBlocks)
     int texts = 0, floats = 0, ints = 0;
     for (int f = 1; f <= kFieldCount; ++f) {
         switch (fieldType(f)) {
-        case FieldType::Text: ++texts; break;
-        case FieldType::Float: ++floats; break;
-        case FieldType::Int: ++ints; break;
+        case FieldType::Text:
+            ++texts;
+            break;
+        case FieldType::Float:
+            ++floats;
+            break;
+        case FieldType::Int:
+            ++ints;
+            break;
         }
     }
     EXPECT_EQ(texts, 39);
@@ -25,16 +31,16 @@ TEST(catalogLayout, FieldKindsFollowTheRowBlocks)
     EXPECT_EQ(ints, 22);
     // Block edges: jet-form blocks at 8, 68, 127, 186; flow-regulator blocks from 245.
     const std::pair<int, FieldType> edges[] = {
-        {3, FieldType::Text},    {4, FieldType::Int},     {6, FieldType::Float},
-        {7, FieldType::Int},     {8, FieldType::Text},    {13, FieldType::Float},
-        {14, FieldType::Text},   {19, FieldType::Text},   {20, FieldType::Float},
-        {67, FieldType::Float},  {68, FieldType::Text},   {72, FieldType::Float},
-        {73, FieldType::Text},   {78, FieldType::Text},   {79, FieldType::Float},
-        {127, FieldType::Text},  {132, FieldType::Text},  {186, FieldType::Text},
-        {191, FieldType::Text},  {196, FieldType::Text},  {197, FieldType::Float},
-        {244, FieldType::Float}, {245, FieldType::Text},  {249, FieldType::Float},
-        {250, FieldType::Int},   {253, FieldType::Int},   {254, FieldType::Text},
-        {281, FieldType::Text},  {289, FieldType::Int},   {290, FieldType::Text},
+        {3, FieldType::Text},    {4, FieldType::Int},    {6, FieldType::Float},
+        {7, FieldType::Int},     {8, FieldType::Text},   {13, FieldType::Float},
+        {14, FieldType::Text},   {19, FieldType::Text},  {20, FieldType::Float},
+        {67, FieldType::Float},  {68, FieldType::Text},  {72, FieldType::Float},
+        {73, FieldType::Text},   {78, FieldType::Text},  {79, FieldType::Float},
+        {127, FieldType::Text},  {132, FieldType::Text}, {186, FieldType::Text},
+        {191, FieldType::Text},  {196, FieldType::Text}, {197, FieldType::Float},
+        {244, FieldType::Float}, {245, FieldType::Text}, {249, FieldType::Float},
+        {250, FieldType::Int},   {253, FieldType::Int},  {254, FieldType::Text},
+        {281, FieldType::Text},  {289, FieldType::Int},  {290, FieldType::Text},
     };
     for (const auto& [field, type] : edges)
         EXPECT_EQ(fieldType(field), type) << "field " << field;
@@ -87,12 +93,12 @@ TEST_F(catalogLookup, OutsideTheStoredCellsReadsEmpty)
 
 TEST_F(catalogLookup, AFieldOfAnotherKindReadsEmpty)
 {
-    EXPECT_EQ(c().real(3, 1, 1), 0.f);         // text field
-    EXPECT_EQ(c().real(250, 1, 1), 0.f);       // int field
-    EXPECT_EQ(c().integer(9, 1, 1), 0);        // float field
-    EXPECT_EQ(c().text(5, 1, 1), "");          // float field
-    EXPECT_EQ(c().modelText(3, 1), "");        // per-row field
-    EXPECT_EQ(c().integer(4, 1, 1), 0);        // RowCount is not stored
+    EXPECT_EQ(c().real(3, 1, 1), 0.f);   // text field
+    EXPECT_EQ(c().real(250, 1, 1), 0.f); // int field
+    EXPECT_EQ(c().integer(9, 1, 1), 0);  // float field
+    EXPECT_EQ(c().text(5, 1, 1), "");    // float field
+    EXPECT_EQ(c().modelText(3, 1), "");  // per-row field
+    EXPECT_EQ(c().integer(4, 1, 1), 0);  // RowCount is not stored
     EXPECT_EQ(c().fieldString(4, 1, 1), "0");
 }
 
@@ -105,7 +111,7 @@ TEST_F(catalogLookup, FieldStringGivesShortestCNotation)
     EXPECT_EQ(c().fieldString(9, 1, 1), "-3.5");
     EXPECT_EQ(c().fieldString(5, 2, 1), "48");
     EXPECT_EQ(c().fieldString(10, 2, 1), "1e-07");
-    EXPECT_EQ(c().fieldString(11, 2, 1), "123456792");  // as the float holds it
+    EXPECT_EQ(c().fieldString(11, 2, 1), "123456792"); // as the float holds it
     EXPECT_EQ(c().fieldString(6, 1, 1), "0");
     EXPECT_EQ(c().fieldString(250, 1, 1), "-12");
 }
@@ -122,7 +128,7 @@ TEST(catalogStore, EmptyAndMovedFromCatalogsReadEmpty)
     ASSERT_TRUE(r.ok);
     Catalog moved = std::move(r.catalog);
     EXPECT_EQ(moved.modelText(1, 1), "M");
-    EXPECT_EQ(r.catalog.modelCount(), 0);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(r.catalog.modelCount(), 0); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(r.catalog.modelText(1, 1), "");
     EXPECT_EQ(r.catalog.real(5, 1, 1), 0.f);
 }
@@ -146,4 +152,4 @@ TEST(catalogCapacity, TwoHundredRowsLoad)
     EXPECT_EQ(r.catalog.modelText(1, 2), "M2");
 }
 
-}  // namespace
+} // namespace

@@ -6,9 +6,9 @@
 #include <functional>
 
 using namespace vindral;
+using catalog_test::load;
 using fixture::Record;
 using fixture::Row;
-using catalog_test::load;
 
 namespace {
 
@@ -16,7 +16,7 @@ struct LoadCase {
     const char* name;
     std::function<QByteArray()> bytes;
     int models;
-    std::vector<int> rows;  // rowCount of models 1, 2, ...
+    std::vector<int> rows; // rowCount of models 1, 2, ...
     std::function<void(const Catalog&)> check;
 };
 
@@ -38,13 +38,14 @@ const LoadCase kCases[] = {
                                  Row{{3, "300x100"}, {5, "0.03"}, {250, "5"}}}),
               listRecord("АДН", {Row{{3, "150"}}, Row{{3, "250"}}})});
      },
-     2, {3, 2},
+     2,
+     {3, 2},
      [](const Catalog& c) {
          EXPECT_EQ(c.text(3, 1, 1), "100x100");
          EXPECT_EQ(c.text(3, 3, 1), "300x100");
          EXPECT_EQ(c.real(5, 2, 1), 0.02f);
          EXPECT_EQ(c.integer(250, 2, 1), -4);
-         EXPECT_EQ(c.text(3, 4, 1), "");  // the size list ends here
+         EXPECT_EQ(c.text(3, 4, 1), ""); // the size list ends here
          EXPECT_EQ(c.modelText(1, 2), "АДН");
          EXPECT_EQ(c.text(3, 2, 2), "250");
      }},
@@ -54,7 +55,8 @@ const LoadCase kCases[] = {
          n.rowCount = 5;
          return fixture::catalogBytes({n, listRecord("Next", {Row{{3, "a"}}})});
      },
-     2, {1, 1},
+     2,
+     {1, 1},
      [](const Catalog& c) {
          EXPECT_EQ(c.text(3, 1, 1), "n");
          EXPECT_EQ(c.real(5, 1, 1), 25.f);
@@ -67,7 +69,8 @@ const LoadCase kCases[] = {
              {listRecord("ЩР", {Row{{3, "dlina"}, {5, "0.04"}}, Row{{5, "9"}}, Row{{5, "8"}}}),
               listRecord("Next", {Row{}})});
      },
-     2, {3, 1},
+     2,
+     {3, 1},
      [](const Catalog& c) {
          EXPECT_EQ(c.text(3, 1, 1), "dlina");
          EXPECT_EQ(c.real(5, 3, 1), 8.f);
@@ -80,7 +83,9 @@ const LoadCase kCases[] = {
          negative.rowCount = -3;
          return fixture::catalogBytes({zero, negative});
      },
-     2, {1, 1}, nullptr},
+     2,
+     {1, 1},
+     nullptr},
     {"RowSplitOverTwoLinesReadsAsOne",
      [] {
          QString text = fixture::catalogText(
@@ -89,7 +94,8 @@ const LoadCase kCases[] = {
          text = catalog_test::splitRowAfter(text, "R,", 1);
          return fixture::encode1251(text);
      },
-     1, {2},
+     1,
+     {2},
      [](const Catalog& c) {
          EXPECT_EQ(c.modelText(1, 1), "R");
          EXPECT_EQ(c.text(3, 1, 1), "a");
@@ -105,13 +111,14 @@ const LoadCase kCases[] = {
          r.page = "http://example.test/?a=1,b=2";
          return fixture::catalogBytes({r});
      },
-     1, {1},
+     1,
+     {1},
      [](const Catalog& c) {
          EXPECT_EQ(c.text(8, 1, 1), "Компактная, веерная");
          EXPECT_EQ(c.text(245, 1, 1), " b=0° ");
          EXPECT_EQ(c.modelText(2, 1), " Решетка");
          EXPECT_EQ(c.modelText(292, 1), "http://example.test/?a=1,b=2");
-         EXPECT_EQ(c.real(9, 1, 1), 0.f);  // nothing shifted
+         EXPECT_EQ(c.real(9, 1, 1), 0.f); // nothing shifted
      }},
     {"UnquotedTextsLoseSurroundingBlanks",
      [] {
@@ -119,7 +126,8 @@ const LoadCase kCases[] = {
          text.replace(",SIZE,", ",  600x300 \t,").replace(",CAP,", ",\tА Б  ,");
          return fixture::encode1251(text);
      },
-     1, {1},
+     1,
+     {1},
      [](const Catalog& c) {
          EXPECT_EQ(c.text(3, 1, 1), "600x300");
          EXPECT_EQ(c.text(8, 1, 1), "А Б");
@@ -131,15 +139,18 @@ const LoadCase kCases[] = {
          r.typePicture = "pic2";
          return fixture::catalogBytes({r, listRecord("Same", {Row{}, Row{}})});
      },
-     2, {3, 2},
+     2,
+     {3, 2},
      [](const Catalog& c) {
          EXPECT_EQ(c.modelText(1, 1), "Last");
          EXPECT_EQ(c.modelText(291, 1), "pic3");
-         EXPECT_EQ(c.text(1, 1, 1), "Last");  // through a row, too
+         EXPECT_EQ(c.text(1, 1, 1), "Last"); // through a row, too
          EXPECT_EQ(c.modelText(1, 2), "Same");
      }},
     {"EmptyFieldsReadAsEmptyAndZero",
-     [] { return fixture::catalogBytes({listRecord("E", {Row{}})}); }, 1, {1},
+     [] { return fixture::catalogBytes({listRecord("E", {Row{}})}); },
+     1,
+     {1},
      [](const Catalog& c) {
          EXPECT_EQ(c.text(3, 1, 1), "");
          EXPECT_EQ(c.text(14, 1, 1), "");
@@ -150,12 +161,22 @@ const LoadCase kCases[] = {
      }},
     {"NumberForms",
      [] {
-         return fixture::catalogBytes({listRecord(
-             "N", {Row{{5, "0.0125"}, {6, "-3.5"}, {9, "+1.5"}, {10, ".5"}, {11, "1e2"},
-                       {12, "48"}, {13, "1e-50"}, {20, "\t-0.75 "}, {7, "12.0"}, {250, "-32768"},
-                       {251, "32767"}, {252, "+7"}, {14, "2"}}})});
+         return fixture::catalogBytes({listRecord("N", {Row{{5, "0.0125"},
+                                                            {6, "-3.5"},
+                                                            {9, "+1.5"},
+                                                            {10, ".5"},
+                                                            {11, "1e2"},
+                                                            {12, "48"},
+                                                            {13, "1e-50"},
+                                                            {20, "\t-0.75 "},
+                                                            {7, "12.0"},
+                                                            {250, "-32768"},
+                                                            {251, "32767"},
+                                                            {252, "+7"},
+                                                            {14, "2"}}})});
      },
-     1, {1},
+     1,
+     {1},
      [](const Catalog& c) {
          EXPECT_EQ(c.real(5, 1, 1), 0.0125f);
          EXPECT_EQ(c.real(6, 1, 1), -3.5f);
@@ -164,39 +185,49 @@ const LoadCase kCases[] = {
          EXPECT_EQ(c.real(11, 1, 1), 100.f);
          EXPECT_EQ(c.real(12, 1, 1), 48.f);
          EXPECT_EQ(c.real(13, 1, 1), 0.f);
-         EXPECT_EQ(c.real(20, 1, 1), -0.75f);  // quoted by the fixture, blanks and all
+         EXPECT_EQ(c.real(20, 1, 1), -0.75f); // quoted by the fixture, blanks and all
          EXPECT_EQ(c.integer(7, 1, 1), 12);
          EXPECT_EQ(c.integer(250, 1, 1), -32768);
          EXPECT_EQ(c.integer(251, 1, 1), 32767);
          EXPECT_EQ(c.integer(252, 1, 1), 7);
-         EXPECT_EQ(c.text(14, 1, 1), "2");  // a number in a text field stays text
+         EXPECT_EQ(c.text(14, 1, 1), "2"); // a number in a text field stays text
      }},
     {"HeaderOnly", [] { return fixture::catalogBytes({}); }, 0, {}, nullptr},
     {"HeaderWithoutLineBreak", [] { return QByteArray("Каталог"); }, 0, {}, nullptr},
-    {"HeaderThenBlankLines", [] { return QByteArray("header\r\n\r\n  \r\n\t\r\n"); }, 0, {},
+    {"HeaderThenBlankLines",
+     [] { return QByteArray("header\r\n\r\n  \r\n\t\r\n"); },
+     0,
+     {},
      nullptr},
     {"BlankLinesAfterTheLastRecord",
      [] {
          return fixture::catalogBytes({listRecord("A", {Row{}, Row{}})}) + "\r\n \r\n\r\n";
      },
-     1, {2}, nullptr},
+     1,
+     {2},
+     nullptr},
     {"LastLineWithoutLineBreak",
-     [] { return fixture::catalogBytes({listRecord("A", {Row{}})}).chopped(2); }, 1, {1},
+     [] { return fixture::catalogBytes({listRecord("A", {Row{}})}).chopped(2); },
+     1,
+     {1},
      [](const Catalog& c) { EXPECT_EQ(c.modelText(292, 1), "http://example.test/model"); }},
     {"LineFeedOnlyLineEnds",
      [] {
-         return fixture::catalogBytes({listRecord("A", {Row{{3, "x"}}, Row{{3, "y"}}}),
-                                       listRecord("B", {Row{}})})
+         return fixture::catalogBytes(
+                    {listRecord("A", {Row{{3, "x"}}, Row{{3, "y"}}}), listRecord("B", {Row{}})})
              .replace("\r\n", "\n");
      },
-     2, {2, 1}, [](const Catalog& c) { EXPECT_EQ(c.text(3, 2, 1), "y"); }},
+     2,
+     {2, 1},
+     [](const Catalog& c) { EXPECT_EQ(c.text(3, 2, 1), "y"); }},
     {"Windows1251Letters",
      [] {
          Record r = listRecord("ВР-Ёё №1", {Row{{245, "b=15°"}, {3, "«Ъ»"}}});
          r.type = "Щелевой «Ъ»";
          return fixture::catalogBytes({r});
      },
-     1, {1},
+     1,
+     {1},
      [](const Catalog& c) {
          EXPECT_EQ(c.modelText(1, 1), "ВР-Ёё №1");
          EXPECT_EQ(c.modelText(2, 1), "Щелевой «Ъ»");
@@ -246,7 +277,8 @@ TEST(catalogRead, RowSplitAnywhereReadsAsOnOneLine)
     const CatalogLoad ref = load(fixture::encode1251(whole));
     ASSERT_TRUE(ref.ok);
     for (int field : {1, 2, 3, 4, 8, 9, 67, 249, 250, 291}) {
-        const CatalogLoad r = load(fixture::encode1251(catalog_test::splitRowAfter(whole, "S,", field)));
+        const CatalogLoad r =
+            load(fixture::encode1251(catalog_test::splitRowAfter(whole, "S,", field)));
         ASSERT_TRUE(r.ok) << field << ": " << r.error.message().toStdString();
         for (int row = 1; row <= 2; ++row)
             for (int f = 1; f <= kFieldCount; ++f)
@@ -304,4 +336,4 @@ TEST(catalogRead, FileOnDiskLoadsLikeBytesAcrossChunks)
     }
 }
 
-}  // namespace
+} // namespace

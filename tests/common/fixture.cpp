@@ -16,7 +16,7 @@ QString quoteIfNeeded(const QString& v)
         return '"' + v + '"';
     return v;
 }
-}  // namespace
+} // namespace
 
 QString rowText(const Record& rec, const Row& row, int rowNumber)
 {
@@ -32,9 +32,9 @@ QString rowText(const Record& rec, const Row& row, int rowNumber)
         } else if (f == 2) {
             v = rec.type;
         } else if (f == 4) {
-            v = rowNumber == 1 ? QString::number(rec.rowCount >= 0 ? rec.rowCount
-                                                                   : int(rec.rows.size()))
-                               : QString();
+            v = rowNumber == 1
+                    ? QString::number(rec.rowCount >= 0 ? rec.rowCount : int(rec.rows.size()))
+                    : QString();
         } else if (f == 291) {
             v = rec.typePicture;
         } else if (f == 292) {
@@ -94,10 +94,10 @@ void ProgramDir::addPicture(const QString& fileName)
 
 void ProgramDir::addStandardPictures()
 {
-    for (const char* name : {"Talvek.jpg", "shapka.png", "Shema_A.jpg", "Shema_B.jpg",
-                             "Shema_V.jpg", "Shema_G.jpg", "Shema_D.jpg", "Shema_Dnast.jpg",
-                             "Shema_J.jpg"})
+    for (const char* name :
+         {"Talvek.jpg", "shapka.png", "Shema_A.jpg", "Shema_B.jpg", "Shema_V.jpg", "Shema_G.jpg",
+          "Shema_D.jpg", "Shema_Dnast.jpg", "Shema_J.jpg"})
         addPicture(name);
 }
 
-}  // namespace fixture
+} // namespace fixture

@@ -16,7 +16,11 @@ struct Row {
     std::map<int, QString> fields;
     Row() = default;
     Row(std::initializer_list<std::pair<const int, QString>> f) : fields(f) {}
-    Row& set(int field, const QString& value) { fields[field] = value; return *this; }
+    Row& set(int field, const QString& value)
+    {
+        fields[field] = value;
+        return *this;
+    }
 };
 
 // One record. The per-model fields (1, 2, 291, 292) are written in every row
@@ -51,11 +55,15 @@ public:
     void addPicture(const QString& fileName);
     // The pictures the start-up and the scheme panels load.
     void addStandardPictures();
+
 private:
     QTemporaryDir dir_;
 };
 
-}  // namespace fixture
+} // namespace fixture
 
 #include <ostream>
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

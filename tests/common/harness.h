@@ -17,7 +17,10 @@ struct Message {
 
 class Recording : public vindral::Dialogs, public vindral::Shell {
 public:
-    void message(const QString& title, const QString& text) override { messages.push_back({title, text}); }
+    void message(const QString& title, const QString& text) override
+    {
+        messages.push_back({title, text});
+    }
     void open(const QString& address) override { opened.push_back(address); }
     std::vector<Message> messages;
     std::vector<QString> opened;
@@ -46,7 +49,10 @@ public:
     {
         ASSERT_TRUE(form->choose(n, e).ok) << n.toStdString() << " " << e.toStdString();
     }
-    void type(const QString& n, const QString& t) { ASSERT_TRUE(form->type(n, t).ok) << n.toStdString(); }
+    void type(const QString& n, const QString& t)
+    {
+        ASSERT_TRUE(form->type(n, t).ok) << n.toStdString();
+    }
     // Type, then model.
     void pick(const QString& type, const QString& model)
     {
@@ -61,4 +67,4 @@ public:
     QString startError;
 };
 
-}  // namespace fixture
+} // namespace fixture

@@ -20,7 +20,7 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-}  // namespace
+} // namespace
 
 TEST(QtDialogs, ShowsAModalMessageWithTitleTextAndOneButton)
 {

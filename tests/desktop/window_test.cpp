@@ -54,8 +54,7 @@ struct Desktop {
         view = std::make_unique<MainWindow>(win.f());
         view->show();
     }
-    template <class W = QWidget>
-    W* w(const QString& name) const
+    template <class W = QWidget> W* w(const QString& name) const
     {
         return qobject_cast<W*>(view->controlWidget(name));
     }
@@ -82,19 +81,28 @@ struct Desktop {
 bool isKind(ControlKind kind, const QString& name, QWidget* w)
 {
     switch (kind) {
-    case ControlKind::Frame: return qobject_cast<QGroupBox*>(w);
+    case ControlKind::Frame:
+        return qobject_cast<QGroupBox*>(w);
     case ControlKind::Label:
-    case ControlKind::Link: return qobject_cast<QLabel*>(w);
+    case ControlKind::Link:
+        return qobject_cast<QLabel*>(w);
     case ControlKind::TextBox:
         return name == "TxtBx_Anons" ? qobject_cast<QTextEdit*>(w) != nullptr
                                      : qobject_cast<QLineEdit*>(w) != nullptr;
-    case ControlKind::Combo: return qobject_cast<QComboBox*>(w);
-    case ControlKind::Option: return qobject_cast<QRadioButton*>(w);
-    case ControlKind::Check: return qobject_cast<QCheckBox*>(w);
-    case ControlKind::Command: return qobject_cast<QPushButton*>(w);
-    case ControlKind::Image: return qobject_cast<vindral::PictureView*>(w);
-    case ControlKind::PictureBox: return qobject_cast<vindral::PlotView*>(w);
-    case ControlKind::List: return qobject_cast<QListWidget*>(w);
+    case ControlKind::Combo:
+        return qobject_cast<QComboBox*>(w);
+    case ControlKind::Option:
+        return qobject_cast<QRadioButton*>(w);
+    case ControlKind::Check:
+        return qobject_cast<QCheckBox*>(w);
+    case ControlKind::Command:
+        return qobject_cast<QPushButton*>(w);
+    case ControlKind::Image:
+        return qobject_cast<vindral::PictureView*>(w);
+    case ControlKind::PictureBox:
+        return qobject_cast<vindral::PlotView*>(w);
+    case ControlKind::List:
+        return qobject_cast<QListWidget*>(w);
     }
     return false;
 }
@@ -106,7 +114,7 @@ QRect unitsInWindow(QWidget* w, QWidget* window)
     return QRect(r.x() * 15, r.y() * 15, r.width() * 15, r.height() * 15);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DesktopWindow, HasOneWidgetOfTheRightKindPerControl)
 {
@@ -135,7 +143,7 @@ TEST(DesktopWindow, PlacesTheDesignedControlsWhereTheLayoutPutsThem)
     Desktop d;
     struct Place {
         const char* name;
-        QRect units;  // window coordinates; empty size: position only
+        QRect units; // window coordinates; empty size: position only
     };
     const Place places[] = {
         {"Frame1", {120, 120, 7935, 3255}},
@@ -145,7 +153,7 @@ TEST(DesktopWindow, PlacesTheDesignedControlsWhereTheLayoutPutsThem)
         {"Frm_VbrShm", {8160, 120, 6735, 4335}},
         {"TxtBx_Anons", {8160, 120, 6735, 4335}},
         {"PicBx_Gr", {8400, 960, 4335, 2895}},
-        {"Img_Sh", {8400, 960, 4335, 2895}},  // under the trajectory
+        {"Img_Sh", {8400, 960, 4335, 2895}}, // under the trajectory
         {"Frm_Akust", {120, 5400, 14775, 2295}},
     };
     for (const Place& p : places) {
@@ -166,8 +174,8 @@ TEST(DesktopWindow, NoControlIsCutOrOverlapsAnother)
     // Controls that share a place are never shown together.
     const QList<QStringList> samePlace = {
         {"Frm_Tprzmr", "Frm_Rzmr", "Frm_Dlina"},
-        {"Frm_VbrShm", "TxtBx_Anons", "PicBx_Gr"},  // the trajectory lies over the scheme picture
-        {"Frm_Akust", "LstBx_Log"},  // the journal moves up when acoustics are off
+        {"Frm_VbrShm", "TxtBx_Anons", "PicBx_Gr"}, // the trajectory lies over the scheme picture
+        {"Frm_Akust", "LstBx_Log"},                // the journal moves up when acoustics are off
     };
     auto sharePlace = [&](const QString& a, const QString& b) {
         for (const QStringList& g : samePlace) {
@@ -202,7 +210,8 @@ TEST(DesktopWindow, NoControlIsCutOrOverlapsAnother)
         if (auto* g = qobject_cast<QGroupBox*>(w)) {
             EXPECT_LE(g->minimumSizeHint().width(), g->width());
         }
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<vindral::WrapCheckBox*>(w)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w);
+            b && !qobject_cast<vindral::WrapCheckBox*>(w)) {
             EXPECT_LE(b->sizeHint().width(), b->width());
         }
         if (auto* b = qobject_cast<QComboBox*>(w)) {
@@ -262,7 +271,7 @@ TEST(DesktopWindow, SchemeOptionClickReachesTheFormAndIsMirrored)
     EXPECT_TRUE(d.checked("Opt_ShA"));
     EXPECT_TRUE(d.shown("Opt_ShB"));
     EXPECT_FALSE(d.shown("Opt_ShV"));
-    EXPECT_FALSE(d.shown("Lbl_IshPar2"));  // scheme А has no b
+    EXPECT_FALSE(d.shown("Lbl_IshPar2")); // scheme А has no b
 
     d.click("Opt_ShB");
     EXPECT_TRUE(d.win.checked("Opt_ShB"));
@@ -299,15 +308,13 @@ TEST(DesktopWindow, LayoutRuleMovesTheJournalAndSetsTheHeight)
     auto top = [&](const char* name) { return d.w(name)->y(); };
     struct State {
         bool akust, log;
-        int height;  // the Form's window height
+        int height; // the Form's window height
         int listTop, framesTop;
     };
     // Ticking the journal first, then acoustics, then unticking acoustics.
     const State states[] = {
-        {false, true, 8900, 5400, 7560},
-        {true, true, 11340, 7800, 9960},
-        {false, true, 8900, 5400, 7560},
-        {false, false, 5780, 5400, 7560},
+        {false, true, 8900, 5400, 7560}, {true, true, 11340, 7800, 9960},
+        {false, true, 8900, 5400, 7560}, {false, false, 5780, 5400, 7560},
         {true, false, 8200, 7800, 9960},
     };
     const char* clicks[] = {"Chk_Log", "Chk_Akust", "Chk_Akust", "Chk_Log", "Chk_Akust"};
@@ -409,7 +416,7 @@ TEST(DesktopWindow, ImagesShowTheirPictureFittedKeepingItsShape)
 {
     fixture::ProgramDir dir;
     dir.writeCatalog(catalog());
-    QImage wide(60, 40, QImage::Format_RGB32);  // 3:2 into a 200 x 144 image control
+    QImage wide(60, 40, QImage::Format_RGB32); // 3:2 into a 200 x 144 image control
     wide.fill(Qt::red);
     ASSERT_TRUE(wide.save(dir.path() + "/jpg/Talvek.jpg", "PNG"));
     fixture::Recording rec;
@@ -423,8 +430,8 @@ TEST(DesktopWindow, ImagesShowTheirPictureFittedKeepingItsShape)
     const QImage shown = picture->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(200, 144));
     EXPECT_EQ(shown.pixelColor(100, 72), QColor(Qt::red));
-    EXPECT_EQ(shown.pixelColor(190, 72), QColor(Qt::red));   // full width
-    EXPECT_NE(shown.pixelColor(100, 2), QColor(Qt::red));    // not stretched to full height
+    EXPECT_EQ(shown.pixelColor(190, 72), QColor(Qt::red)); // full width
+    EXPECT_NE(shown.pixelColor(100, 2), QColor(Qt::red));  // not stretched to full height
     EXPECT_NE(shown.pixelColor(100, 141), QColor(Qt::red));
 
     // A type without a picture leaves the control empty.
@@ -439,16 +446,16 @@ TEST(PlotView, DrawsTheItemsInUserCoordinatesScaledToTheWidget)
     view.resize(200, 100);
     const QColor base = view.palette().color(QPalette::Base);
     const QPoint middle(100, 50), quarter(50, 25);
-    EXPECT_EQ(view.grab().toImage().pixelColor(middle), base);  // nothing drawn yet
+    EXPECT_EQ(view.grab().toImage().pixelColor(middle), base); // nothing drawn yet
 
     vindral::Plot plot;
-    plot.width = 8;  // metres along the module
+    plot.width = 8; // metres along the module
     plot.height = 4;
     vindral::PlotItem diagonal;
     diagonal.x1 = 0, diagonal.y1 = 0, diagonal.x2 = 8, diagonal.y2 = 4;
     diagonal.color = std::array<int, 3>{0, 255, 0};
     diagonal.width = 2;
-    vindral::PlotItem zone;  // foreground colour, across at y = 1 m
+    vindral::PlotItem zone; // foreground colour, across at y = 1 m
     zone.x1 = 0, zone.y1 = 1, zone.x2 = 8, zone.y2 = 1;
     plot.items = {diagonal, zone};
     view.setPlot(plot);
@@ -456,7 +463,7 @@ TEST(PlotView, DrawsTheItemsInUserCoordinatesScaledToTheWidget)
     const QColor line = drawn.pixelColor(middle);
     EXPECT_GT(line.green(), 150);
     EXPECT_LT(line.red(), 100);
-    EXPECT_LT(drawn.pixelColor(100, 25).lightness(), 100);  // zone line 25 px down
+    EXPECT_LT(drawn.pixelColor(100, 25).lightness(), 100); // zone line 25 px down
     EXPECT_EQ(drawn.pixelColor(150, 40), base);
     EXPECT_NE(drawn.pixelColor(quarter), base);
 

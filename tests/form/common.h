@@ -28,4 +28,4 @@ inline Record listModel(const QString& model, const QString& type,
     return r;
 }
 
-}  // namespace fixture
+} // namespace fixture

@@ -17,8 +17,8 @@ TEST(RandomSession, NeverShowsBrokenNumbers)
     ASSERT_TRUE(f.startup(&error)) << error.toStdString();
     vindral::Form* form = &f;
 
-    const QStringList texts = {"0", "-5", "5", "12", "2.5", "2,5", "abc", "", "1e3", "1000",
-                               "22", "17", "300", "0,001", "99999", " 7 "};
+    const QStringList texts = {"0",   "-5",   "5",  "12", "2.5", "2,5",   "abc",   "",
+                               "1e3", "1000", "22", "17", "300", "0,001", "99999", " 7 "};
     QStringList clickable, boxes, combos;
     for (const vindral::Control& c : form->controls()) {
         using K = vindral::ControlKind;
@@ -58,4 +58,4 @@ TEST(RandomSession, NeverShowsBrokenNumbers)
         EXPECT_EQ(line.count('|'), 18) << line.toStdString();
 }
 
-}  // namespace
+} // namespace

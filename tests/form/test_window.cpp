@@ -57,7 +57,11 @@ TEST(Startup, CatalogFailureStopsStartup)
 TEST(Layout, FourStatesAndMoves)
 {
     Window w(demo());
-    struct Case { bool akust, log; int height, logTop, framesTop; bool akustShown; };
+    struct Case {
+        bool akust, log;
+        int height, logTop, framesTop;
+        bool akustShown;
+    };
     const Case cases[] = {
         {true, false, 8200, 7800, 9960, true},
         {true, true, 11340, 7800, 9960, true},
@@ -102,13 +106,12 @@ TEST(Links, OpenOnlyWebAddresses)
     w.click("Lbl_URL");
     w.click("Lbl_Mtdk");
     w.pick("Решетки", "Решетка 1");
-    w.click("Lbl_URL");  // not a web address: nothing opened
+    w.click("Lbl_URL"); // not a web address: nothing opened
     w.pick("Клапаны", "Клапан");
     w.click("Lbl_URL");
     const std::vector<QString> expected = {
         vindral::settings::kSiteAddress,
-        QString(vindral::settings::kSiteAddress) + "/?page_id=4543",
-        "https://example.test/klapan"};
+        QString(vindral::settings::kSiteAddress) + "/?page_id=4543", "https://example.test/klapan"};
     EXPECT_EQ(w.rec.opened, expected);
 }
 
@@ -117,10 +120,14 @@ TEST(Panels, VisibilityTable)
 {
     Window w(demo());
     w.pick("Решетки", "Решетка 1");
-    const char* boxes[9] = {"TxtBx_Ish_a", "TxtBx_Ish_b", "TxtBx_Ish_h", "TxtBx_Ish_h0",
-                            "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_L", "TxtBx_Ish_t",
-                            "TxtBx_Ish_t0"};
-    struct Case { const char* option; const char* shown; const char* picture; };
+    const char* boxes[9] = {"TxtBx_Ish_a",  "TxtBx_Ish_b",   "TxtBx_Ish_h",
+                            "TxtBx_Ish_h0", "TxtBx_Ish_hoz", "TxtBx_Ish_alfa",
+                            "TxtBx_Ish_L",  "TxtBx_Ish_t",   "TxtBx_Ish_t0"};
+    struct Case {
+        const char* option;
+        const char* shown;
+        const char* picture;
+    };
     const Case cases[] = {
         {"Opt_ShA", "SHSHSHSSSS", "jpg/Shema_A.jpg"}, {"Opt_ShB", "SSSSSSSSSS", "jpg/Shema_B.jpg"},
         {"Opt_ShV", "SSSSSHSHHH", "jpg/Shema_V.jpg"}, {"Opt_ShG", "HHSSSHSSSS", "jpg/Shema_G.jpg"},
@@ -193,9 +200,9 @@ TEST(Panels, SchemeChoiceUnticksIsothermal)
 
 TEST(Panels, EveryInputChangeClearsResults)
 {
-    const char* inputs[] = {"TxtBx_Ish_a", "TxtBx_Ish_b", "TxtBx_Ish_h", "TxtBx_Ish_h0",
+    const char* inputs[] = {"TxtBx_Ish_a",   "TxtBx_Ish_b",    "TxtBx_Ish_h", "TxtBx_Ish_h0",
                             "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_L", "TxtBx_Ish_t",
-                            "TxtBx_Ish_t0", "TxtBx_A", "TxtBx_B", "TxtBx_Dlina"};
+                            "TxtBx_Ish_t0",  "TxtBx_A",        "TxtBx_B",     "TxtBx_Dlina"};
     Window w(demo());
     w.pick("Решетки", "Решетка 1");
     w.type("TxtBx_Ish_a", "12");
@@ -223,4 +230,4 @@ TEST(Panels, PressureOnlyFlowChangeClearsLoss)
     EXPECT_EQ(w.text("TxtBx_P_BS"), "");
 }
 
-}  // namespace
+} // namespace

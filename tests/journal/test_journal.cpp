@@ -91,7 +91,7 @@ TEST_F(JournalTest, SelectOutOfRangeIsRefused)
     EXPECT_TRUE(w.f().select("LstBx_Log", -1).ok);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -119,4 +119,4 @@ TEST_F(JournalTest, HeaderRuleAcrossKinds)
     EXPECT_EQ(w.f().JournalCleared, 0);
 }
 
-}  // namespace
+} // namespace

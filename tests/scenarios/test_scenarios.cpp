@@ -72,7 +72,8 @@ TEST_P(Scenario, PrintsExpectedStates)
     const QJsonArray expected = QJsonDocument::fromJson(expectedFile.readAll()).array();
     ASSERT_FALSE(expected.isEmpty());
 
-    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", base + ".script"});
+    const CliRun r =
+        cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", base + ".script"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), expected.size());
@@ -95,8 +96,8 @@ TEST(Cli, StateHasEveryControlAndKey)
     const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "dump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject s = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    for (const char* key : {"window", "controls", "state", "messages", "opened", "journal", "plot",
-                            "report"})
+    for (const char* key :
+         {"window", "controls", "state", "messages", "opened", "journal", "plot", "report"})
         EXPECT_TRUE(s.contains(key)) << key;
     const QJsonObject controls = s["controls"].toObject();
     for (const vindral::Control& c : vindral::designControls())
@@ -108,7 +109,7 @@ TEST(Cli, StateHasEveryControlAndKey)
 
 TEST(Cli, StartupFailureExitsOne)
 {
-    ProgramDir dir;  // no catalog
+    ProgramDir dir; // no catalog
     const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "dump\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
@@ -120,7 +121,10 @@ TEST(Cli, ScriptErrorsStopWithLineNumber)
     ProgramDir dir;
     dir.addStandardPictures();
     dir.writeCatalog(catalog());
-    struct Case { QByteArray script; QString message; };
+    struct Case {
+        QByteArray script;
+        QString message;
+    };
     const Case cases[] = {
         {"dump\nfly Cmd_Start\ndump\n", "line 2: "},
         {"# comment\n\nclick Cmd_Nothing\n", "line 3: "},
@@ -157,7 +161,8 @@ TEST(Cli, CheckSummarisesAndReportsProblems)
     const CliRun r = cli({"check", "--program-dir", dir.path()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains("записей 4")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("\"Решетка Р 1\" тип \"Решетки\", размер: список, строк 1, схемы 1: А; 2: -"));
+    EXPECT_TRUE(r.out.contains(
+        "\"Решетка Р 1\" тип \"Решетки\", размер: список, строк 1, схемы 1: А; 2: -"));
     EXPECT_TRUE(r.out.contains("нет рисунка jpg/pic.jpg"));
     EXPECT_TRUE(r.out.contains("не http(s): \"ftp://example.test\""));
     EXPECT_TRUE(r.out.contains("поле 15: неизвестный код схемы \"Q\""));
@@ -169,4 +174,4 @@ TEST(Cli, CheckSummarisesAndReportsProblems)
     EXPECT_EQ(b.exitCode, 1);
 }
 
-}  // namespace
+} // namespace

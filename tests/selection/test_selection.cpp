@@ -92,8 +92,14 @@ TEST(ModelChoice, ListModelFramesAppearOnSizeChoice)
 {
     Record r = listModel("Р-1", "Решетки", {"А", "", "", "", "", ""}, {"100", "200", "300"});
     for (Row& row : r.rows)
-        row.set(8, "X").set(68, "Y").set(127, "n").set(186, "n").set(12, "1.5").set(245, "b=0°")
-            .set(254, "b=15°").set(263, "b=30°");
+        row.set(8, "X")
+            .set(68, "Y")
+            .set(127, "n")
+            .set(186, "n")
+            .set(12, "1.5")
+            .set(245, "b=0°")
+            .set(254, "b=15°")
+            .set(263, "b=30°");
     Window w({r});
     w.pick("Решетки", "Р-1");
     EXPECT_TRUE(w.visible("Frm_Tprzmr"));
@@ -110,7 +116,7 @@ TEST(ModelChoice, ListModelFramesAppearOnSizeChoice)
     EXPECT_TRUE(w.visible("Opt_RegForm2"));
     EXPECT_FALSE(w.visible("Opt_RegForm3"));
     EXPECT_FALSE(w.visible("Opt_RegForm4"));
-    EXPECT_FALSE(w.visible("Frm_RegRash"));  // belongs to the КСР box
+    EXPECT_FALSE(w.visible("Frm_RegRash")); // belongs to the КСР box
 }
 
 TEST(ModelChoice, NoSchemesGivesPressureLossOnlyMode)
@@ -136,13 +142,18 @@ TEST(ModelChoice, BAndDWithoutA)
     EXPECT_FALSE(w.visible("Opt_ShA"));
     EXPECT_TRUE(w.checked("Opt_ShB"));
     EXPECT_EQ(w.c("Img_Sh").picture, QString("jpg/Shema_B.jpg"));
-    EXPECT_TRUE(w.visible("TxtBx_Ish_alfa"));  // panel of Б
+    EXPECT_TRUE(w.visible("TxtBx_Ish_alfa")); // panel of Б
     EXPECT_TRUE(w.visible("Frm_VbrShm"));
 }
 
 TEST(SchemeRule, CodesToOfferedSchemes)
 {
-    struct Case { const char* name; QStringList codes; QString shown; int selected; };
+    struct Case {
+        const char* name;
+        QStringList codes;
+        QString shown;
+        int selected;
+    };
     const Case cases[] = {
         {"all", {"А", "Б", "В", "Г", "Д", "Ж"}, "111111", 0},
         {"variants", {"", "Б", "", "ГНВ", "Д", ""}, "010110", 1},
@@ -168,8 +179,13 @@ TEST(SchemeRule, CodesToOfferedSchemes)
 TEST(PlenumRule, Rows)
 {
     struct Case {
-        const char* name; const char* f11; const char* f12; const char* flow1; const char* flow4;
-        bool ksd, none, ksr, regRash; const char* selected;
+        const char* name;
+        const char* f11;
+        const char* f12;
+        const char* flow1;
+        const char* flow4;
+        bool ksd, none, ksr, regRash;
+        const char* selected;
     };
     const Case cases[] = {
         {"box only", "0", "2.5", "n", "n", true, false, false, false, "Opt_KSD2"},
@@ -180,8 +196,14 @@ TEST(PlenumRule, Rows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Record r = typedModel("Щель", "n");
-        r.rows[0].set(11, c.f11).set(12, c.f12).set(245, c.flow1).set(254, "b=15°")
-            .set(263, "b=30°").set(272, c.flow4).set(281, "n");
+        r.rows[0]
+            .set(11, c.f11)
+            .set(12, c.f12)
+            .set(245, c.flow1)
+            .set(254, "b=15°")
+            .set(263, "b=30°")
+            .set(272, c.flow4)
+            .set(281, "n");
         Window w({r});
         w.pick("Щелевые", "Щель");
         EXPECT_EQ(w.visible("Frm_KSD"), c.ksd);
@@ -202,8 +224,14 @@ TEST(PlenumRule, Rows)
 TEST(PlenumRule, KsrShowsItsRegulatorNetHidesIt)
 {
     Record r = typedModel("Щель", "n");
-    r.rows[0].set(11, "1.2").set(12, "2.5").set(245, "c0").set(254, "c15").set(263, "c30")
-        .set(272, "c45").set(281, "c60");
+    r.rows[0]
+        .set(11, "1.2")
+        .set(12, "2.5")
+        .set(245, "c0")
+        .set(254, "c15")
+        .set(263, "c30")
+        .set(272, "c45")
+        .set(281, "c60");
     Window w({r});
     w.pick("Щелевые", "Щель");
     w.click("Opt_KSD3");
@@ -220,7 +248,7 @@ TEST(JetForm, PositionWithoutSchemesSwitchesToPressureOnly)
 {
     Record r = typedModel("Щель", "n");
     r.rows[0].set(8, "X").set(68, "Y").set(127, "Z").set(186, "n");
-    r.rows[0].set(74, "Б");          // position 2 offers Б
+    r.rows[0].set(74, "Б"); // position 2 offers Б
     Window w({r});
     w.pick("Щелевые", "Щель");
     EXPECT_TRUE(w.checked("Opt_ShA"));
@@ -232,14 +260,14 @@ TEST(JetForm, PositionWithoutSchemesSwitchesToPressureOnly)
     EXPECT_EQ(w.f().SchemesOffered, 0.0f);
     EXPECT_TRUE(w.visible("Frm_rezBS"));
     EXPECT_FALSE(w.visible("Opt_ShB"));
-    EXPECT_TRUE(w.checked("Opt_ShB"));  // stays marked, hidden
+    EXPECT_TRUE(w.checked("Opt_ShB")); // stays marked, hidden
 }
 
 TEST(SizeChoice, OnlyHidesPlenumOptions)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"});
-    r.rows[0].set(11, "0").set(12, "2");     // row 1 hides "Нет"
-    r.rows[1].set(11, "1").set(12, "2");     // row 2 would allow it
+    r.rows[0].set(11, "0").set(12, "2"); // row 1 hides "Нет"
+    r.rows[1].set(11, "1").set(12, "2"); // row 2 would allow it
     Window w({r});
     w.pick("Решетки", "Р");
     w.choose("Cmb_Tprzmr", "s1");
@@ -316,4 +344,4 @@ TEST(SizeChoice, KeepsAcousticAndPressureOnlyResults)
     EXPECT_EQ(w.f().journal(), journal);
 }
 
-}  // namespace
+} // namespace

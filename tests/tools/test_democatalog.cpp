@@ -18,41 +18,48 @@ namespace {
 
 const QString kRoot = QStringLiteral(VINDRAL_SOURCE_DIR);
 
-QByteArray readFile(const QString& path) {
+QByteArray readFile(const QString& path)
+{
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
-QString sourceText() {
+QString sourceText()
+{
     return QString::fromUtf8(readFile(kRoot + "/tools/democatalog/democatalog.txt"));
 }
 
 // Fields of one line as the program's reader sees them: commas separate,
 // double quotes enclose a text that may hold commas.
-QStringList splitFields(const QString& line) {
+QStringList splitFields(const QString& line)
+{
     QStringList out;
     QString cur;
     bool inQuotes = false;
     for (QChar c : line) {
-        if (c == u'"') inQuotes = !inQuotes;
+        if (c == u'"')
+            inQuotes = !inQuotes;
         else if (c == u',' && !inQuotes) {
             out << cur;
             cur.clear();
-        } else cur += c;
+        } else
+            cur += c;
     }
     out << cur;
     return out;
 }
 
 struct FileRecord {
-    QStringList model;               // field 1 of each row
+    QStringList model; // field 1 of each row
     std::vector<QStringList> rows;
 };
 
 // The file cut into records the way the program reads it: row 1 gives the
 // row count, a size marker "n" means one row.
-std::vector<FileRecord> records(const QByteArray& bytes, QString* problem) {
+std::vector<FileRecord> records(const QByteArray& bytes, QString* problem)
+{
     QStringDecoder dec("windows-1251");
     const QString text = dec.decode(bytes);
     QStringList lines = text.split(QStringLiteral("\r\n"));
@@ -82,9 +89,10 @@ std::vector<FileRecord> records(const QByteArray& bytes, QString* problem) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-TEST(DemoCatalog, FileInTreeMatchesItsSource) {
+TEST(DemoCatalog, FileInTreeMatchesItsSource)
+{
     QStringList errors;
     const QByteArray generated = dc::build(sourceText(), &errors);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -95,7 +103,8 @@ TEST(DemoCatalog, FileInTreeMatchesItsSource) {
         << "data/A/b differs from tools/democatalog/democatalog.txt: run vindral-democatalog";
 }
 
-TEST(DemoCatalog, FileFollowsTheFormat) {
+TEST(DemoCatalog, FileFollowsTheFormat)
+{
     QString problem;
     const auto recs = records(readFile(kRoot + "/data/A/b"), &problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
@@ -124,7 +133,8 @@ TEST(DemoCatalog, FileFollowsTheFormat) {
                     bool isNumber = false;
                     code.toDouble(&isNumber);
                     EXPECT_TRUE(code.isEmpty() || code == "n" || code == "N" || isNumber)
-                        << model.toStdString() << ": field " << block + s << " holds \"" << code.toStdString() << "\"";
+                        << model.toStdString() << ": field " << block + s << " holds \""
+                        << code.toStdString() << "\"";
                 }
             }
         }
@@ -134,17 +144,19 @@ TEST(DemoCatalog, FileFollowsTheFormat) {
     for (const char* code : {"А", "Б", "В", "Г", "ГНВ", "Д", "ДСВ", "Ж"})
         EXPECT_TRUE(offered.count(QString::fromUtf8(code))) << "no model offers " << code;
     // The names the downward-jet scheme refuses on the ceiling.
-    for (const char* name : {"1ЮВЭ", "ЮВЧ", "1ЖСН М вид струи 4", "1ЖСН М вид струи 6", "1ЖСН М вид струи 7",
-                             "1ЖСНУ М вид струи 4", "1ЖСНУ М вид струи 6", "1ЖСНУ М вид струи 7"})
+    for (const char* name :
+         {"1ЮВЭ", "ЮВЧ", "1ЖСН М вид струи 4", "1ЖСН М вид струи 6", "1ЖСН М вид струи 7",
+          "1ЖСНУ М вид струи 4", "1ЖСНУ М вид струи 6", "1ЖСНУ М вид струи 7"})
         EXPECT_TRUE(names.count(QString::fromUtf8(name))) << name;
 }
 
-TEST(DemoCatalog, EveryNamedPictureIsDelivered) {
+TEST(DemoCatalog, EveryNamedPictureIsDelivered)
+{
     QString problem;
     const auto recs = records(readFile(kRoot + "/data/A/b"), &problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    QStringList files{"Talvek.jpg", "shapka.png", "Shema_A.jpg", "Shema_B.jpg", "Shema_V.jpg", "Shema_G.jpg",
-                      "Shema_D.jpg", "Shema_Dnast.jpg", "Shema_J.jpg"};
+    QStringList files{"Talvek.jpg",  "shapka.png",  "Shema_A.jpg",     "Shema_B.jpg", "Shema_V.jpg",
+                      "Shema_G.jpg", "Shema_D.jpg", "Shema_Dnast.jpg", "Shema_J.jpg"};
     for (const FileRecord& rec : recs) {
         files << rec.rows[0].value(289) + ".jpg";
         files << rec.rows.back().value(290) + ".jpg";
@@ -154,29 +166,34 @@ TEST(DemoCatalog, EveryNamedPictureIsDelivered) {
         const QByteArray bytes = readFile(kRoot + "/data/jpg/" + name);
         ASSERT_FALSE(bytes.isEmpty()) << "missing data/jpg/" << name.toStdString();
         const bool png = name.endsWith(".png");
-        const QByteArray magic = png ? QByteArray("\x89PNG\r\n\x1a\n", 8) : QByteArray("\xff\xd8\xff", 3);
-        EXPECT_TRUE(bytes.startsWith(magic)) << name.toStdString() << " is not a " << (png ? "PNG" : "JPEG") << " file";
+        const QByteArray magic =
+            png ? QByteArray("\x89PNG\r\n\x1a\n", 8) : QByteArray("\xff\xd8\xff", 3);
+        EXPECT_TRUE(bytes.startsWith(magic))
+            << name.toStdString() << " is not a " << (png ? "PNG" : "JPEG") << " file";
     }
 }
 
 namespace {
 
 // A one-model source; `jet` and `extra` complete the model.
-QString source(const QString& jet, const QString& extra = {}) {
+QString source(const QString& jet, const QString& extra = {})
+{
     return QStringLiteral("header: Тест\ntype: Решетки\ntype-picture: t\nmodel: Р1\npicture: p\n"
                           "page: http://www.talvek-vent.ru/?p=1\nsizes: list\n%1\nnoise: slope=55\n"
                           "size: 200х100 0.014 0.02 150 28\n%2\n")
         .arg(jet, extra);
 }
 
-}  // namespace
+} // namespace
 
-TEST(DemoCatalog, SourceMistakesAreReportedWithTheirLine) {
+TEST(DemoCatalog, SourceMistakesAreReportedWithTheirLine)
+{
     struct Case {
         QString text;
-        QString expected;   // part of the message
+        QString expected; // part of the message
     } cases[] = {
-        {source("jet: m=5 zeta=2 schemes=A"), "line 8: unknown scheme code \"A\" (scheme codes are Cyrillic"},
+        {source("jet: m=5 zeta=2 schemes=A"),
+         "line 8: unknown scheme code \"A\" (scheme codes are Cyrillic"},
         {source("jet: m=5 zeta=2"), "line 8: a position without schemes needs angle="},
         {source("jet: m=5 zeta=2 schemes=Д,Ж"), "the first position cannot offer Д"},
         {source("jet-form: Один m=5 zeta=2 schemes=Д\njet-form: Два m=3 zeta=2 schemes=Ж"),
@@ -191,13 +208,16 @@ TEST(DemoCatalog, SourceMistakesAreReportedWithTheirLine) {
         const dc::Result r = dc::parse(c.text);
         EXPECT_FALSE(r.ok()) << c.expected.toStdString();
         EXPECT_TRUE(r.errors.join('\n').contains(c.expected))
-            << "expected \"" << c.expected.toStdString() << "\", got:\n" << r.errors.join('\n').toStdString();
+            << "expected \"" << c.expected.toStdString() << "\", got:\n"
+            << r.errors.join('\n').toStdString();
         EXPECT_TRUE(dc::build(c.text).isEmpty());
     }
 }
 
-TEST(DemoCatalog, CaptionWithCommaIsQuotedAndStaysOneField) {
-    const QByteArray bytes = dc::build(source("jet-form: \"Веер, 45°\" m=3.5 zeta=2.5 schemes=А,Б"));
+TEST(DemoCatalog, CaptionWithCommaIsQuotedAndStaysOneField)
+{
+    const QByteArray bytes =
+        dc::build(source("jet-form: \"Веер, 45°\" m=3.5 zeta=2.5 schemes=А,Б"));
     ASSERT_FALSE(bytes.isEmpty());
     QString problem;
     const auto recs = records(bytes, &problem);
@@ -208,26 +228,30 @@ TEST(DemoCatalog, CaptionWithCommaIsQuotedAndStaysOneField) {
     EXPECT_EQ(row[8], "3.5");
     EXPECT_EQ(row[13], QString::fromUtf8("А"));
     EXPECT_EQ(row[14], QString::fromUtf8("Б"));
-    EXPECT_EQ(row[67], "n");      // no second position
-    EXPECT_EQ(row[244], "n");     // no flow regulator
+    EXPECT_EQ(row[67], "n");  // no second position
+    EXPECT_EQ(row[244], "n"); // no flow regulator
     QStringEncoder enc("windows-1251");
     const QByteArray quoted = enc.encode(QString::fromUtf8(",\"Веер, 45°\",3.5,"));
     EXPECT_TRUE(bytes.contains(quoted));
 }
 
-TEST(DemoCatalog, SourceLinesLandInTheirFields) {
+TEST(DemoCatalog, SourceLinesLandInTheirFields)
+{
     const QString text = QString::fromUtf8(
         "header: Тест\ntype: Диффузоры\ntype-picture: t\nmodel: Т\npicture: p\n"
         "page: http://www.talvek-vent.ru/?p=9\nsizes: list\n"
         "jet-form: П1 m=5 flat=2.5 zeta=2 box=3 schemes=А,ГНВ,Ж ceiling=2.6\n"
         "jet-form: П2 m=4 zeta=2.5 box=3.5 schemes=Б,ДСВ noise=2\n"
         "jet-form: П3 m=3 zeta=3 box=4 angle=2\n"
-        "flow-reg: q1 factor=1/1.1 noise=0/1\nflow-reg: q2 factor=2/2.2 noise=3/4\nflow-reg: q3 factor=4 noise=6\n"
+        "flow-reg: q1 factor=1/1.1 noise=0/1\nflow-reg: q2 factor=2/2.2 noise=3/4\nflow-reg: q3 "
+        "factor=4 noise=6\n"
         "noise: slope=50 box=3 spectrum=0,0,0,0,0,0,0,0\n"
         "size: S1 0.01 0.02 100 30\nsize: S2 0.02 0.04 100 30 nobox\n"
         "model: А1\npicture: p\npage: http://www.talvek-vent.ru/?p=10\nsizes: area\nmargins: 40 5\n"
-        "jet: m=5 zeta=2 schemes=А\nnoise: slope=50 area-slope=-40 lwa=30 at=100 face=1000x100 spectrum=0,0,0,0,0,0,0,0\n"
-        "model: Д1\npicture: p\npage: http://www.talvek-vent.ru/?p=11\nsizes: length\nsection: 0.02 0.01\n"
+        "jet: m=5 zeta=2 schemes=А\nnoise: slope=50 area-slope=-40 lwa=30 at=100 face=1000x100 "
+        "spectrum=0,0,0,0,0,0,0,0\n"
+        "model: Д1\npicture: p\npage: http://www.talvek-vent.ru/?p=11\nsizes: length\nsection: "
+        "0.02 0.01\n"
         "jet: m=4 zeta=2 schemes=Ж\nnoise: none\n");
     const dc::Result r = dc::parse(text);
     ASSERT_TRUE(r.ok()) << r.errors.join('\n').toStdString();
@@ -235,15 +259,59 @@ TEST(DemoCatalog, SourceLinesLandInTheirFields) {
     const auto& rows = r.catalog.records[0].rows;
     ASSERT_EQ(rows.size(), 2u);
     // Equal band levels sum to 6.9871 dB(A): 30 − 6.9871 − 50·lg 100 = −76.99.
-    const std::vector<std::pair<int, const char*>> row1 = {
-        {1, "Т"}, {2, "Диффузоры"}, {3, "S1"}, {4, "2"}, {5, "0.01"}, {6, "0.02"},
-        {8, "П1"}, {9, "5"}, {10, "2.5"}, {11, "2"}, {12, "3"}, {14, "А"}, {15, ""}, {17, "ГНВ"}, {18, "2.6"},
-        {19, "Ж"}, {20, "50"}, {28, "-77"}, {36, "0"}, {44, "50"}, {52, "-74"},
-        {68, "П2"}, {69, "4"}, {70, "2.5"}, {71, "3.5"}, {73, ""}, {74, "Б"}, {77, "ДСВ"}, {87, "-75"}, {111, "-72"},
-        {127, "П3"}, {128, "3"}, {132, "2"}, {186, "n"}, {191, ""},
-        {245, "q1"}, {246, "1"}, {247, "1.1"}, {248, "0"}, {250, "0"}, {251, "1"}, {254, "q2"}, {256, "2.2"},
-        {260, "4"}, {263, "q3"}, {264, "4"}, {265, "0"}, {268, "6"}, {272, "n"}, {281, "n"},
-        {290, "p"}, {291, "t"}, {292, "http://www.talvek-vent.ru/?p=9"}};
+    const std::vector<std::pair<int, const char*>> row1 = {{1, "Т"},
+                                                           {2, "Диффузоры"},
+                                                           {3, "S1"},
+                                                           {4, "2"},
+                                                           {5, "0.01"},
+                                                           {6, "0.02"},
+                                                           {8, "П1"},
+                                                           {9, "5"},
+                                                           {10, "2.5"},
+                                                           {11, "2"},
+                                                           {12, "3"},
+                                                           {14, "А"},
+                                                           {15, ""},
+                                                           {17, "ГНВ"},
+                                                           {18, "2.6"},
+                                                           {19, "Ж"},
+                                                           {20, "50"},
+                                                           {28, "-77"},
+                                                           {36, "0"},
+                                                           {44, "50"},
+                                                           {52, "-74"},
+                                                           {68, "П2"},
+                                                           {69, "4"},
+                                                           {70, "2.5"},
+                                                           {71, "3.5"},
+                                                           {73, ""},
+                                                           {74, "Б"},
+                                                           {77, "ДСВ"},
+                                                           {87, "-75"},
+                                                           {111, "-72"},
+                                                           {127, "П3"},
+                                                           {128, "3"},
+                                                           {132, "2"},
+                                                           {186, "n"},
+                                                           {191, ""},
+                                                           {245, "q1"},
+                                                           {246, "1"},
+                                                           {247, "1.1"},
+                                                           {248, "0"},
+                                                           {250, "0"},
+                                                           {251, "1"},
+                                                           {254, "q2"},
+                                                           {256, "2.2"},
+                                                           {260, "4"},
+                                                           {263, "q3"},
+                                                           {264, "4"},
+                                                           {265, "0"},
+                                                           {268, "6"},
+                                                           {272, "n"},
+                                                           {281, "n"},
+                                                           {290, "p"},
+                                                           {291, "t"},
+                                                           {292, "http://www.talvek-vent.ru/?p=9"}};
     for (const auto& [n, value] : row1)
         EXPECT_EQ(dc::field(rows[0], n), QString::fromUtf8(value)) << "field " << n;
     // A size without a plenum box has no box coefficients and no box noise data.
@@ -253,8 +321,14 @@ TEST(DemoCatalog, SourceLinesLandInTheirFields) {
     const auto& area = r.catalog.records[1].rows;
     ASSERT_EQ(area.size(), 1u);
     // c = 30 − 6.9871 − 50·lg 100 + 40·lg 0.1 = −116.99.
-    for (const auto& [n, value] : std::vector<std::pair<int, const char*>>{
-             {3, "n"}, {4, "1"}, {5, "40"}, {6, "5"}, {8, "n"}, {28, "-40"}, {36, "-117"}, {68, "n"}})
+    for (const auto& [n, value] : std::vector<std::pair<int, const char*>>{{3, "n"},
+                                                                           {4, "1"},
+                                                                           {5, "40"},
+                                                                           {6, "5"},
+                                                                           {8, "n"},
+                                                                           {28, "-40"},
+                                                                           {36, "-117"},
+                                                                           {68, "n"}})
         EXPECT_EQ(dc::field(area[0], n), QString::fromUtf8(value)) << "field " << n;
 
     const auto& length = r.catalog.records[2].rows;

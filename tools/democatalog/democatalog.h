@@ -28,7 +28,7 @@ struct Catalog {
 
 struct Result {
     Catalog catalog;
-    QStringList errors;   // "line N: what is wrong"; empty when the source is sound
+    QStringList errors; // "line N: what is wrong"; empty when the source is sound
     bool ok() const { return errors.isEmpty(); }
 };
 
@@ -45,6 +45,9 @@ QByteArray fileBytes(const Catalog& catalog, QString* error = nullptr);
 QByteArray build(const QString& source, QStringList* errors = nullptr);
 
 // Field N of a written row ("" past the row's end).
-inline QString field(const Row& row, int n) { return n >= 1 && n <= row.size() ? row[n - 1] : QString(); }
+inline QString field(const Row& row, int n)
+{
+    return n >= 1 && n <= row.size() ? row[n - 1] : QString();
+}
 
-}  // namespace vindral::democatalog
+} // namespace vindral::democatalog

@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
-    if (args.size() > 2 || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    if (args.size() > 2 || args.contains(QStringLiteral("--help")) ||
+        args.contains(QStringLiteral("-h"))) {
         err << "usage: vindral-democatalog [SOURCE [OUTPUT]]\n"
                "default SOURCE: " VINDRAL_DEMOCATALOG_SOURCE "\n"
                "default OUTPUT: " VINDRAL_DEMOCATALOG_OUTPUT "\n";
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
     QStringList errors;
     const QByteArray bytes = vindral::democatalog::build(source, &errors);
     if (bytes.isEmpty()) {
-        for (const QString& e : errors) err << sourcePath << ": " << e << "\n";
+        for (const QString& e : errors)
+            err << sourcePath << ": " << e << "\n";
         return 1;
     }
     QDir().mkpath(QFileInfo(outputPath).absolutePath());

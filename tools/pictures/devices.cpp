@@ -18,7 +18,8 @@ constexpr int kW = 400, kH = 288, kBand = 226;
 
 using Draw = std::function<void(QPainter&)>;
 
-void face(QPainter& p, const QRectF& r, double frame = 9) {
+void face(QPainter& p, const QRectF& r, double frame = 9)
+{
     p.save();
     p.setPen(pen(colour::ink, 2.2));
     p.setBrush(colour::metal);
@@ -29,7 +30,9 @@ void face(QPainter& p, const QRectF& r, double frame = 9) {
     p.restore();
 }
 
-void blades(QPainter& p, const QRectF& r, int n, bool vertical, const QColor& c = colour::ink, double w = 2) {
+void blades(QPainter& p, const QRectF& r, int n, bool vertical, const QColor& c = colour::ink,
+            double w = 2)
+{
     p.save();
     p.setPen(pen(c, w));
     for (int i = 1; i <= n; ++i) {
@@ -44,18 +47,21 @@ void blades(QPainter& p, const QRectF& r, int n, bool vertical, const QColor& c 
     p.restore();
 }
 
-void dots(QPainter& p, const QRectF& r, double step, double radius) {
+void dots(QPainter& p, const QRectF& r, double step, double radius)
+{
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(colour::ink);
     int row = 0;
     for (double y = r.top() + step / 2; y < r.bottom(); y += step, ++row)
-        for (double x = r.left() + step / 2 + (row % 2 ? step / 2 : 0); x < r.right() - step / 4; x += step)
+        for (double x = r.left() + step / 2 + (row % 2 ? step / 2 : 0); x < r.right() - step / 4;
+             x += step)
             p.drawEllipse(QPointF(x, y), radius, radius);
     p.restore();
 }
 
-void squarePlan(QPainter& p, const QRectF& r, int rings) {
+void squarePlan(QPainter& p, const QRectF& r, int rings)
+{
     face(p, r, 6);
     p.save();
     p.setPen(pen(colour::ink, 1.6));
@@ -69,7 +75,8 @@ void squarePlan(QPainter& p, const QRectF& r, int rings) {
     p.restore();
 }
 
-void roundPlan(QPainter& p, QPointF c, double R, int rings) {
+void roundPlan(QPainter& p, QPointF c, double R, int rings)
+{
     p.save();
     p.setPen(pen(colour::ink, 2.2));
     p.setBrush(colour::metal);
@@ -84,7 +91,8 @@ void roundPlan(QPainter& p, QPointF c, double R, int rings) {
 }
 
 // Curved slots of a swirl diffuser around a centre.
-void swirl(QPainter& p, QPointF c, double r0, double r1, int n) {
+void swirl(QPainter& p, QPointF c, double r0, double r1, int n)
+{
     p.save();
     p.setPen(pen(colour::ink, 3.2));
     for (int i = 0; i < n; ++i) {
@@ -94,15 +102,18 @@ void swirl(QPainter& p, QPointF c, double r0, double r1, int n) {
             const double t = k / 10.0;
             const double rr = r0 + (r1 - r0) * t, aa = a + 0.55 * t;
             const QPointF pt(c.x() + rr * std::cos(aa), c.y() + rr * std::sin(aa));
-            if (k == 0) s.moveTo(pt);
-            else s.lineTo(pt);
+            if (k == 0)
+                s.moveTo(pt);
+            else
+                s.lineTo(pt);
         }
         p.drawPath(s);
     }
     p.restore();
 }
 
-void slotFace(QPainter& p, const QRectF& r, int n) {
+void slotFace(QPainter& p, const QRectF& r, int n)
+{
     face(p, r, 5);
     p.save();
     p.setBrush(colour::ink);
@@ -116,7 +127,8 @@ void slotFace(QPainter& p, const QRectF& r, int n) {
 }
 
 // A building surface (wall or ceiling) as a hatched strip.
-void surface(QPainter& p, const QRectF& r) {
+void surface(QPainter& p, const QRectF& r)
+{
     QPainterPath s;
     s.addRect(r);
     p.save();
@@ -128,14 +140,17 @@ void surface(QPainter& p, const QRectF& r) {
 }
 
 // Arrows fanning out from `from` in directions `angles` (degrees, 0 = right, y down).
-void fan(QPainter& p, QPointF from, std::initializer_list<double> angles, double length, double width = 3) {
+void fan(QPainter& p, QPointF from, std::initializer_list<double> angles, double length,
+         double width = 3)
+{
     for (double a : angles) {
         const double r = a * M_PI / 180;
         arrow(p, from, from + QPointF(std::cos(r), std::sin(r)) * length, colour::air, width, 14);
     }
 }
 
-void plenum(QPainter& p, const QRectF& box, bool damper) {
+void plenum(QPainter& p, const QRectF& box, bool damper)
+{
     p.save();
     p.setPen(pen(colour::ink, 2));
     p.setBrush(colour::metal);
@@ -149,17 +164,19 @@ void plenum(QPainter& p, const QRectF& box, bool damper) {
         p.drawEllipse(spigot.center(), 3, 3);
     }
     p.restore();
-    arrow(p, QPointF(spigot.center().x(), spigot.top() - 26), QPointF(spigot.center().x(), spigot.top() + 10),
-          colour::air, 3, 13);
+    arrow(p, QPointF(spigot.center().x(), spigot.top() - 26),
+          QPointF(spigot.center().x(), spigot.top() + 10), colour::air, 3, 13);
 }
 
 // --- the devices ------------------------------------------------------------
 
-void drawGrille(QPainter& p, bool doubleRow) {
+void drawGrille(QPainter& p, bool doubleRow)
+{
     const QRectF r(18, 46, 176, 112);
     face(p, r);
     const QRectF in = r.adjusted(9, 9, -9, -9);
-    if (doubleRow) blades(p, in, 9, true, colour::metalDark, 1.6);
+    if (doubleRow)
+        blades(p, in, 9, true, colour::metalDark, 1.6);
     blades(p, in, 6, false);
     surface(p, QRectF(232, 30, 16, 170));
     p.save();
@@ -171,17 +188,20 @@ void drawGrille(QPainter& p, bool doubleRow) {
     p.restore();
     fan(p, QPointF(268, 106), {0}, 110);
     fan(p, QPointF(268, 106), {-22, 22}, 96, 2);
-    if (doubleRow) fan(p, QPointF(268, 106), {-45, 45}, 78, 1.8);
+    if (doubleRow)
+        fan(p, QPointF(268, 106), {-45, 45}, 78, 1.8);
 }
 
-void drawGrilleWithDamper(QPainter& p) {
+void drawGrilleWithDamper(QPainter& p)
+{
     const QRectF r(18, 46, 176, 112);
     face(p, r);
     blades(p, r.adjusted(9, 9, -9, -9), 6, false);
     surface(p, QRectF(222, 30, 16, 170));
     p.save();
     p.setPen(pen(colour::ink, 3));
-    for (int i = 0; i < 5; ++i) p.drawLine(QPointF(238, 70 + i * 18), QPointF(252, 70 + i * 18));
+    for (int i = 0; i < 5; ++i)
+        p.drawLine(QPointF(238, 70 + i * 18), QPointF(252, 70 + i * 18));
     // Opposed blades of the damper behind the grille.
     p.setPen(pen(colour::metalDark.darker(130), 3));
     for (int i = 0; i < 4; ++i) {
@@ -193,11 +213,14 @@ void drawGrilleWithDamper(QPainter& p) {
     fan(p, QPointF(258, 106), {-18, 18}, 100, 2);
 }
 
-void drawGrilleOnBox(QPainter& p, bool perforated, bool damper) {
+void drawGrilleOnBox(QPainter& p, bool perforated, bool damper)
+{
     const QRectF r(18, 46, 176, 112);
     face(p, r);
-    if (perforated) dots(p, r.adjusted(12, 12, -12, -12), 13, 3.2);
-    else blades(p, r.adjusted(9, 9, -9, -9), 6, false);
+    if (perforated)
+        dots(p, r.adjusted(12, 12, -12, -12), 13, 3.2);
+    else
+        blades(p, r.adjusted(9, 9, -9, -9), 6, false);
     // Side section: box, grille, air.
     plenum(p, QRectF(230, 78, 72, 84), damper);
     p.save();
@@ -207,15 +230,17 @@ void drawGrilleOnBox(QPainter& p, bool perforated, bool damper) {
     p.restore();
     fan(p, QPointF(314, 120), {0}, 76);
     fan(p, QPointF(314, 120), {-25, 25}, 66, 2);
-    text(p, QRectF(228, 166, 80, 28), damper ? QStringLiteral("КСР") : QStringLiteral("КСД"), font(20, true),
-         Qt::AlignCenter);
+    text(p, QRectF(228, 166, 80, 28), damper ? QStringLiteral("КСР") : QStringLiteral("КСД"),
+         font(20, true), Qt::AlignCenter);
 }
 
-void ceilingSection(QPainter& p, double y, double x0, double x1) {
+void ceilingSection(QPainter& p, double y, double x0, double x1)
+{
     surface(p, QRectF(x0, y - 16, x1 - x0, 16));
 }
 
-void drawSquareDiffuser(QPainter& p) {
+void drawSquareDiffuser(QPainter& p)
+{
     squarePlan(p, QRectF(22, 34, 150, 150), 3);
     ceilingSection(p, 70, 200, 396);
     p.save();
@@ -231,7 +256,8 @@ void drawSquareDiffuser(QPainter& p) {
     arrow(p, QPointF(298, 110), QPointF(298, 190), colour::air, 1.8, 12);
 }
 
-void drawRoundDiffuser(QPainter& p, bool universal) {
+void drawRoundDiffuser(QPainter& p, bool universal)
+{
     roundPlan(p, QPointF(98, 110), 78, universal ? 2 : 3);
     if (universal) {
         p.save();
@@ -262,10 +288,12 @@ void drawRoundDiffuser(QPainter& p, bool universal) {
     }
 }
 
-void drawVerticalDiffuser(QPainter& p, bool panel, bool ceilingJet) {
+void drawVerticalDiffuser(QPainter& p, bool panel, bool ceilingJet)
+{
     const QRectF r(22, 34, 150, 150);
     face(p, r, 8);
-    dots(p, r.adjusted(panel ? 12 : 36, panel ? 12 : 36, panel ? -12 : -36, panel ? -12 : -36), panel ? 12 : 11, 2.6);
+    dots(p, r.adjusted(panel ? 12 : 36, panel ? 12 : 36, panel ? -12 : -36, panel ? -12 : -36),
+         panel ? 12 : 11, 2.6);
     ceilingSection(p, 64, 200, 396);
     p.save();
     p.setPen(pen(colour::ink, 2));
@@ -282,9 +310,11 @@ void drawVerticalDiffuser(QPainter& p, bool panel, bool ceilingJet) {
     }
 }
 
-void drawSwirl(QPainter& p, bool square, bool cone, int n, bool ceilingJet, bool hanging) {
+void drawSwirl(QPainter& p, bool square, bool cone, int n, bool ceilingJet, bool hanging)
+{
     const QPointF c(98, 110);
-    if (square) face(p, QRectF(22, 34, 152, 152), 6);
+    if (square)
+        face(p, QRectF(22, 34, 152, 152), 6);
     else {
         p.save();
         p.setPen(pen(colour::ink, 2.2));
@@ -313,9 +343,12 @@ void drawSwirl(QPainter& p, bool square, bool cone, int n, bool ceilingJet, bool
     const double top = panel + 16, bottom = 210;
     for (int k = 0; k <= 120; ++k) {
         const double t = k / 120.0;
-        const QPointF pt(298 + (10 + 30 * t) * std::sin(t * 4 * M_PI), top + (bottom - top - 14) * t);
-        if (k == 0) helix.moveTo(pt);
-        else helix.lineTo(pt);
+        const QPointF pt(298 + (10 + 30 * t) * std::sin(t * 4 * M_PI),
+                         top + (bottom - top - 14) * t);
+        if (k == 0)
+            helix.moveTo(pt);
+        else
+            helix.lineTo(pt);
     }
     p.save();
     p.setPen(pen(colour::air.lighter(130), 2));
@@ -328,7 +361,8 @@ void drawSwirl(QPainter& p, bool square, bool cone, int n, bool ceilingJet, bool
     }
 }
 
-void drawSlot(QPainter& p, int n, int sections, bool damper) {
+void drawSlot(QPainter& p, int n, int sections, bool damper)
+{
     const double frontH = 18 + 12 * n;
     slotFace(p, QRectF(14, 22, 372, frontH), n);
     if (sections > 1) {
@@ -359,17 +393,23 @@ void drawSlot(QPainter& p, int n, int sections, bool damper) {
     }
     p.setPen(Qt::NoPen);
     p.setBrush(colour::ink);
-    for (int i = 0; i < n; ++i) p.drawRect(QRectF(70 + 15 + 14 * i, ceil - 3, 7, 6));
+    for (int i = 0; i < n; ++i)
+        p.drawRect(QRectF(70 + 15 + 14 * i, ceil - 3, 7, 6));
     p.restore();
-    if (damper) arrow(p, QPointF(70 + w / 2, ceil - 96), QPointF(70 + w / 2, ceil - 58), colour::air, 3, 13);
-    else arrow(p, QPointF(70 + w + 80, ceil - 43), QPointF(70 + w + 36, ceil - 43), colour::air, 3, 13);
+    if (damper)
+        arrow(p, QPointF(70 + w / 2, ceil - 96), QPointF(70 + w / 2, ceil - 58), colour::air, 3,
+              13);
+    else
+        arrow(p, QPointF(70 + w + 80, ceil - 43), QPointF(70 + w + 36, ceil - 43), colour::air, 3,
+              13);
     // The flat jet along the ceiling.
     arrow(p, QPointF(76 + w, ceil + 12), QPointF(384, ceil + 12), colour::air, 3.4, 16);
-    text(p, QRectF(150, ceil + 22, 234, 30), QStringLiteral("плоская струя"), font(19), Qt::AlignCenter,
-         colour::air.darker(120));
+    text(p, QRectF(150, ceil + 22, 234, 30), QStringLiteral("плоская струя"), font(19),
+         Qt::AlignCenter, colour::air.darker(120));
 }
 
-void drawNozzle(QPainter& p) {
+void drawNozzle(QPainter& p)
+{
     p.save();
     p.setPen(pen(colour::ink, 2.2));
     p.setBrush(colour::metal);
@@ -380,8 +420,8 @@ void drawNozzle(QPainter& p) {
     p.setPen(pen(colour::ink, 2.2));
     p.setBrush(colour::metal);
     QPolygonF body;
-    body << QPointF(174, 74) << QPointF(206, 74) << QPointF(240, 94) << QPointF(240, 126) << QPointF(206, 146)
-         << QPointF(174, 146);
+    body << QPointF(174, 74) << QPointF(206, 74) << QPointF(240, 94) << QPointF(240, 126)
+         << QPointF(206, 146) << QPointF(174, 146);
     p.drawPolygon(body);
     p.restore();
     QPainterPath axis;
@@ -400,7 +440,8 @@ void drawNozzle(QPainter& p) {
 }
 
 // Louvred nozzle: the front with its louvres, the jet kind beside it.
-void drawLouvreNozzle(QPainter& p, int kind) {
+void drawLouvreNozzle(QPainter& p, int kind)
+{
     const QRectF r(22, 40, 140, 140);
     face(p, r, 8);
     p.save();
@@ -421,9 +462,18 @@ void drawLouvreNozzle(QPainter& p, int kind) {
     p.drawRect(QRectF(204, o.y() - 22, 22, 44));
     p.restore();
     switch (kind) {
-    case 4: fan(p, o, {0}, 160, 3.6); fan(p, o, {-6, 6}, 150, 1.8); break;
-    case 6: fan(p, o, {0}, 150); fan(p, o, {-20, 20}, 140, 2.4); break;
-    case 7: fan(p, o, {0}, 130, 2.4); fan(p, o, {-30, 30, -55, 55}, 115, 2.4); break;
+    case 4:
+        fan(p, o, {0}, 160, 3.6);
+        fan(p, o, {-6, 6}, 150, 1.8);
+        break;
+    case 6:
+        fan(p, o, {0}, 150);
+        fan(p, o, {-20, 20}, 140, 2.4);
+        break;
+    case 7:
+        fan(p, o, {0}, 130, 2.4);
+        fan(p, o, {-30, 30, -55, 55}, 115, 2.4);
+        break;
     default:
         arrow(p, o + QPointF(0, -10), QPointF(392, 80), colour::air, 3.4, 16);
         fan(p, o, {12}, 130, 1.8);
@@ -431,7 +481,8 @@ void drawLouvreNozzle(QPainter& p, int kind) {
     }
 }
 
-void drawDamper(QPainter& p) {
+void drawDamper(QPainter& p)
+{
     const QRectF r(18, 46, 176, 112);
     face(p, r, 10);
     const QRectF in = r.adjusted(10, 10, -10, -10);
@@ -462,10 +513,12 @@ void drawDamper(QPainter& p) {
     p.restore();
     arrow(p, QPointF(248, 108), QPointF(296, 108), colour::air, 3, 14);
     arrow(p, QPointF(340, 108), QPointF(392, 108), colour::air, 3, 14);
-    text(p, QRectF(240, 168, 156, 30), QStringLiteral("b = 0…60°"), font(19, false, true), Qt::AlignCenter);
+    text(p, QRectF(240, 168, 156, 30), QStringLiteral("b = 0…60°"), font(19, false, true),
+         Qt::AlignCenter);
 }
 
-void drawRoundValve(QPainter& p, bool backDraft) {
+void drawRoundValve(QPainter& p, bool backDraft)
+{
     p.save();
     p.setPen(pen(colour::ink, 2.2));
     p.setBrush(colour::metal);
@@ -512,13 +565,16 @@ struct Device {
 };
 
 // The font at `px` or smaller, so that the text fits the width.
-QFont fitted(const QString& t, double px, bool bold, double width) {
+QFont fitted(const QString& t, double px, bool bold, double width)
+{
     QFont f = font(px, bold);
-    while (px > 10 && QFontMetricsF(f).horizontalAdvance(t) > width) f = font(--px, bold);
+    while (px > 10 && QFontMetricsF(f).horizontalAdvance(t) > width)
+        f = font(--px, bold);
     return f;
 }
 
-QImage render(const Device& d) {
+QImage render(const Device& d)
+{
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -535,54 +591,85 @@ QImage render(const Device& d) {
     return img;
 }
 
-std::vector<Device> devices() {
+std::vector<Device> devices()
+{
     using S = QString;
     return {
-        {S("rvs"), S("РВС"), S("решетка, один ряд лопаток"), [](QPainter& p) { drawGrille(p, false); }},
-        {S("rvd"), S("РВД"), S("решетка, два ряда лопаток, A x B"), [](QPainter& p) { drawGrille(p, true); }},
+        {S("rvs"), S("РВС"), S("решетка, один ряд лопаток"),
+         [](QPainter& p) { drawGrille(p, false); }},
+        {S("rvd"), S("РВД"), S("решетка, два ряда лопаток, A x B"),
+         [](QPainter& p) { drawGrille(p, true); }},
         {S("rvo"), S("РВО"), S("решетка с регулятором расхода"), drawGrilleWithDamper},
-        {S("rp"), S("РП"), S("решетка перфорированная на КСД"), [](QPainter& p) { drawGrilleOnBox(p, true, false); }},
-        {S("rvk"), S("РВК"), S("решетка на КСД или КСР"), [](QPainter& p) { drawGrilleOnBox(p, false, true); }},
+        {S("rp"), S("РП"), S("решетка перфорированная на КСД"),
+         [](QPainter& p) { drawGrilleOnBox(p, true, false); }},
+        {S("rvk"), S("РВК"), S("решетка на КСД или КСР"),
+         [](QPainter& p) { drawGrilleOnBox(p, false, true); }},
         {S("dpk"), S("ДПК"), S("диффузор квадратный, 1–4 стороны"), drawSquareDiffuser},
-        {S("dpr"), S("ДПР"), S("диффузор круглый"), [](QPainter& p) { drawRoundDiffuser(p, false); }},
-        {S("dpu"), S("ДПУ"), S("диффузор универсальный"), [](QPainter& p) { drawRoundDiffuser(p, true); }},
-        {S("dpv"), S("ДПВ"), S("диффузор с вертикальной струей"), [](QPainter& p) { drawVerticalDiffuser(p, false, false); }},
-        {S("yuve1"), S("1ЮВЭ"), S("вихревой, ниже потолка"), [](QPainter& p) { drawSwirl(p, false, false, 12, false, true); }},
-        {S("yuvch"), S("ЮВЧ"), S("вихревой с регулятором формы струи"), [](QPainter& p) { drawSwirl(p, true, true, 16, false, true); }},
-        {S("yuvm"), S("ЮВМ"), S("вихревой, на потолок"), [](QPainter& p) { drawSwirl(p, false, true, 8, true, false); }},
-        {S("yuve2"), S("2ЮВЭ"), S("вихревой, на потолок"), [](QPainter& p) { drawSwirl(p, true, false, 12, true, false); }},
-        {S("shd1"), S("ЩД-1ЗУТ"), S("щелевой диффузор, 1 щель"), [](QPainter& p) { drawSlot(p, 1, 1, false); }},
-        {S("shd2"), S("ЩД-2ЗМТ"), S("щелевой диффузор, 2 щели"), [](QPainter& p) { drawSlot(p, 2, 1, false); }},
-        {S("shd3"), S("ЩД-3ЗФТ"), S("щелевой диффузор, 3 щели"), [](QPainter& p) { drawSlot(p, 3, 1, false); }},
-        {S("zuk"), S("1ЗУК-25"), S("щелевой, секции по 500 мм"), [](QPainter& p) { drawSlot(p, 1, 3, false); }},
-        {S("shl"), S("ЩЛ"), S("щель линейная с регулятором"), [](QPainter& p) { drawSlot(p, 1, 1, true); }},
+        {S("dpr"), S("ДПР"), S("диффузор круглый"),
+         [](QPainter& p) { drawRoundDiffuser(p, false); }},
+        {S("dpu"), S("ДПУ"), S("диффузор универсальный"),
+         [](QPainter& p) { drawRoundDiffuser(p, true); }},
+        {S("dpv"), S("ДПВ"), S("диффузор с вертикальной струей"),
+         [](QPainter& p) { drawVerticalDiffuser(p, false, false); }},
+        {S("yuve1"), S("1ЮВЭ"), S("вихревой, ниже потолка"),
+         [](QPainter& p) { drawSwirl(p, false, false, 12, false, true); }},
+        {S("yuvch"), S("ЮВЧ"), S("вихревой с регулятором формы струи"),
+         [](QPainter& p) { drawSwirl(p, true, true, 16, false, true); }},
+        {S("yuvm"), S("ЮВМ"), S("вихревой, на потолок"),
+         [](QPainter& p) { drawSwirl(p, false, true, 8, true, false); }},
+        {S("yuve2"), S("2ЮВЭ"), S("вихревой, на потолок"),
+         [](QPainter& p) { drawSwirl(p, true, false, 12, true, false); }},
+        {S("shd1"), S("ЩД-1ЗУТ"), S("щелевой диффузор, 1 щель"),
+         [](QPainter& p) { drawSlot(p, 1, 1, false); }},
+        {S("shd2"), S("ЩД-2ЗМТ"), S("щелевой диффузор, 2 щели"),
+         [](QPainter& p) { drawSlot(p, 2, 1, false); }},
+        {S("shd3"), S("ЩД-3ЗФТ"), S("щелевой диффузор, 3 щели"),
+         [](QPainter& p) { drawSlot(p, 3, 1, false); }},
+        {S("zuk"), S("1ЗУК-25"), S("щелевой, секции по 500 мм"),
+         [](QPainter& p) { drawSlot(p, 1, 3, false); }},
+        {S("shl"), S("ЩЛ"), S("щель линейная с регулятором"),
+         [](QPainter& p) { drawSlot(p, 1, 1, true); }},
         {S("skr"), S("СКР"), S("сопло круглое"), drawNozzle},
-        {S("zhsn4"), S("ЖСН, вид струи 4"), S("компактная струя"), [](QPainter& p) { drawLouvreNozzle(p, 4); }},
-        {S("zhsn6"), S("ЖСН, вид струи 6"), S("коническая струя"), [](QPainter& p) { drawLouvreNozzle(p, 6); }},
-        {S("zhsn7"), S("ЖСН, вид струи 7"), S("веерная струя"), [](QPainter& p) { drawLouvreNozzle(p, 7); }},
-        {S("zhsn_nastil"), S("1ЖСН М настил."), S("настилающаяся струя"), [](QPainter& p) { drawLouvreNozzle(p, 0); }},
+        {S("zhsn4"), S("ЖСН, вид струи 4"), S("компактная струя"),
+         [](QPainter& p) { drawLouvreNozzle(p, 4); }},
+        {S("zhsn6"), S("ЖСН, вид струи 6"), S("коническая струя"),
+         [](QPainter& p) { drawLouvreNozzle(p, 6); }},
+        {S("zhsn7"), S("ЖСН, вид струи 7"), S("веерная струя"),
+         [](QPainter& p) { drawLouvreNozzle(p, 7); }},
+        {S("zhsn_nastil"), S("1ЖСН М настил."), S("настилающаяся струя"),
+         [](QPainter& p) { drawLouvreNozzle(p, 0); }},
         {S("kvr"), S("КВР"), S("клапан регулирующий, A x B"), drawDamper},
-        {S("kdr"), S("КДР"), S("дроссель-клапан круглый"), [](QPainter& p) { drawRoundValve(p, false); }},
+        {S("kdr"), S("КДР"), S("дроссель-клапан круглый"),
+         [](QPainter& p) { drawRoundValve(p, false); }},
         {S("kop"), S("КОП"), S("клапан обратный"), [](QPainter& p) { drawRoundValve(p, true); }},
-        {S("ppv"), S("ППВ"), S("панель перфорированная"), [](QPainter& p) { drawVerticalDiffuser(p, true, false); }},
-        {S("ppn"), S("ППН"), S("перфорированная, с настилом струи"), [](QPainter& p) { drawVerticalDiffuser(p, true, true); }},
+        {S("ppv"), S("ППВ"), S("панель перфорированная"),
+         [](QPainter& p) { drawVerticalDiffuser(p, true, false); }},
+        {S("ppn"), S("ППН"), S("перфорированная, с настилом струи"),
+         [](QPainter& p) { drawVerticalDiffuser(p, true, true); }},
         // Type pictures: one drawing that stands for the type.
-        {S("tip_reshetki"), S("Решетки"), S("однорядные, двухрядные, перфорированные"), [](QPainter& p) { drawGrille(p, true); }},
-        {S("tip_diffuzory"), S("Диффузоры потолочные"), S("квадратные и круглые"), drawSquareDiffuser},
-        {S("tip_vihrevye"), S("Диффузоры вихревые"), S("закрученная струя"), [](QPainter& p) { drawSwirl(p, true, false, 12, false, false); }},
-        {S("tip_schelevye"), S("Щелевые"), S("длина задается в мм"), [](QPainter& p) { drawSlot(p, 2, 1, false); }},
+        {S("tip_reshetki"), S("Решетки"), S("однорядные, двухрядные, перфорированные"),
+         [](QPainter& p) { drawGrille(p, true); }},
+        {S("tip_diffuzory"), S("Диффузоры потолочные"), S("квадратные и круглые"),
+         drawSquareDiffuser},
+        {S("tip_vihrevye"), S("Диффузоры вихревые"), S("закрученная струя"),
+         [](QPainter& p) { drawSwirl(p, true, false, 12, false, false); }},
+        {S("tip_schelevye"), S("Щелевые"), S("длина задается в мм"),
+         [](QPainter& p) { drawSlot(p, 2, 1, false); }},
         {S("tip_sopla"), S("Сопла"), S("дальнобойные струи"), drawNozzle},
         {S("tip_klapany"), S("Клапаны"), S("только потери давления и шум"), drawDamper},
-        {S("tip_paneli"), S("Панели перфорированные"), S("вертикальная струя"), [](QPainter& p) { drawVerticalDiffuser(p, true, false); }},
+        {S("tip_paneli"), S("Панели перфорированные"), S("вертикальная струя"),
+         [](QPainter& p) { drawVerticalDiffuser(p, true, false); }},
     };
 }
 
-}  // namespace
+} // namespace
 
-std::vector<Picture> devicePictures() {
+std::vector<Picture> devicePictures()
+{
     std::vector<Picture> out;
-    for (const Device& d : devices()) out.push_back({d.file + QStringLiteral(".jpg"), [d] { return render(d); }});
+    for (const Device& d : devices())
+        out.push_back({d.file + QStringLiteral(".jpg"), [d] { return render(d); }});
     return out;
 }
 
-}  // namespace vindral::pictures
+} // namespace vindral::pictures

@@ -12,7 +12,8 @@ namespace vindral::pictures {
 
 namespace {
 
-QString family() {
+QString family()
+{
     static const QString name = [] {
         QString fam;
         for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -20,7 +21,8 @@ QString family() {
                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"}) {
             const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-            if (id >= 0 && fam.isEmpty()) fam = QFontDatabase::applicationFontFamilies(id).value(0);
+            if (id >= 0 && fam.isEmpty())
+                fam = QFontDatabase::applicationFontFamilies(id).value(0);
         }
         return fam.isEmpty() ? QStringLiteral("DejaVu Sans") : fam;
     }();
@@ -35,12 +37,14 @@ struct Segment {
 };
 using Label = std::vector<Segment>;
 
-Label splitLabel(const QString& s) {
+Label splitLabel(const QString& s)
+{
     Label out;
     Segment cur;
     for (QChar c : s) {
         if (c == u'_') {
-            if (!cur.text.isEmpty()) out.push_back(cur);
+            if (!cur.text.isEmpty())
+                out.push_back(cur);
             cur = Segment{{}, true};
         } else if (c == u' ' && cur.sub) {
             out.push_back(cur);
@@ -49,21 +53,26 @@ Label splitLabel(const QString& s) {
             cur.text += c;
         }
     }
-    if (!cur.text.isEmpty()) out.push_back(cur);
+    if (!cur.text.isEmpty())
+        out.push_back(cur);
     return out;
 }
 
-QFont subFont(const QFont& f) {
+QFont subFont(const QFont& f)
+{
     QFont s = f;
     s.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * 0.72))));
     return s;
 }
 
-double segmentWidth(const Segment& seg, const QFont& f) {
-    return seg.sub ? QFontMetricsF(subFont(f)).horizontalAdvance(seg.text) + 1 : QFontMetricsF(f).horizontalAdvance(seg.text);
+double segmentWidth(const Segment& seg, const QFont& f)
+{
+    return seg.sub ? QFontMetricsF(subFont(f)).horizontalAdvance(seg.text) + 1
+                   : QFontMetricsF(f).horizontalAdvance(seg.text);
 }
 
-QSizeF labelSize(const Label& l, const QFont& f) {
+QSizeF labelSize(const Label& l, const QFont& f)
+{
     QFontMetricsF fm(f);
     double w = 0;
     bool sub = false;
@@ -74,7 +83,9 @@ QSizeF labelSize(const Label& l, const QFont& f) {
     return {w, fm.ascent() + fm.descent() * 0.5 + (sub ? f.pixelSize() * 0.2 : 0)};
 }
 
-void drawLabel(QPainter& p, QPointF centre, const Label& l, const QFont& f, const QColor& c, bool patch) {
+void drawLabel(QPainter& p, QPointF centre, const Label& l, const QFont& f, const QColor& c,
+               bool patch)
+{
     const QSizeF size = labelSize(l, f);
     QFontMetricsF fm(f);
     double x = centre.x() - size.width() / 2;
@@ -91,15 +102,17 @@ void drawLabel(QPainter& p, QPointF centre, const Label& l, const QFont& f, cons
     const double base = top + fm.ascent();
     for (const Segment& seg : l) {
         p.setFont(seg.sub ? subFont(f) : f);
-        p.drawText(QPointF(seg.sub ? x + 1 : x, seg.sub ? base + f.pixelSize() * 0.22 : base), seg.text);
+        p.drawText(QPointF(seg.sub ? x + 1 : x, seg.sub ? base + f.pixelSize() * 0.22 : base),
+                   seg.text);
         x += segmentWidth(seg, f);
     }
     p.restore();
 }
 
-}  // namespace
+} // namespace
 
-QFont font(double pixelSize, bool bold, bool italic) {
+QFont font(double pixelSize, bool bold, bool italic)
+{
     QFont f(family());
     f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     f.setBold(bold);
@@ -108,13 +121,15 @@ QFont font(double pixelSize, bool bold, bool italic) {
     return f;
 }
 
-QImage blank(int w, int h) {
+QImage blank(int w, int h)
+{
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     return img;
 }
 
-bool save(const QImage& image, const QString& path) {
+bool save(const QImage& image, const QString& path)
+{
     QImageWriter writer(path);
     if (path.endsWith(QStringLiteral(".jpg"))) {
         writer.setFormat("jpeg");
@@ -126,12 +141,14 @@ bool save(const QImage& image, const QString& path) {
     return writer.write(image);
 }
 
-QPen pen(const QColor& c, double width, Qt::PenStyle style) {
+QPen pen(const QColor& c, double width, Qt::PenStyle style)
+{
     QPen p(c, width, style, Qt::RoundCap, Qt::RoundJoin);
     return p;
 }
 
-void arrowHead(QPainter& p, QPointF tip, double angleDeg, const QColor& c, double head) {
+void arrowHead(QPainter& p, QPointF tip, double angleDeg, const QColor& c, double head)
+{
     const double a = angleDeg * M_PI / 180.0;
     const QPointF back(std::cos(a), std::sin(a));
     const QPointF side(-back.y(), back.x());
@@ -145,11 +162,13 @@ void arrowHead(QPainter& p, QPointF tip, double angleDeg, const QColor& c, doubl
     p.restore();
 }
 
-void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double width, double head) {
+void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double width, double head)
+{
     const QLineF l(from, to);
     const double angle = std::atan2(to.y() - from.y(), to.x() - from.x()) * 180.0 / M_PI;
     QLineF shaft = l;
-    if (l.length() > head * 0.7) shaft.setLength(l.length() - head * 0.7);
+    if (l.length() > head * 0.7)
+        shaft.setLength(l.length() - head * 0.7);
     p.save();
     p.setPen(pen(c, width));
     p.drawLine(shaft);
@@ -157,13 +176,15 @@ void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double width,
     arrowHead(p, to, angle, c, head);
 }
 
-void arrowPath(QPainter& p, const QPainterPath& path, const QColor& c, double width, double head) {
+void arrowPath(QPainter& p, const QPainterPath& path, const QColor& c, double width, double head)
+{
     const double len = path.length();
     const double cut = len > head ? path.percentAtLength(len - head * 0.7) : 1.0;
     QPainterPath shaft;
     const int steps = 60;
     shaft.moveTo(path.pointAtPercent(0));
-    for (int i = 1; i <= steps; ++i) shaft.lineTo(path.pointAtPercent(cut * i / steps));
+    for (int i = 1; i <= steps; ++i)
+        shaft.lineTo(path.pointAtPercent(cut * i / steps));
     p.save();
     p.setPen(pen(c, width));
     p.setBrush(Qt::NoBrush);
@@ -175,7 +196,8 @@ void arrowPath(QPainter& p, const QPainterPath& path, const QColor& c, double wi
     arrowHead(p, tip, angle, c, head);
 }
 
-void hatch(QPainter& p, const QPainterPath& shape, const QColor& c, double spacing, double width) {
+void hatch(QPainter& p, const QPainterPath& shape, const QColor& c, double spacing, double width)
+{
     const QRectF r = shape.boundingRect();
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
@@ -185,11 +207,14 @@ void hatch(QPainter& p, const QPainterPath& shape, const QColor& c, double spaci
     p.restore();
 }
 
-void textOnLine(QPainter& p, QPointF centre, const QString& t, const QFont& f, const QColor& c) {
+void textOnLine(QPainter& p, QPointF centre, const QString& t, const QFont& f, const QColor& c)
+{
     drawLabel(p, centre, splitLabel(t), f, c, true);
 }
 
-void text(QPainter& p, const QRectF& box, const QString& t, const QFont& f, int align, const QColor& c) {
+void text(QPainter& p, const QRectF& box, const QString& t, const QFont& f, int align,
+          const QColor& c)
+{
     p.save();
     p.setPen(c);
     p.setFont(f);
@@ -197,7 +222,9 @@ void text(QPainter& p, const QRectF& box, const QString& t, const QFont& f, int 
     p.restore();
 }
 
-void dimH(QPainter& p, double x1, double x2, double y, const QString& label, double px, bool labelAbove) {
+void dimH(QPainter& p, double x1, double x2, double y, const QString& label, double px,
+          bool labelAbove)
+{
     p.save();
     p.setPen(pen(colour::ink, 1.6));
     p.drawLine(QPointF(x1, y - 12), QPointF(x1, y + 12));
@@ -205,11 +232,15 @@ void dimH(QPainter& p, double x1, double x2, double y, const QString& label, dou
     p.restore();
     arrow(p, QPointF((x1 + x2) / 2, y), QPointF(x1, y), colour::ink, 1.6, 12);
     arrow(p, QPointF((x1 + x2) / 2, y), QPointF(x2, y), colour::ink, 1.6, 12);
-    if (labelAbove) drawLabel(p, QPointF((x1 + x2) / 2, y - px * 0.75), splitLabel(label), font(px, true, true), colour::ink, false);
-    else textOnLine(p, QPointF((x1 + x2) / 2, y), label, font(px, true, true));
+    if (labelAbove)
+        drawLabel(p, QPointF((x1 + x2) / 2, y - px * 0.75), splitLabel(label), font(px, true, true),
+                  colour::ink, false);
+    else
+        textOnLine(p, QPointF((x1 + x2) / 2, y), label, font(px, true, true));
 }
 
-void dimV(QPainter& p, double x, double y1, double y2, const QString& label, double px) {
+void dimV(QPainter& p, double x, double y1, double y2, const QString& label, double px)
+{
     p.save();
     p.setPen(pen(colour::ink, 1.6));
     p.drawLine(QPointF(x - 12, y1), QPointF(x + 12, y1));
@@ -220,4 +251,4 @@ void dimV(QPainter& p, double x, double y1, double y2, const QString& label, dou
     textOnLine(p, QPointF(x, (y1 + y2) / 2), label, font(px, true, true));
 }
 
-}  // namespace vindral::pictures
+} // namespace vindral::pictures

@@ -10,12 +10,12 @@
 namespace vindral::pictures {
 
 struct Picture {
-    QString file;                    // name inside jpg/, with extension
+    QString file; // name inside jpg/, with extension
     std::function<QImage()> draw;
 };
 
-std::vector<Picture> brandPictures();    // logo and report header
-std::vector<Picture> schemePictures();   // the seven supply schemes
-std::vector<Picture> devicePictures();   // model and type pictures of the catalog
+std::vector<Picture> brandPictures();  // logo and report header
+std::vector<Picture> schemePictures(); // the seven supply schemes
+std::vector<Picture> devicePictures(); // model and type pictures of the catalog
 
-}  // namespace vindral::pictures
+} // namespace vindral::pictures

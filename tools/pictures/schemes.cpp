@@ -2,8 +2,8 @@
 // device, the jet, the hatched occupied zone and the dimensions the scheme's
 // input panel asks for. Drawn at 578×386, shown at half that size.
 
-#include "pictures.h"
 #include "paint.h"
+#include "pictures.h"
 
 #include <QFontMetricsF>
 
@@ -15,26 +15,32 @@ namespace vindral::pictures {
 namespace {
 
 constexpr int kW = 578, kH = 386;
-constexpr double kCeil = 72, kFloor = 318;   // inner faces of ceiling and floor
-constexpr double kX0 = 130, kX1 = 440;       // module (or room) ends
-constexpr double kZone = 218;                // top of the occupied zone
+constexpr double kCeil = 72, kFloor = 318; // inner faces of ceiling and floor
+constexpr double kX0 = 130, kX1 = 440;     // module (or room) ends
+constexpr double kZone = 218;              // top of the occupied zone
 constexpr double kCx = (kX0 + kX1) / 2;
 
 enum class Ends { Walls, LeftWall, Module };
 
-void title(QPainter& p, const QString& letter, const QString& note = {}) {
+void title(QPainter& p, const QString& letter, const QString& note = {})
+{
     const QFont big = font(28, true);
-    text(p, QRectF(12, 4, 300, 36), QStringLiteral("Схема ") + letter, big, Qt::AlignLeft | Qt::AlignVCenter);
-    if (!note.isEmpty()) text(p, QRectF(14, 36, 200, 24), note, font(18), Qt::AlignLeft | Qt::AlignVCenter);
+    text(p, QRectF(12, 4, 300, 36), QStringLiteral("Схема ") + letter, big,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    if (!note.isEmpty())
+        text(p, QRectF(14, 36, 200, 24), note, font(18), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void room(QPainter& p, Ends ends) {
+void room(QPainter& p, Ends ends)
+{
     const double ext = ends == Ends::Module ? 34 : 14;
     QPainterPath slabs;
     slabs.addRect(QRectF(kX0 - ext, kCeil - 14, kX1 - kX0 + 2 * ext, 14));
     slabs.addRect(QRectF(kX0 - ext, kFloor, kX1 - kX0 + 2 * ext, 14));
-    if (ends != Ends::Module) slabs.addRect(QRectF(kX0 - 14, kCeil - 14, 14, kFloor - kCeil + 28));
-    if (ends == Ends::Walls) slabs.addRect(QRectF(kX1, kCeil - 14, 14, kFloor - kCeil + 28));
+    if (ends != Ends::Module)
+        slabs.addRect(QRectF(kX0 - 14, kCeil - 14, 14, kFloor - kCeil + 28));
+    if (ends == Ends::Walls)
+        slabs.addRect(QRectF(kX1, kCeil - 14, 14, kFloor - kCeil + 28));
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(235, 235, 235));
@@ -45,8 +51,10 @@ void room(QPainter& p, Ends ends) {
     p.setPen(pen(colour::building.darker(140), 2.5));
     p.drawLine(QPointF(kX0 - ext, kCeil), QPointF(kX1 + ext, kCeil));
     p.drawLine(QPointF(kX0 - ext, kFloor), QPointF(kX1 + ext, kFloor));
-    if (ends != Ends::Module) p.drawLine(QPointF(kX0, kCeil), QPointF(kX0, kFloor));
-    if (ends == Ends::Walls) p.drawLine(QPointF(kX1, kCeil), QPointF(kX1, kFloor));
+    if (ends != Ends::Module)
+        p.drawLine(QPointF(kX0, kCeil), QPointF(kX0, kFloor));
+    if (ends == Ends::Walls)
+        p.drawLine(QPointF(kX1, kCeil), QPointF(kX1, kFloor));
     if (ends == Ends::Module) {
         // Boundaries of the room module: the neighbouring modules repeat it.
         p.setPen(pen(colour::building, 1.6, Qt::DashDotLine));
@@ -56,7 +64,8 @@ void room(QPainter& p, Ends ends) {
     p.restore();
 }
 
-void zone(QPainter& p) {
+void zone(QPainter& p)
+{
     QPainterPath z;
     z.addRect(QRectF(kX0 + 1, kZone, kX1 - kX0 - 2, kFloor - kZone - 1));
     p.save();
@@ -64,7 +73,8 @@ void zone(QPainter& p) {
     p.setBrush(QColor(255, 244, 232));
     p.drawPath(z);
     p.restore();
-    hatch(p, z, QColor(colour::zone.red(), colour::zone.green(), colour::zone.blue(), 150), 14, 1.4);
+    hatch(p, z, QColor(colour::zone.red(), colour::zone.green(), colour::zone.blue(), 150), 14,
+          1.4);
     p.save();
     p.setPen(pen(colour::zone, 2.2, Qt::DashLine));
     p.drawLine(QPointF(kX0, kZone), QPointF(kX1, kZone));
@@ -74,13 +84,14 @@ void zone(QPainter& p) {
 }
 
 // A jet: a light envelope widening along the axis, then the axis with its arrow.
-void jet(QPainter& p, const QPainterPath& axis, double w0 = 8, double w1 = 40, bool dashed = false) {
+void jet(QPainter& p, const QPainterPath& axis, double w0 = 8, double w1 = 40, bool dashed = false)
+{
     const int steps = 64;
     QPolygonF left, right;
     for (int i = 0; i <= steps; ++i) {
         const double t = double(i) / steps;
         const QPointF pt = axis.pointAtPercent(t);
-        const double a = axis.angleAtPercent(t) * M_PI / 180;   // counter-clockwise, y up
+        const double a = axis.angleAtPercent(t) * M_PI / 180; // counter-clockwise, y up
         const QPointF normal(std::sin(a), std::cos(a));
         const double w = (w0 + (w1 - w0) * t) / 2;
         left << pt + normal * w;
@@ -98,24 +109,29 @@ void jet(QPainter& p, const QPainterPath& axis, double w0 = 8, double w1 = 40, b
         QPainterPath shaft;
         shaft.moveTo(axis.pointAtPercent(0));
         const double cut = axis.percentAtLength(len - 10);
-        for (int i = 1; i <= 60; ++i) shaft.lineTo(axis.pointAtPercent(cut * i / 60));
+        for (int i = 1; i <= 60; ++i)
+            shaft.lineTo(axis.pointAtPercent(cut * i / 60));
         p.save();
         p.setPen(pen(colour::air, 2.4, Qt::DashLine));
         p.drawPath(shaft);
         p.restore();
-        const QPointF tip = axis.pointAtPercent(1), before = axis.pointAtPercent(axis.percentAtLength(len - 2));
-        arrowHead(p, tip, std::atan2(tip.y() - before.y(), tip.x() - before.x()) * 180 / M_PI, colour::air, 15);
+        const QPointF tip = axis.pointAtPercent(1),
+                      before = axis.pointAtPercent(axis.percentAtLength(len - 2));
+        arrowHead(p, tip, std::atan2(tip.y() - before.y(), tip.x() - before.x()) * 180 / M_PI,
+                  colour::air, 15);
     } else {
         arrowPath(p, axis, colour::air, 3.6, 18);
     }
 }
 
-void result(QPainter& p, QPointF at, const QString& label) {
+void result(QPainter& p, QPointF at, const QString& label)
+{
     textOnLine(p, at, label, font(22, true, true), colour::air.darker(120));
 }
 
 // Plan of the module, for the width b that the section cannot show.
-void plan(QPainter& p, bool wallDevice) {
+void plan(QPainter& p, bool wallDevice)
+{
     const QRectF r(482, 98, 68, 54);
     p.save();
     p.setPen(pen(colour::ink, 1.8));
@@ -125,7 +141,8 @@ void plan(QPainter& p, bool wallDevice) {
     if (wallDevice) {
         p.drawRect(QRectF(r.left() - 2, r.center().y() - 7, 5, 14));
         p.restore();
-        arrow(p, QPointF(r.left() + 6, r.center().y()), QPointF(r.left() + 40, r.center().y()), colour::air, 2.2, 10);
+        arrow(p, QPointF(r.left() + 6, r.center().y()), QPointF(r.left() + 40, r.center().y()),
+              colour::air, 2.2, 10);
     } else {
         p.drawRect(QRectF(r.center().x() - 5, r.center().y() - 5, 10, 10));
         p.restore();
@@ -138,33 +155,38 @@ void plan(QPainter& p, bool wallDevice) {
     const QFont f = font(21, true, true);
     textOnLine(p, QPointF(r.center().x(), r.bottom() + 16), QStringLiteral("a"), f);
     textOnLine(p, QPointF(r.right() + 14, r.center().y()), QStringLiteral("b"), f);
-    text(p, QRectF(r.left() - 6, r.top() - 26, r.width() + 12, 22), QStringLiteral("план"), font(16),
-         Qt::AlignCenter, colour::building.darker(130));
+    text(p, QRectF(r.left() - 6, r.top() - 26, r.width() + 12, 22), QStringLiteral("план"),
+         font(16), Qt::AlignCenter, colour::building.darker(130));
 }
 
 // A grille on the left wall at height y.
-void wallGrille(QPainter& p, double y) {
+void wallGrille(QPainter& p, double y)
+{
     p.save();
     p.setPen(pen(colour::ink, 1.8));
     p.setBrush(colour::metal);
     p.drawRect(QRectF(kX0 - 2, y - 13, 12, 26));
-    for (double yy = y - 8; yy <= y + 8; yy += 5.5) p.drawLine(QPointF(kX0, yy), QPointF(kX0 + 10, yy));
+    for (double yy = y - 8; yy <= y + 8; yy += 5.5)
+        p.drawLine(QPointF(kX0, yy), QPointF(kX0 + 10, yy));
     p.restore();
 }
 
 // A diffuser hanging on its duct below the ceiling, outlet at y.
-void hangingDiffuser(QPainter& p, double y) {
+void hangingDiffuser(QPainter& p, double y)
+{
     p.save();
     p.setPen(pen(colour::ink, 1.8));
     p.setBrush(colour::metal);
     p.drawRect(QRectF(kCx - 9, kCeil, 18, y - kCeil - 10));
     QPolygonF d;
-    d << QPointF(kCx - 9, y - 10) << QPointF(kCx + 9, y - 10) << QPointF(kCx + 26, y) << QPointF(kCx - 26, y);
+    d << QPointF(kCx - 9, y - 10) << QPointF(kCx + 9, y - 10) << QPointF(kCx + 26, y)
+      << QPointF(kCx - 26, y);
     p.drawPolygon(d);
     p.restore();
 }
 
-void ceilingDiffuser(QPainter& p) {
+void ceilingDiffuser(QPainter& p)
+{
     p.save();
     p.setPen(pen(colour::ink, 1.8));
     p.setBrush(colour::metal);
@@ -177,14 +199,16 @@ void ceilingDiffuser(QPainter& p) {
 }
 
 // Dashed extension from a point to the dimension line at x.
-void extension(QPainter& p, QPointF from, double x) {
+void extension(QPainter& p, QPointF from, double x)
+{
     p.save();
     p.setPen(pen(colour::ink, 1.2, Qt::DashLine));
     p.drawLine(from, QPointF(x - 12, from.y()));
     p.restore();
 }
 
-QImage schemeA() {
+QImage schemeA()
+{
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -212,7 +236,8 @@ QImage schemeA() {
     return img;
 }
 
-QImage schemeB() {
+QImage schemeB()
+{
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -233,10 +258,11 @@ QImage schemeB() {
     p.restore();
     QPainterPath axis;
     axis.moveTo(start);
-    axis.cubicTo(start + QPointF(dx * 0.4, dx * 0.4 * std::tan(alpha)), entry - QPointF(dx * 0.25, dx * 0.33 * std::tan(alpha)),
-                 entry);
+    axis.cubicTo(start + QPointF(dx * 0.4, dx * 0.4 * std::tan(alpha)),
+                 entry - QPointF(dx * 0.25, dx * 0.33 * std::tan(alpha)), entry);
     jet(p, axis, 6, 32);
-    text(p, QRectF(start.x() + r + 8, y + 2, 30, 30), QStringLiteral("α"), font(24, true, true), Qt::AlignCenter);
+    text(p, QRectF(start.x() + r + 8, y + 2, 30, 30), QStringLiteral("α"), font(24, true, true),
+         Qt::AlignCenter);
     wallGrille(p, y);
     result(p, entry + QPointF(26, -22), QStringLiteral("V_x"));
     dimH(p, kX0, kX1, 352, QStringLiteral("a"));
@@ -249,7 +275,8 @@ QImage schemeB() {
     return img;
 }
 
-QImage schemeV() {
+QImage schemeV()
+{
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -278,7 +305,8 @@ QImage schemeV() {
     return img;
 }
 
-QImage schemeG() {
+QImage schemeG()
+{
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -299,7 +327,8 @@ QImage schemeG() {
     return img;
 }
 
-void ceilingJets(QPainter& p, double y0, bool fromBelow, bool dashed) {
+void ceilingJets(QPainter& p, double y0, bool fromBelow, bool dashed)
+{
     for (int side : {-1, 1}) {
         QPainterPath axis;
         const double s = side;
@@ -317,7 +346,8 @@ void ceilingJets(QPainter& p, double y0, bool fromBelow, bool dashed) {
     }
 }
 
-QImage schemeD(bool onCeiling) {
+QImage schemeD(bool onCeiling)
+{
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -344,11 +374,13 @@ QImage schemeD(bool onCeiling) {
     dimV(p, 45, kCeil, kFloor, QStringLiteral("h"));
     dimV(p, 480, kZone, kFloor, QStringLiteral("h_оз"));
     plan(p, false);
-    title(p, QStringLiteral("Д"), onCeiling ? QStringLiteral("ВР на потолке") : QStringLiteral("ВР ниже потолка"));
+    title(p, QStringLiteral("Д"),
+          onCeiling ? QStringLiteral("ВР на потолке") : QStringLiteral("ВР ниже потолка"));
     return img;
 }
 
-QImage schemeJ() {
+QImage schemeJ()
+{
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -369,9 +401,10 @@ QImage schemeJ() {
     return img;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<Picture> schemePictures() {
+std::vector<Picture> schemePictures()
+{
     return {
         {QStringLiteral("Shema_A.jpg"), schemeA},
         {QStringLiteral("Shema_B.jpg"), schemeB},
@@ -383,4 +416,4 @@ std::vector<Picture> schemePictures() {
     };
 }
 
-}  // namespace vindral::pictures
+} // namespace vindral::pictures

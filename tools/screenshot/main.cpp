@@ -102,7 +102,7 @@ bool run(vindral::MainWindow& window, const QString& step)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
