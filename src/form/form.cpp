@@ -42,6 +42,13 @@ Form::Form(QString programDir, Dialogs& dialogs, Shell& shell)
     c["Cmd_DelStr"] = [this] { journalDelete(); };
     c["Cmd_Clear"] = [this] { journalClear(); };
     c["Cmd_Start"] = [this] { runAirCalculation(); };
+    // Not built yet: say so rather than leave a button that does nothing.
+    c["Cmd_StartAkust"] = [this] {
+        message("Расчет акустики", "Акустический расчет в этой версии программы не выполняется.");
+    };
+    c["Cmd_Word"] = [this] {
+        message("Отчет", "Создание отчета в этой версии программы не выполняется.");
+    };
 
     auto& t = changeHandlers_;
     for (const char* box :
