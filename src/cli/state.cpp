@@ -215,6 +215,30 @@ int checkCatalog(const QString& programDir)
                                         .arg(code);
                 }
     }
+    // Entries the lists cannot tell apart: the first one always wins.
+    QHash<QString, int> firstOfName;
+    for (int m = 1; m <= cat.modelCount(); ++m) {
+        const QString key = cat.modelText(2, m) + '\n' + cat.modelText(1, m);
+        if (firstOfName.contains(key))
+            problems << QString("запись %1 \"%2\": то же имя модели того же типа, что у записи %3")
+                            .arg(m)
+                            .arg(cat.modelText(1, m))
+                            .arg(firstOfName.value(key));
+        else
+            firstOfName.insert(key, m);
+        if (cat.text(3, 1, m) == "n" || cat.text(3, 1, m) == "dlina")
+            continue;
+        QStringList sizes;
+        for (int r = 1; r <= cat.rowCount(m) && !cat.text(3, r, m).isEmpty(); ++r) {
+            if (sizes.contains(cat.text(3, r, m)))
+                problems << QString("запись %1 \"%2\", строка %3: типоразмер \"%4\" повторяется")
+                                .arg(m)
+                                .arg(cat.modelText(1, m))
+                                .arg(r)
+                                .arg(cat.text(3, r, m));
+            sizes << cat.text(3, r, m);
+        }
+    }
     for (const auto& [m, field] : load.perModelConflicts)
         problems << QString("запись %1 \"%2\": поле %3 различается в строках записи")
                         .arg(m)

@@ -140,9 +140,12 @@ void Form::modelChosen()
     sizes.selected = -1;
     sizes.text.clear();
 
+    // The model is looked up within the chosen type: the same name under
+    // another type is another device with its own data.
     const QString name = control("Cmb_VidVR").text;
+    const QString type = control("Cmb_TipVR").text;
     for (int m = 1; m <= catalog_.modelCount(); ++m)
-        if (catalog_.modelText(1, m) == name) {
+        if (catalog_.modelText(1, m) == name && catalog_.modelText(2, m) == type) {
             ModelIndex = m;
             break;
         }

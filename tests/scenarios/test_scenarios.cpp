@@ -157,16 +157,20 @@ TEST(Cli, CheckSummarisesAndReportsProblems)
     recs[1].rows[0].set(15, "Q");
     recs[3].rows.push_back(recs[3].rows[0]);
     recs[3].rows[1].set(1, "Другое имя");
+    recs.push_back(listModel("Решетка Р 1", "Решетки", {"А", "", "", "", "", ""}, {"s", "t", "s"}));
     dir.writeCatalog(recs);
     const CliRun r = cli({"check", "--program-dir", dir.path()});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.contains("записей 4")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("записей 5")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(
         "\"Решетка Р 1\" тип \"Решетки\", размер: список, строк 1, схемы 1: А; 2: -"));
     EXPECT_TRUE(r.out.contains("нет рисунка jpg/pic.jpg"));
     EXPECT_TRUE(r.out.contains("не http(s): \"ftp://example.test\""));
     EXPECT_TRUE(r.out.contains("поле 15: неизвестный код схемы \"Q\""));
     EXPECT_TRUE(r.out.contains("поле 1 различается"));
+    EXPECT_TRUE(
+        r.out.contains("запись 5 \"Решетка Р 1\": то же имя модели того же типа, что у записи 2"));
+    EXPECT_TRUE(r.out.contains("запись 5 \"Решетка Р 1\", строка 3: типоразмер \"s\" повторяется"));
 
     ProgramDir broken;
     broken.writeCatalog(QByteArray("header\r\n1,2,3\r\n"));

@@ -16,16 +16,19 @@ Record typedModel(const QString& model, const QString& marker)
     return r;
 }
 
-TEST(TypeChoice, SameModelNameInTwoTypesSelectsFirstRecord)
+TEST(TypeChoice, SameModelNameInTwoTypesSelectsTheChosenTypesRecord)
 {
     Record a = listModel("Общая", "Решетки", {"А", "", "", "", "", ""});
     Record b = listModel("Общая", "Диффузоры", {"", "Б", "", "", "", ""});
-    b.rows[0].set(290, "other");
-    Window w({a, b});
+    Record c = listModel("Общая", "Диффузоры", {"", "", "В", "", "", ""});
+    Window w({a, b, c});
     w.pick("Диффузоры", "Общая");
+    EXPECT_EQ(w.f().ModelIndex, 2);
+    EXPECT_FALSE(w.visible("Opt_ShA"));
+    EXPECT_TRUE(w.checked("Opt_ShB"));
+    w.pick("Решетки", "Общая");
     EXPECT_EQ(w.f().ModelIndex, 1);
-    EXPECT_TRUE(w.visible("Opt_ShA"));
-    EXPECT_FALSE(w.visible("Opt_ShB"));
+    EXPECT_TRUE(w.checked("Opt_ShA"));
 }
 
 TEST(TypeChoice, PictureFromTypesFirstRecordAndModelList)
