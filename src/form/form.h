@@ -166,6 +166,7 @@ private:
     void jetFormCaptionRule(int row, int model);
     void schemeRule(int position, int row, int model, bool showAnyPanel);
     void setFlowRegCaptions(int row, int model);
+    void showFlowRegPositions(int row, int model);
     void fillSizeList();
 
     void closingStage();

@@ -110,6 +110,17 @@ void Form::setFlowRegCaptions(int row, int model)
                    catalog_.text(kFlowRegCaption[q - 1], row, model));
 }
 
+void Form::showFlowRegPositions(int row, int model)
+{
+    show("Opt_RegRash4", catalog_.text(kFlowRegCaption[3], row, model) != "n");
+    show("Opt_RegRash5", catalog_.text(kFlowRegCaption[4], row, model) != "n");
+    // A position the device does not have cannot stay chosen: its factor
+    // reads 0 and would give no pressure loss at all.
+    for (const char* o : {"Opt_RegRash4", "Opt_RegRash5"})
+        if (control(o).checked && !control(o).visible)
+            selectOption("Opt_RegRash1");
+}
+
 void Form::modelChosen()
 {
     ResetResult();
@@ -153,8 +164,7 @@ void Form::modelChosen()
     loadPicture("Img_VR", catalog_.text(290, 1, ModelIndex) + ".jpg");
     LinkAddress = catalog_.modelText(292, ModelIndex);
     setFlowRegCaptions(1, ModelIndex);
-    show("Opt_RegRash4", catalog_.text(272, 1, ModelIndex) != "n");
-    show("Opt_RegRash5", catalog_.text(281, 1, ModelIndex) != "n");
+    showFlowRegPositions(1, ModelIndex);
 
     switch (sizeEntry()) {
     case SizeEntry::Length:
@@ -238,8 +248,7 @@ void Form::plenumFlowRule(int row, int model)
         setCaption("Frm_RegRash", "Рег. расх. ВР");
         show("Frm_RegRash", !noFlowReg);
     }
-    show("Opt_RegRash4", catalog_.text(272, row, model) != "n");
-    show("Opt_RegRash5", catalog_.text(281, row, model) != "n");
+    showFlowRegPositions(row, model);
 }
 
 void Form::jetFormCaptionRule(int row, int model)
@@ -288,8 +297,7 @@ void Form::plenumClicked(int which)
     show("Frm_RegRash", true);
     setCaption("Frm_RegRash", "Рег. расх. КСД");
     setFlowRegCaptions(SizeIndex, ModelIndex);
-    show("Opt_RegRash4", catalog_.text(272, SizeIndex, ModelIndex) != "n");
-    show("Opt_RegRash5", catalog_.text(281, SizeIndex, ModelIndex) != "n");
+    showFlowRegPositions(SizeIndex, ModelIndex);
 }
 
 void Form::jetFormClicked(int position)

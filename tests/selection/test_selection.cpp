@@ -247,6 +247,36 @@ TEST(PlenumRule, KsrShowsItsRegulatorNetHidesIt)
     EXPECT_FALSE(w.visible("Frm_RegRash"));
 }
 
+TEST(PlenumRule, MissingRegulatorPositionIsNotKeptChosen)
+{
+    Record five = typedModel("Пять", "n");
+    Record three = typedModel("Три", "n");
+    for (Record* r : {&five, &three})
+        r->rows[0]
+            .set(5, "0")
+            .set(6, "0")
+            .set(11, "1")
+            .set(245, "0°")
+            .set(254, "15°")
+            .set(263, "30°")
+            .set(246, "1")
+            .set(255, "2")
+            .set(264, "3");
+    five.rows[0].set(272, "45°").set(281, "60°").set(273, "4").set(282, "5");
+    three.rows[0].set(272, "n").set(281, "n");
+    Window w({five, three});
+    w.pick("Щелевые", "Пять");
+    w.click("Opt_RegRash5");
+    w.choose("Cmb_VidVR", "Три");
+    EXPECT_FALSE(w.visible("Opt_RegRash5"));
+    EXPECT_TRUE(w.checked("Opt_RegRash1"));
+    w.type("TxtBx_A", "1000");
+    w.type("TxtBx_B", "100");
+    w.type("TxtBx_Ish_L", "1080"); // 3 m/s through 0.1 m²: 5.4 Pa
+    w.click("Cmd_Start");
+    EXPECT_EQ(w.text("TxtBx_p"), "5");
+}
+
 TEST(JetForm, PositionWithoutSchemesSwitchesToPressureOnly)
 {
     Record r = typedModel("Щель", "n");
