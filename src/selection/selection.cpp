@@ -261,9 +261,14 @@ void Form::jetFormCaptionRule(int row, int model)
     for (int p = 1; p <= 4; ++p)
         setCaption(QString("Opt_RegForm%1").arg(p),
                    catalog_.text(kJetFormCaption[p - 1], row, model));
-    for (int p = 2; p <= 4; ++p)
-        show(QString("Opt_RegForm%1").arg(p),
-             catalog_.text(kJetFormCaption[p - 1], row, model) != "n");
+    for (int p = 2; p <= 4; ++p) {
+        const QString option = QString("Opt_RegForm%1").arg(p);
+        show(option, catalog_.text(kJetFormCaption[p - 1], row, model) != "n");
+        // A position this size does not have cannot stay chosen: its
+        // coefficients read 0.
+        if (control(option).checked && !control(option).visible)
+            selectOption("Opt_RegForm1");
+    }
 }
 
 void Form::schemeRule(int position, int row, int model, bool showAnyPanel)

@@ -348,6 +348,25 @@ TEST(SizeChoice, EmptyFirstSizeName)
     EXPECT_FALSE(w.visible("Frm_RegForm"));
 }
 
+TEST(SizeChoice, MissingJetFormPositionIsNotKeptChosen)
+{
+    Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"});
+    r.rows[0].set(8, "X").set(68, "Y").set(127, "Z").set(128, "3").set(129, "2").set(133, "Б");
+    r.rows[1].set(8, "X").set(68, "Y").set(127, "n");
+    Window w({r});
+    w.pick("Решетки", "Р");
+    w.choose("Cmb_Tprzmr", "s1");
+    w.click("Opt_RegForm3");
+    ASSERT_TRUE(w.checked("Opt_ShB"));
+    w.choose("Cmb_Tprzmr", "s2");
+    EXPECT_FALSE(w.visible("Opt_RegForm3"));
+    EXPECT_TRUE(w.checked("Opt_RegForm1"));
+    EXPECT_TRUE(w.checked("Opt_ShA")); // the schemes of position 1 again
+    w.click("Cmd_Start");
+    EXPECT_NE(w.text("TxtBx_p"), "0");
+    EXPECT_NE(w.text("TxtBx_Vx"), "0");
+}
+
 TEST(SizeChoice, RowWithoutJetFormHidesFrame)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"});
