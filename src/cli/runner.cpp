@@ -187,6 +187,7 @@ int main(const QStringList& args, const QString& executableDir)
             if (!value(&locale))
                 return usage();
         } else if (a == "--report-dir") {
+            // Accepted now so that scripts keep working once reports are written.
             if (!value(&reportDir))
                 return usage();
         } else if (script.isEmpty() && (a == "-" || !a.startsWith("--"))) {
