@@ -4,7 +4,6 @@
 #include "selection/selection.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -156,18 +155,15 @@ int checkCatalog(const QString& programDir)
              .arg(rows)
              .arg(types.size()));
 
-    const QDir jpg(QDir(programDir).filePath("jpg"));
     auto pictureProblem = [&](const QString& name, const QString& where) {
-        const QString file = name + ".jpg";
-        if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains("..") ||
-            !QFileInfo(jpg.filePath(file)).isFile())
-            problems << where + QString(": нет рисунка jpg/%1").arg(file);
+        if (name.isEmpty() || !pictureFile(programDir, name + ".jpg"))
+            problems << where + QString(": нет рисунка jpg/%1.jpg").arg(name);
     };
     QStringList fixed = {"Talvek.jpg", "shapka.png", kCeilingSchemeDPicture};
     for (const SchemeInfo& s : kSchemes)
         fixed << s.picture;
     for (const QString& name : fixed)
-        if (!QFileInfo(jpg.filePath(name)).isFile())
+        if (!pictureFile(programDir, name))
             problems << QString("нет рисунка jpg/%1").arg(name);
 
     static const QStringList kKnownCodes[6] = {{"А"},        {"Б"},        {"В"},
@@ -195,8 +191,7 @@ int checkCatalog(const QString& programDir)
         const QString where = QString("запись %1 \"%2\"").arg(m).arg(name);
         pictureProblem(cat.text(290, 1, m), where);
         pictureProblem(cat.modelText(291, m), where);
-        const QString page = cat.modelText(292, m).trimmed().toLower();
-        if (!page.startsWith("http://") && !page.startsWith("https://"))
+        if (!isWebAddress(cat.modelText(292, m)))
             problems << where + QString(": адрес страницы не http(s): \"%1\"")
                                     .arg(cat.modelText(292, m));
         for (int r = 1; r <= cat.rowCount(m); ++r)

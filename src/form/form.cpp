@@ -107,17 +107,26 @@ void Form::message(const QString& title, const QString& text)
     dialogs_.message(title, text);
 }
 
-void Form::loadPicture(const QString& control, const QString& fileName)
+std::optional<QString> pictureFile(const QString& programDir, const QString& fileName)
 {
-    // Picture names come from the catalog: only plain file names inside jpg/.
-    Control& c = ctl(control);
-    c.picture.reset();
     if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\') ||
         fileName.contains(".."))
-        return;
+        return std::nullopt;
     const QString rel = "jpg/" + fileName;
-    if (QFileInfo(QDir(programDir_).filePath(rel)).isFile())
-        c.picture = rel;
+    if (!QFileInfo(QDir(programDir).filePath(rel)).isFile())
+        return std::nullopt;
+    return rel;
+}
+
+bool isWebAddress(const QString& address)
+{
+    const QString lower = address.trimmed().toLower();
+    return lower.startsWith("http://") || lower.startsWith("https://");
+}
+
+void Form::loadPicture(const QString& control, const QString& fileName)
+{
+    ctl(control).picture = pictureFile(programDir_, fileName);
 }
 
 void Form::runClickHandler(const QString& name)
@@ -132,11 +141,18 @@ void Form::selectOption(const QString& name)
     Control& c = ctl(name);
     if (c.checked)
         return;
+    markOption(name);
+    runClickHandler(name);
+}
+
+// Options of one frame form one group.
+void Form::markOption(const QString& name)
+{
+    const QString group = ctl(name).parent;
     for (Control& o : controls_)
-        if (o.kind == ControlKind::Option && o.parent == c.parent)
+        if (o.kind == ControlKind::Option && o.parent == group)
             o.checked = false;
     ctl(name).checked = true;
-    runClickHandler(name);
 }
 
 void Form::uncheckOption(const QString& name)
@@ -168,10 +184,7 @@ EventResult Form::click(const QString& name)
     Control& c = ctl(name);
     switch (c.kind) {
     case ControlKind::Option:
-        for (Control& o : controls_)
-            if (o.kind == ControlKind::Option && o.parent == c.parent)
-                o.checked = false;
-        ctl(name).checked = true;
+        markOption(name);
         break;
     case ControlKind::Check:
         c.checked = !c.checked;
@@ -269,10 +282,8 @@ void Form::layoutRule()
 
 void Form::openSite(const QString& address)
 {
-    // Only web pages are handed to the shell; a catalog address of another
-    // scheme (file:, a program path) is not opened.
-    const QString lower = address.trimmed().toLower();
-    if (lower.startsWith("http://") || lower.startsWith("https://"))
+    // A catalog address of another scheme (file:, a program path) is not opened.
+    if (isWebAddress(address))
         shell_.open(address.trimmed());
 }
 

@@ -32,6 +32,14 @@ public:
     virtual void open(const QString& address) = 0;
 };
 
+// "jpg/<fileName>" when it names a file in the program's picture folder.
+// Picture names come from the catalog: a name with a folder or ".." in it
+// is treated as missing.
+std::optional<QString> pictureFile(const QString& programDir, const QString& fileName);
+
+// Only web pages are handed to the shell.
+bool isWebAddress(const QString& address);
+
 struct EventResult {
     bool ok = true;
     QString error; // why the event could not be delivered (unknown control, ...)
@@ -141,6 +149,7 @@ private:
     void selectOption(const QString& name);
     void setChecked(const QString& name, bool checked);
     void uncheckOption(const QString& name);
+    void markOption(const QString& name); // no handler
     void chooseEntry(const QString& combo, int index);
     void message(const QString& title, const QString& text);
     void runClickHandler(const QString& name);

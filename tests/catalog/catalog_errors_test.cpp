@@ -9,19 +9,11 @@
 
 using namespace vindral;
 using catalog_test::load;
+using catalog_test::record;
 using fixture::Record;
 using fixture::Row;
 
 namespace {
-
-Record rec(const QString& model, std::vector<Row> rows)
-{
-    Record r;
-    r.model = model;
-    r.type = "Тип";
-    r.rows = std::move(rows);
-    return r;
-}
 
 // The catalog text up to (not including) the comma that ends field `field` of
 // the row starting with `rowStart`.
@@ -46,17 +38,17 @@ const ErrorCase kErrors[] = {
     {"EmptyFile", [] { return QByteArray(); }, 1, 0, "ожидалась строка заголовка, а файл пуст"},
     {"EndInTheMiddleOfARow",
      [] {
-         return cutAfter({rec("A", {Row{}}), rec("B", {Row{}})}, "B,", 100);
+         return cutAfter({record("A", {Row{}}), record("B", {Row{}})}, "B,", 100);
      },
      3, 101, "ожидалось продолжение записи 2 (строка записи 1), найден конец файла"},
     {"EndAfterALineBreakInsideARow",
      [] {
-         return cutAfter({rec("A", {Row{}, Row{}, Row{}})}, "A,", 290).append("\r\n");
+         return cutAfter({record("A", {Row{}, Row{}, Row{}})}, "A,", 290).append("\r\n");
      },
      2, 291, "ожидалось продолжение записи 1 (строка записи 1), найден конец файла"},
     {"RecordShortOfRows",
      [] {
-         Record r = rec("A", {Row{}, Row{}});
+         Record r = record("A", {Row{}, Row{}});
          r.rowCount = 3;
          return fixture::catalogBytes({r});
      },
@@ -65,59 +57,59 @@ const ErrorCase kErrors[] = {
      "ожидался конец файла после 1000 записей, найдено начало записи 1001"},
     {"RowCount201",
      [] {
-         Record r = rec("A", {Row{}});
+         Record r = record("A", {Row{}});
          r.rowCount = 201;
-         return fixture::catalogBytes({rec("Z", {Row{}}), r});
+         return fixture::catalogBytes({record("Z", {Row{}}), r});
      },
      3, 4, "ожидалось число строк записи не больше 200, найдено 201"},
     {"IntegerAbove32767",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{}, Row{{250, "32768"}}})});
+         return fixture::catalogBytes({record("A", {Row{}, Row{{250, "32768"}}})});
      },
      3, 250, "ожидалось целое число от -32768 до 32767, найдено \"32768\""},
     {"IntegerBelowMinus32768",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{7, "-32769"}}})});
+         return fixture::catalogBytes({record("A", {Row{{7, "-32769"}}})});
      },
      2, 7, "ожидалось целое число от -32768 до 32767, найдено \"-32769\""},
     {"HugeRowCount",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{4, "99999999999999999999"}}})});
+         return fixture::catalogBytes({record("A", {Row{{4, "99999999999999999999"}}})});
      },
      2, 4, "ожидалось целое число от -32768 до 32767, найдено \"99999999999999999999\""},
     {"FractionInAnIntegerField",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{286, "2.5"}}})});
+         return fixture::catalogBytes({record("A", {Row{{286, "2.5"}}})});
      },
      2, 286, "ожидалось целое число, найдено \"2.5\""},
     {"TextInAnIntegerField",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{4, "три"}}})});
+         return fixture::catalogBytes({record("A", {Row{{4, "три"}}})});
      },
      2, 4, "ожидалось целое число, найдено \"три\""},
     {"TextInAFloatField",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{}, Row{{45, "abc"}}})});
+         return fixture::catalogBytes({record("A", {Row{}, Row{{45, "abc"}}})});
      },
      3, 45, "ожидалось число, найдено \"abc\""},
     {"DecimalCommaInAFloatField",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{9, "1,5"}}})});
+         return fixture::catalogBytes({record("A", {Row{{9, "1,5"}}})});
      },
      2, 9, "ожидалось число, найдено \"1,5\""},
     {"TrailingJunkAfterANumber",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{9, "1.5m"}}})});
+         return fixture::catalogBytes({record("A", {Row{{9, "1.5m"}}})});
      },
      2, 9, "ожидалось число, найдено \"1.5m\""},
     {"InfinityIsNotANumber",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{246, "inf"}}})});
+         return fixture::catalogBytes({record("A", {Row{{246, "inf"}}})});
      },
      2, 246, "ожидалось число, найдено \"inf\""},
     {"FloatOverflow",
      [] {
-         return fixture::catalogBytes({rec("A", {Row{{246, "1e39"}}})});
+         return fixture::catalogBytes({record("A", {Row{{246, "1e39"}}})});
      },
      2, 246, "ожидалось число не больше 3.4E38 по модулю, найдено \"1e39\""},
 };
@@ -147,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(catalog, CatalogErrorTable, ::testing::ValuesIn(kErrors
 
 TEST(catalogErrors, MessageNamesFileLineFieldAndFinding)
 {
-    const CatalogLoad r = load(fixture::catalogBytes({rec("A", {Row{{45, "abc"}}})}));
+    const CatalogLoad r = load(fixture::catalogBytes({record("A", {Row{{45, "abc"}}})}));
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error.message(),
               "Каталог \"prog/A/b\", строка 2, поле 45: ожидалось число, найдено \"abc\".");
@@ -155,7 +147,7 @@ TEST(catalogErrors, MessageNamesFileLineFieldAndFinding)
 
 TEST(catalogErrors, MessageShowsALongFindingShortened)
 {
-    const CatalogLoad r = load(fixture::catalogBytes({rec("A", {Row{{9, QString(100, 'x')}}})}));
+    const CatalogLoad r = load(fixture::catalogBytes({record("A", {Row{{9, QString(100, 'x')}}})}));
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error.what, "ожидалось число, найдено \"" + QString(40, 'x') + "…\"");
 }
@@ -193,7 +185,7 @@ TEST(catalogErrors, EmptyFileOnDisk)
 
 TEST(catalogErrors, NRecordIgnoresALargeRowCount)
 {
-    Record n = rec("N", {Row{{3, "n"}}});
+    Record n = record("N", {Row{{3, "n"}}});
     n.rowCount = 5000;
     const CatalogLoad r = load({n});
     ASSERT_TRUE(r.ok) << r.error.message().toStdString();

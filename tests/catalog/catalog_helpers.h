@@ -18,6 +18,16 @@ inline vindral::CatalogLoad load(const std::vector<fixture::Record>& records)
     return load(fixture::catalogBytes(records));
 }
 
+// A record of the given rows; the type is "Решетка".
+inline fixture::Record record(const QString& model, std::vector<fixture::Row> rows)
+{
+    fixture::Record r;
+    r.model = model;
+    r.type = "Решетка";
+    r.rows = std::move(rows);
+    return r;
+}
+
 // Replaces the comma that ends field `field` of the first row whose text
 // starts with `rowStart` by a line break, splitting the row over two lines.
 inline QString splitRowAfter(QString text, const QString& rowStart, int field)

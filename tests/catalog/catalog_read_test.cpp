@@ -7,6 +7,7 @@
 
 using namespace vindral;
 using catalog_test::load;
+using catalog_test::record;
 using fixture::Record;
 using fixture::Row;
 
@@ -20,23 +21,14 @@ struct LoadCase {
     std::function<void(const Catalog&)> check;
 };
 
-Record listRecord(const QString& model, std::vector<Row> rows)
-{
-    Record r;
-    r.model = model;
-    r.type = "Решетка";
-    r.rows = std::move(rows);
-    return r;
-}
-
 const LoadCase kCases[] = {
     {"MultiRowRecordsFollowEachOther",
      [] {
          return fixture::catalogBytes(
-             {listRecord("АМН", {Row{{3, "100x100"}, {5, "0.01"}, {250, "3"}},
-                                 Row{{3, "200x100"}, {5, "0.02"}, {250, "-4"}},
-                                 Row{{3, "300x100"}, {5, "0.03"}, {250, "5"}}}),
-              listRecord("АДН", {Row{{3, "150"}}, Row{{3, "250"}}})});
+             {record("АМН", {Row{{3, "100x100"}, {5, "0.01"}, {250, "3"}},
+                             Row{{3, "200x100"}, {5, "0.02"}, {250, "-4"}},
+                             Row{{3, "300x100"}, {5, "0.03"}, {250, "5"}}}),
+              record("АДН", {Row{{3, "150"}}, Row{{3, "250"}}})});
      },
      2,
      {3, 2},
@@ -51,9 +43,9 @@ const LoadCase kCases[] = {
      }},
     {"NRecordIsOneRowWhateverRowCount",
      [] {
-         Record n = listRecord("ПРМ", {Row{{3, "n"}, {5, "25"}}});
+         Record n = record("ПРМ", {Row{{3, "n"}, {5, "25"}}});
          n.rowCount = 5;
-         return fixture::catalogBytes({n, listRecord("Next", {Row{{3, "a"}}})});
+         return fixture::catalogBytes({n, record("Next", {Row{{3, "a"}}})});
      },
      2,
      {1, 1},
@@ -66,8 +58,8 @@ const LoadCase kCases[] = {
     {"DlinaRecordHasRowCountRows",
      [] {
          return fixture::catalogBytes(
-             {listRecord("ЩР", {Row{{3, "dlina"}, {5, "0.04"}}, Row{{5, "9"}}, Row{{5, "8"}}}),
-              listRecord("Next", {Row{}})});
+             {record("ЩР", {Row{{3, "dlina"}, {5, "0.04"}}, Row{{5, "9"}}, Row{{5, "8"}}}),
+              record("Next", {Row{}})});
      },
      2,
      {3, 1},
@@ -77,9 +69,9 @@ const LoadCase kCases[] = {
      }},
     {"RowCountBelowTwoIsOneRow",
      [] {
-         Record zero = listRecord("Z", {Row{{3, "a"}}});
+         Record zero = record("Z", {Row{{3, "a"}}});
          zero.rowCount = 0;
-         Record negative = listRecord("N", {Row{{3, "b"}}});
+         Record negative = record("N", {Row{{3, "b"}}});
          negative.rowCount = -3;
          return fixture::catalogBytes({zero, negative});
      },
@@ -89,7 +81,7 @@ const LoadCase kCases[] = {
     {"RowSplitOverTwoLinesReadsAsOne",
      [] {
          QString text = fixture::catalogText(
-             {listRecord("R", {Row{{3, "a"}, {150, "1.5"}, {151, "2.5"}}, Row{{3, "b"}}})});
+             {record("R", {Row{{3, "a"}, {150, "1.5"}, {151, "2.5"}}, Row{{3, "b"}}})});
          text = catalog_test::splitRowAfter(text, "R,", 150);
          text = catalog_test::splitRowAfter(text, "R,", 1);
          return fixture::encode1251(text);
@@ -106,7 +98,7 @@ const LoadCase kCases[] = {
      }},
     {"QuotedTextsKeepCommasAndBlanks",
      [] {
-         Record r = listRecord("Q", {Row{{8, "Компактная, веерная"}, {245, " b=0° "}}});
+         Record r = record("Q", {Row{{8, "Компактная, веерная"}, {245, " b=0° "}}});
          r.type = " Решетка";
          r.page = "http://example.test/?a=1,b=2";
          return fixture::catalogBytes({r});
@@ -122,7 +114,7 @@ const LoadCase kCases[] = {
      }},
     {"UnquotedTextsLoseSurroundingBlanks",
      [] {
-         QString text = fixture::catalogText({listRecord("U", {Row{{3, "SIZE"}, {8, "CAP"}}})});
+         QString text = fixture::catalogText({record("U", {Row{{3, "SIZE"}, {8, "CAP"}}})});
          text.replace(",SIZE,", ",  600x300 \t,").replace(",CAP,", ",\tА Б  ,");
          return fixture::encode1251(text);
      },
@@ -134,10 +126,10 @@ const LoadCase kCases[] = {
      }},
     {"PerModelFieldsFromTheLastRow",
      [] {
-         Record r = listRecord("First", {Row{{3, "a"}, {291, "pic1"}}, Row{{3, "b"}},
-                                         Row{{1, "Last"}, {3, "c"}, {291, "pic3"}}});
+         Record r = record("First", {Row{{3, "a"}, {291, "pic1"}}, Row{{3, "b"}},
+                                     Row{{1, "Last"}, {3, "c"}, {291, "pic3"}}});
          r.typePicture = "pic2";
-         return fixture::catalogBytes({r, listRecord("Same", {Row{}, Row{}})});
+         return fixture::catalogBytes({r, record("Same", {Row{}, Row{}})});
      },
      2,
      {3, 2},
@@ -148,7 +140,7 @@ const LoadCase kCases[] = {
          EXPECT_EQ(c.modelText(1, 2), "Same");
      }},
     {"EmptyFieldsReadAsEmptyAndZero",
-     [] { return fixture::catalogBytes({listRecord("E", {Row{}})}); },
+     [] { return fixture::catalogBytes({record("E", {Row{}})}); },
      1,
      {1},
      [](const Catalog& c) {
@@ -161,19 +153,19 @@ const LoadCase kCases[] = {
      }},
     {"NumberForms",
      [] {
-         return fixture::catalogBytes({listRecord("N", {Row{{5, "0.0125"},
-                                                            {6, "-3.5"},
-                                                            {9, "+1.5"},
-                                                            {10, ".5"},
-                                                            {11, "1e2"},
-                                                            {12, "48"},
-                                                            {13, "1e-50"},
-                                                            {20, "\t-0.75 "},
-                                                            {7, "12.0"},
-                                                            {250, "-32768"},
-                                                            {251, "32767"},
-                                                            {252, "+7"},
-                                                            {14, "2"}}})});
+         return fixture::catalogBytes({record("N", {Row{{5, "0.0125"},
+                                                        {6, "-3.5"},
+                                                        {9, "+1.5"},
+                                                        {10, ".5"},
+                                                        {11, "1e2"},
+                                                        {12, "48"},
+                                                        {13, "1e-50"},
+                                                        {20, "\t-0.75 "},
+                                                        {7, "12.0"},
+                                                        {250, "-32768"},
+                                                        {251, "32767"},
+                                                        {252, "+7"},
+                                                        {14, "2"}}})});
      },
      1,
      {1},
@@ -201,20 +193,20 @@ const LoadCase kCases[] = {
      nullptr},
     {"BlankLinesAfterTheLastRecord",
      [] {
-         return fixture::catalogBytes({listRecord("A", {Row{}, Row{}})}) + "\r\n \r\n\r\n";
+         return fixture::catalogBytes({record("A", {Row{}, Row{}})}) + "\r\n \r\n\r\n";
      },
      1,
      {2},
      nullptr},
     {"LastLineWithoutLineBreak",
-     [] { return fixture::catalogBytes({listRecord("A", {Row{}})}).chopped(2); },
+     [] { return fixture::catalogBytes({record("A", {Row{}})}).chopped(2); },
      1,
      {1},
      [](const Catalog& c) { EXPECT_EQ(c.modelText(292, 1), "http://example.test/model"); }},
     {"LineFeedOnlyLineEnds",
      [] {
          return fixture::catalogBytes(
-                    {listRecord("A", {Row{{3, "x"}}, Row{{3, "y"}}}), listRecord("B", {Row{}})})
+                    {record("A", {Row{{3, "x"}}, Row{{3, "y"}}}), record("B", {Row{}})})
              .replace("\r\n", "\n");
      },
      2,
@@ -222,7 +214,7 @@ const LoadCase kCases[] = {
      [](const Catalog& c) { EXPECT_EQ(c.text(3, 2, 1), "y"); }},
     {"Windows1251Letters",
      [] {
-         Record r = listRecord("ВР-Ёё №1", {Row{{245, "b=15°"}, {3, "«Ъ»"}}});
+         Record r = record("ВР-Ёё №1", {Row{{245, "b=15°"}, {3, "«Ъ»"}}});
          r.type = "Щелевой «Ъ»";
          return fixture::catalogBytes({r});
      },
@@ -259,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(catalog, CatalogLoadTable, ::testing::ValuesIn(kCases),
 
 TEST(catalogRead, PerModelConflictsNameModelAndField)
 {
-    Record differs = listRecord("A", {Row{{3, "a"}, {291, "p1"}}, Row{{3, "b"}, {291, "p2"}},
-                                      Row{{1, "A2"}, {3, "c"}, {291, "p3"}}});
-    Record same = listRecord("B", {Row{{3, "a"}}, Row{{3, "b"}}});
-    Record lastDiffers = listRecord("C", {Row{}, Row{}, Row{{292, "http://other"}}});
+    Record differs = record("A", {Row{{3, "a"}, {291, "p1"}}, Row{{3, "b"}, {291, "p2"}},
+                                  Row{{1, "A2"}, {3, "c"}, {291, "p3"}}});
+    Record same = record("B", {Row{{3, "a"}}, Row{{3, "b"}}});
+    Record lastDiffers = record("C", {Row{}, Row{}, Row{{292, "http://other"}}});
     const CatalogLoad r = load({differs, same, lastDiffers});
     ASSERT_TRUE(r.ok);
     const std::vector<std::pair<int, int>> expected{{1, 1}, {1, 291}, {3, 292}};
@@ -271,8 +263,8 @@ TEST(catalogRead, PerModelConflictsNameModelAndField)
 
 TEST(catalogRead, RowSplitAnywhereReadsAsOnOneLine)
 {
-    std::vector<Record> records{listRecord("S", {Row{{3, "a"}, {9, "1.25"}, {250, "4"}},
-                                                 Row{{3, "b"}, {290, "pic"}, {292, "http://s"}}})};
+    std::vector<Record> records{record("S", {Row{{3, "a"}, {9, "1.25"}, {250, "4"}},
+                                             Row{{3, "b"}, {290, "pic"}, {292, "http://s"}}})};
     const QString whole = fixture::catalogText(records);
     const CatalogLoad ref = load(fixture::encode1251(whole));
     ASSERT_TRUE(ref.ok);
@@ -290,7 +282,7 @@ TEST(catalogRead, RowSplitAnywhereReadsAsOnOneLine)
 TEST(catalogRead, UnquotedCommaShiftsTheRow)
 {
     // "А, Б" unquoted in field 8 pushes " Б" into the float field 9.
-    QString text = fixture::catalogText({listRecord("A", {Row{{8, "CAP"}}})});
+    QString text = fixture::catalogText({record("A", {Row{{8, "CAP"}}})});
     text.replace(",CAP,", ",А, Б,");
     const CatalogLoad r = load(fixture::encode1251(text));
     ASSERT_FALSE(r.ok);
@@ -303,7 +295,7 @@ TEST(catalogRead, FileOnDiskLoadsLikeBytesAcrossChunks)
     // Several MiB with varying rows and one line longer than a read chunk.
     std::vector<Record> records;
     for (int m = 1; m <= 40; ++m) {
-        Record rec = listRecord("M" + QString::number(m), {});
+        Record rec = record("M" + QString::number(m), {});
         for (int r = 1; r <= 200; ++r)
             rec.rows.push_back(Row{{3, QString::number(r) + "x" + QString::number(m)},
                                    {5, QString::number(r * 0.001 + m, 'f', 4)},
