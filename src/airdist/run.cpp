@@ -8,6 +8,7 @@
 #include "journal/journal.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vindral {
 
@@ -31,6 +32,48 @@ QString notANumber(const QString& shownName, const QString& text)
     return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
                    "разделитель — %3.")
         .arg(shownName, text, numbers::decimalSeparatorName());
+}
+
+QString tooLarge(const QString& shownName, const QString& text)
+{
+    return QString("Значение «%1» слишком велико по модулю для расчета: «%2».")
+        .arg(shownName, text);
+}
+
+// Module state is single precision: a value beyond its range cannot be held.
+bool fitsSingle(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
+enum class Area { Outlet, Reference };
+
+// Why an area of the device cannot be used in the formulas, "" when it can.
+// `catalogValue` is the catalog field the area comes from (the area itself
+// for a list size, the deduction for width × height, per section for length).
+QString areaRefusal(Area which, double area, SizeEntry entry, double catalogValue)
+{
+    if (std::isfinite(area) && area > 0)
+        return {};
+    const QString name = which == Area::Outlet ? "Площадь выпуска воздухораспределителя (F0)"
+                                               : "Расчетная площадь воздухораспределителя (FdP)";
+    if (!std::isfinite(area))
+        return name + " получается слишком большой для расчета. Проверьте типоразмер.";
+    switch (entry) {
+    case SizeEntry::List:
+        return name + " в каталоге для этого типоразмера не больше нуля. Расчет для него "
+                      "невозможен; выберите другой типоразмер.";
+    case SizeEntry::WidthHeight:
+        return name + QString(" получается нулевой: размеры A и B должны быть больше вычета "
+                              "каталога (%1 мм). Проверьте типоразмер.")
+                          .arg(numbers::show(catalogValue, 3));
+    case SizeEntry::Length:
+        if (!(catalogValue > 0))
+            return name + " одной секции в каталоге не больше нуля. Расчет для этой модели "
+                          "невозможен.";
+        return name + " получается нулевой или отрицательной. Проверьте длину.";
+    }
+    return {};
 }
 
 airdist::Series seriesOf(const QString& model)
@@ -76,6 +119,11 @@ const SchemeStage* schemeStage(const QString& letter)
 
 void Form::runAirCalculation()
 {
+    // Isothermal switch, the first step: equal texts, character for character.
+    // A run refused below still leaves the box ticked.
+    if (control("TxtBx_Ish_t0").text == control("TxtBx_Ish_t").text)
+        setChecked("Chk_Iztrm", true);
+
     if (!modelIsChosen_ || ModelIndex <= 0) {
         message(kInputTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
                              "типоразмер воздухораспределителя.");
@@ -94,7 +142,15 @@ void Form::runAirCalculation()
         return;
     }
 
-    // Every input the run uses must be a number; the others read as 0.
+    const SizeEntry entry = sizeEntry();
+    if (entry == SizeEntry::List && control("Cmb_Tprzmr").selected < 0) {
+        message(kInputTitle, "Типоразмер не выбран. Выберите типоразмер воздухораспределителя "
+                             "из списка.");
+        return;
+    }
+
+    // Every input the run uses must be a number that the calculation can
+    // hold; the others read as 0.
     auto read = [this](const QString& box, const QString& shownName, bool required,
                        double* value) -> bool {
         const QString text = control(box).text;
@@ -102,6 +158,14 @@ void Form::runAirCalculation()
         if (!v && required) {
             message(kInputTitle, notANumber(shownName, text));
             return false;
+        }
+        if (v && !fitsSingle(*v)) {
+            if (required) {
+                message(kInputTitle, tooLarge(shownName, text));
+                return false;
+            }
+            *value = 0;
+            return true;
         }
         *value = v.value_or(0.0);
         return true;
@@ -118,17 +182,12 @@ void Form::runAirCalculation()
     if (!read("TxtBx_L_BS", "L0", !airMode, &flowBS))
         return;
 
-    const SizeEntry entry = sizeEntry();
     double A = 0, B = 0, length = 0;
     if (entry == SizeEntry::WidthHeight &&
         (!read("TxtBx_A", "A", true, &A) || !read("TxtBx_B", "B", true, &B)))
         return;
     if (entry == SizeEntry::Length && !read("TxtBx_Dlina", "Длина", true, &length))
         return;
-
-    // Isothermal switch: equal texts, character for character.
-    if (control("TxtBx_Ish_t0").text == control("TxtBx_Ish_t").text)
-        setChecked("Chk_Iztrm", true);
 
     const int r = SizeIndex, m = ModelIndex;
     const Catalog& c = catalog_;
@@ -140,6 +199,10 @@ void Form::runAirCalculation()
     in.sizeB = B;
     in.length = length;
     in.halfSections = modelName.mid(1, 3) == "ЗУК";
+    if (entry == SizeEntry::Length && !airdist::lengthFits(length, in.halfSections)) {
+        message(kInputTitle, tooLarge("Длина", control("TxtBx_Dlina").text));
+        return;
+    }
     in.series = seriesOf(modelName);
     in.outletArea = c.real(5, r, m);
     in.refArea = c.real(6, r, m);
@@ -158,9 +221,27 @@ void Form::runAirCalculation()
     in.rawJetForm = sel.rawJetForm;
     in.box = sel.box;
     const airdist::Supply s = airdist::computeSupply(in);
-    if (!(s.F0 > 0) || !(s.FdP > 0) || !std::isfinite(s.Zeta) || !std::isfinite(s.KReg)) {
-        message(kInputTitle, "Площадь выпуска или расчетная площадь воздухораспределителя "
-                             "получается нулевой или отрицательной. Проверьте типоразмер.");
+    // The pressure-loss-only mode needs only the reference area.
+    QString areaProblem = areaRefusal(Area::Reference, s.FdP, entry, in.refArea);
+    if (areaProblem.isEmpty() && airMode)
+        areaProblem = areaRefusal(Area::Outlet, s.F0, entry, in.outletArea);
+    if (!areaProblem.isEmpty()) {
+        message(kInputTitle, areaProblem);
+        return;
+    }
+
+    // The excess temperature is a difference of two inputs that each fit.
+    const double dt0 = ish[8] - ish[7];
+    if (!fitsSingle(dt0)) {
+        message(kInputTitle, tooLarge("t0 − tоз", control("TxtBx_Ish_t0").text));
+        return;
+    }
+    const double flow = airMode ? ish[6] / 3600.0 : flowBS / 3600.0;
+    const double shownLoss = numbers::roundHalfEven(airdist::pressureLoss(s, flow), 0);
+    if (!std::isfinite(shownLoss)) {
+        message(kInputTitle, "Потери давления при этих исходных данных не вычисляются "
+                             "(получается бесконечно большое число). Проверьте расход L0 и "
+                             "размеры воздухораспределителя.");
         return;
     }
 
@@ -171,16 +252,16 @@ void Form::runAirCalculation()
     Ish_hoz = float(ish[4]);
     Ish_L0 = float(ish[6] / 3600.0);
     Ish_Toz = float(ish[7] + 273.0);
-    Ish_dt0 = float(ish[8] - ish[7]);
+    Ish_dt0 = float(dt0);
     const double Alfa = ish[5] * double(Pi) / 180.0;
     const double g = 9.81;
     const double n = 0.85 * s.m;
-    const double dP = numbers::roundHalfEven(airdist::pressureLoss(s, Ish_L0), 0);
+    const double dP =
+        airMode ? shownLoss : numbers::roundHalfEven(airdist::pressureLoss(s, Ish_L0), 0);
     ResultNote = "";
 
     if (!airMode) {
-        const double dPBS = numbers::roundHalfEven(airdist::pressureLoss(s, flowBS / 3600.0), 0);
-        setText("TxtBx_P_BS", numbers::show(dPBS, 0));
+        setText("TxtBx_P_BS", numbers::show(shownLoss, 0));
         closingStage();
         return;
     }
@@ -207,7 +288,7 @@ void Form::runAirCalculation()
     const airdist::StageOutput out = stage->run(*this, base);
 
     auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
-    if (out.refusal || !finite(out.vx) || !finite(out.dtx) || !finite(out.xotr)) {
+    if (out.refusal || !finite(out.p) || !finite(out.vx) || !finite(out.dtx) || !finite(out.xotr)) {
         message("Схема " + scheme,
                 out.refusal.value_or("Исходные данные не позволяют выполнить расчет по этой "
                                      "схеме. Проверьте размеры и температуры."));

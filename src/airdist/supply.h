@@ -37,7 +37,13 @@ struct Supply {
     double m = 0, Zeta = 0, KReg = 1;
 };
 
+// A length entry gives no areas (F0 = FdP = 0) when the length does not fit
+// the count of sections (see lengthFits); a width × height entry gives 0 when
+// a side is not larger than its deduction.
 Supply computeSupply(const SupplyInput& in);
+
+// Whether a typed length (mm) can be counted in sections.
+bool lengthFits(double length, bool halfSections);
 
 // ΔP in Pa for a flow in m³/s.
 double pressureLoss(const Supply& s, double flow);

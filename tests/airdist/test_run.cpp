@@ -29,7 +29,7 @@ struct RunTest : ::testing::Test {
     {
         w = std::make_unique<Window>(recs);
         ASSERT_TRUE(w->started);
-        w->pick(type, model);
+        w->pickSized(type, model);
     }
     QStringList journal() { return w->f().journal(); }
 };
@@ -167,7 +167,7 @@ TEST_F(RunTest, SentinelInBothModes)
     EXPECT_EQ(w->text("TxtBx_p"), "-");
     EXPECT_EQ(journal().last().split('|')[15], "     -");
 
-    w->pick("Клапаны", "Клапан");
+    w->pickSized("Клапаны", "Клапан");
     w->click("Cmd_Start");
     EXPECT_EQ(w->text("TxtBx_p"), "-");
     EXPECT_NE(w->text("TxtBx_P_BS"), "-");
@@ -191,6 +191,7 @@ TEST_F(RunTest, AirRowColumns)
         }
 
     w->choose("Cmb_VidVR", QString(25, QChar(0x0416)));
+    w->choose("Cmb_Tprzmr", "200x100");
     w->click("Cmd_Start");
     EXPECT_EQ(journal().last().indexOf('|'), 25);
     EXPECT_EQ(journal().last().size(), 144);
@@ -260,6 +261,161 @@ TEST_F(RunTest, NoModelChosen)
     ASSERT_EQ(w->rec.messages.size(), 1u);
     EXPECT_TRUE(w->rec.messages[0].text.contains("не выбран"));
     EXPECT_EQ(journal().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A device whose size is typed as A × B, with deductions f5 and f6 (mm).
+Record typedSize(const QString& name, const QString& type, const QStringList& codes,
+                 const QString& f5, const QString& f6, const QString& zeta)
+{
+    Record r = listModel(name, type, codes, {"n"});
+    r.rows[0].set(5, f5).set(6, f6).set(11, zeta);
+    return r;
+}
+
+TEST_F(RunTest, NoInfiniteOrUndefinedLossIsShown)
+{
+    const QStringList none = {"", "", "", "", "", ""}, a = {"А", "", "", "", "", ""};
+    Record kdr = listModel("КДР", "Клапаны", none, {"100"});
+    kdr.rows[0].set(5, "0.00785").set(6, "0.00785").set(11, "1");
+    struct Case {
+        const char* name;
+        Record record;
+        std::vector<std::pair<const char*, QString>> typed;
+        const char* shownBox;
+    };
+    const Case cases[] = {
+        {"huge flow, pressure only", kdr, {{"TxtBx_L_BS", "1e160"}}, "TxtBx_P_BS"},
+        {"tiny area, pressure only",
+         typedSize("КВР", "Клапаны", none, "0", "0", "0.8"),
+         {{"TxtBx_A", "1e-150"}, {"TxtBx_B", "1e-150"}},
+         "TxtBx_P_BS"},
+        {"tiny area beside a finite velocity",
+         typedSize("РВД", "Решетки", a, "0", "0", "2.6"),
+         {{"TxtBx_A", "1e-150"}, {"TxtBx_B", "1e-150"}},
+         "TxtBx_p"},
+        {"zero ζ times an infinite velocity",
+         typedSize("КВР", "Клапаны", none, "0", "0", "0"),
+         {{"TxtBx_A", "1e-155"}, {"TxtBx_B", "1e-155"}},
+         "TxtBx_P_BS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({c.record}, c.record.type, c.record.model);
+        for (const auto& [box, text] : c.typed)
+            w->type(box, text);
+        w->click("Cmd_Start");
+        ASSERT_EQ(w->rec.messages.size(), 1u);
+        EXPECT_EQ(w->rec.messages[0].title, "Исходные данные");
+        EXPECT_EQ(w->text(c.shownBox), "");
+        EXPECT_EQ(w->text("TxtBx_Vx"), "");
+        EXPECT_EQ(journal().size(), 1);
+    }
+}
+
+TEST_F(RunTest, LengthBeyondWhatCanBeCountedIsRefused)
+{
+    Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
+    slot.rows[0].set(5, "0.05").set(6, "0.05");
+    for (const QString& length : {QString("1e300"), QString("2147483647500")}) {
+        SCOPED_TRACE(length.toStdString());
+        start({slot}, "Щелевые", "Щель");
+        w->type("TxtBx_Dlina", length);
+        w->click("Cmd_Start");
+        ASSERT_EQ(w->rec.messages.size(), 1u);
+        EXPECT_TRUE(w->rec.messages[0].text.contains("«Длина»"))
+            << w->rec.messages[0].text.toStdString();
+        EXPECT_EQ(w->text("TxtBx_p"), "");
+        EXPECT_EQ(journal().size(), 1);
+    }
+}
+
+TEST_F(RunTest, PressureOnlyModeNeedsOnlyTheReferenceArea)
+{
+    Record valve = listModel("Клапан", "Клапаны", {"", "", "", "", "", ""}, {"d200"});
+    valve.rows[0].set(5, "0").set(6, "0.125").set(11, "2.5");
+    start({valve}, "Клапаны", "Клапан");
+    w->type("TxtBx_L_BS", "1350");
+    w->click("Cmd_Start");
+    ASSERT_TRUE(w->rec.messages.empty()) << w->rec.messages[0].text.toStdString();
+    EXPECT_EQ(w->text("TxtBx_P_BS"), "14");
+
+    valve.rows[0].set(5, "0.125").set(6, "0");
+    start({valve}, "Клапаны", "Клапан");
+    w->click("Cmd_Start");
+    ASSERT_EQ(w->rec.messages.size(), 1u);
+    EXPECT_TRUE(w->rec.messages[0].text.contains("Расчетная площадь"));
+}
+
+TEST_F(RunTest, AirModeSaysWhichAreaIsZeroAndWhereItComesFrom)
+{
+    const QStringList a = {"А", "", "", "", "", ""};
+    Record noOutlet = exampleModel();
+    noOutlet.rows[0].set(5, "0");
+    Record noReference = exampleModel();
+    noReference.rows[0].set(6, "0");
+    struct Case {
+        const char* name;
+        Record record;
+        QString size; // typed A and B, "" for a list size
+        QStringList inMessage;
+    };
+    const Case cases[] = {
+        {"outlet area in the catalog", noOutlet, "", {"Площадь выпуска", "в каталоге"}},
+        {"reference area in the catalog", noReference, "", {"Расчетная площадь", "в каталоге"}},
+        {"sides below the deduction",
+         typedSize("Решетка AB", "Решетки", a, "20", "0", "1"),
+         "10",
+         {"Площадь выпуска", "вычета"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({c.record}, c.record.type, c.record.model);
+        if (!c.size.isEmpty()) {
+            w->type("TxtBx_A", c.size);
+            w->type("TxtBx_B", c.size);
+        }
+        w->click("Cmd_Start");
+        ASSERT_EQ(w->rec.messages.size(), 1u);
+        for (const QString& part : c.inMessage)
+            EXPECT_TRUE(w->rec.messages[0].text.contains(part))
+                << w->rec.messages[0].text.toStdString();
+        EXPECT_EQ(w->text("TxtBx_Vx"), "");
+        EXPECT_EQ(journal().size(), 1);
+    }
+}
+
+TEST_F(RunTest, ListModelWithoutAChosenSizeIsRefused)
+{
+    w = std::make_unique<Window>(std::vector<Record>{exampleModel()});
+    w->pick("Решетки", "Решетка 1");
+    w->click("Cmd_Start");
+    ASSERT_EQ(w->rec.messages.size(), 1u);
+    EXPECT_TRUE(w->rec.messages[0].text.contains("Типоразмер не выбран"));
+    EXPECT_EQ(w->text("TxtBx_Vx"), "");
+    EXPECT_EQ(journal().size(), 1);
+
+    w->choose("Cmb_Tprzmr", "200x100");
+    w->click("Cmd_Start");
+    EXPECT_EQ(w->rec.messages.size(), 1u);
+    EXPECT_EQ(journal().size(), 2);
+    EXPECT_EQ(journal().last().split('|')[1], "    200x100");
+}
+
+TEST_F(RunTest, IsothermalSwitchComesBeforeTheInputCheck)
+{
+    start({exampleModel()}, "Решетки", "Решетка 1");
+    w->type("TxtBx_Ish_t", "22");
+    w->type("TxtBx_Ish_t0", "22");
+    w->type("TxtBx_Ish_a", "abc");
+    w->click("Cmd_Start");
+    ASSERT_EQ(w->rec.messages.size(), 1u);
+    EXPECT_TRUE(w->rec.messages[0].text.contains("«a»"));
+    EXPECT_TRUE(w->checked("Chk_Iztrm"));
+    EXPECT_FALSE(w->visible("TxtBx_Ish_t0"));
 }
 
 } // namespace

@@ -59,6 +59,14 @@ public:
         choose("Cmb_TipVR", type);
         choose("Cmb_VidVR", model);
     }
+    // Type, model and, for a list model, its first size: ready for "Считай!".
+    void pickSized(const QString& type, const QString& model)
+    {
+        pick(type, model);
+        const QStringList sizes = form->control("Cmb_Tprzmr").items;
+        if (form->control("Frm_Tprzmr").visible && !sizes.isEmpty())
+            choose("Cmb_Tprzmr", sizes.first());
+    }
 
     ProgramDir dir;
     Recording rec;

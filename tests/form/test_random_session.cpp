@@ -17,8 +17,10 @@ TEST(RandomSession, NeverShowsBrokenNumbers)
     ASSERT_TRUE(f.startup(&error)) << error.toStdString();
     vindral::Form* form = &f;
 
-    const QStringList texts = {"0",   "-5",   "5",  "12", "2.5", "2,5",   "abc",   "",
-                               "1e3", "1000", "22", "17", "300", "0,001", "99999", " 7 "};
+    // Everyday values, wrong ones and the extremes of what a number can hold.
+    const QStringList texts = {"0",     "-5",  "5",     "12",     "2.5",   "2,5", "abc",
+                               "",      "1e3", "1000",  "22",     "17",    "300", "0,001",
+                               "99999", " 7 ", "1e160", "1e-150", "1e300", "-0",  "2147483647500"};
     QStringList clickable, boxes, combos;
     for (const vindral::Control& c : form->controls()) {
         using K = vindral::ControlKind;
@@ -41,6 +43,10 @@ TEST(RandomSession, NeverShowsBrokenNumbers)
             const QStringList items = form->control(name).items;
             if (!items.isEmpty())
                 form->choose(name, items[rng.bounded(items.size())]);
+            // A user who picks a model usually picks its size next.
+            const QStringList sizes = form->control("Cmb_Tprzmr").items;
+            if (name == "Cmb_VidVR" && !sizes.isEmpty() && rng.bounded(2) == 0)
+                form->choose("Cmb_Tprzmr", sizes[rng.bounded(sizes.size())]);
         } else if (what < 9) {
             form->type(boxes[rng.bounded(boxes.size())], texts[rng.bounded(texts.size())]);
         } else {

@@ -119,7 +119,7 @@ TEST(Links, OpenOnlyWebAddresses)
 TEST(Panels, VisibilityTable)
 {
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
+    w.pickSized("Решетки", "Решетка 1");
     const char* boxes[9] = {"TxtBx_Ish_a",  "TxtBx_Ish_b",   "TxtBx_Ish_h",
                             "TxtBx_Ish_h0", "TxtBx_Ish_hoz", "TxtBx_Ish_alfa",
                             "TxtBx_Ish_L",  "TxtBx_Ish_t",   "TxtBx_Ish_t0"};
@@ -164,7 +164,7 @@ TEST(Panels, MissingSchemePictureLeavesPanelUsable)
 TEST(Panels, IsothermalTickAndUntick)
 {
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
+    w.pickSized("Решетки", "Решетка 1");
     w.type("TxtBx_Ish_a", "12");
     w.type("TxtBx_Ish_t0", "17");
     w.click("Cmd_Start");
@@ -188,7 +188,7 @@ TEST(Panels, IsothermalTickAndUntick)
 TEST(Panels, SchemeChoiceUnticksIsothermal)
 {
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
+    w.pickSized("Решетки", "Решетка 1");
     w.click("Chk_Iztrm");
     w.click("Opt_ShV");
     EXPECT_FALSE(w.checked("Chk_Iztrm"));
@@ -204,7 +204,7 @@ TEST(Panels, EveryInputChangeClearsResults)
                             "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_L", "TxtBx_Ish_t",
                             "TxtBx_Ish_t0",  "TxtBx_A",        "TxtBx_B",     "TxtBx_Dlina"};
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
+    w.pickSized("Решетки", "Решетка 1");
     w.type("TxtBx_Ish_a", "12");
     w.type("TxtBx_Ish_t0", "17");
     for (const char* input : inputs) {
@@ -233,7 +233,7 @@ TEST(Commands, NotYetBuiltSaySo)
 TEST(Panels, PressureOnlyFlowChangeClearsLoss)
 {
     Window w(demo());
-    w.pick("Клапаны", "Клапан");
+    w.pickSized("Клапаны", "Клапан");
     w.click("Cmd_Start");
     ASSERT_FALSE(w.text("TxtBx_P_BS").isEmpty());
     w.type("TxtBx_L_BS", "500");

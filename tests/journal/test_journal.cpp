@@ -13,7 +13,7 @@ struct JournalTest : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(w.started);
-        w.pick("Решетки", "Решетка 1");
+        w.pickSized("Решетки", "Решетка 1");
     }
     void calc()
     {

@@ -386,7 +386,7 @@ TEST(SizeChoice, RowWithoutJetFormHidesFrame)
 TEST(SizeChoice, KeepsAcousticAndPressureOnlyResults)
 {
     Window w({listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"})});
-    w.pick("Решетки", "Р");
+    w.pickSized("Решетки", "Р");
     w.click("Cmd_Start");
     ASSERT_FALSE(w.text("TxtBx_Vx").isEmpty());
     const auto journal = w.f().journal();
