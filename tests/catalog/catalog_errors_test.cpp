@@ -112,6 +112,42 @@ const ErrorCase kErrors[] = {
          return fixture::catalogBytes({record("A", {Row{{246, "1e39"}}})});
      },
      2, 246, "ожидалось число не больше 3.4E38 по модулю, найдено \"1e39\""},
+    {"FloatOverflowBeyondADouble",
+     [] {
+         return fixture::catalogBytes({record("A", {Row{{246, "-1e400"}}})});
+     },
+     2, 246, "ожидалось число не больше 3.4E38 по модулю, найдено \"-1e400\""},
+    {"TinyNumberInAnIntegerField",
+     [] {
+         return fixture::catalogBytes({record("A", {Row{{250, "1e-400"}}})});
+     },
+     2, 250, "ожидалось целое число, найдено \"1e-400\""},
+    // A blank line where a row should begin is reported as itself, not as the
+    // shifted fields after it.
+    {"BlankLineAfterTheHeader",
+     [] { return fixture::catalogBytes({record("A", {Row{}})}).insert(9, "\r\n"); }, 2, 0,
+     "ожидалось начало записи 1, найдена пустая строка"},
+    {"BlankLineBetweenRecords",
+     [] {
+         const QByteArray a = fixture::catalogBytes({record("A", {Row{}, Row{}})});
+         const QByteArray b = fixture::catalogBytes({record("B", {Row{{3, "200x100"}}})}, "");
+         return a + " \t\r\n" + b.mid(2);
+     },
+     4, 0, "ожидалось начало записи 2, найдена пустая строка"},
+    {"BlankLineBetweenRowsOfARecord",
+     [] {
+         QByteArray bytes = fixture::catalogBytes({record("A", {Row{}, Row{}, Row{}})});
+         const qsizetype row2 = bytes.indexOf("\r\n", 9) + 2;
+         return bytes.insert(row2, "\r\n");
+     },
+     3, 0, "ожидалось продолжение записи 1 (строка записи 2 из 3), найдена пустая строка"},
+    {"RecordShortOfRowsBeforeBlankLines",
+     [] {
+         Record r = record("A", {Row{}, Row{}});
+         r.rowCount = 3;
+         return fixture::catalogBytes({r}) + "\r\n  \r\n";
+     },
+     3, 1, "ожидалось продолжение записи 1 (строка записи 3 из 3), найден конец файла"},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os)

@@ -160,6 +160,9 @@ const LoadCase kCases[] = {
                                                         {11, "1e2"},
                                                         {12, "48"},
                                                         {13, "1e-50"},
+                                                        {21, "1e-400"},
+                                                        {22, "-1e-99999999999999999999"},
+                                                        {23, "0.0e99999"},
                                                         {20, "\t-0.75 "},
                                                         {7, "12.0"},
                                                         {250, "-32768"},
@@ -177,6 +180,9 @@ const LoadCase kCases[] = {
          EXPECT_EQ(c.real(11, 1, 1), 100.f);
          EXPECT_EQ(c.real(12, 1, 1), 48.f);
          EXPECT_EQ(c.real(13, 1, 1), 0.f);
+         EXPECT_EQ(c.real(21, 1, 1), 0.f); // too small for a double as well
+         EXPECT_EQ(c.real(22, 1, 1), 0.f);
+         EXPECT_EQ(c.real(23, 1, 1), 0.f);
          EXPECT_EQ(c.real(20, 1, 1), -0.75f); // quoted by the fixture, blanks and all
          EXPECT_EQ(c.integer(7, 1, 1), 12);
          EXPECT_EQ(c.integer(250, 1, 1), -32768);
