@@ -1,12 +1,18 @@
 # Vindral: `make run` starts the window on the bundled demo catalog,
-# `make test` runs every test, `make package` makes the Debian package.
+# `make test` runs every test, `make test-sanitize` runs them again under
+# AddressSanitizer and UBSan, `make fuzz` fuzzes the catalog reader,
+# `make package` makes the Debian package.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 PACKAGE_BUILD ?= build-deb
+# Seconds of fuzzing per target.
+FUZZ_TIME ?= 60
 JOBS ?= $(shell nproc)
 # More CMake settings for the package, e.g. -DVINDRAL_PACKAGE_MAINTAINER="Name <address>".
 PACKAGE_OPTIONS ?=
 
-.PHONY: setup build run test bench package clean
+.PHONY: setup build run test test-sanitize fuzz bench package clean
 
 setup:
 	@sh scripts/setup.sh
@@ -22,6 +28,27 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite built with the sanitizers in a folder of its own; any report
+# of theirs fails the test that caused it.
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DVINDRAL_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The catalog reader under libFuzzer for FUZZ_TIME seconds, from the seeds, the
+# demo catalog and what earlier runs found; a crash input lands in
+# $(FUZZ_BUILD)/crashes/.
+fuzz:
+	@sh scripts/setup.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DVINDRAL_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_catalog
+	@mkdir -p $(FUZZ_BUILD)/corpus/catalog $(FUZZ_BUILD)/crashes
+	@cp data/A/b $(FUZZ_BUILD)/corpus/catalog/demo
+	$(FUZZ_BUILD)/fuzz/fuzz_catalog -max_total_time=$(FUZZ_TIME) -dict=fuzz/catalog.dict \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus/catalog fuzz/seeds/catalog
 
 bench: build
 	$(BUILD)/bench/catalog_load
@@ -42,4 +69,4 @@ package:
 	@ls $(PACKAGE_BUILD)/vindral_*.deb
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

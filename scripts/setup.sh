@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need; with the argument
 # "package" also those that make and check the Debian package and render the
-# icon. Quick and silent when everything is present already.
+# icon, with "fuzz" the compiler and runtime of the fuzz targets. Quick and
+# silent when everything is present already.
 set -e
 
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev \
@@ -9,6 +10,9 @@ libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
 xvfb xauth imagemagick poppler-utils qt6-translations-l10n desktop-file-utils"
 if [ "$1" = "package" ]; then
     PACKAGES="$PACKAGES dpkg-dev file lintian librsvg2-bin"
+fi
+if [ "$1" = "fuzz" ]; then
+    PACKAGES="$PACKAGES clang libclang-rt-dev"
 fi
 
 missing=""
