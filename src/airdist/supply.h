@@ -1,11 +1,11 @@
 #pragma once
 // Supply parameters and pressure loss of the configured device.
 
+#include "airdist/entry.h"
+
 #include <array>
 
 namespace vindral::airdist {
-
-enum class Entry { List, WidthHeight, Length };
 enum class Series { Other, ZUT, ZMT, ZFT }; // last three characters of the model name
 
 // What the pressure-loss stage needs, all catalog values at the current row.

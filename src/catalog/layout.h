@@ -30,14 +30,32 @@ inline constexpr float kNoLossSentinel = 111111.0f;
 
 // Jet-form position blocks.
 inline constexpr int kJetFormBlock[4] = {8, 68, 127, 186};
-constexpr int jetFormCaption(int p) { return kJetFormBlock[p - 1]; }
-constexpr int velCoef(int p) { return kJetFormBlock[p - 1] + 1; }
+constexpr int jetFormCaption(int p)
+{
+    return kJetFormBlock[p - 1];
+}
+constexpr int velCoef(int p)
+{
+    return kJetFormBlock[p - 1] + 1;
+}
 // Block 1 carries the flat-jet coefficient after m; the others do not.
-constexpr int zetaNoBox(int p) { return kJetFormBlock[p - 1] + (p == 1 ? 3 : 2); }
-constexpr int zetaBox(int p) { return zetaNoBox(p) + 1; }
-constexpr int schemeCode(int p, int s) { return zetaBox(p) + 2 + s; }
+constexpr int zetaNoBox(int p)
+{
+    return kJetFormBlock[p - 1] + (p == 1 ? 3 : 2);
+}
+constexpr int zetaBox(int p)
+{
+    return zetaNoBox(p) + 1;
+}
+constexpr int schemeCode(int p, int s)
+{
+    return zetaBox(p) + 2 + s;
+}
 // Row 1 of a position that offers no scheme holds the solid angle (in π) here.
-constexpr int solidAngle(int p) { return schemeCode(p, 0); }
+constexpr int solidAngle(int p)
+{
+    return schemeCode(p, 0);
+}
 // Scheme Ж reads the Д code of jet-form position 1 as a velocity coefficient.
 inline constexpr int kCeilingJetCoef = 18;
 
@@ -50,9 +68,18 @@ constexpr int acoustic(int p, bool withBox, AcousticSet set, int band)
 }
 
 // Flow-regulator position blocks.
-constexpr int flowRegCaption(int q) { return 245 + 9 * (q - 1); }
-constexpr int flowRegFactor(int q, int p) { return flowRegCaption(q) + p; }
-constexpr int regNoise(int q, int p) { return flowRegCaption(q) + 4 + p; }
+constexpr int flowRegCaption(int q)
+{
+    return 245 + 9 * (q - 1);
+}
+constexpr int flowRegFactor(int q, int p)
+{
+    return flowRegCaption(q) + p;
+}
+constexpr int regNoise(int q, int p)
+{
+    return flowRegCaption(q) + 4 + p;
+}
 
 // The layout as the file numbers it.
 static_assert(velCoef(1) == 9 && velCoef(4) == 187);

@@ -1,8 +1,8 @@
 #include "cli/runner.h"
 
 #include "cli/state.h"
+#include "form/environment.h"
 #include "form/form.h"
-#include "selection/selection.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,8 @@ int runScript(const QString& programDir, const QString& scriptPath)
     }
 
     Recorder rec;
-    Form form(programDir, rec, rec);
+    SystemClock clock;
+    Form form(programDir, Environment{rec, rec, rec, clock});
     QString startError;
     if (!form.startup(&startError)) {
         err(startError);
@@ -204,7 +205,7 @@ int main(const QStringList& args, const QString& executableDir)
         return runScript(programDir, script);
     }
     if (command == "check")
-        return checkCatalog(programDir);
+        return printCatalogCheck(programDir);
     return usage();
 }
 

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "form/groups.h"
 #include "form/settings.h"
 
 namespace vindral {
@@ -56,7 +57,7 @@ QString welcomeText()
 QString windowCaption()
 {
     return "Vindral.  Программа расчета воздухораспределения. " +
-           QString(settings::kFeedbackAddress) + QString(107, ' ') + "Версия 2019.03";
+           QString(settings::kFeedbackAddress) + QString(107, ' ') + "Версия " + settings::kVersion;
 }
 
 QStringList roomTypes()
@@ -175,25 +176,10 @@ std::vector<Control> designControls()
     b.add(K::Image, "Img_Sh");
     b.add(K::Link, "Lbl_Mtdk", "Открыть методику");
     b.beginFrame("Frm_IshData", "Исходные данные", "Frm_VbrShm");
-    struct Input {
-        const char* box;
-        const char* caption;
-        const char* unit;
-        const char* value;
-    };
-    const Input inputs[] = {
-        {"TxtBx_Ish_a", "a = ", "м", "5"},        {"TxtBx_Ish_b", "b = ", "м", "5"},
-        {"TxtBx_Ish_h", "h = ", "м", "5"},        {"TxtBx_Ish_h0", "h0 = ", "м", "4"},
-        {"TxtBx_Ish_hoz", "hоз = ", "м", "2"},    {"TxtBx_Ish_alfa", "α = ", "°", "-20"},
-        {"TxtBx_Ish_L", "L0 = ", "м3/ч", "1000"}, {"TxtBx_Ish_t", "tоз = ", "°C", "22"},
-        {"TxtBx_Ish_t0", "t0 = ", "°C", "25"},
-    };
-    int k = 0;
-    for (const Input& in : inputs) {
-        ++k;
-        b.add(K::Label, QString("Lbl_IshPar%1").arg(k), in.caption);
-        b.add(K::TextBox, in.box, in.value);
-        b.add(K::Label, QString("Lbl_IshRzmrnst%1").arg(k), in.unit);
+    for (const groups::SchemeInput& in : groups::kSchemeInputs) {
+        b.add(K::Label, in.group.caption, in.captionText);
+        b.add(K::TextBox, in.group.box, in.designText);
+        b.add(K::Label, in.group.unit, in.unitText);
     }
     b.add(K::Check, "Chk_Iztrm", "Изотермическая струя");
     b.frame = "";
@@ -252,8 +238,7 @@ std::vector<Control> designControls()
     b.frame = "Frm_Akust";
     b.add(K::Command, "Cmd_StartAkust", "Расчет акустики", "Запуск расчета акустики");
     b.add(K::Image, "Img_AkZag");
-    for (const char* band : {"Lbl_63", "Lbl_125", "Lbl_250", "Lbl_500", "Lbl_1000", "Lbl_2000",
-                             "Lbl_4000", "Lbl_8000", "Lbl_dBA"})
+    for (const char* band : groups::kBandLabels)
         b.add(K::Label, band, "");
     b.add(K::Label, "Lbl_AkNote",
           "Акустический расчет выполняется на основе методики, изложенной в  СНиП II-12-77 "

@@ -378,7 +378,7 @@ TEST(DesktopWindow, LinkAndListEventsReachTheForm)
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(link, &release);
     ASSERT_EQ(d.win.rec.opened.size(), 1u);
-    EXPECT_EQ(d.win.rec.opened[0], d.win.f().LinkAddress);
+    EXPECT_EQ(d.win.rec.opened[0], d.win.sel().LinkAddress);
 
     auto* journal = d.w<QListWidget>("LstBx_Log");
     ASSERT_GE(journal->count(), 1);
@@ -420,7 +420,7 @@ TEST(DesktopWindow, ImagesShowTheirPictureFittedKeepingItsShape)
     wide.fill(Qt::red);
     ASSERT_TRUE(wide.save(dir.path() + "/jpg/Talvek.jpg", "PNG"));
     fixture::Recording rec;
-    vindral::Form form(dir.path(), rec, rec);
+    vindral::Form form(dir.path(), fixture::recordingEnvironment(rec));
     ASSERT_TRUE(form.startup(nullptr));
     MainWindow view(form);
 
@@ -448,14 +448,14 @@ TEST(PlotView, DrawsTheItemsInUserCoordinatesScaledToTheWidget)
     const QPoint middle(100, 50), quarter(50, 25);
     EXPECT_EQ(view.grab().toImage().pixelColor(middle), base); // nothing drawn yet
 
-    vindral::Plot plot;
+    vindral::airdist::Plot plot;
     plot.width = 8; // metres along the module
     plot.height = 4;
-    vindral::PlotItem diagonal;
+    vindral::airdist::PlotItem diagonal;
     diagonal.x1 = 0, diagonal.y1 = 0, diagonal.x2 = 8, diagonal.y2 = 4;
     diagonal.color = std::array<int, 3>{0, 255, 0};
     diagonal.width = 2;
-    vindral::PlotItem zone; // foreground colour, across at y = 1 m
+    vindral::airdist::PlotItem zone; // foreground colour, across at y = 1 m
     zone.x1 = 0, zone.y1 = 1, zone.x2 = 8, zone.y2 = 1;
     plot.items = {diagonal, zone};
     view.setPlot(plot);

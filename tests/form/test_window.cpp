@@ -1,6 +1,7 @@
 // Start-up state, layout rule, links, scheme panels and result resets.
 #include "common.h"
 
+#include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
 
@@ -19,10 +20,10 @@ TEST(Startup, InitialState)
     Window w(demo());
     ASSERT_TRUE(w.started) << w.startError.toStdString();
     EXPECT_EQ(w.f().windowHeight(), 5820);
-    EXPECT_EQ(w.f().ModelCount, 2);
-    EXPECT_EQ(w.f().ModelIndex, 0);
-    EXPECT_EQ(w.f().LinkAddress, vindral::settings::kSiteAddress);
-    EXPECT_EQ(w.f().Pi, 3.14159274f);
+    EXPECT_EQ(w.sel().ModelCount, 2);
+    EXPECT_EQ(w.sel().ModelIndex, 0);
+    EXPECT_EQ(w.sel().LinkAddress, vindral::settings::kSiteAddress);
+    EXPECT_EQ(w.sel().Pi, 3.14159274f);
     EXPECT_EQ(w.c("Cmb_TipVR").items, QStringList({"Клапаны", "Решетки"}));
     EXPECT_EQ(w.text("Cmb_TipVR"), "Тип воздухораспределителя");
     EXPECT_EQ(w.text("Cmb_TipPom"), vindral::roomTypes().first());
@@ -31,7 +32,7 @@ TEST(Startup, InitialState)
         EXPECT_FALSE(w.visible(hidden)) << hidden;
     EXPECT_TRUE(w.visible("TxtBx_Anons"));
     EXPECT_EQ(w.c("Img_VR").picture, QString("jpg/Talvek.jpg"));
-    EXPECT_EQ(w.f().journal(), QStringList{vindral::journal::kAirHeader});
+    EXPECT_EQ(w.journal(), QStringList{vindral::journal::kAirHeader});
     EXPECT_EQ(vindral::journal::kAirHeader.size(), 140);
     EXPECT_TRUE(w.f().caption().startsWith("Vindral.  Программа расчета воздухораспределения. "));
     EXPECT_TRUE(w.f().caption().endsWith(QString(107, ' ') + "Версия 2019.03"));
@@ -48,7 +49,7 @@ TEST(Startup, CatalogFailureStopsStartup)
 {
     ProgramDir dir;
     Recording rec;
-    vindral::Form form(dir.path(), rec, rec);
+    vindral::Form form(dir.path(), fixture::recordingEnvironment(rec));
     QString error;
     EXPECT_FALSE(form.startup(&error));
     EXPECT_TRUE(error.contains("A/b")) << error.toStdString();
@@ -94,7 +95,7 @@ TEST(Layout, LogThenAkustAndBack)
     w.click("Chk_Akust");
     EXPECT_EQ(w.f().windowHeight(), 8900);
     EXPECT_EQ(w.c("LstBx_Log").top, 5400);
-    EXPECT_EQ(w.f().journal().size(), 1);
+    EXPECT_EQ(w.journal().size(), 1);
 }
 
 TEST(Links, OpenOnlyWebAddresses)
@@ -157,7 +158,7 @@ TEST(Panels, MissingSchemePictureLeavesPanelUsable)
     w.pick("Решетки", "Решетка 1");
     w.click("Opt_ShG");
     EXPECT_FALSE(w.c("Img_Sh").picture.has_value());
-    EXPECT_EQ(w.f().selectedScheme(), "Г");
+    EXPECT_EQ(vindral::selectedScheme(w.f()), vindral::airdist::Scheme::G);
     EXPECT_TRUE(w.visible("TxtBx_Ish_h0"));
 }
 
@@ -227,7 +228,7 @@ TEST(Commands, NotYetBuiltSaySo)
     w.click("Cmd_Word");
     ASSERT_EQ(w.rec.messages.size(), 2u);
     EXPECT_TRUE(w.rec.messages[0].text.contains("не выполняется"));
-    EXPECT_EQ(w.f().journal().size(), 1);
+    EXPECT_EQ(w.journal().size(), 1);
 }
 
 TEST(Panels, PressureOnlyFlowChangeClearsLoss)

@@ -20,7 +20,7 @@ struct JournalTest : ::testing::Test {
         w.click("Cmd_Start");
         ASSERT_TRUE(w.rec.messages.empty());
     }
-    QStringList lines() { return w.f().journal(); }
+    QStringList lines() { return w.journal(); }
 };
 
 TEST_F(JournalTest, RowsUnderOneHeader)
@@ -58,7 +58,7 @@ TEST_F(JournalTest, DeleteOnEmptyListDoesNothing)
     EXPECT_TRUE(lines().isEmpty());
     w.click("Cmd_DelStr");
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
 }
 
 TEST_F(JournalTest, DeletingEveryLineIsNotAClear)
@@ -67,7 +67,7 @@ TEST_F(JournalTest, DeletingEveryLineIsNotAClear)
     w.click("Cmd_DelStr");
     w.click("Cmd_DelStr");
     ASSERT_TRUE(lines().isEmpty());
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
     calc();
     ASSERT_EQ(lines().size(), 1);
     EXPECT_NE(lines()[0], kAirHeader);
@@ -78,11 +78,11 @@ TEST_F(JournalTest, ClearThenHeaderFirst)
     calc();
     w.click("Cmd_Clear");
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(w.f().JournalCleared, 1);
+    EXPECT_EQ(w.flags().JournalCleared, 1);
     calc();
     ASSERT_EQ(lines().size(), 2);
     EXPECT_EQ(lines()[0], kAirHeader);
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
 }
 
 TEST_F(JournalTest, SelectOutOfRangeIsRefused)
@@ -115,8 +115,8 @@ TEST_F(JournalTest, HeaderRuleAcrossKinds)
     w.click("Cmd_Clear");
     appendAcousticRow(w.f(), "ac3");
     EXPECT_EQ(lines(), QStringList({kAcousticHeader, "ac3"}));
-    EXPECT_EQ(w.f().LastRowAcoustic, 1);
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().LastRowAcoustic, 1);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
 }
 
 } // namespace

@@ -23,11 +23,11 @@ TEST(TypeChoice, SameModelNameInTwoTypesSelectsTheChosenTypesRecord)
     Record c = listModel("Общая", "Диффузоры", {"", "", "В", "", "", ""});
     Window w({a, b, c});
     w.pick("Диффузоры", "Общая");
-    EXPECT_EQ(w.f().ModelIndex, 2);
+    EXPECT_EQ(w.sel().ModelIndex, 2);
     EXPECT_FALSE(w.visible("Opt_ShA"));
     EXPECT_TRUE(w.checked("Opt_ShB"));
     w.pick("Решетки", "Общая");
-    EXPECT_EQ(w.f().ModelIndex, 1);
+    EXPECT_EQ(w.sel().ModelIndex, 1);
     EXPECT_TRUE(w.checked("Opt_ShA"));
 }
 
@@ -42,7 +42,7 @@ TEST(TypeChoice, PictureFromTypesFirstRecordAndModelList)
     w.dir.addPicture("first.jpg");
     w.dir.addPicture("second.jpg");
     w.choose("Cmb_TipVR", "Решетки");
-    EXPECT_EQ(w.f().ModelIndex, 2);
+    EXPECT_EQ(w.sel().ModelIndex, 2);
     EXPECT_EQ(w.c("Img_VR").picture, QString("jpg/first.jpg"));
     EXPECT_EQ(w.c("Cmb_VidVR").items, QStringList({"Р-1", "Р-2"}));
     EXPECT_TRUE(w.visible("Cmb_VidVR"));
@@ -66,8 +66,8 @@ TEST(TypeChoice, AfterAModelReturnsToNeutralState)
     EXPECT_TRUE(w.visible("TxtBx_Anons"));
     EXPECT_EQ(w.c("Cmb_VidVR").items, QStringList{"Д-1"});
     EXPECT_EQ(w.text("Cmb_VidVR"), "Выбор воздухораспределителя");
-    EXPECT_EQ(w.f().ModelIndex, 2);
-    EXPECT_EQ(w.f().LinkAddress, vindral::settings::kSiteAddress);
+    EXPECT_EQ(w.sel().ModelIndex, 2);
+    EXPECT_EQ(w.sel().LinkAddress, vindral::settings::kSiteAddress);
 }
 
 TEST(ModelChoice, TypedSizeModelsWithoutBoxOrRegulator)
@@ -85,9 +85,9 @@ TEST(ModelChoice, TypedSizeModelsWithoutBoxOrRegulator)
         EXPECT_FALSE(w.visible("Frm_KSD"));
         EXPECT_FALSE(w.visible("Frm_RegRash"));
         EXPECT_FALSE(w.visible("Frm_RegForm"));
-        EXPECT_EQ(w.f().SizeIndex, 1);
+        EXPECT_EQ(w.sel().SizeIndex, 1);
         w.type("TxtBx_A", "700");
-        EXPECT_EQ(w.f().SizeIndex, 1);
+        EXPECT_EQ(w.sel().SizeIndex, 1);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(ModelChoice, ListModelFramesAppearOnSizeChoice)
     for (const char* f : {"Frm_KSD", "Frm_RegRash", "Frm_RegForm"})
         EXPECT_FALSE(w.visible(f)) << f;
     w.choose("Cmb_Tprzmr", "300");
-    EXPECT_EQ(w.f().SizeIndex, 3);
+    EXPECT_EQ(w.sel().SizeIndex, 3);
     EXPECT_TRUE(w.visible("Frm_KSD"));
     EXPECT_TRUE(w.visible("Frm_RegForm"));
     EXPECT_EQ(w.c("Opt_RegForm1").caption, "X");
@@ -126,7 +126,7 @@ TEST(ModelChoice, NoSchemesGivesPressureLossOnlyMode)
 {
     Window w({listModel("Клапан", "Клапаны", {"", "n", "", "2", "", ""})});
     w.pick("Клапаны", "Клапан");
-    EXPECT_EQ(w.f().SchemesOffered, 0.0f);
+    EXPECT_EQ(w.sel().SchemesOffered, 0.0f);
     for (const char* s : kSchemes)
         EXPECT_FALSE(w.visible(s)) << s;
     EXPECT_TRUE(w.visible("Frm_IshBS"));
@@ -175,7 +175,7 @@ TEST(SchemeRule, CodesToOfferedSchemes)
             EXPECT_EQ(w.visible(kSchemes[i]), c.shown[i] == '1') << kSchemes[i];
             EXPECT_EQ(w.checked(kSchemes[i]), i == c.selected) << kSchemes[i];
         }
-        EXPECT_EQ(w.f().SchemesOffered, c.selected >= 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(w.sel().SchemesOffered, c.selected >= 0 ? 1.0f : 0.0f);
     }
 }
 
@@ -290,7 +290,7 @@ TEST(JetForm, PositionWithoutSchemesSwitchesToPressureOnly)
     EXPECT_TRUE(w.visible("Opt_ShB"));
     EXPECT_FALSE(w.visible("Opt_ShA"));
     w.click("Opt_RegForm3");
-    EXPECT_EQ(w.f().SchemesOffered, 0.0f);
+    EXPECT_EQ(w.sel().SchemesOffered, 0.0f);
     EXPECT_TRUE(w.visible("Frm_rezBS"));
     EXPECT_FALSE(w.visible("Opt_ShB"));
     EXPECT_TRUE(w.checked("Opt_ShB")); // stays marked, hidden
@@ -318,7 +318,7 @@ TEST(SizeChoice, DuplicateNamesSelectFirstRow)
     w.pick("Решетки", "Р");
     EXPECT_EQ(w.c("Cmb_Tprzmr").items.size(), 3);
     ASSERT_TRUE(w.f().choose("Cmb_Tprzmr", "a").ok);
-    EXPECT_EQ(w.f().SizeIndex, 1);
+    EXPECT_EQ(w.sel().SizeIndex, 1);
 }
 
 TEST(SizeChoice, TwoHundredRowsAndEarlyEnd)
@@ -331,7 +331,7 @@ TEST(SizeChoice, TwoHundredRowsAndEarlyEnd)
     w.pick("Решетки", "Р");
     EXPECT_EQ(w.c("Cmb_Tprzmr").items.size(), 200);
     w.choose("Cmb_Tprzmr", "s200");
-    EXPECT_EQ(w.f().SizeIndex, 200);
+    EXPECT_EQ(w.sel().SizeIndex, 200);
     w.choose("Cmb_VidVR", "Q");
     EXPECT_EQ(w.c("Cmb_Tprzmr").items, QStringList{"q1"});
 }
@@ -343,7 +343,7 @@ TEST(SizeChoice, EmptyFirstSizeName)
     Window w({r});
     w.pick("Решетки", "Р");
     EXPECT_TRUE(w.c("Cmb_Tprzmr").items.isEmpty());
-    EXPECT_EQ(w.f().SizeIndex, 1);
+    EXPECT_EQ(w.sel().SizeIndex, 1);
     EXPECT_FALSE(w.visible("Frm_KSD"));
     EXPECT_FALSE(w.visible("Frm_RegForm"));
 }
@@ -389,11 +389,11 @@ TEST(SizeChoice, KeepsAcousticAndPressureOnlyResults)
     w.pickSized("Решетки", "Р");
     w.click("Cmd_Start");
     ASSERT_FALSE(w.text("TxtBx_Vx").isEmpty());
-    const auto journal = w.f().journal();
+    const auto journal = w.journal();
     w.choose("Cmb_Tprzmr", "s2");
     for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
         EXPECT_EQ(w.text(box), "") << box;
-    EXPECT_EQ(w.f().journal(), journal);
+    EXPECT_EQ(w.journal(), journal);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // "Считай!" through the window: inputs, modes, results, journal row, refusals.
 #include "../form/common.h"
 
+#include "airdist/stage.h"
+#include "form/numbers.h"
 #include "journal/journal.h"
 
 #include <QLocale>
@@ -31,7 +33,7 @@ struct RunTest : ::testing::Test {
         ASSERT_TRUE(w->started);
         w->pickSized(type, model);
     }
-    QStringList journal() { return w->f().journal(); }
+    QStringList journal() { return w->journal(); }
 };
 
 TEST_F(RunTest, SchemeAWorkedExample)
@@ -416,6 +418,35 @@ TEST_F(RunTest, IsothermalSwitchComesBeforeTheInputCheck)
     EXPECT_TRUE(w->rec.messages[0].text.contains("«a»"));
     EXPECT_TRUE(w->checked("Chk_Iztrm"));
     EXPECT_FALSE(w->visible("TxtBx_Ish_t0"));
+}
+
+} // namespace
+
+namespace {
+
+// The worked example of scheme А as the window rounds it.
+TEST(SchemeA, ShownRounding)
+{
+    using namespace vindral::airdist;
+    auto example = [](float a) {
+        SchemeAInput in;
+        in.a = a;
+        in.h = 5;
+        in.hoz = 2;
+        in.L0 = float(1000.0 / 3600.0);
+        in.Toz = 22 + 273;
+        in.dt0 = 17 - 22;
+        in.F0 = 0.05;
+        in.m = 5;
+        in.n = 4.25;
+        return schemeA(in);
+    };
+    const StageOutput out = example(12);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.xotr, 1), 9.2);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.vx, 2), 0.57);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.dtx, 1), -0.7);
+    const StageOutput attached = example(5);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*attached.dtx, 1), -1.0);
 }
 
 } // namespace
