@@ -42,8 +42,7 @@ QString where(const Catalog& cat, int m)
     return QString("запись %1 \"%2\"").arg(m).arg(cat.modelText(layout::kModelName, m));
 }
 
-} // namespace
-
+// Every problem of a catalog that loads, for the pictures in <programDir>/jpg.
 QStringList catalogProblems(const CatalogLoad& load, const QString& programDir)
 {
     const Catalog& cat = load.catalog;
@@ -109,6 +108,8 @@ QStringList catalogProblems(const CatalogLoad& load, const QString& programDir)
         problems << where(cat, m) + QString(": поле %1 различается в строках записи").arg(field);
     return problems;
 }
+
+} // namespace
 
 CatalogCheck checkCatalog(const QString& programDir)
 {

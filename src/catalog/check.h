@@ -19,8 +19,4 @@ struct CatalogCheck {
 // Loads <programDir>/A/b and checks it against the pictures in <programDir>/jpg.
 CatalogCheck checkCatalog(const QString& programDir);
 
-// The problems of a catalog already read (`load.ok`), for the pictures in
-// <programDir>/jpg.
-QStringList catalogProblems(const CatalogLoad& load, const QString& programDir);
-
 } // namespace vindral

@@ -35,7 +35,7 @@ int usage()
     return 2;
 }
 
-int runScript(const QString& programDir, const QString& scriptPath)
+int runScript(const QString& programDir, const QString& reportDir, const QString& scriptPath)
 {
     QString script;
     if (scriptPath == "-") {
@@ -54,7 +54,7 @@ int runScript(const QString& programDir, const QString& scriptPath)
 
     Recorder rec;
     SystemClock clock;
-    Form form(programDir, Environment{rec, rec, rec, clock});
+    Form form(programDir, Environment{rec, rec, rec, clock, reportDir});
     QString startError;
     if (!form.startup(&startError)) {
         err(startError);
@@ -188,7 +188,6 @@ int main(const QStringList& args, const QString& executableDir)
             if (!value(&locale))
                 return usage();
         } else if (a == "--report-dir") {
-            // Accepted now so that scripts keep working once reports are written.
             if (!value(&reportDir))
                 return usage();
         } else if (script.isEmpty() && (a == "-" || !a.startsWith("--"))) {
@@ -202,7 +201,7 @@ int main(const QStringList& args, const QString& executableDir)
     if (command == "run") {
         if (script.isEmpty())
             return usage();
-        return runScript(programDir, script);
+        return runScript(programDir, reportDir, script);
     }
     if (command == "check")
         return printCatalogCheck(programDir);

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     vindral::NoDocumentOpener documents;
     vindral::SystemClock clock;
     vindral::Form form(vindral::programDirOf(QCoreApplication::applicationFilePath()),
-                       vindral::Environment{dialogs, dialogs, documents, clock});
+                       vindral::Environment{dialogs, dialogs, documents, clock, QString()});
     QString error;
     if (!form.startup(&error)) {
         QMessageBox::critical(nullptr, "Vindral", error);

@@ -42,6 +42,7 @@ struct Environment {
     Shell& shell;
     DocumentOpener& documents;
     Clock& clock;
+    QString reportDir; // where reports are written; "" = a new folder under the system's temp folder
 };
 
 class SystemClock : public Clock {

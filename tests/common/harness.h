@@ -24,7 +24,7 @@ inline vindral::FixedClock& testClock()
 
 inline vindral::Environment recordingEnvironment(Recording& rec)
 {
-    return vindral::Environment{rec, rec, rec, testClock()};
+    return vindral::Environment{rec, rec, rec, testClock(), QString()};
 }
 
 class Window {

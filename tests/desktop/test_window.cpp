@@ -27,6 +27,8 @@
 
 using fixture::Record;
 using fixture::Row;
+using fixture::Scheme;
+namespace layout = vindral::layout;
 using vindral::ControlKind;
 using vindral::MainWindow;
 
@@ -38,12 +40,22 @@ std::vector<Record> catalog()
     Record schemes;
     schemes.model = "АМН";
     schemes.type = "Решетки";
-    schemes.rows = {Row{{3, "100x100"}, {8, "n"}, {14, "А"}, {15, "Б"}, {245, "n"}},
-                    Row{{3, "200x100"}, {8, "n"}, {14, "А"}, {15, "Б"}, {245, "n"}}};
+    schemes.rows = {Row{{layout::kSizeName, "100x100"},
+                        {layout::jetFormCaption(1), "n"},
+                        {layout::schemeCode(1, Scheme::A), "А"},
+                        {layout::schemeCode(1, Scheme::B), "Б"},
+                        {layout::flowRegCaption(1), "n"}},
+                    Row{{layout::kSizeName, "200x100"},
+                        {layout::jetFormCaption(1), "n"},
+                        {layout::schemeCode(1, Scheme::A), "А"},
+                        {layout::schemeCode(1, Scheme::B), "Б"},
+                        {layout::flowRegCaption(1), "n"}}};
     Record plain;
     plain.model = "АРН";
     plain.type = "Решетки";
-    plain.rows = {Row{{3, "100x100"}, {8, "n"}, {245, "n"}}};
+    plain.rows = {Row{{layout::kSizeName, "100x100"},
+                      {layout::jetFormCaption(1), "n"},
+                      {layout::flowRegCaption(1), "n"}}};
     return {schemes, plain};
 }
 
