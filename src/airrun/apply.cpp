@@ -61,14 +61,16 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
 
     if (out.picture)
         w.loadPicture("Img_Sh", *out.picture);
+    const groups::Group& xotr = groups::result(Result::Xotr).group;
+    const groups::Group& vx = groups::result(Result::Vx).group;
     if (out.xotrCaption)
-        w.setCaption("Lbl_xotr", *out.xotrCaption);
+        w.setCaption(xotr.caption, *out.xotrCaption);
     if (out.xotrTooltip)
-        w.setTooltip("TxtBx_xotr", *out.xotrTooltip);
+        w.setTooltip(xotr.box, *out.xotrTooltip);
     if (out.vxCaption)
-        w.setCaption("Lbl_Vx", *out.vxCaption);
+        w.setCaption(vx.caption, *out.vxCaption);
     if (out.vxTooltip)
-        w.setTooltip("TxtBx_Vx", *out.vxTooltip);
+        w.setTooltip(vx.box, *out.vxTooltip);
     for (const airdist::StageMessage& m : out.messages)
         if (m.beforeResults)
             say(m);

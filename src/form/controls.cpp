@@ -195,24 +195,29 @@ std::vector<Control> designControls()
     // Command row and results.
     b.add(K::Command, "Cmd_Start", "Считай!", "Запуск расчета воздухораспределения");
     b.beginFrame("Frm_rez", "Результат", "");
-    b.add(K::Label, "Lbl_P", "ΔP = ");
-    b.add(K::TextBox, "TxtBx_p", "0", "Потери полного давления, Па").readOnly = true;
-    b.add(K::Label, "Lbl_pRzmrnst", "Па");
-    b.add(K::Label, "Lbl_Vx", "Vx  = ");
-    b.add(K::TextBox, "TxtBx_Vx", "0",
-          "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с")
-        .readOnly = true;
-    b.add(K::Label, "LblvxRzmrnst", "м/с");
-    b.add(K::Label, "Lbl_dtx", "Δtx = ");
-    b.add(K::TextBox, "TxtBx_dtx", "0",
-          "Избыточная температура приточного воздуха на входе в обслуживаемую зону "
-          "dtx=tx-tоз, °С")
-        .readOnly = true;
-    b.add(K::Label, "Lbl_dtxRzmrnst", "°C");
-    b.add(K::Label, "Lbl_xotr", "Xотр = ");
-    b.add(K::TextBox, "TxtBx_xotr", "0", "Расстояние до отрыва приточной струи от потолка, м")
-        .readOnly = true;
-    b.add(K::Label, "Lbl_xotrRzmrnst", "м");
+    struct ResultDesign {
+        groups::Result result;
+        const char* caption;
+        const char* tooltip;
+        const char* unit;
+    };
+    const ResultDesign results[] = {
+        {groups::Result::P, "ΔP = ", "Потери полного давления, Па", "Па"},
+        {groups::Result::Vx, "Vx  = ",
+         "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с", "м/с"},
+        {groups::Result::Dtx, "Δtx = ",
+         "Избыточная температура приточного воздуха на входе в обслуживаемую зону "
+         "dtx=tx-tоз, °С",
+         "°C"},
+        {groups::Result::Xotr, "Xотр = ", "Расстояние до отрыва приточной струи от потолка, м",
+         "м"},
+    };
+    for (const ResultDesign& r : results) {
+        const groups::Group& g = groups::result(r.result).group;
+        b.add(K::Label, g.caption, r.caption);
+        b.add(K::TextBox, g.box, "0", r.tooltip).readOnly = true;
+        b.add(K::Label, g.unit, r.unit);
+    }
     b.frame = "";
     b.add(K::Check, "Chk_Akust", "Акустический расчет", "Управление журналом и отчетом");
     b.add(K::Check, "Chk_Log", "Журнал и отчет", "Управление журналом и отчетом");

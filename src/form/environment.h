@@ -42,7 +42,8 @@ struct Environment {
     Shell& shell;
     DocumentOpener& documents;
     Clock& clock;
-    QString reportDir; // where reports are written; "" = a new folder under the system's temp folder
+    // Where reports are written; "" = a new folder under the system's temporary folder.
+    QString reportDir;
 };
 
 class SystemClock : public Clock {

@@ -42,13 +42,14 @@ void IshSh(Window& w, Scheme scheme)
     for (int i = 0; i < airdist::kInputCount; ++i)
         w.setGroup(groups::kSchemeInputs[i].group.box, row[i] == 'S');
     w.show("Chk_Iztrm", row[airdist::kInputCount] == 'S');
+    const groups::Group& vx = groups::result(Result::Vx).group;
     if (scheme == Scheme::V) {
         w.setGroup(groups::resultBox(Result::Dtx), false);
-        w.setCaption("Lbl_Vx", "Vобр =");
-        w.setTooltip("TxtBx_Vx", "Максимальная скорость воздуха в обратном потоке, м/с");
+        w.setCaption(vx.caption, "Vобр =");
+        w.setTooltip(vx.box, "Максимальная скорость воздуха в обратном потоке, м/с");
     } else {
-        w.setCaption("Lbl_Vx", "Vx  =");
-        w.setTooltip("TxtBx_Vx", kVxTip);
+        w.setCaption(vx.caption, "Vx  =");
+        w.setTooltip(vx.box, kVxTip);
     }
 }
 

@@ -1,7 +1,6 @@
 // Scheme А as numbers in, the values it shows out. The expected values are
-// worked by hand from the example of the scheme (L0 = 1000 m³/h, F0 = 0.05 m²,
-// m = 5, h = 5 m, hоз = 2 m, tоз = 22 °C).
-#include "airdist/stage.h"
+// worked by hand from the example of the scheme.
+#include "scheme_a_example.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +8,7 @@ using namespace vindral::airdist;
 
 namespace {
 
-SchemeAInput example(float a, float t0)
-{
-    SchemeAInput in;
-    in.a = a;
-    in.h = 5;
-    in.hoz = 2;
-    in.L0 = float(1000.0 / 3600.0);
-    in.Toz = 22 + 273;
-    in.dt0 = t0 - 22;
-    in.F0 = 0.05;
-    in.m = 5;
-    in.n = 4.25;
-    in.dP = 12;
-    return in;
-}
+using scheme_a::example;
 
 TEST(SchemeA, Cases)
 {

@@ -1,7 +1,7 @@
 // "Считай!" through the window: inputs, modes, results, journal row, refusals.
 #include "../form/common.h"
 
-#include "airdist/stage.h"
+#include "../airdist/scheme_a_example.h"
 #include "form/numbers.h"
 #include "journal/journal.h"
 
@@ -232,7 +232,7 @@ TEST_F(AirRun, RefusalsShowNothingAndWriteNoRow)
         ASSERT_EQ(w->rec.messages.size(), 1u);
         EXPECT_TRUE(w->rec.messages[0].text.contains(c.expectInMessage))
             << w->rec.messages[0].text.toStdString();
-        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+        for (const char* box : resultBoxes())
             EXPECT_EQ(w->text(box), "") << box;
         EXPECT_EQ(journal().size(), 1);
     }
@@ -449,19 +449,7 @@ namespace {
 TEST(SchemeA, ShownRounding)
 {
     using namespace vindral::airdist;
-    auto example = [](float a) {
-        SchemeAInput in;
-        in.a = a;
-        in.h = 5;
-        in.hoz = 2;
-        in.L0 = float(1000.0 / 3600.0);
-        in.Toz = 22 + 273;
-        in.dt0 = 17 - 22;
-        in.F0 = 0.05;
-        in.m = 5;
-        in.n = 4.25;
-        return schemeA(in);
-    };
+    auto example = [](float a) { return schemeA(scheme_a::example(a, 17)); };
     const StageOutput out = example(12);
     EXPECT_EQ(vindral::numbers::roundHalfEven(*out.xotr, 1), 9.2);
     EXPECT_EQ(vindral::numbers::roundHalfEven(*out.vx, 2), 0.57);

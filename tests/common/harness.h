@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "form/groups.h"
 #include "journal/journal.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,15 @@ inline vindral::FixedClock& testClock()
 {
     static vindral::FixedClock clock(QDateTime(QDate(2019, 3, 1), QTime(10, 30)));
     return clock;
+}
+
+// The four result boxes of Frm_rez: ΔP, Vx, Δtx, Xотр.
+inline std::vector<const char*> resultBoxes()
+{
+    std::vector<const char*> boxes;
+    for (const vindral::groups::ResultGroup& r : vindral::groups::kResults)
+        boxes.push_back(r.group.box);
+    return boxes;
 }
 
 inline vindral::Environment recordingEnvironment(Recording& rec)

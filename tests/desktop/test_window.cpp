@@ -402,8 +402,9 @@ TEST(DesktopWindow, AcousticResultsLieUnderTheColumnsOfTheHeading)
 {
     Desktop d;
     QWidget* heading = d.w("Img_AkZag");
-    const QStringList bands = {"Lbl_63",   "Lbl_125",  "Lbl_250",  "Lbl_500", "Lbl_1000",
-                               "Lbl_2000", "Lbl_4000", "Lbl_8000", "Lbl_dBA"};
+    QStringList bands;
+    for (const char* band : vindral::groups::kBandLabels)
+        bands << band;
     ASSERT_EQ(vindral::bandHeads().size(), bands.size());
     ASSERT_EQ(heading->width() % bands.size(), 0);
     const int column = heading->width() / int(bands.size());

@@ -54,7 +54,9 @@ TEST(RandomSession, NeverShowsBrokenNumbers)
             form->click("Cmd_Start");
             runs += vindral::journal::lines(*form).size() > before ? 1 : 0;
         }
-        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS"})
+        std::vector<const char*> boxes = fixture::resultBoxes();
+        boxes.push_back(vindral::groups::kLossOnlyResult);
+        for (const char* box : boxes)
             ASSERT_FALSE(broken.match(form->control(box).text).hasMatch())
                 << box << " = " << form->control(box).text.toStdString() << " at step " << step;
     }

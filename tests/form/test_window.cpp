@@ -121,9 +121,6 @@ TEST(Panels, VisibilityTable)
 {
     Window w(demo());
     w.pickSized("Решетки", "Решетка 1");
-    const char* boxes[9] = {"TxtBx_Ish_a",  "TxtBx_Ish_b",   "TxtBx_Ish_h",
-                            "TxtBx_Ish_h0", "TxtBx_Ish_hoz", "TxtBx_Ish_alfa",
-                            "TxtBx_Ish_L",  "TxtBx_Ish_t",   "TxtBx_Ish_t0"};
     struct Case {
         const char* option;
         const char* shown;
@@ -139,9 +136,10 @@ TEST(Panels, VisibilityTable)
         w.click(c.option);
         for (int i = 0; i < 9; ++i) {
             const bool shown = c.shown[i] == 'S';
-            EXPECT_EQ(w.visible(boxes[i]), shown) << boxes[i];
-            EXPECT_EQ(w.visible(QString("Lbl_IshPar%1").arg(i + 1)), shown);
-            EXPECT_EQ(w.visible(QString("Lbl_IshRzmrnst%1").arg(i + 1)), shown);
+            const vindral::groups::Group& g = vindral::groups::kSchemeInputs[i].group;
+            EXPECT_EQ(w.visible(g.box), shown) << g.box;
+            EXPECT_EQ(w.visible(g.caption), shown);
+            EXPECT_EQ(w.visible(g.unit), shown);
         }
         EXPECT_EQ(w.visible("Chk_Iztrm"), c.shown[9] == 'S');
         EXPECT_EQ(w.c("Img_Sh").picture, QString(c.picture));
@@ -174,7 +172,7 @@ TEST(Panels, IsothermalTickAndUntick)
     ASSERT_FALSE(w.text("TxtBx_dtx").isEmpty());
 
     w.click("Chk_Iztrm");
-    for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+    for (const char* box : resultBoxes())
         EXPECT_EQ(w.text(box), "") << box;
     for (const char* hidden : {"TxtBx_dtx", "Lbl_dtx", "TxtBx_xotr", "Lbl_xotr", "TxtBx_Ish_t",
                                "Lbl_IshPar8", "TxtBx_Ish_t0", "Lbl_IshRzmrnst9"})
@@ -201,9 +199,12 @@ TEST(Panels, SchemeChoiceUnticksIsothermal)
 
 TEST(Panels, EveryInputChangeClearsResults)
 {
-    const char* inputs[] = {"TxtBx_Ish_a",   "TxtBx_Ish_b",    "TxtBx_Ish_h", "TxtBx_Ish_h0",
-                            "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_L", "TxtBx_Ish_t",
-                            "TxtBx_Ish_t0",  "TxtBx_A",        "TxtBx_B",     "TxtBx_Dlina"};
+    std::vector<const char*> inputs;
+    for (const vindral::groups::SchemeInput& in : vindral::groups::kSchemeInputs)
+        inputs.push_back(in.group.box);
+    for (const char* size :
+         {vindral::groups::kSizeA, vindral::groups::kSizeB, vindral::groups::kLength})
+        inputs.push_back(size);
     Window w(demo());
     w.pickSized("Решетки", "Решетка 1");
     w.type("TxtBx_Ish_a", "12");
@@ -215,7 +216,7 @@ TEST(Panels, EveryInputChangeClearsResults)
         ASSERT_FALSE(w.text("TxtBx_p").isEmpty());
         ASSERT_TRUE(w.visible("TxtBx_xotr"));
         w.type(input, old);
-        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+        for (const char* box : resultBoxes())
             EXPECT_EQ(w.text(box), "") << box;
         EXPECT_FALSE(w.visible("TxtBx_xotr"));
     }

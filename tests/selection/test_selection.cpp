@@ -408,7 +408,7 @@ TEST(SizeChoice, KeepsAcousticAndPressureOnlyResults)
     ASSERT_FALSE(w.text("TxtBx_Vx").isEmpty());
     const auto journal = w.journal();
     w.choose("Cmb_Tprzmr", "s2");
-    for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+    for (const char* box : resultBoxes())
         EXPECT_EQ(w.text(box), "") << box;
     EXPECT_EQ(w.journal(), journal);
 }

@@ -118,7 +118,6 @@ TEST(DemoCatalog, FileFollowsTheFormat)
     EXPECT_GE(recs.size(), 20u);
     EXPECT_LE(recs.size(), 40u);
 
-    const std::set<QString> codes[6] = {{"А"}, {"Б"}, {"В"}, {"Г", "ГНВ"}, {"Д", "ДСВ"}, {"Ж"}};
     std::set<QString> types, names, offered;
     for (const FileRecord& rec : recs) {
         const QString model = dc::field(rec.rows[0], layout::kModelName);
@@ -131,9 +130,9 @@ TEST(DemoCatalog, FileFollowsTheFormat)
                 dc::field(row, layout::kModelPageAddress).startsWith("http://www.talvek-vent.ru/"))
                 << model.toStdString();
             for (int p = 1; p <= 4; ++p) {
-                for (int s = 0; s < 6; ++s) {
+                for (Scheme s : vindral::airdist::kSchemes) {
                     const QString code = dc::field(row, layout::schemeCode(p, s));
-                    if (codes[s].count(code)) {
+                    if (vindral::airdist::offers(s, code)) {
                         offered.insert(code);
                         continue;
                     }
@@ -150,8 +149,12 @@ TEST(DemoCatalog, FileFollowsTheFormat)
     }
     EXPECT_GE(types.size(), 5u);
     EXPECT_LE(types.size(), 8u);
-    for (const char* code : {"А", "Б", "В", "Г", "ГНВ", "Д", "ДСВ", "Ж"})
-        EXPECT_TRUE(offered.count(QString::fromUtf8(code))) << "no model offers " << code;
+    for (const vindral::airdist::SchemeInfo& scheme : vindral::airdist::kSchemeTable)
+        for (const char* code : scheme.codes) {
+            if (code) {
+                EXPECT_TRUE(offered.count(QString::fromUtf8(code))) << "no model offers " << code;
+            }
+        }
     // The names the downward-jet scheme refuses on the ceiling.
     for (const char* name :
          {"1ЮВЭ", "ЮВЧ", "1ЖСН М вид струи 4", "1ЖСН М вид струи 6", "1ЖСН М вид струи 7",
