@@ -77,4 +77,14 @@ struct SchemeAInput : StageInput {
 };
 StageOutput schemeA(const SchemeAInput& in);
 
+// Scheme Б: an inclined jet (scheme_b.cpp).
+
+// Scheme В: the reverse flow through the occupied zone (scheme_v.cpp).
+
+// Scheme Г: a jet directed down into the occupied zone (scheme_g.cpp).
+
+// Scheme Д: a ceiling jet from a device at or near the ceiling (scheme_d.cpp).
+
+// Scheme Ж: a vertical jet and a ceiling jet from the ceiling (scheme_j.cpp).
+
 } // namespace vindral::airdist

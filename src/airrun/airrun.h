@@ -13,10 +13,20 @@ namespace vindral::airrun {
 // when the run was refused (a message, no journal row).
 bool run(Window& w);
 
-// A scheme's stage with its inputs gathered from the window (stages.cpp).
+// A scheme's stage with its inputs gathered from the window: the small
+// gathering of what the pure stage needs beyond `base`, then the stage.
 using Stage = airdist::StageOutput (*)(const Window& w, const airdist::StageInput& base);
-// nullptr while the scheme's stage is not built.
+// The stage of the scheme; nullptr while it is not built (stages.cpp).
 Stage stageOf(airdist::Scheme scheme);
+
+// One per scheme, each in its own file stage_<letter>.cpp. A scheme's stage is
+// declared here before it is built; stageOf names it once its file exists.
+airdist::StageOutput stageA(const Window& w, const airdist::StageInput& base);
+airdist::StageOutput stageB(const Window& w, const airdist::StageInput& base);
+airdist::StageOutput stageV(const Window& w, const airdist::StageInput& base);
+airdist::StageOutput stageG(const Window& w, const airdist::StageInput& base);
+airdist::StageOutput stageD(const Window& w, const airdist::StageInput& base);
+airdist::StageOutput stageJ(const Window& w, const airdist::StageInput& base);
 
 // Applies a stage's output in the order the window shows it (apply.cpp).
 // False when the stage refused: its message is shown and nothing else.
