@@ -226,27 +226,17 @@ void modelChosen(Window& w)
     setFlowRegCaptions(w, 1, model);
     showFlowRegPositions(w, 1, model);
 
-    switch (sizeEntry(cat, model)) {
-    case SizeEntry::Length:
-        w.show("Frm_Tprzmr", false);
-        w.show("Frm_Rzmr", false);
-        w.show("Frm_Dlina", true);
-        plenumFlowRule(w, 1, model);
-        jetFormCaptionRule(w, 1, model);
-        break;
-    case SizeEntry::WidthHeight:
-        w.show("Frm_Tprzmr", false);
-        w.show("Frm_Dlina", false);
-        w.show("Frm_Rzmr", true);
-        plenumFlowRule(w, 1, model);
-        jetFormCaptionRule(w, 1, model);
-        break;
-    case SizeEntry::List:
-        w.show("Frm_Rzmr", false);
-        w.show("Frm_Dlina", false);
-        w.show("Frm_Tprzmr", true);
+    // The size entry of the model; a typed size has its options from row 1,
+    // a list model once a size is chosen.
+    const SizeEntry entry = sizeEntry(cat, model);
+    w.show("Frm_Tprzmr", entry == SizeEntry::List);
+    w.show("Frm_Rzmr", entry == SizeEntry::WidthHeight);
+    w.show("Frm_Dlina", entry == SizeEntry::Length);
+    if (entry == SizeEntry::List) {
         fillSizeList(w);
-        break;
+    } else {
+        plenumFlowRule(w, 1, model);
+        jetFormCaptionRule(w, 1, model);
     }
     schemeRule(w, 1, 1, model, false);
     SkrVbrShm(w);
