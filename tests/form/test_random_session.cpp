@@ -12,7 +12,7 @@ TEST(RandomSession, NeverShowsBrokenNumbers)
 {
     fixture::Recording rec;
     const QString demo = QString(VINDRAL_SOURCE_DIR) + "/data";
-    vindral::Form f(demo, rec, rec);
+    vindral::Form f(demo, fixture::recordingEnvironment(rec));
     QString error;
     ASSERT_TRUE(f.startup(&error)) << error.toStdString();
     vindral::Form* form = &f;
@@ -50,17 +50,19 @@ TEST(RandomSession, NeverShowsBrokenNumbers)
         } else if (what < 9) {
             form->type(boxes[rng.bounded(boxes.size())], texts[rng.bounded(texts.size())]);
         } else {
-            const auto before = form->journal().size();
+            const auto before = vindral::journal::lines(*form).size();
             form->click("Cmd_Start");
-            runs += form->journal().size() > before ? 1 : 0;
+            runs += vindral::journal::lines(*form).size() > before ? 1 : 0;
         }
-        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS"})
+        std::vector<const char*> boxes = fixture::resultBoxes();
+        boxes.push_back(vindral::groups::kLossOnlyResult);
+        for (const char* box : boxes)
             ASSERT_FALSE(broken.match(form->control(box).text).hasMatch())
                 << box << " = " << form->control(box).text.toStdString() << " at step " << step;
     }
     // the session got past the refusals often enough to mean something
     EXPECT_GT(runs, 100);
-    for (const QString& line : form->journal())
+    for (const QString& line : vindral::journal::lines(*form))
         EXPECT_EQ(line.count('|'), 18) << line.toStdString();
 }
 

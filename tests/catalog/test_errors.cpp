@@ -1,5 +1,5 @@
 // Files that stop start-up, and what the message says.
-#include "catalog_helpers.h"
+#include "helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@ using catalog_test::load;
 using catalog_test::record;
 using fixture::Record;
 using fixture::Row;
+using fixture::Scheme;
+using layout::AcousticSet;
 
 namespace {
 
@@ -38,22 +40,27 @@ const ErrorCase kErrors[] = {
     {"EmptyFile", [] { return QByteArray(); }, 1, 0, "ожидалась строка заголовка, а файл пуст"},
     {"EndInTheMiddleOfARow",
      [] {
-         return cutAfter({record("A", {Row{}}), record("B", {Row{}})}, "B,", 100);
+         return cutAfter({record("A", {Row{}}), record("B", {Row{}})}, "B,",
+                         layout::acoustic(2, false, AcousticSet::AreaConst, 5));
      },
-     3, 101, "ожидалось продолжение записи 2 (строка записи 1), найден конец файла"},
+     3, layout::acoustic(2, false, AcousticSet::AreaConst, 6),
+     "ожидалось продолжение записи 2 (строка записи 1), найден конец файла"},
     {"EndAfterALineBreakInsideARow",
      [] {
-         return cutAfter({record("A", {Row{}, Row{}, Row{}})}, "A,", 290).append("\r\n");
+         return cutAfter({record("A", {Row{}, Row{}, Row{}})}, "A,", layout::kPictureName)
+             .append("\r\n");
      },
-     2, 291, "ожидалось продолжение записи 1 (строка записи 1), найден конец файла"},
+     2, layout::kTypePictureName,
+     "ожидалось продолжение записи 1 (строка записи 1), найден конец файла"},
     {"RecordShortOfRows",
      [] {
          Record r = record("A", {Row{}, Row{}});
          r.rowCount = 3;
          return fixture::catalogBytes({r});
      },
-     3, 1, "ожидалось продолжение записи 1 (строка записи 3 из 3), найден конец файла"},
-    {"Record1001", [] { return catalog_test::bulkCatalog(1001, 1); }, 1002, 1,
+     3, layout::kModelName,
+     "ожидалось продолжение записи 1 (строка записи 3 из 3), найден конец файла"},
+    {"Record1001", [] { return catalog_test::bulkCatalog(1001, 1); }, 1002, layout::kModelName,
      "ожидался конец файла после 1000 записей, найдено начало записи 1001"},
     {"RowCount201",
      [] {
@@ -61,67 +68,75 @@ const ErrorCase kErrors[] = {
          r.rowCount = 201;
          return fixture::catalogBytes({record("Z", {Row{}}), r});
      },
-     3, 4, "ожидалось число строк записи не больше 200, найдено 201"},
+     3, layout::kRowCount, "ожидалось число строк записи не больше 200, найдено 201"},
     {"IntegerAbove32767",
      [] {
-         return fixture::catalogBytes({record("A", {Row{}, Row{{250, "32768"}}})});
+         return fixture::catalogBytes(
+             {record("A", {Row{}, Row{{layout::regNoise(1, 1), "32768"}}})});
      },
-     3, 250, "ожидалось целое число от -32768 до 32767, найдено \"32768\""},
+     3, layout::regNoise(1, 1), "ожидалось целое число от -32768 до 32767, найдено \"32768\""},
     {"IntegerBelowMinus32768",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{7, "-32769"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::kReserved, "-32769"}}})});
      },
-     2, 7, "ожидалось целое число от -32768 до 32767, найдено \"-32769\""},
+     2, layout::kReserved, "ожидалось целое число от -32768 до 32767, найдено \"-32769\""},
     {"HugeRowCount",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{4, "99999999999999999999"}}})});
+         return fixture::catalogBytes(
+             {record("A", {Row{{layout::kRowCount, "99999999999999999999"}}})});
      },
-     2, 4, "ожидалось целое число от -32768 до 32767, найдено \"99999999999999999999\""},
+     2, layout::kRowCount,
+     "ожидалось целое число от -32768 до 32767, найдено \"99999999999999999999\""},
     {"FractionInAnIntegerField",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{286, "2.5"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::regNoise(5, 1), "2.5"}}})});
      },
-     2, 286, "ожидалось целое число, найдено \"2.5\""},
+     2, layout::regNoise(5, 1), "ожидалось целое число, найдено \"2.5\""},
     {"TextInAnIntegerField",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{4, "три"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::kRowCount, "три"}}})});
      },
-     2, 4, "ожидалось целое число, найдено \"три\""},
+     2, layout::kRowCount, "ожидалось целое число, найдено \"три\""},
     {"TextInAFloatField",
      [] {
-         return fixture::catalogBytes({record("A", {Row{}, Row{{45, "abc"}}})});
+         return fixture::catalogBytes({record(
+             "A",
+             {Row{}, Row{{layout::acoustic(1, true, layout::AcousticSet::FlowSlope, 1), "abc"}}})});
      },
-     3, 45, "ожидалось число, найдено \"abc\""},
+     3, layout::acoustic(1, true, AcousticSet::FlowSlope, 1), "ожидалось число, найдено \"abc\""},
     {"DecimalCommaInAFloatField",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{9, "1,5"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::velCoef(1), "1,5"}}})});
      },
-     2, 9, "ожидалось число, найдено \"1,5\""},
+     2, layout::velCoef(1), "ожидалось число, найдено \"1,5\""},
     {"TrailingJunkAfterANumber",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{9, "1.5m"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::velCoef(1), "1.5m"}}})});
      },
-     2, 9, "ожидалось число, найдено \"1.5m\""},
+     2, layout::velCoef(1), "ожидалось число, найдено \"1.5m\""},
     {"InfinityIsNotANumber",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{246, "inf"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::flowRegFactor(1, 1), "inf"}}})});
      },
-     2, 246, "ожидалось число, найдено \"inf\""},
+     2, layout::flowRegFactor(1, 1), "ожидалось число, найдено \"inf\""},
     {"FloatOverflow",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{246, "1e39"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::flowRegFactor(1, 1), "1e39"}}})});
      },
-     2, 246, "ожидалось число не больше 3.4E38 по модулю, найдено \"1e39\""},
+     2, layout::flowRegFactor(1, 1),
+     "ожидалось число не больше 3.4E38 по модулю, найдено \"1e39\""},
     {"FloatOverflowBeyondADouble",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{246, "-1e400"}}})});
+         return fixture::catalogBytes(
+             {record("A", {Row{{layout::flowRegFactor(1, 1), "-1e400"}}})});
      },
-     2, 246, "ожидалось число не больше 3.4E38 по модулю, найдено \"-1e400\""},
+     2, layout::flowRegFactor(1, 1),
+     "ожидалось число не больше 3.4E38 по модулю, найдено \"-1e400\""},
     {"TinyNumberInAnIntegerField",
      [] {
-         return fixture::catalogBytes({record("A", {Row{{250, "1e-400"}}})});
+         return fixture::catalogBytes({record("A", {Row{{layout::regNoise(1, 1), "1e-400"}}})});
      },
-     2, 250, "ожидалось целое число, найдено \"1e-400\""},
+     2, layout::regNoise(1, 1), "ожидалось целое число, найдено \"1e-400\""},
     // A blank line where a row should begin is reported as itself, not as the
     // shifted fields after it.
     {"BlankLineAfterTheHeader",
@@ -130,7 +145,8 @@ const ErrorCase kErrors[] = {
     {"BlankLineBetweenRecords",
      [] {
          const QByteArray a = fixture::catalogBytes({record("A", {Row{}, Row{}})});
-         const QByteArray b = fixture::catalogBytes({record("B", {Row{{3, "200x100"}}})}, "");
+         const QByteArray b =
+             fixture::catalogBytes({record("B", {Row{{layout::kSizeName, "200x100"}}})}, "");
          return a + " \t\r\n" + b.mid(2);
      },
      4, 0, "ожидалось начало записи 2, найдена пустая строка"},
@@ -170,25 +186,28 @@ TEST_P(CatalogErrorTable, StopsWithFileLineAndField)
     EXPECT_TRUE(r.perModelConflicts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(catalog, CatalogErrorTable, ::testing::ValuesIn(kErrors),
+INSTANTIATE_TEST_SUITE_P(Catalog, CatalogErrorTable, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(catalogErrors, MessageNamesFileLineFieldAndFinding)
+TEST(CatalogErrors, MessageNamesFileLineFieldAndFinding)
 {
-    const CatalogLoad r = load(fixture::catalogBytes({record("A", {Row{{45, "abc"}}})}));
+    const CatalogLoad r = load(fixture::catalogBytes({record(
+        "A", {Row{{layout::acoustic(1, true, layout::AcousticSet::FlowSlope, 1), "abc"}}})}));
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error.message(),
-              "Каталог \"prog/A/b\", строка 2, поле 45: ожидалось число, найдено \"abc\".");
+              QString("Каталог \"prog/A/b\", строка 2, поле %1: ожидалось число, найдено \"abc\".")
+                  .arg(layout::acoustic(1, true, AcousticSet::FlowSlope, 1)));
 }
 
-TEST(catalogErrors, MessageShowsALongFindingShortened)
+TEST(CatalogErrors, MessageShowsALongFindingShortened)
 {
-    const CatalogLoad r = load(fixture::catalogBytes({record("A", {Row{{9, QString(100, 'x')}}})}));
+    const CatalogLoad r =
+        load(fixture::catalogBytes({record("A", {Row{{layout::velCoef(1), QString(100, 'x')}}})}));
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error.what, "ожидалось число, найдено \"" + QString(40, 'x') + "…\"");
 }
 
-TEST(catalogErrors, MissingFile)
+TEST(CatalogErrors, MissingFile)
 {
     fixture::ProgramDir dir;
     const QString path = dir.path() + "/A/b";
@@ -200,7 +219,7 @@ TEST(catalogErrors, MissingFile)
     EXPECT_EQ(r.error.message(), "Каталог \"" + path + "\": файл не найден.");
 }
 
-TEST(catalogErrors, UnreadableFile)
+TEST(CatalogErrors, UnreadableFile)
 {
     fixture::ProgramDir dir;
     QDir(dir.path()).mkpath("A/b"); // a folder where the file should be
@@ -209,7 +228,7 @@ TEST(catalogErrors, UnreadableFile)
     EXPECT_EQ(r.error.message(), "Каталог \"" + dir.path() + "/A/b\": файл не удаётся открыть.");
 }
 
-TEST(catalogErrors, EmptyFileOnDisk)
+TEST(CatalogErrors, EmptyFileOnDisk)
 {
     fixture::ProgramDir dir;
     dir.writeCatalog(QByteArray());
@@ -219,9 +238,9 @@ TEST(catalogErrors, EmptyFileOnDisk)
                                      "/A/b\", строка 1: ожидалась строка заголовка, а файл пуст.");
 }
 
-TEST(catalogErrors, NRecordIgnoresALargeRowCount)
+TEST(CatalogErrors, NRecordIgnoresALargeRowCount)
 {
-    Record n = record("N", {Row{{3, "n"}}});
+    Record n = record("N", {Row{{layout::kSizeName, "n"}}});
     n.rowCount = 5000;
     const CatalogLoad r = load({n});
     ASSERT_TRUE(r.ok) << r.error.message().toStdString();

@@ -1,6 +1,8 @@
 // "Считай!" through the window: inputs, modes, results, journal row, refusals.
 #include "../form/common.h"
 
+#include "../airdist/scheme_a_example.h"
+#include "form/numbers.h"
 #include "journal/journal.h"
 
 #include <QLocale>
@@ -23,7 +25,7 @@ Record exampleModel(const QString& name = "Решетка 1")
     return listModel(name, "Решетки", {"А", "", "", "", "", ""}, {"200x100"});
 }
 
-struct RunTest : ::testing::Test {
+struct AirRun : ::testing::Test {
     std::unique_ptr<Window> w;
     void start(const std::vector<Record>& recs, const QString& type, const QString& model)
     {
@@ -31,10 +33,10 @@ struct RunTest : ::testing::Test {
         ASSERT_TRUE(w->started);
         w->pickSized(type, model);
     }
-    QStringList journal() { return w->f().journal(); }
+    QStringList journal() { return w->journal(); }
 };
 
-TEST_F(RunTest, SchemeAWorkedExample)
+TEST_F(AirRun, SchemeAWorkedExample)
 {
     start({exampleModel()}, "Решетки", "Решетка 1");
     w->type("TxtBx_Ish_a", "12");
@@ -56,7 +58,7 @@ TEST_F(RunTest, SchemeAWorkedExample)
     EXPECT_EQ(w->text("TxtBx_dtx"), "-1");
 }
 
-TEST_F(RunTest, IsothermalSwitchComparesTexts)
+TEST_F(AirRun, IsothermalSwitchComparesTexts)
 {
     start({exampleModel()}, "Решетки", "Решетка 1");
     w->type("TxtBx_Ish_t", "22");
@@ -73,10 +75,10 @@ TEST_F(RunTest, IsothermalSwitchComparesTexts)
     EXPECT_EQ(w->text("TxtBx_dtx"), "0");
 }
 
-TEST_F(RunTest, PressureLossOnlyMode)
+TEST_F(AirRun, PressureLossOnlyMode)
 {
     Record valve = listModel("Клапан", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
-    valve.rows[0].set(6, "0.125").set(11, "2.5");
+    valve.rows[0].set(layout::kRefArea, "0.125").set(layout::zetaNoBox(1), "2.5");
     start({valve}, "Клапаны", "Клапан");
     w->type("TxtBx_L_BS", "1350"); // 3 m/s through 0.125 m²: 13.5 Pa
     w->click("Cmd_Start");
@@ -91,12 +93,18 @@ TEST_F(RunTest, PressureLossOnlyMode)
     EXPECT_EQ(cols[16], "     -");
 }
 
-TEST_F(RunTest, WidthHeightAndLengthEntry)
+TEST_F(AirRun, WidthHeightAndLengthEntry)
 {
     Record ab = listModel("Решетка AB", "Решетки", {"А", "", "", "", "", ""}, {"n"});
-    ab.rows[0].set(5, "20").set(6, "20").set(11, "1");
+    ab.rows[0]
+        .set(layout::kOutletArea, "20")
+        .set(layout::kRefArea, "20")
+        .set(layout::zetaNoBox(1), "1");
     Record slot = listModel("1ЗУКщель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
-    slot.rows[0].set(5, "0.01").set(6, "0.005").set(11, "1");
+    slot.rows[0]
+        .set(layout::kOutletArea, "0.01")
+        .set(layout::kRefArea, "0.005")
+        .set(layout::zetaNoBox(1), "1");
     start({ab, slot}, "Решетки", "Решетка AB");
     // F0 = FdP = 0.1624 m²; 10 m/s gives 60 Pa.
     w->type("TxtBx_Ish_L", loc(0.1624 * 3600 * 10));
@@ -115,19 +123,19 @@ TEST_F(RunTest, WidthHeightAndLengthEntry)
     EXPECT_EQ(journal().last().split('|')[1], "       1200");
 }
 
-TEST_F(RunTest, BoxAndRegulatorFromTheFrames)
+TEST_F(AirRun, BoxAndRegulatorFromTheFrames)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s"});
     r.rows[0]
-        .set(6, "0.1")
-        .set(11, "1")
-        .set(12, "2")
-        .set(245, "b=0°")
-        .set(254, "b=15°")
-        .set(263, "b=30°")
-        .set(246, "1")
-        .set(255, "1.5")
-        .set(264, "3");
+        .set(layout::kRefArea, "0.1")
+        .set(layout::zetaNoBox(1), "1")
+        .set(layout::zetaBox(1), "2")
+        .set(layout::flowRegCaption(1), "b=0°")
+        .set(layout::flowRegCaption(2), "b=15°")
+        .set(layout::flowRegCaption(3), "b=30°")
+        .set(layout::flowRegFactor(1, 1), "1")
+        .set(layout::flowRegFactor(2, 1), "1.5")
+        .set(layout::flowRegFactor(3, 1), "3");
     start({r}, "Решетки", "Р");
     w->choose("Cmb_Tprzmr", "s");
     w->type("TxtBx_Ish_L", "1080"); // 3 m/s: 5.4 · ζ · KReg
@@ -144,10 +152,13 @@ TEST_F(RunTest, BoxAndRegulatorFromTheFrames)
     EXPECT_EQ(journal().last().split('|')[4], "  b=30°");
 }
 
-TEST_F(RunTest, ExcessTemperatureCap)
+TEST_F(AirRun, ExcessTemperatureCap)
 {
     Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
-    slot.rows[0].set(5, "0.05").set(6, "0.05").set(10, "12");
+    slot.rows[0]
+        .set(layout::kOutletArea, "0.05")
+        .set(layout::kRefArea, "0.05")
+        .set(layout::kVelCoefFlat, "12");
     start({slot}, "Щелевые", "Щель");
     w->type("TxtBx_Ish_a", "2");
     w->type("TxtBx_Ish_t0", "25"); // Δt0 = 3; the flat jet gives 3.2
@@ -156,12 +167,12 @@ TEST_F(RunTest, ExcessTemperatureCap)
     EXPECT_EQ(w->text("TxtBx_dtx"), "3");
 }
 
-TEST_F(RunTest, SentinelInBothModes)
+TEST_F(AirRun, SentinelInBothModes)
 {
     Record r = exampleModel();
-    r.rows[0].set(11, "111111");
+    r.rows[0].set(layout::zetaNoBox(1), "111111");
     Record valve = listModel("Клапан", "Клапаны", {"", "", "", "", "", ""}, {"d"});
-    valve.rows[0].set(11, "111111");
+    valve.rows[0].set(layout::zetaNoBox(1), "111111");
     start({r, valve}, "Решетки", "Решетка 1");
     w->click("Cmd_Start");
     EXPECT_EQ(w->text("TxtBx_p"), "-");
@@ -174,7 +185,7 @@ TEST_F(RunTest, SentinelInBothModes)
     EXPECT_EQ(journal().last().split('|')[15].trimmed(), w->text("TxtBx_P_BS"));
 }
 
-TEST_F(RunTest, AirRowColumns)
+TEST_F(AirRun, AirRowColumns)
 {
     start({exampleModel(), exampleModel(QString(25, QChar(0x0416)))}, "Решетки", "Решетка 1");
     w->choose("Cmb_Tprzmr", "200x100");
@@ -197,7 +208,7 @@ TEST_F(RunTest, AirRowColumns)
     EXPECT_EQ(journal().last().size(), 144);
 }
 
-TEST_F(RunTest, RefusalsShowNothingAndWriteNoRow)
+TEST_F(AirRun, RefusalsShowNothingAndWriteNoRow)
 {
     struct Case {
         const char* name;
@@ -221,7 +232,7 @@ TEST_F(RunTest, RefusalsShowNothingAndWriteNoRow)
         ASSERT_EQ(w->rec.messages.size(), 1u);
         EXPECT_TRUE(w->rec.messages[0].text.contains(c.expectInMessage))
             << w->rec.messages[0].text.toStdString();
-        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+        for (const char* box : resultBoxes())
             EXPECT_EQ(w->text(box), "") << box;
         EXPECT_EQ(journal().size(), 1);
     }
@@ -234,12 +245,15 @@ TEST_F(RunTest, RefusalsShowNothingAndWriteNoRow)
     EXPECT_EQ(w->rec.messages[0].title, "Исходные данные");
 }
 
-TEST_F(RunTest, RefusedDeviceData)
+TEST_F(AirRun, RefusedDeviceData)
 {
     Record noArea = exampleModel("Без площади");
-    noArea.rows[0].set(6, "0");
+    noArea.rows[0].set(layout::kRefArea, "0");
     Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
-    slot.rows[0].set(5, "0.05").set(6, "0.05").set(10, "2");
+    slot.rows[0]
+        .set(layout::kOutletArea, "0.05")
+        .set(layout::kRefArea, "0.05")
+        .set(layout::kVelCoefFlat, "2");
     start({noArea, slot}, "Решетки", "Без площади");
     w->click("Cmd_Start");
     ASSERT_EQ(w->rec.messages.size(), 1u);
@@ -253,7 +267,7 @@ TEST_F(RunTest, RefusedDeviceData)
     EXPECT_EQ(journal().size(), 1);
 }
 
-TEST_F(RunTest, NoModelChosen)
+TEST_F(AirRun, NoModelChosen)
 {
     start({exampleModel()}, "Решетки", "Решетка 1");
     w->choose("Cmb_TipVR", "Решетки");
@@ -272,15 +286,21 @@ Record typedSize(const QString& name, const QString& type, const QStringList& co
                  const QString& f5, const QString& f6, const QString& zeta)
 {
     Record r = listModel(name, type, codes, {"n"});
-    r.rows[0].set(5, f5).set(6, f6).set(11, zeta);
+    r.rows[0]
+        .set(layout::kOutletArea, f5)
+        .set(layout::kRefArea, f6)
+        .set(layout::zetaNoBox(1), zeta);
     return r;
 }
 
-TEST_F(RunTest, NoInfiniteOrUndefinedLossIsShown)
+TEST_F(AirRun, NoInfiniteOrUndefinedLossIsShown)
 {
     const QStringList none = {"", "", "", "", "", ""}, a = {"А", "", "", "", "", ""};
     Record kdr = listModel("КДР", "Клапаны", none, {"100"});
-    kdr.rows[0].set(5, "0.00785").set(6, "0.00785").set(11, "1");
+    kdr.rows[0]
+        .set(layout::kOutletArea, "0.00785")
+        .set(layout::kRefArea, "0.00785")
+        .set(layout::zetaNoBox(1), "1");
     struct Case {
         const char* name;
         Record record;
@@ -316,10 +336,10 @@ TEST_F(RunTest, NoInfiniteOrUndefinedLossIsShown)
     }
 }
 
-TEST_F(RunTest, LengthBeyondWhatCanBeCountedIsRefused)
+TEST_F(AirRun, LengthBeyondWhatCanBeCountedIsRefused)
 {
     Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
-    slot.rows[0].set(5, "0.05").set(6, "0.05");
+    slot.rows[0].set(layout::kOutletArea, "0.05").set(layout::kRefArea, "0.05");
     for (const QString& length : {QString("1e300"), QString("2147483647500")}) {
         SCOPED_TRACE(length.toStdString());
         start({slot}, "Щелевые", "Щель");
@@ -333,30 +353,33 @@ TEST_F(RunTest, LengthBeyondWhatCanBeCountedIsRefused)
     }
 }
 
-TEST_F(RunTest, PressureOnlyModeNeedsOnlyTheReferenceArea)
+TEST_F(AirRun, PressureOnlyModeNeedsOnlyTheReferenceArea)
 {
     Record valve = listModel("Клапан", "Клапаны", {"", "", "", "", "", ""}, {"d200"});
-    valve.rows[0].set(5, "0").set(6, "0.125").set(11, "2.5");
+    valve.rows[0]
+        .set(layout::kOutletArea, "0")
+        .set(layout::kRefArea, "0.125")
+        .set(layout::zetaNoBox(1), "2.5");
     start({valve}, "Клапаны", "Клапан");
     w->type("TxtBx_L_BS", "1350");
     w->click("Cmd_Start");
     ASSERT_TRUE(w->rec.messages.empty()) << w->rec.messages[0].text.toStdString();
     EXPECT_EQ(w->text("TxtBx_P_BS"), "14");
 
-    valve.rows[0].set(5, "0.125").set(6, "0");
+    valve.rows[0].set(layout::kOutletArea, "0.125").set(layout::kRefArea, "0");
     start({valve}, "Клапаны", "Клапан");
     w->click("Cmd_Start");
     ASSERT_EQ(w->rec.messages.size(), 1u);
     EXPECT_TRUE(w->rec.messages[0].text.contains("Расчетная площадь"));
 }
 
-TEST_F(RunTest, AirModeSaysWhichAreaIsZeroAndWhereItComesFrom)
+TEST_F(AirRun, AirModeSaysWhichAreaIsZeroAndWhereItComesFrom)
 {
     const QStringList a = {"А", "", "", "", "", ""};
     Record noOutlet = exampleModel();
-    noOutlet.rows[0].set(5, "0");
+    noOutlet.rows[0].set(layout::kOutletArea, "0");
     Record noReference = exampleModel();
-    noReference.rows[0].set(6, "0");
+    noReference.rows[0].set(layout::kRefArea, "0");
     struct Case {
         const char* name;
         Record record;
@@ -388,7 +411,7 @@ TEST_F(RunTest, AirModeSaysWhichAreaIsZeroAndWhereItComesFrom)
     }
 }
 
-TEST_F(RunTest, ListModelWithoutAChosenSizeIsRefused)
+TEST_F(AirRun, ListModelWithoutAChosenSizeIsRefused)
 {
     w = std::make_unique<Window>(std::vector<Record>{exampleModel()});
     w->pick("Решетки", "Решетка 1");
@@ -405,7 +428,7 @@ TEST_F(RunTest, ListModelWithoutAChosenSizeIsRefused)
     EXPECT_EQ(journal().last().split('|')[1], "    200x100");
 }
 
-TEST_F(RunTest, IsothermalSwitchComesBeforeTheInputCheck)
+TEST_F(AirRun, IsothermalSwitchComesBeforeTheInputCheck)
 {
     start({exampleModel()}, "Решетки", "Решетка 1");
     w->type("TxtBx_Ish_t", "22");
@@ -416,6 +439,23 @@ TEST_F(RunTest, IsothermalSwitchComesBeforeTheInputCheck)
     EXPECT_TRUE(w->rec.messages[0].text.contains("«a»"));
     EXPECT_TRUE(w->checked("Chk_Iztrm"));
     EXPECT_FALSE(w->visible("TxtBx_Ish_t0"));
+}
+
+} // namespace
+
+namespace {
+
+// The worked example of scheme А as the window rounds it.
+TEST(SchemeA, ShownRounding)
+{
+    using namespace vindral::airdist;
+    auto example = [](float a) { return schemeA(scheme_a::example(a, 17)); };
+    const StageOutput out = example(12);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.xotr, 1), 9.2);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.vx, 2), 0.57);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.dtx, 1), -0.7);
+    const StageOutput attached = example(5);
+    EXPECT_EQ(vindral::numbers::roundHalfEven(*attached.dtx, 1), -1.0);
 }
 
 } // namespace
