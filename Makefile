@@ -37,21 +37,20 @@ test-sanitize: setup
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The catalog reader under libFuzzer for FUZZ_TIME seconds, from the seeds, the
-# demo catalog and what earlier runs found; a crash input lands in
-# $(FUZZ_BUILD)/crashes/.
+# The libFuzzer targets, each for FUZZ_TIME seconds, from its seeds and what
+# earlier runs found (the catalog reader also from the demo catalog); a crash
+# input lands in $(FUZZ_BUILD)/crashes/. FUZZ_TARGETS=catalog runs one.
+FUZZ_TARGETS ?= catalog script
 fuzz:
 	@sh scripts/setup.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_CXX_COMPILER=clang++ -DVINDRAL_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_catalog
-	@mkdir -p $(FUZZ_BUILD)/corpus/catalog $(FUZZ_BUILD)/crashes
-	@cp data/A/b $(FUZZ_BUILD)/corpus/catalog/demo
-	$(FUZZ_BUILD)/fuzz/fuzz_catalog -max_total_time=$(FUZZ_TIME) -dict=fuzz/catalog.dict \
-	    -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus/catalog fuzz/seeds/catalog
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@sh scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
 
 bench: build
 	$(BUILD)/bench/catalog_load
+	$(BUILD)/bench/cli_script
 
 # The package is built in a folder of its own with Debian's hardening flags,
 # whatever the development build's settings are, then checked with lintian.

@@ -3,8 +3,10 @@
 // every cell reads back, or refuses with a message that says where; it reads
 // a file on disk exactly as the same bytes in memory.
 #include "catalog/catalog.h"
+#include "catalog/check.h"
 #include "catalog/layout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -130,12 +132,13 @@ void expectSame(const CatalogLoad& a, const CatalogLoad& b)
     }
 }
 
-QString scratchFile()
+// A program folder for the file: <dir>/A/b, and no pictures.
+QString scratchDir()
 {
     static QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("A")))
         fault("no temporary folder");
-    return dir.filePath(QStringLiteral("b"));
+    return dir.path();
 }
 
 } // namespace
@@ -147,12 +150,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CatalogLoad fromBytes = loadCatalogBytes(bytes, QStringLiteral("A/b"));
     checkLoad(fromBytes);
 
-    const QString path = scratchFile();
+    const QString dir = scratchDir();
+    const QString path = dir + QStringLiteral("/A/b");
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
             fault("cannot write the scratch file");
     }
-    expectSame(loadCatalogFile(path), fromBytes);
+    const CatalogLoad fromFile = loadCatalogFile(path);
+    expectSame(fromFile, fromBytes);
+
+    // The check of `vindral-cli check` on the same file.
+    const CatalogCheck check = checkCatalog(dir);
+    expect(check.loads == fromFile.ok, "the check and the reader disagree");
+    if (!check.loads)
+        expect(check.error == fromFile.error.message() && check.summary.isEmpty(),
+               "the check reports another refusal");
+    else
+        expect(check.summary.size() == 1 + fromFile.catalog.modelCount(),
+               "the check summarises other models");
     return 0;
 }

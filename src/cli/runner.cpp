@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTextStream>
+#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -35,59 +35,86 @@ int usage()
     return 2;
 }
 
-int runScript(const QString& programDir, const QString& reportDir, const QString& scriptPath)
+// Prints to the process's standard output and error.
+class StdSink : public ScriptSink {
+public:
+    void out(const QString& line) override { cli::out(line); }
+    void err(const QString& line) override { cli::err(line); }
+};
+
+int runScriptFile(const QString& programDir, const QString& reportDir, const QString& scriptPath)
 {
-    QString script;
+    QFile in;
     if (scriptPath == "-") {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            err("cannot read the script from standard input");
             return 2;
-        script = QString::fromUtf8(in.readAll());
+        }
     } else {
-        QFile in(scriptPath);
+        in.setFileName(scriptPath);
         if (!in.open(QIODevice::ReadOnly)) {
             err("cannot read script " + scriptPath);
             return 2;
         }
-        script = QString::fromUtf8(in.readAll());
     }
+    const QByteArray script = in.readAll();
+    StdSink sink;
+    return runScript(programDir, reportDir, script, sink);
+}
 
+} // namespace
+
+int runScript(const QString& programDir, const QString& reportDir, const QByteArray& script,
+              ScriptSink& sink)
+{
     Recorder rec;
     SystemClock clock;
     Form form(programDir, Environment{rec, rec, rec, clock, reportDir});
     QString startError;
     if (!form.startup(&startError)) {
-        err(startError);
+        sink.err(startError);
         return 1;
     }
 
-    const QStringList lines = script.split('\n');
     bool dumped = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
+    int number = 0;
+    for (qsizetype from = 0; from < script.size();) {
+        qsizetype to = script.indexOf('\n', from);
+        if (to < 0)
+            to = script.size();
+        QByteArrayView bytes(script.constData() + from, to - from);
+        from = to + 1;
+        ++number;
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        // Each line decoded on its own: a byte-order mark at the start is dropped.
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString line = utf8(bytes);
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith('#'))
             continue;
+        const QString where = QString("line %1: ").arg(number);
+        if (utf8.hasError()) {
+            sink.err(where + "not UTF-8 text");
+            return 2;
+        }
         QStringList w;
-        const QString where = QString("line %1: ").arg(i + 1);
         if (!splitWords(line, &w)) {
-            err(where + "unclosed quote");
+            sink.err(where + "unclosed quote");
             return 2;
         }
         const QString action = w.value(0);
         auto need = [&](int n) {
             if (w.size() == n)
                 return true;
-            err(where + QString("%1 takes %2 argument(s)").arg(action).arg(n - 1));
+            sink.err(where + QString("%1 takes %2 argument(s)").arg(action).arg(n - 1));
             return false;
         };
         EventResult r;
         if (action == "dump") {
             if (!need(1))
                 return 2;
-            out(stateJson(form, rec));
+            sink.out(stateJson(form, rec));
             dumped = true;
             continue;
         } else if (action == "click") {
@@ -108,25 +135,23 @@ int runScript(const QString& programDir, const QString& reportDir, const QString
             bool ok = false;
             const int index = w[2].toInt(&ok);
             if (!ok) {
-                err(where + "select needs a line number");
+                sink.err(where + "select needs a line number");
                 return 2;
             }
             r = form.select(w[1], index);
         } else {
-            err(where + "unknown action " + action);
+            sink.err(where + "unknown action " + action);
             return 2;
         }
         if (!r.ok) {
-            err(where + r.error);
+            sink.err(where + r.error);
             return 2;
         }
     }
     if (!dumped)
-        out(stateJson(form, rec));
+        sink.out(stateJson(form, rec));
     return 0;
 }
-
-} // namespace
 
 bool splitWords(const QString& line, QStringList* words)
 {
@@ -201,7 +226,7 @@ int main(const QStringList& args, const QString& executableDir)
     if (command == "run") {
         if (script.isEmpty())
             return usage();
-        return runScript(programDir, reportDir, script);
+        return runScriptFile(programDir, reportDir, script);
     }
     if (command == "check")
         return printCatalogCheck(programDir);

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace vindral::cli {
+
+// Where a run's lines go: the printed states and the diagnostics.
+class ScriptSink {
+public:
+    virtual ~ScriptSink() = default;
+    virtual void out(const QString& line) = 0;
+    virtual void err(const QString& line) = 0;
+};
+
+// Runs a script (UTF-8 text, one action a line) on a window started on the
+// program folder; the exit status of `vindral-cli run`.
+int runScript(const QString& programDir, const QString& reportDir, const QByteArray& script,
+              ScriptSink& sink);
 
 // The whole command line without the program name; returns the exit status.
 int main(const QStringList& args, const QString& executableDir);

@@ -1,0 +1,135 @@
+// Time of vindral-cli scripts of 10^4 and 10^5 lines on the demo catalog: a
+// run is linear when the time per line stays the same as the script grows.
+//
+//   cli_script [--program-dir DIR] [LINES...]
+//
+// The script picks every model in turn with a size, types the inputs, runs
+// "Считай!" twice (the second time isothermal), and now and then deletes a
+// journal line, so that the journal grows with the script as an engineer's
+// batch run makes it grow. The printed state at the end is counted, not shown.
+
+#include "catalog/catalog.h"
+#include "catalog/layout.h"
+#include "catalog/rules.h"
+#include "cli/runner.h"
+#include "form/groups.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace vindral;
+
+namespace {
+
+QString quoted(QString word)
+{
+    word.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + word + '"';
+}
+
+// One session per model: what a batch script does for each device.
+QStringList sessionsOf(const Catalog& cat)
+{
+    QStringList sessions;
+    for (int m = 1; m <= cat.modelCount(); ++m) {
+        QStringList s;
+        s << "choose Cmb_TipVR " + quoted(cat.modelText(layout::kTypeName, m));
+        s << "choose Cmb_VidVR " + quoted(cat.modelText(layout::kModelName, m));
+        switch (sizeEntry(cat, m)) {
+        case SizeEntry::List:
+            s << "choose Cmb_Tprzmr " + quoted(cat.text(layout::kSizeName, 1, m));
+            break;
+        case SizeEntry::WidthHeight:
+            s << QString("type %1 300").arg(groups::kSizeA)
+              << QString("type %1 200").arg(groups::kSizeB);
+            break;
+        case SizeEntry::Length:
+            s << QString("type %1 1000").arg(groups::kLength);
+            break;
+        }
+        if (schemeOffered(cat, airdist::Scheme::A, 1, 1, m))
+            s << QString("click %1").arg(groups::schemeOption(airdist::Scheme::A));
+        s << QString("type %1 800").arg(groups::inputBox(airdist::Input::L0))
+          << QString("type %1 800").arg(groups::kLossOnlyFlow)
+          << QString("type %1 6").arg(groups::inputBox(airdist::Input::A)) << "click Cmd_Start"
+          << "click Chk_Iztrm"
+          << "click Cmd_Start"
+          << "click Chk_Iztrm";
+        sessions << s.join('\n');
+    }
+    return sessions;
+}
+
+QByteArray script(const QStringList& sessions, int lines)
+{
+    QByteArray out;
+    int n = 0, k = 0;
+    while (n < lines) {
+        QString chunk = sessions[k % sessions.size()];
+        if (++k % 7 == 0)
+            chunk += QString("\nselect LstBx_Log %1\nclick Cmd_DelStr").arg(k % 5);
+        for (const QString& line : chunk.split('\n')) {
+            if (n++ == lines)
+                break;
+            out += line.toUtf8() + '\n';
+        }
+    }
+    return out;
+}
+
+class CountingSink : public cli::ScriptSink {
+public:
+    void out(const QString& line) override { bytes += line.size(); }
+    void err(const QString& line) override { std::fprintf(stderr, "%s\n", qPrintable(line)); }
+    qint64 bytes = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString programDir = QStringLiteral(VINDRAL_BENCH_DATA_DIR);
+    if (args.size() >= 2 && args[0] == "--program-dir") {
+        programDir = args[1];
+        args = args.mid(2);
+    }
+    QList<int> sizes;
+    for (const QString& a : args)
+        sizes << a.toInt();
+    if (sizes.isEmpty())
+        sizes = {10'000, 100'000};
+
+    const CatalogLoad load = loadCatalogFile(QDir(programDir).filePath("A/b"));
+    if (!load.ok || load.catalog.modelCount() == 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(load.error.message()));
+        return 1;
+    }
+    const QStringList sessions = sessionsOf(load.catalog);
+    std::printf("vindral-cli script on %s (%d models)\n", qPrintable(programDir),
+                load.catalog.modelCount());
+    double first = 0;
+    for (int lines : sizes) {
+        const QByteArray text = script(sessions, lines);
+        CountingSink sink;
+        const auto t0 = std::chrono::steady_clock::now();
+        const int status = cli::runScript(programDir, QDir::tempPath(), text, sink);
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (status != 0) {
+            std::fprintf(stderr, "the script of %d lines stopped with status %d\n", lines, status);
+            return 1;
+        }
+        const double perLine = s / lines * 1e6;
+        if (first == 0)
+            first = perLine;
+        std::printf("%7d lines: %8.3f s, %6.2f µs a line (%.2f × the first), state %lld bytes\n",
+                    lines, s, perLine, perLine / first, static_cast<long long>(sink.bytes));
+    }
+    return 0;
+}
