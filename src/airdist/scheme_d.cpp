@@ -24,8 +24,6 @@ CodeD schemeCodeD(const QString& text)
 StageOutput schemeD(const SchemeDInput& in)
 {
     StageOutput out;
-    out.JetX = in.JetX;
-    out.Xotr = in.Xotr;
 
     // The picture follows what the user typed, before any correction of h0.
     out.picture = in.hTextsEqual ? "Shema_Dnast.jpg" : "Shema_D.jpg";
@@ -40,9 +38,10 @@ StageOutput schemeD(const SchemeDInput& in)
         if (code == CodeD::D) {
             kMount = 1.0;
             if (h0 != in.h) {
-                out.message = kMustBeOnCeiling;
+                // Told before the box is corrected; not kept for the report.
+                out.messages = {{kMustBeOnCeiling, /*keep=*/false, /*beforeResults=*/true}};
                 h0 = in.h;
-                out.h0 = h0;
+                out.rewrite = InputRewrite{Input::H0, h0};
             }
         } else if (code == CodeD::DSV) {
             kMount = h0 != in.h ? kBelowCeiling : 1.0;

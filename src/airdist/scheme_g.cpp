@@ -49,13 +49,11 @@ CeilingBan schemeGCeilingBan(const QString& modelName)
 StageOutput schemeG(const SchemeGInput& in)
 {
     StageOutput out;
-    out.JetX = in.JetX;
-    out.Xotr = in.Xotr;
 
     // Two families must hang below the ceiling for this scheme; the run still
     // journals its row, with no results.
     if (in.h0 == in.h && in.ban != CeilingBan::None) {
-        out.note = in.ban == CeilingBan::Group1 ? kGroup1Ceiling : kGroup2Ceiling;
+        out.messages.push_back({in.ban == CeilingBan::Group1 ? kGroup1Ceiling : kGroup2Ceiling});
         return out;
     }
 
@@ -103,7 +101,7 @@ StageOutput schemeG(const SchemeGInput& in)
                 return out;
             }
             if (k <= 0) {
-                out.note = kNotReached;
+                out.messages.push_back({kNotReached});
                 return out;
             }
             out.dtx = nFlat * dt0 * std::sqrt(b0 / (x * kJet * k));
@@ -145,7 +143,7 @@ StageOutput schemeG(const SchemeGInput& in)
         return out;
     }
     if (k <= 0) {
-        out.note = kNotReached;
+        out.messages.push_back({kNotReached});
         return out;
     }
     out.dtx = n * dt0 * std::sqrt(F0) / (x * kJet * k);

@@ -18,12 +18,11 @@ QString coefficientsRefusal()
 StageOutput schemeJ(const SchemeJInput& in)
 {
     StageOutput out;
-    out.JetX = in.JetX;
-    out.Xotr = in.Xotr;
     out.p = in.dP;
 
     if (!in.isothermal && in.dt0 > 0) {
-        out.note = "Схема Ж не рекомендуется для подачи нагретого приточного воздуха";
+        out.messages.push_back(
+            {"Схема Ж не рекомендуется для подачи нагретого приточного воздуха"});
         return out;
     }
 

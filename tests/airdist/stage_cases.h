@@ -2,11 +2,12 @@
 // Shared pieces of the scheme-stage tables: the device and room most cases
 // use, and the check of one shown value.
 #include "airdist/stage.h"
-#include "form/numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <vector>
 
 namespace stagecases {
 
@@ -30,6 +31,36 @@ template <typename In> In device(double t0)
     return in;
 }
 
+// Rounded to the box's decimals, nearest with ties to even.
+inline double shownAs(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(v * scale) / scale;
+}
+
+// The texts of the stage's message boxes, in order.
+inline std::vector<QString> texts(const vindral::airdist::StageOutput& out)
+{
+    std::vector<QString> t;
+    for (const auto& m : out.messages)
+        t.push_back(m.text);
+    return t;
+}
+
+// No message box, or exactly one shown after the results and kept for the
+// report.
+inline void expectNote(const vindral::airdist::StageOutput& out, const QString& note)
+{
+    if (note.isEmpty()) {
+        EXPECT_TRUE(out.messages.empty());
+        return;
+    }
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].text, note);
+    EXPECT_TRUE(out.messages[0].keep);
+    EXPECT_FALSE(out.messages[0].beforeResults);
+}
+
 // A value the stage gives for a result box: present when expected, close to
 // `value`, and shown as `shown` after the box's rounding.
 inline void expectValue(const char* box, const std::optional<double>& got,
@@ -44,7 +75,7 @@ inline void expectValue(const char* box, const std::optional<double>& got,
         EXPECT_NEAR(*got, *value, tolerance);
     }
     if (shown) {
-        EXPECT_DOUBLE_EQ(vindral::numbers::roundHalfEven(*got, decimals), *shown);
+        EXPECT_DOUBLE_EQ(shownAs(*got, decimals), *shown);
     }
 }
 

@@ -76,13 +76,22 @@ TEST(SchemeD, Cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SchemeDInput in = c.in;
-        in.Xotr = 42; // an earlier run's separation
         const StageOutput out = schemeD(in);
         ASSERT_FALSE(out.refusal) << out.refusal->toStdString();
         EXPECT_EQ(out.picture, QString(c.picture));
-        EXPECT_EQ(out.message, c.message);
-        EXPECT_TRUE(out.note.isEmpty()); // the message is not kept for the report
-        EXPECT_EQ(out.h0, c.h0);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(out.messages.empty());
+        } else { // told before the correction and the results, not kept for the report
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages[0].text, c.message);
+            EXPECT_FALSE(out.messages[0].keep);
+            EXPECT_TRUE(out.messages[0].beforeResults);
+        }
+        ASSERT_EQ(out.rewrite.has_value(), c.h0.has_value());
+        if (c.h0) {
+            EXPECT_EQ(out.rewrite->input, Input::H0);
+            EXPECT_EQ(out.rewrite->value, *c.h0);
+        }
         EXPECT_EQ(out.xotrCaption, QString("Xотр = "));
         EXPECT_EQ(out.xotrTooltip, QString("Расстояние до отрыва приточной струи от потолка, м"));
         EXPECT_EQ(out.showDistance, c.xotrShown.has_value());
@@ -90,10 +99,9 @@ TEST(SchemeD, Cases)
         expectValue("Vx", out.vx, c.vx, c.vxShown, 2);
         expectValue("Δtx", out.dtx, c.dtx, c.dtxShown, 1);
         EXPECT_EQ(out.p, 27.0);
-        EXPECT_NEAR(out.JetX, c.jetX, 5e-4);
-        if (in.dt0 >= 0) {
-            EXPECT_EQ(out.Xotr, 42.0f); // kept when there is no cool jet
-        }
+        ASSERT_TRUE(out.JetX);
+        EXPECT_NEAR(*out.JetX, c.jetX, 5e-4);
+        EXPECT_EQ(out.Xotr.has_value(), in.dt0 < 0); // an earlier run's stays otherwise
     }
 }
 
@@ -101,7 +109,8 @@ TEST(SchemeD, CoolJetOnTheCeilingKeepsItsSeparation)
 {
     // Separation at 2.938 m ≥ a/2: not shown, but kept as the module's Xотр.
     const StageOutput out = schemeD(example(14, CodeD::D));
-    EXPECT_NEAR(out.Xotr, 2.938, 5e-4);
+    ASSERT_TRUE(out.Xotr);
+    EXPECT_NEAR(*out.Xotr, 2.938, 5e-4);
     EXPECT_FALSE(out.showDistance);
 }
 

@@ -77,13 +77,14 @@ TEST(SchemeG, Cases)
         expectValue("Vx", out.vx, c.vx, c.vxShown, 2);
         expectValue("Δtx", out.dtx, c.dtx, c.dtxShown, 1);
         EXPECT_EQ(out.p, 27.0);
-        EXPECT_FLOAT_EQ(out.JetX, c.jetX);
-        EXPECT_EQ(out.note, c.note);
+        EXPECT_EQ(out.JetX, c.jetX);
+        stagecases::expectNote(out, c.note);
         EXPECT_FALSE(out.xotr);
         EXPECT_FALSE(out.showDistance);
         EXPECT_FALSE(out.xotrCaption); // the Xотр group is not this scheme's
         EXPECT_FALSE(out.picture);
-        EXPECT_TRUE(out.message.isEmpty());
+        EXPECT_FALSE(out.rewrite);
+        EXPECT_FALSE(out.Xotr);
     }
 }
 
@@ -116,22 +117,21 @@ TEST(SchemeG, CeilingMountingOfNamedModels)
         EXPECT_EQ(schemeGCeilingBan(c.model), c.ban);
         SchemeGInput in = example(25);
         in.ban = c.ban;
-        in.JetX = 11; // an earlier run's path
         in.h0 = in.h;
         const StageOutput ceiling = schemeG(in);
         ASSERT_FALSE(ceiling.refusal);
-        EXPECT_EQ(ceiling.note, c.note);
+        stagecases::expectNote(ceiling, c.note);
         if (!c.note.isEmpty()) { // nothing shown, not even ΔP
             EXPECT_FALSE(ceiling.p);
             EXPECT_FALSE(ceiling.vx);
             EXPECT_FALSE(ceiling.dtx);
-            EXPECT_FLOAT_EQ(ceiling.JetX, 11);
+            EXPECT_FALSE(ceiling.JetX); // the earlier path stays
         } else {
             EXPECT_TRUE(ceiling.vx);
         }
         in.h0 = 4; // below the ceiling every model is calculated
         const StageOutput below = schemeG(in);
-        EXPECT_TRUE(below.note.isEmpty());
+        EXPECT_TRUE(below.messages.empty());
         expectValue("Vx", below.vx, 1.9199, 1.92, 2);
     }
 }
@@ -198,7 +198,7 @@ TEST(SchemeG, Refusals)
     banned.ban = CeilingBan::Group1;
     banned.h = banned.h0 = 1;
     EXPECT_FALSE(schemeG(banned).refusal);
-    EXPECT_FALSE(schemeG(banned).note.isEmpty());
+    EXPECT_EQ(schemeG(banned).messages.size(), 1u);
     // Equal temperatures are fine for an isothermal jet.
     SchemeGInput isoEqual = example(22);
     isoEqual.isothermal = true;

@@ -48,17 +48,15 @@ TEST(SchemeJ, Cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SchemeJInput in = c.in;
-        in.Xotr = 42;
-        in.JetX = 11;
         const StageOutput out = schemeJ(in);
         ASSERT_FALSE(out.refusal) << out.refusal->toStdString();
-        EXPECT_TRUE(out.note.isEmpty());
+        EXPECT_TRUE(out.messages.empty());
         EXPECT_EQ(out.showDistance, c.xotrShown.has_value());
         expectValue("Xотр", out.xotr, c.xotr, c.xotrShown, 1);
         expectValue("Vx", out.vx, c.vx, c.vxShown, 2);
         expectValue("Δtx", out.dtx, c.dtx, c.dtxShown, 1);
         EXPECT_EQ(out.p, 27.0);
-        EXPECT_FLOAT_EQ(out.JetX, 11); // not this scheme's
+        EXPECT_FALSE(out.JetX); // not this scheme's
         if (in.ceilingJetCoef) {
             EXPECT_EQ(out.xotrCaption, QString("Xотр = "));
             EXPECT_EQ(out.xotrTooltip,
@@ -67,16 +65,16 @@ TEST(SchemeJ, Cases)
             EXPECT_FALSE(out.xotrCaption);
             EXPECT_FALSE(out.xotrTooltip);
         }
-        if (in.dt0 >= 0 || !in.ceilingJetCoef) {
-            EXPECT_EQ(out.Xotr, 42.0f);
-        }
+        // Only a cool ceiling jet updates the separation.
+        EXPECT_EQ(out.Xotr.has_value(), in.dt0 < 0 && in.ceilingJetCoef.has_value());
     }
 }
 
 TEST(SchemeJ, CeilingJetSeparationKeptWhenNotShown)
 {
     const StageOutput out = schemeJ(example(14, 8));
-    EXPECT_NEAR(out.Xotr, 3.716, 5e-4);
+    ASSERT_TRUE(out.Xotr);
+    EXPECT_NEAR(*out.Xotr, 3.716, 5e-4);
     EXPECT_FALSE(out.showDistance);
 }
 
@@ -84,8 +82,9 @@ TEST(SchemeJ, WarmSupplyAirIsRefusedWithItsNote)
 {
     for (const std::optional<double> coef : {std::optional<double>(), std::optional<double>(8)}) {
         const StageOutput out = schemeJ(example(25, coef));
-        EXPECT_FALSE(out.refusal); // a note: the run still journals its row
-        EXPECT_EQ(out.note, "Схема Ж не рекомендуется для подачи нагретого приточного воздуха");
+        EXPECT_FALSE(out.refusal); // a message: the run still journals its row
+        stagecases::expectNote(out,
+                               "Схема Ж не рекомендуется для подачи нагретого приточного воздуха");
         EXPECT_EQ(out.p, 27.0);
         EXPECT_FALSE(out.vx);
         EXPECT_FALSE(out.dtx);
