@@ -1,3 +1,4 @@
+#include "airdist/scheme.h"
 #include "airdist/stage.h"
 #include "airdist/tables.h"
 
@@ -26,7 +27,7 @@ StageOutput schemeD(const SchemeDInput& in)
     StageOutput out;
 
     // The picture follows what the user typed, before any correction of h0.
-    out.picture = in.hTextsEqual ? "Shema_Dnast.jpg" : "Shema_D.jpg";
+    out.picture = in.hTextsEqual ? kCeilingSchemeDPicture : info(Scheme::D).picture;
     out.xotrCaption = "Xотр = ";
     out.xotrTooltip = "Расстояние до отрыва приточной струи от потолка, м";
 

@@ -28,6 +28,11 @@ bool isAbsent(const QString& text)
     return text == layout::kAbsent;
 }
 
+bool noCeilingJet(const QString& text)
+{
+    return isAbsent(text) || text == "N";
+}
+
 std::optional<QString> pictureFile(const QString& programDir, const QString& fileName)
 {
     if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\') ||

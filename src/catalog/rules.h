@@ -25,6 +25,10 @@ bool schemeOffered(const Catalog& catalog, airdist::Scheme scheme, int position,
 // A text field holding "n": what it describes is absent.
 bool isAbsent(const QString& text);
 
+// The ceiling-jet coefficient field (scheme Ж) marks a device without a
+// ceiling jet by "n" or "N".
+bool noCeilingJet(const QString& text);
+
 // "jpg/<fileName>" when it names a file in the program's picture folder.
 // Picture names come from the catalog: a name with a folder or ".." in it is
 // treated as missing.

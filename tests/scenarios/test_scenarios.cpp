@@ -86,7 +86,7 @@ TEST_P(Scenario, PrintsExpectedStates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
-                         ::testing::Values("startup", "scheme_a", "pressure_only"));
+                         ::testing::Values("startup", "scheme_a", "pressure_only", "scheme_d"));
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
