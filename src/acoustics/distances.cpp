@@ -1,6 +1,6 @@
 #include "acoustics/distances.h"
 
-#include "numbers/plain.h"
+#include "numbers/localefree.h"
 
 namespace vindral::acoustics {
 

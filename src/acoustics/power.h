@@ -1,6 +1,8 @@
 #pragma once
 // Octave-band sound power of one distributor as configured.
 
+#include "airdist/entry.h"
+
 #include <array>
 
 namespace vindral::acoustics {
@@ -9,7 +11,7 @@ inline constexpr int kBands = 8; // 63, 125, 250, 500, 1000, 2000, 4000, 8000 Hz
 using Bands = std::array<double, kBands>;
 
 // How the size of the model is given (the size-entry marker of row 1).
-enum class SizeEntry { List, WidthHeight, Length };
+using SizeEntry = airdist::Entry;
 
 // The option choices as the acoustics read them.
 struct Options {

@@ -1,6 +1,6 @@
 #include "acoustics/pressure.h"
 
-#include "numbers/plain.h"
+#include "numbers/localefree.h"
 
 #include <cmath>
 
@@ -36,9 +36,10 @@ double Psi(double x)
     return v < 0 ? 0 : v;
 }
 
-double omegaOfScheme(Scheme s, bool mountedAtCeiling, float Pi)
+double omegaOfScheme(airdist::Scheme s, bool mountedAtCeiling, float Pi)
 {
     const double pi = Pi;
+    using airdist::Scheme;
     switch (s) {
     case Scheme::A:
         return pi;

@@ -3,6 +3,7 @@
 // distributors and the reflected sound of all of them, by the room constant.
 
 #include "acoustics/power.h"
+#include "airdist/scheme.h"
 
 #include <QString>
 
@@ -30,13 +31,10 @@ Room room(double r1, double r2, double r3, int roomType);
 // Diffuse-field correction ψ of B/S; never negative.
 double Psi(double BSogr);
 
-// The six supply schemes in their fixed order А, Б, В, Г, Д, Ж.
-enum class Scheme { A, B, V, G, D, J };
-
 // Solid angle of radiation in the air-distribution mode. Г and Д radiate
 // into a half space only when the device sits at the ceiling: the mounting
 // height is typed exactly as the room height.
-double omegaOfScheme(Scheme s, bool mountedAtCeiling, float Pi);
+double omegaOfScheme(airdist::Scheme s, bool mountedAtCeiling, float Pi);
 
 // Solid angle in the pressure-loss-only mode, from the catalog: the solid
 // angle fields (in π) of jet-form positions 1..4 in row 1; the selected jet-form

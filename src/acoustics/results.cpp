@@ -1,6 +1,6 @@
 #include "acoustics/results.h"
 
-#include "numbers/plain.h"
+#include "numbers/localefree.h"
 
 #include <cmath>
 

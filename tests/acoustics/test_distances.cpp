@@ -1,6 +1,6 @@
 // The distance list and the point reader it is read with.
 #include "acoustics/distances.h"
-#include "numbers/plain.h"
+#include "numbers/localefree.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace vindral::acoustics;
+using vindral::airdist::Scheme;
 
 namespace {
 
