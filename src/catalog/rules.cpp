@@ -23,6 +23,11 @@ bool schemeOffered(const Catalog& catalog, airdist::Scheme scheme, int position,
                            catalog.text(layout::schemeCode(position, int(scheme)), row, model));
 }
 
+bool halfSections(const Catalog& catalog, int model)
+{
+    return catalog.modelText(layout::kModelName, model).mid(1, 3) == "ЗУК";
+}
+
 bool isAbsent(const QString& text)
 {
     return text == layout::kAbsent;
