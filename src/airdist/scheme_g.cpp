@@ -129,13 +129,13 @@ StageOutput schemeG(const SchemeGInput& in)
     byCode(in.code[0]);
     if (in.jetForm >= 2 && in.jetForm <= 4)
         byCode(in.code[in.jetForm - 1]);
-    if (!c) {
-        out.refusal = "Для выбранного типоразмера и вида струи в каталоге нет кода схемы Г "
-                      "(«Г» или «ГНВ»): неизотермическую струю рассчитать нельзя.";
-        return out;
-    }
     out.JetX = jetX;
     out.p = in.dP;
+    // Without a code there is no c, and the jet is taken as stopped.
+    if (!c) {
+        out.messages.push_back({kNotReached});
+        return out;
+    }
     const double arch = Toz * std::pow(m * L0, 2) * std::pow(F0, -1.5) / (n * dt0 * g);
     const double k = std::cbrt(1 - *c * x * x / arch);
     if (!std::isfinite(k)) {

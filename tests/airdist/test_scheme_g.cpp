@@ -67,6 +67,8 @@ TEST(SchemeG, Cases)
          2.3, 2, ""},
         {"an unselected position does not count", at(example(25, CodeG::GNV), 1, 2, CodeG::G),
          1.9486, 1.95, 2.272, 2.3, 2, ""},
+        {"no code at the selected position: no c, taken as stopped",
+         at(example(25, CodeG::None), 2, 3, CodeG::G), none, none, none, none, 2, kNotReached},
         {"selected 4 without a code keeps position 1", at(example(25), 4, 4, CodeG::None), 1.9199,
          1.92, 2.306, 2.3, 2, ""},
     };
@@ -174,12 +176,6 @@ TEST(SchemeG, Refusals)
                                           in.slotLengthMm = -1000;
                                       })},
         {"equal temperatures, switch off", example(22)},
-        {"no code for the selected position", with(example(25, CodeG::None),
-                                                   [](auto& in) {
-                                                       in.jetForm = 2;
-                                                       in.code[2] =
-                                                           CodeG::G; // position 3 is not selected
-                                                   })},
         {"no velocity coefficient", with(example(25),
                                          [](auto& in) {
                                              in.m = 0;

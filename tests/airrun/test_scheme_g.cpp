@@ -118,9 +118,6 @@ TEST(WindowSchemeG, CeilingMountingRefusedByModelName)
 
 TEST(WindowSchemeG, Refusals)
 {
-    // Size 2 lost the code of size 1; the scheme stays offered after a size change.
-    Record twoSizes = device("Г2", {"", "", "", "Г", "", ""}, {"s1", "s2"});
-    twoSizes.rows[1].set(layout::schemeCode(1, vindral::airdist::Scheme::G), "");
     Record flat = device("Щель", {"", "", "", "Г", "", ""});
     flat.rows[0].set(layout::kVelCoefFlat, "4");
     struct Case {
@@ -142,7 +139,6 @@ TEST(WindowSchemeG, Refusals)
          {{"TxtBx_Ish_t0", "22.0"}},
          "Изотермическая струя"},
         {"no slot length", flat, nullptr, {{"TxtBx_Dlina", "мм"}}, "Длина щели"},
-        {"no code at the chosen size", twoSizes, "s2", {}, "«Г» или «ГНВ»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +156,25 @@ TEST(WindowSchemeG, Refusals)
         EXPECT_EQ(r.w->journal().size(), 1); // the header only
         EXPECT_EQ(r.w->f().state().air.ResultNote, "");
     }
+}
+
+// Size 2 lost the code of size 1, and the scheme stays offered after a size
+// change: without a code there is no factor c and the jet is taken as stopped.
+TEST(WindowSchemeG, NoCodeAtTheChosenSizeStopsTheJet)
+{
+    Record twoSizes = device("Г2", {"", "", "", "Г", "", ""}, {"s1", "s2"});
+    twoSizes.rows[1].set(layout::schemeCode(1, vindral::airdist::Scheme::G), "");
+    SchemeWindow r;
+    r.start({twoSizes}, twoSizes.model, "Opt_ShG");
+    r.w->choose("Cmb_Tprzmr", "s2");
+    r.w->click("Cmd_Start");
+    ASSERT_EQ(r.messages().size(), 1u);
+    EXPECT_EQ(r.messages()[0].title, "Схема Г");
+    EXPECT_EQ(r.messages()[0].text, kNotReached);
+    EXPECT_EQ(r.w->text("TxtBx_Vx"), "");
+    EXPECT_EQ(r.w->text("TxtBx_dtx"), "");
+    EXPECT_EQ(r.w->f().state().air.ResultNote, kNotReached);
+    EXPECT_EQ(r.w->journal().size(), 2); // the row is still written
 }
 
 } // namespace
