@@ -3,6 +3,8 @@
 // rounds them for display), the groups it makes visible, captions, messages
 // and the module variables it updates. A refusal means nothing is shown.
 
+#include "airdist/trajectory.h"
+
 #include <QString>
 
 #include <optional>
@@ -25,6 +27,10 @@ struct StageOutput {
     std::optional<QString> xotrCaption, xotrTooltip;
     float JetX = 0, Xotr = 0;
     QString note; // warning shown and kept for the report
+    // Caption of Lbl_Vx and tooltip of TxtBx_Vx, when the stage names its velocity.
+    std::optional<QString> vxCaption, vxTooltip;
+    // The trajectory drawing for PicBx_Gr.
+    std::optional<Plot> plot;
 };
 
 // Scheme А: a jet along the ceiling, turning down into the occupied zone.
@@ -34,5 +40,15 @@ struct SchemeAInput : StageInput {
     double slotLengthMm = 0; // leading number of TxtBx_Dlina
 };
 StageOutput schemeA(const SchemeAInput& in);
+
+// Scheme Б: an inclined jet across the module; draws its trajectory, whose
+// labels `show` writes as the result boxes do.
+struct SchemeBInput : StageInput {
+    NumberFormat show;
+};
+StageOutput schemeB(const SchemeBInput& in);
+
+// Scheme В: the supply comes back through the occupied zone as a reverse flow.
+StageOutput schemeV(const StageInput& in);
 
 } // namespace vindral::airdist
