@@ -2,6 +2,7 @@
 #include "airdist/tables.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vindral::airdist {
 
@@ -22,14 +23,10 @@ bool moduleLengthUsable(float a)
 StageOutput schemeB(const SchemeBInput& in)
 {
     StageOutput out;
-    out.JetX = in.JetX;
-    out.Xotr = in.Xotr;
-    // A refusal shows nothing and keeps the module variables as they were.
-    auto refuse = [&in](const QString& text) {
+    // A refusal shows nothing else and keeps the module variables as they were.
+    auto refuse = [](const QString& text) {
         StageOutput none;
         none.refusal = text;
-        none.JetX = in.JetX;
-        none.Xotr = in.Xotr;
         return none;
     };
 
@@ -74,17 +71,21 @@ StageOutput schemeB(const SchemeBInput& in)
     if (in.isothermal) {
         out.plot = trajectory(drawing, in.show);
         if (!(alfa < 0)) {
-            out.note = kNotReached;
+            out.messages.push_back({kNotReached});
             return out;
         }
         // The slant length of the straight jet down to the zone.
-        const float jetX = float(fall / std::sin(-alfa));
-        if (!(jetX > 0))
+        const double slant = fall / std::sin(-alfa);
+        if (!(slant > 0))
             return refuse(atDevice);
-        if (std::isfinite(jetX))
-            out.JetX = jetX;
+        if (!(slant <= std::numeric_limits<float>::max())) { // an all but horizontal jet
+            out.messages.push_back({kNotReached});
+            return out;
+        }
+        const float jetX = float(slant);
+        out.JetX = jetX;
         if (jetX > in.a) {
-            out.note = kNotReached;
+            out.messages.push_back({kNotReached});
             return out;
         }
         const auto k = KoefX(jetX, m, b, h, F0);
@@ -108,7 +109,7 @@ StageOutput schemeB(const SchemeBInput& in)
     drawing.KBuoy = kBuoy;
     out.plot = trajectory(drawing, in.show);
     if (alfa >= 0 && dt0 >= 0) {
-        out.note = kHeatedNotReached;
+        out.messages.push_back({kHeatedNotReached});
         return out;
     }
 
@@ -141,7 +142,7 @@ StageOutput schemeB(const SchemeBInput& in)
     out.JetX = jetX;
     // Also when the entry was found only at the far end: results and message.
     if (jetX >= in.a)
-        out.note = kNotReached;
+        out.messages.push_back({kNotReached});
     return out;
 }
 

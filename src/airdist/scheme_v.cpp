@@ -2,6 +2,7 @@
 #include "airdist/tables.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vindral::airdist {
 
@@ -34,14 +35,10 @@ double reverseVelocity(double v, double m, double k)
 StageOutput schemeV(const StageInput& in)
 {
     StageOutput out;
-    out.JetX = in.JetX;
-    out.Xotr = in.Xotr;
-    // A refusal shows nothing and keeps the module variables as they were.
-    auto refuse = [&in](const QString& text) {
+    // A refusal shows nothing else and keeps the module variables as they were.
+    auto refuse = [](const QString& text) {
         StageOutput none;
         none.refusal = text;
-        none.JetX = in.JetX;
-        none.Xotr = in.Xotr;
         return none;
     };
 
@@ -59,18 +56,20 @@ StageOutput schemeV(const StageInput& in)
     // A device in the upper quarter of the room blows along the ceiling.
     const double mCeil = 0.75f * in.h > in.h0 ? m : 1.4 * m;
     if (in.h / 2 > in.h0) {
-        out.note = "Воздухораспределитель установлен ниже полувысоты помещения. Недопустимый "
-                   "вариант для схемы В.";
+        out.messages.push_back(
+            {"Воздухораспределитель установлен ниже полувысоты помещения. Недопустимый "
+             "вариант для схемы В."});
         return out;
     }
     const double vRev = reverseVelocity(v0, m, areaRoot);
 
     // A short module: the jet reaches its end and turns down into the zone.
     if (double(in.a) < 0.5 * mCeil * std::sqrt(b * h)) {
-        const float jetX = float(double(in.h0) - double(in.hoz) + double(in.a));
-        if (!(jetX > 0))
+        const double path = double(in.h0) - double(in.hoz) + double(in.a);
+        if (!(path > 0) || !(path <= std::numeric_limits<float>::max()))
             return refuse("Путь струи до обслуживаемой зоны (h0 − hоз + a) должен быть больше "
                           "нуля. Проверьте значения a, h0 и hоз.");
+        const float jetX = float(path);
         out.JetX = jetX;
         const auto kCrowd = KoefX(jetX, m, b, h, F0);
         if (!kCrowd)
@@ -81,9 +80,10 @@ StageOutput schemeV(const StageInput& in)
             out.vxCaption = kJetCaption;
             out.vxTooltip = kJetTooltip;
             out.vx = vx;
-            out.note = "Приведена скорость приточной струи в месте ее внедрения в "
-                       "обслуживаемую зону, так как она больше скорости воздуха в обратном "
-                       "потоке";
+            out.messages.push_back(
+                {"Приведена скорость приточной струи в месте ее внедрения в "
+                 "обслуживаемую зону, так как она больше скорости воздуха в обратном "
+                 "потоке"});
             return out;
         }
     }

@@ -1,13 +1,11 @@
 // Scheme Б as numbers in, shown values and the drawing out.
 #include "airdist/stage.h"
-#include "form/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace vindral::airdist;
-using vindral::numbers::roundHalfEven;
 
 namespace {
 
@@ -41,43 +39,51 @@ SchemeBInput example(std::optional<float> t0 = std::nullopt)
     in.Pi = kPi;
     in.dP = 46;
     in.JetX = 99; // left from an earlier run
-    in.show = vindral::numbers::show;
+    in.show = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
     return in;
 }
 
 TEST(SchemeB, WorkedCases)
 {
+    // Expected values worked by hand; tolerance 0.001 on every value.
     struct Case {
         const char* name;
         SchemeBInput in;
-        double jetX;
-        std::optional<double> vx, dtx, xotr; // as shown, half to even
-        QString note;
+        std::optional<double> jetX, vx, dtx, xotr;
+        QString message;
     };
     auto with = [](SchemeBInput in, auto change) {
         change(in);
         return in;
     };
+    const auto none = std::nullopt;
     const Case cases[] = {
-        {"isothermal", example(), 5.848, 1.06, std::nullopt, 5.5, ""},
+        // JetX = 2 / sin 20°, Vx = 5·0.27778 / (JetX·√0.05), Xв = JetX·cos 20°.
+        {"isothermal", example(), 5.8476, 1.0622, none, 5.4950, ""},
         {"isothermal, module shorter than the slant", with(example(), [](auto& i) { i.a = 5; }),
-         5.848, std::nullopt, std::nullopt, std::nullopt, kNotReached},
-        {"isothermal, horizontal", with(example(), [](auto& i) { i.Alfa = 0; }), 99, std::nullopt,
-         std::nullopt, std::nullopt, kNotReached},
-        {"isothermal, upward", with(example(), [](auto& i) { i.Alfa = rad(10); }), 99, std::nullopt,
-         std::nullopt, std::nullopt, kNotReached},
-        {"cooled 17", example(17), 4.96, 1.25, -1.0, 5.0, ""},
-        {"heated 27", example(27), 7.2, 0.77, 0.7, 7.2, ""},
+         5.8476, none, none, none, kNotReached},
+        {"isothermal, horizontal", with(example(), [](auto& i) { i.Alfa = 0; }), none, none, none,
+         none, kNotReached},
+        {"isothermal, upward", with(example(), [](auto& i) { i.Alfa = rad(10); }), none, none, none,
+         none, kNotReached},
+        // The 63rd point of the search, KDir = 1.
+        {"cooled 17", example(17), 4.9600, 1.2523, -1.0195, 4.9600, ""},
+        // The 91st point, KDir = 0.8882.
+        {"heated 27", example(27), 7.2000, 0.7662, 0.7023, 7.2000, ""},
         // The steps add up to 7.99999 after a hundred; one more is taken.
         {"cooled, horizontal: no entry along the module",
-         with(example(17), [](auto& i) { i.Alfa = 0; }), 8.08, std::nullopt, std::nullopt,
-         std::nullopt, kNotReached},
-        {"heated, upward: no search", with(example(27), [](auto& i) { i.Alfa = rad(10); }), 99,
-         std::nullopt, std::nullopt, std::nullopt, kHeated},
-        // b = 2: F0 / (b·h) = 0.005 and the crowding factor is 0.8.
-        {"isothermal, crowded", with(example(), [](auto& i) { i.b = 2; }), 5.848, 0.85,
-         std::nullopt, 5.5, ""},
-        {"cooled, crowded", with(example(17), [](auto& i) { i.b = 2; }), 4.96, 1.0, -1.3, 5.0, ""},
+         with(example(17), [](auto& i) { i.Alfa = 0; }), 8.08, none, none, none, kNotReached},
+        {"heated, upward: no search", with(example(27), [](auto& i) { i.Alfa = rad(10); }), none,
+         none, none, none, kHeated},
+        // b = 2: F0 / (b·h) = 0.005 and KeyX = 0.37 or 0.31: the factor is 0.8; it
+        // multiplies the velocity and divides the excess temperature.
+        {"isothermal, crowded", with(example(), [](auto& i) { i.b = 2; }), 5.8476, 0.8 * 1.0622,
+         none, 5.4950, ""},
+        {"cooled, crowded", with(example(17), [](auto& i) { i.b = 2; }), 4.9600, 0.8 * 1.2523,
+         -1.0195 / 0.8, 4.9600, ""},
+    };
+    auto near = [](const std::optional<double>& got, const std::optional<double>& want) {
+        return got.has_value() == want.has_value() && (!got || std::fabs(*got - *want) < 1e-3);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,50 +94,41 @@ TEST(SchemeB, WorkedCases)
                                    "струи в обслуживаемую зону, м");
         EXPECT_EQ(out.p, 46);
         EXPECT_TRUE(out.plot); // drawn whatever the outcome
-        EXPECT_NEAR(out.JetX, c.jetX, 0.01);
-        EXPECT_EQ(out.note, c.note);
+        EXPECT_TRUE(near(out.JetX, c.jetX)) << out.JetX.value_or(-1);
+        EXPECT_TRUE(near(out.vx, c.vx)) << out.vx.value_or(-1);
+        EXPECT_TRUE(near(out.dtx, c.dtx)) << out.dtx.value_or(-1);
+        EXPECT_TRUE(near(out.xotr, c.xotr)) << out.xotr.value_or(-1);
         EXPECT_EQ(out.showDistance, c.xotr.has_value());
-        auto shown = [](const std::optional<double>& v, int decimals) {
-            return v ? std::optional<double>(roundHalfEven(*v, decimals)) : std::nullopt;
-        };
-        EXPECT_EQ(shown(out.vx, 2), c.vx);
-        EXPECT_EQ(shown(out.dtx, 1), c.dtx);
-        EXPECT_EQ(shown(out.xotr, 1), c.xotr);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(out.messages.empty());
+        } else {
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages[0].text, c.message);
+            EXPECT_TRUE(out.messages[0].keep);
+            EXPECT_FALSE(out.messages[0].beforeResults);
+        }
+        EXPECT_FALSE(out.vxCaption);
     }
 }
 
-TEST(SchemeB, UnroundedValues)
+TEST(SchemeB, SearchInSinglePrecisionSteps)
 {
-    const StageOutput iso = schemeB(example());
-    EXPECT_NEAR(*iso.vx, 1.062, 5e-4);
-    EXPECT_NEAR(*iso.xotr, 5.495, 5e-4);
-
-    // The cooled jet enters at the 63rd point, blowing the way it sinks (KDir = 1).
-    const StageOutput cooled = schemeB(example(17));
+    // The cooled jet enters at the 63rd point: 62 single-precision steps of
+    // a/100, 4.9599977 rather than 4.96.
     float x62 = 0;
     for (int i = 0; i < 62; ++i)
-        x62 += 8 / 100.0f; // single-precision steps: 4.9599977, not 4.96
+        x62 += 8 / 100.0f;
+    const StageOutput cooled = schemeB(example(17));
     EXPECT_EQ(cooled.JetX, x62);
-    EXPECT_NEAR(*cooled.vx, 1.252, 5e-4);
-    EXPECT_NEAR(*cooled.dtx, -1.019, 5e-4);
+    EXPECT_EQ(cooled.xotr, double(x62));
 
-    // The heated one at the 91st, against its rise: KDir ≈ 0.888.
+    // KDir of the heated jet against its rise, from its definition.
     const StageOutput heated = schemeB(example(27));
-    EXPECT_NEAR(heated.JetX, 7.2, 1e-4);
-    const double x = heated.JetX, c = std::cos(rad(-20)), s = std::sin(rad(-20));
+    const double x = *heated.JetX, c = std::cos(rad(-20)), s = std::sin(rad(-20));
     const double kBuoy = 295 * std::pow(5 / 3.6, 2) * std::pow(0.05, -1.5) / (9.81 * 4.25 * 5);
     const double kDir = c * std::sqrt(c * c + std::pow(s + (x / c) * (x / c) / kBuoy, 2));
-    EXPECT_NEAR(kDir, 0.888, 5e-4);
+    EXPECT_NEAR(kDir, 0.8882, 1e-4);
     EXPECT_NEAR(*heated.vx, kDir * 5 / 3.6 / (x * std::sqrt(0.05)), 1e-6);
-    EXPECT_NEAR(*heated.vx, 0.766, 5e-4);
-    EXPECT_NEAR(*heated.dtx, 0.702, 5e-4);
-
-    // Crowded: the factor multiplies the velocity and divides the excess temperature.
-    SchemeBInput crowded = example(17);
-    crowded.b = 2;
-    const StageOutput k = schemeB(crowded);
-    EXPECT_NEAR(*k.vx, 0.8 * *cooled.vx, 1e-6);
-    EXPECT_NEAR(*k.dtx, *cooled.dtx / 0.8, 1e-5);
 }
 
 TEST(SchemeB, EntryFoundOnlyAtTheFarEndKeepsResultsAndSaysNotReached)
@@ -152,10 +149,11 @@ TEST(SchemeB, EntryFoundOnlyAtTheFarEndKeepsResultsAndSaysNotReached)
     const StageOutput out = schemeB(in);
     ASSERT_FALSE(out.refusal);
     EXPECT_EQ(out.JetX, x);
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].text, kNotReached);
     EXPECT_TRUE(out.vx);
     EXPECT_TRUE(out.dtx);
     EXPECT_EQ(out.xotr, double(x));
-    EXPECT_EQ(out.note, kNotReached);
 }
 
 TEST(SchemeB, DrawingFollowsTheBranch)
@@ -181,7 +179,8 @@ TEST(SchemeB, Refusals)
     auto refused = [](SchemeBInput in, auto change) {
         change(in);
         const StageOutput out = schemeB(in);
-        return out.refusal.has_value() && !out.vx && !out.plot;
+        return out.refusal.has_value() && !out.vx && !out.p && !out.plot && !out.JetX &&
+               out.messages.empty();
     };
     // Temperature texts "22" and "22.0": not ticked isothermal, Δt0 = 0.
     EXPECT_TRUE(refused(example(22), [](auto&) {}));

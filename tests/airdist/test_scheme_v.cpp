@@ -1,15 +1,11 @@
 // Scheme В as numbers in, shown velocity, its caption and messages out.
 #include "airdist/stage.h"
-#include "form/numbers.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace vindral::airdist;
-using vindral::numbers::roundHalfEven;
 
 namespace {
 
@@ -61,14 +57,15 @@ TEST(SchemeV, StartupInputsShowTheJetVelocity)
     ASSERT_FALSE(out.refusal);
     EXPECT_EQ(out.p, 12);
     EXPECT_NEAR(reverse(startup()), 0.2506, 5e-5);
-    EXPECT_FLOAT_EQ(out.JetX, 7); // MCeil = 7: 5 < 17.5
+    EXPECT_EQ(out.JetX, 7.0f); // MCeil = 7: 5 < 17.5
     ASSERT_TRUE(out.vx);
     EXPECT_NEAR(*out.vx, 0.6274, 5e-5);
-    EXPECT_EQ(vindral::numbers::show(*out.vx, 2),
-              QString("0.63").replace('.', QLocale().decimalPoint()));
     EXPECT_EQ(out.vxCaption, "Vx  =");
     EXPECT_EQ(out.vxTooltip, kJetTooltip);
-    EXPECT_EQ(out.note, kJetMessage);
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].text, kJetMessage);
+    EXPECT_TRUE(out.messages[0].keep);
+    EXPECT_FALSE(out.messages[0].beforeResults);
     EXPECT_FALSE(out.dtx);
     EXPECT_FALSE(out.xotr);
     EXPECT_FALSE(out.showDistance);
@@ -81,18 +78,18 @@ TEST(SchemeV, Cases)
         const char* name;
         float a, b, h0;
         double F0, m;
-        bool jet;     // the jet velocity is shown, else the reverse flow
-        double shown; // the velocity shown, 0: the reverse-flow fit
-        float jetX;   // 99: not written
+        bool jet;                  // the jet velocity is shown, else the reverse flow
+        double shown;              // the velocity shown, 0: the reverse-flow fit
+        std::optional<float> jetX; // written only when the jet reaches the zone
     };
     const Case cases[] = {
         // A long module: only the reverse flow; both columns of the fit.
-        {"long module, m = 5", 30, 5, 4, 0.1, 5, false, 0.2506, 99},
-        {"long module, m = 6.7 (first column)", 30, 5, 4, 0.1, 6.7f, false, 0.2725, 99},
-        {"long module, m = 8 (second column)", 30, 5, 4, 0.1, 8, false, 0.3459, 99},
+        {"long module, m = 5", 30, 5, 4, 0.1, 5, false, 0.2506, std::nullopt},
+        {"long module, m = 6.7 (first column)", 30, 5, 4, 0.1, 6.7f, false, 0.2725, std::nullopt},
+        {"long module, m = 8 (second column)", 30, 5, 4, 0.1, 8, false, 0.3459, std::nullopt},
         // Mounted at three quarters of the height: MCeil = 1.4·m, reach 17.5.
         {"h0 = 0.75·h reaches 15 m", 15, 5, 3.75f, 0.05, 5, true, 0, 16.75f},
-        {"h0 just under 0.75·h does not", 15, 5, 3.74f, 0.05, 5, false, 0, 99},
+        {"h0 just under 0.75·h does not", 15, 5, 3.74f, 0.05, 5, false, 0, std::nullopt},
         // b = 2: F0 / (b·h) = 0.01 and KeyX = 0.443 give a factor of 0.6, and the
         // reverse flow (0.393) now exceeds the jet (0.376).
         {"crowded jet", 5, 2, 4, 0.1, 5, false, 0, 7},
@@ -110,17 +107,18 @@ TEST(SchemeV, Cases)
         const StageOutput out = schemeV(in);
         ASSERT_FALSE(out.refusal);
         ASSERT_TRUE(out.vx);
-        EXPECT_FLOAT_EQ(out.JetX, c.jetX);
+        EXPECT_EQ(out.JetX, c.jetX);
         if (c.jet) {
             EXPECT_EQ(out.vxCaption, "Vx  =");
             EXPECT_EQ(out.vxTooltip, kJetTooltip);
-            EXPECT_EQ(out.note, kJetMessage);
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages[0].text, kJetMessage);
             EXPECT_GT(*out.vx, reverse(in));
-            EXPECT_NEAR(*out.vx, in.m * in.L0 / (double(out.JetX) * std::sqrt(in.F0)), 1e-6);
+            EXPECT_NEAR(*out.vx, in.m * in.L0 / (double(*out.JetX) * std::sqrt(in.F0)), 1e-6);
         } else {
             EXPECT_EQ(out.vxCaption, "Vобр =");
             EXPECT_EQ(out.vxTooltip, kReverseTooltip);
-            EXPECT_EQ(out.note, "");
+            EXPECT_TRUE(out.messages.empty());
             EXPECT_NEAR(*out.vx, c.shown ? c.shown : reverse(in), 5e-5);
         }
     }
@@ -140,12 +138,14 @@ TEST(SchemeV, BelowHalfHeightIsNotAllowed)
     in.h0 = 2.4f;
     const StageOutput out = schemeV(in);
     ASSERT_FALSE(out.refusal); // the stage's own message, with ΔP and a journal row
-    EXPECT_EQ(out.note, kLowMessage);
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].text, kLowMessage);
+    EXPECT_TRUE(out.messages[0].keep);
     EXPECT_EQ(out.p, 12);
     EXPECT_FALSE(out.vx);
     EXPECT_FALSE(out.vxCaption);
     EXPECT_FALSE(out.vxTooltip);
-    EXPECT_FLOAT_EQ(out.JetX, 99);
+    EXPECT_FALSE(out.JetX);
 }
 
 TEST(SchemeV, Refusals)
@@ -154,7 +154,7 @@ TEST(SchemeV, Refusals)
         StageInput in = startup();
         change(in);
         const StageOutput out = schemeV(in);
-        return out.refusal.has_value() && !out.vx && !out.p;
+        return out.refusal.has_value() && !out.vx && !out.p && !out.JetX && out.messages.empty();
     };
     EXPECT_TRUE(refused([](auto& i) { i.b = 0; }));
     EXPECT_TRUE(refused([](auto& i) { i.h = 0; }));

@@ -1,8 +1,5 @@
 // The trajectory drawing: the jet axis, the zone line and the labelled grid.
 #include "airdist/trajectory.h"
-#include "form/numbers.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +11,11 @@ namespace {
 
 const double kPi = double(float(M_PI)); // the window's single-precision π
 
-// A number written with "." as the current locale writes it.
-QString dec(const char* pointText)
+// Says what it was asked to print: the value and its decimals. The window
+// passes its own number display, tested with the window.
+QString probe(double value, int decimals)
 {
-    return QString(pointText).replace('.', QLocale().decimalPoint());
+    return QString::number(value, 'g', 10) + "/" + QString::number(decimals);
 }
 
 TrajectoryInput example()
@@ -33,7 +31,7 @@ TrajectoryInput example()
 
 Plot draw(const TrajectoryInput& in)
 {
-    return trajectory(in, vindral::numbers::show);
+    return trajectory(in, probe);
 }
 
 std::vector<PlotItem> axis(const Plot& p)
@@ -105,36 +103,17 @@ TEST(Trajectory, IsothermalJetOverTheGrid)
         }
     EXPECT_EQ(dotted, 8);
     ASSERT_TRUE(textAt(p, 0, 0.92 * 5));
-    EXPECT_EQ(textAt(p, 0, 0.92 * 5)->text, "0");
-    const char* bottom[] = {"1.6", "3.2", "4.8", "6.4"};
-    const char* side[] = {"4", "3", "2", "1"};
+    EXPECT_EQ(textAt(p, 0, 0.92 * 5)->text, "0/0");
+    const char* bottom[] = {"1.6/1", "3.2/1", "4.8/1", "6.4/1"};
+    const char* side[] = {"4/1", "3/1", "2/1", "1/1"};
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         const PlotItem* b = textAt(p, k * 8.0 / 5, 0.92 * 5);
         const PlotItem* s = textAt(p, 0, k * 5.0 / 5 - 0.07 * 5);
         ASSERT_TRUE(b);
         ASSERT_TRUE(s);
-        EXPECT_EQ(b->text, dec(bottom[k - 1]));
+        EXPECT_EQ(b->text, bottom[k - 1]);
         EXPECT_EQ(s->text, side[k - 1]);
-    }
-}
-
-TEST(Trajectory, LabelsRoundHalfToEven)
-{
-    TrajectoryInput in = example();
-    in.a = 1.25f; // a/5 steps 0.25, 0.5, 0.75, 1
-    in.h = 0.75f; // heights 0.6, 0.45, 0.3, 0.15
-    const Plot p = draw(in);
-    const char* bottom[] = {"0.2", "0.5", "0.8", "1"};
-    const char* side[] = {"0.6", "0.4", "0.3", "0.2"};
-    for (int k = 1; k <= 4; ++k) {
-        SCOPED_TRACE(k);
-        const PlotItem* b = textAt(p, k * double(in.a) / 5, 0.92 * double(in.h));
-        const PlotItem* s = textAt(p, 0, k * double(in.h) / 5 - 0.07 * double(in.h));
-        ASSERT_TRUE(b);
-        ASSERT_TRUE(s);
-        EXPECT_EQ(b->text, dec(bottom[k - 1]));
-        EXPECT_EQ(s->text, dec(side[k - 1]));
     }
 }
 
