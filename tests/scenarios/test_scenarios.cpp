@@ -20,7 +20,7 @@ std::vector<Record> catalog()
     Record grille = listModel("Решетка Р 1", "Решетки");
     Record valve = listModel("Клапан К 200", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
     valve.rows[0].set(layout::kRefArea, "0.125").set(layout::zetaNoBox(1), "2.5");
-    Record grille2 = listModel("Решетка Р 2", "Решетки");
+    Record grille2 = listModel("Решетка Р 2", "Решетки", {"А", "Б", "В", "", "", ""});
     return {diffuser, grille, valve, grille2};
 }
 
@@ -86,7 +86,7 @@ TEST_P(Scenario, PrintsExpectedStates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
-                         ::testing::Values("startup", "scheme_a", "pressure_only"));
+                         ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only"));
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
