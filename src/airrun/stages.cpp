@@ -14,11 +14,11 @@ Stage stageOf(airdist::Scheme scheme)
     case Scheme::V:
         return stageV;
     case Scheme::G:
-        return nullptr;
+        return stageG;
     case Scheme::D:
-        return nullptr;
+        return stageD;
     case Scheme::J:
-        return nullptr;
+        return stageJ;
     }
     return nullptr;
 }
