@@ -7,6 +7,7 @@
 // and define them in airdist/scheme_<letter>.cpp (see CONTRIBUTING.md).
 
 #include "airdist/plot.h"
+#include "airdist/trajectory.h"
 
 #include <QString>
 
@@ -77,9 +78,15 @@ struct SchemeAInput : StageInput {
 };
 StageOutput schemeA(const SchemeAInput& in);
 
-// Scheme Б: an inclined jet (scheme_b.cpp).
+// Scheme Б: an inclined jet (scheme_b.cpp). It draws its trajectory, whose
+// numbers `show` writes as the result boxes do.
+struct SchemeBInput : StageInput {
+    NumberFormat show;
+};
+StageOutput schemeB(const SchemeBInput& in);
 
 // Scheme В: the reverse flow through the occupied zone (scheme_v.cpp).
+StageOutput schemeV(const StageInput& in);
 
 // Scheme Г: a jet directed down into the occupied zone (scheme_g.cpp).
 // Scheme codes of one jet-form position, for schemes Г and Д.

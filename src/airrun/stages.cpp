@@ -10,9 +10,9 @@ Stage stageOf(airdist::Scheme scheme)
     case Scheme::A:
         return stageA;
     case Scheme::B:
-        return nullptr;
+        return stageB;
     case Scheme::V:
-        return nullptr;
+        return stageV;
     case Scheme::G:
         return stageG;
     case Scheme::D:

@@ -32,7 +32,7 @@ std::vector<Record> catalog()
     valve.rows[0].set(layout::kRefArea, "0.125").set(layout::zetaNoBox(1), "2.5");
     addAcousticData(grille);
     addAcousticData(valve);
-    Record grille2 = listModel("Решетка Р 2", "Решетки");
+    Record grille2 = listModel("Решетка Р 2", "Решетки", {"А", "Б", "В", "", "", ""});
     return {diffuser, grille, valve, grille2};
 }
 
@@ -98,8 +98,8 @@ TEST_P(Scenario, PrintsExpectedStates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
-                         ::testing::Values("startup", "scheme_a", "pressure_only", "acoustics",
-                                           "scheme_d"));
+                         ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
+                                           "acoustics", "scheme_d"));
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
