@@ -220,9 +220,9 @@ bool run(Window& w)
     }
     const double flow = airMode ? value(Input::L0) / 3600.0 : flowBS / 3600.0;
     const double shownLoss = numbers::roundHalfEven(airdist::pressureLoss(s, flow), 0);
-    if (!std::isfinite(shownLoss)) {
+    if (!fitsSingle(shownLoss)) {
         w.message(kInputTitle, "Потери давления при этих исходных данных не вычисляются "
-                               "(получается бесконечно большое число). Проверьте расход L0 и "
+                               "(получается слишком большое число). Проверьте расход L0 и "
                                "размеры воздухораспределителя.");
         return false;
     }

@@ -5,6 +5,7 @@
 #include "form/numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vindral::airrun {
 
@@ -12,9 +13,11 @@ using groups::Result;
 
 namespace {
 
+// A result the window can show: finite, and within single precision like
+// every value the calculation holds (a degenerate area can make one huge).
 bool finite(const std::optional<double>& v)
 {
-    return !v || std::isfinite(*v);
+    return !v || (std::isfinite(*v) && std::fabs(*v) <= double(std::numeric_limits<float>::max()));
 }
 
 // The module variable of a scheme input the stage may correct.
@@ -84,8 +87,10 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
         air.JetX = *out.JetX;
     if (out.Xotr)
         air.Xotr = *out.Xotr;
-    if (out.showDistance)
-        w.setGroup(groups::resultBox(Result::Xotr), true);
+    // A stage that names the distance also decides whether it is shown: a size
+    // choice blanks the box but keeps the group as an earlier run showed it.
+    if (out.showDistance || out.xotrCaption)
+        w.setGroup(groups::resultBox(Result::Xotr), out.showDistance);
     writeResult(w, Result::Xotr, out.xotr);
     writeResult(w, Result::Dtx, out.dtx);
     writeResult(w, Result::P, out.p);

@@ -309,6 +309,15 @@ TEST_F(AirRun, NoInfiniteOrUndefinedLossIsShown)
     };
     const Case cases[] = {
         {"huge flow, pressure only", kdr, {{"TxtBx_L_BS", "1e160"}}, "TxtBx_P_BS"},
+        // The flow fits single precision, the loss it gives does not.
+        {"loss beyond single precision, pressure only",
+         kdr,
+         {{"TxtBx_L_BS", "1e38"}},
+         "TxtBx_P_BS"},
+        {"loss beyond single precision, scheme А",
+         typedSize("РВД", "Решетки", a, "0", "0", "2.6"),
+         {{"TxtBx_Ish_L", "1e38"}},
+         "TxtBx_p"},
         {"tiny area, pressure only",
          typedSize("КВР", "Клапаны", none, "0", "0", "0.8"),
          {{"TxtBx_A", "1e-150"}, {"TxtBx_B", "1e-150"}},
@@ -334,6 +343,25 @@ TEST_F(AirRun, NoInfiniteOrUndefinedLossIsShown)
         EXPECT_EQ(w->text("TxtBx_Vx"), "");
         EXPECT_EQ(journal().size(), 1);
     }
+}
+
+// A length so small that the outlet area all but vanishes, on a device without
+// loss: ΔP is 0, the velocity would be some 10^151 m/s.
+TEST_F(AirRun, NoVelocityBeyondSinglePrecisionIsShown)
+{
+    Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
+    slot.rows[0]
+        .set(layout::kOutletArea, "0.05")
+        .set(layout::kRefArea, "0.05")
+        .set(layout::zetaNoBox(1), "0");
+    start({slot}, "Щелевые", "Щель");
+    w->type("TxtBx_Dlina", "1e-300");
+    w->click("Cmd_Start");
+    ASSERT_EQ(w->rec.messages.size(), 1u);
+    EXPECT_EQ(w->rec.messages[0].title, "Схема А");
+    for (const char* box : fixture::resultBoxes())
+        EXPECT_EQ(w->text(box), "") << box;
+    EXPECT_EQ(journal().size(), 1);
 }
 
 TEST_F(AirRun, LengthBeyondWhatCanBeCountedIsRefused)

@@ -99,6 +99,27 @@ TEST(WindowSchemeD, WorkedExamples)
     }
 }
 
+// The size choice blanks the results but keeps the distance group shown; a
+// run that finds no separation hides it, and its row says "-".
+TEST(WindowSchemeD, ARunWithoutSeparationHidesTheDistanceASizeChoiceLeftShown)
+{
+    Record d = device("Д", {"", "", "", "", "ДСВ", ""}, {"большой", "малый"});
+    d.rows[1].set(layout::kOutletArea, "0.01").set(layout::kRefArea, "0.01");
+    SchemeWindow r;
+    r.start({d}, "Д", "Opt_ShD");
+    r.type({{"TxtBx_Ish_t0", "14"}});
+    r.w->click("Cmd_Start");
+    ASSERT_TRUE(r.w->visible("TxtBx_xotr")); // 2.5 m, within a / 2
+    r.w->choose("Cmb_Tprzmr", "малый");      // a smaller outlet: the jet clings farther
+    EXPECT_TRUE(r.w->visible("TxtBx_xotr"));
+    EXPECT_EQ(r.w->text("TxtBx_xotr"), "");
+    r.w->click("Cmd_Start");
+    EXPECT_FALSE(r.w->visible("TxtBx_xotr"));
+    EXPECT_FALSE(r.w->visible("Lbl_xotr"));
+    ASSERT_EQ(r.w->journal().size(), 3);
+    EXPECT_EQ(resultColumns(r.w->journal()[2]).value(3), "-");
+}
+
 TEST(WindowSchemeD, PictureComparesTheTextsOfHAndH0)
 {
     struct Case {
