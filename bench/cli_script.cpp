@@ -4,9 +4,10 @@
 //   cli_script [--program-dir DIR] [LINES...]
 //
 // The script picks every model in turn with a size, types the inputs, runs
-// "Считай!" twice (the second time isothermal), and now and then deletes a
-// journal line, so that the journal grows with the script as an engineer's
-// batch run makes it grow. The printed state at the end is counted, not shown.
+// "Считай!" for each scheme it offers (twice: the second time isothermal) and
+// "Расчет акустики", and now and then deletes a journal line, so that the
+// journal grows with the script as an engineer's batch run makes it grow. The printed state at the
+// end is counted, not shown.
 
 #include "catalog/catalog.h"
 #include "catalog/layout.h"
@@ -51,14 +52,22 @@ QStringList sessionsOf(const Catalog& cat)
             s << QString("type %1 1000").arg(groups::kLength);
             break;
         }
-        if (schemeOffered(cat, airdist::Scheme::A, 1, 1, m))
-            s << QString("click %1").arg(groups::schemeOption(airdist::Scheme::A));
         s << QString("type %1 800").arg(groups::inputBox(airdist::Input::L0))
           << QString("type %1 800").arg(groups::kLossOnlyFlow)
-          << QString("type %1 6").arg(groups::inputBox(airdist::Input::A)) << "click Cmd_Start"
-          << "click Chk_Iztrm"
-          << "click Cmd_Start"
-          << "click Chk_Iztrm";
+          << QString("type %1 6").arg(groups::inputBox(airdist::Input::A));
+        bool offered = false;
+        for (airdist::Scheme scheme : airdist::kSchemes) {
+            if (!schemeOffered(cat, scheme, 1, 1, m))
+                continue;
+            offered = true;
+            s << QString("click %1").arg(groups::schemeOption(scheme)) << "click Cmd_Start"
+              << "click Chk_Iztrm"
+              << "click Cmd_Start"
+              << "click Chk_Iztrm";
+        }
+        if (!offered)
+            s << "click Cmd_Start";
+        s << "click Cmd_StartAkust";
         sessions << s.join('\n');
     }
     return sessions;
