@@ -9,6 +9,7 @@
 #include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "normcheck/normcheck.h"
 #include "selection/selection.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@ namespace vindral {
 Form::Form(QString programDir, Environment environment)
     : programDir_(std::move(programDir)), environment_(environment), controls_(designControls())
 {
+    if (!environment_.settings)
+        environment_.settings = &ownSettings_;
     for (int i = 0; i < int(controls_.size()); ++i)
         index_.insert(controls_[i].name, i);
     state_.selection.LinkAddress = settings::kSiteAddress;
@@ -104,6 +107,7 @@ bool Form::startup(QString* error)
     }
     state_.selection.ModelCount = catalog_.modelCount();
     journal::start(*this);
+    normcheck::start(*this);
     return true;
 }
 
