@@ -1,6 +1,7 @@
 #include "artwork.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
+#include "qtsettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,8 +23,10 @@ int main(int argc, char** argv)
     vindral::QtDialogs dialogs;
     vindral::NoDocumentOpener documents;
     vindral::SystemClock clock;
-    vindral::Form form(vindral::programDirOf(QCoreApplication::applicationFilePath()),
-                       vindral::Environment{dialogs, dialogs, documents, clock, QString()});
+    vindral::QtSettingsStore settings;
+    vindral::Form form(
+        vindral::programDirOf(QCoreApplication::applicationFilePath()),
+        vindral::Environment{dialogs, dialogs, documents, clock, QString(), &settings});
     QString error;
     if (!form.startup(&error)) {
         QMessageBox::critical(nullptr, "Vindral", error);
