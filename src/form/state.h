@@ -2,6 +2,7 @@
 // The window's module variables, grouped by who writes them. Handlers reach
 // them through Window::state().
 
+#include "acoustics/distances.h"
 #include "norms/normdata.h"
 
 #include <QString>
@@ -41,9 +42,13 @@ struct JournalFlags {
     int JournalCleared = 0;
 };
 
-// The acoustic run's distance list.
+// What the last acoustic run kept: its distance list and the flow
+// regulator's noise index.
 struct AcousticState {
     int CommaCount = 0;
+    std::array<int, acoustics::kMaxDistances + 1> CommaPos{};    // [0] unused
+    std::array<float, acoustics::kMaxDistances + 1> Distances{}; // m, [1 … CommaCount + 1]
+    float RegNoiseIndex = 0;
 };
 
 // The norm check: the norm file as read and the user's choices (remembered
