@@ -24,8 +24,23 @@ const QByteArray kNorms =
     "шум | комнаты | 79 63 52 45 39 35 32 30 28 | 40 | Документ Ш\n"
     "шум | кабинеты | 86 71 61 54 49 45 42 40 38 | 50 | Документ Ш2\n";
 
+// A grille with scheme А and acoustic data: 50 dB of sound power in every band.
+Record grille()
+{
+    Record r = listModel("Решетка 1", "Решетки");
+    for (int p = 1; p <= 4; ++p)
+        for (bool box : {false, true})
+            for (int i = 0; i < 8; ++i) {
+                using layout::AcousticSet;
+                r.rows[0].set(layout::acoustic(p, box, AcousticSet::FlowSlope, i), "10");
+                r.rows[0].set(layout::acoustic(p, box, AcousticSet::LevelConst, i), "20");
+                r.rows[0].set(layout::acoustic(p, box, AcousticSet::AreaConst, i), "30");
+            }
+    return r;
+}
+
 struct NormDesktop {
-    NormDesktop() : win({listModel("Решетка 1", "Решетки")}, {{"norms/normy.txt", kNorms}}, &store)
+    NormDesktop() : win({grille()}, {{"norms/normy.txt", kNorms}}, &store)
     {
         EXPECT_TRUE(win.started) << win.startError.toStdString();
         view = std::make_unique<MainWindow>(win.f());
@@ -59,6 +74,13 @@ struct NormDesktop {
     Window win;
     std::unique_ptr<MainWindow> view;
 };
+
+void normcheck_on(NormDesktop& d)
+{
+    d.view->openNormDialog();
+    d.in<QCheckBox>("NormOn")->click();
+    ASSERT_TRUE(d.win.f().state().norms.on);
+}
 
 } // namespace
 
@@ -141,6 +163,27 @@ TEST(NormDialog, ChoicesReachTheWindowModelAndMarksFollowTheResults)
     EXPECT_FALSE(dtxMark->isVisible());
     EXPECT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 0)->text(), "Проверка выключена.");
+}
+
+TEST(NormDialog, LevelsAreMarkedInsideTheirLabels)
+{
+    NormDesktop d;
+    normcheck_on(d);
+    d.pickAndRun("17");
+    qobject_cast<QAbstractButton*>(d.view->controlWidget("Chk_Akust"))->click();
+    qobject_cast<QAbstractButton*>(d.view->controlWidget("Cmd_StartAkust"))->click();
+    ASSERT_FALSE(d.win.c("Lbl_dBA").caption.isEmpty());
+    int marked = 0;
+    for (const char* label : vindral::groups::kBandLabels) {
+        SCOPED_TRACE(label);
+        QLabel* mark = d.view->normMark(label);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(d.view->controlWidget(label)->geometry().contains(mark->geometry()));
+        marked += mark->isVisible();
+    }
+    EXPECT_EQ(marked, 9);
+    // Levels against 63 52 45 39 35 32 30 28 and 40 dBA: the A-level is over.
+    EXPECT_EQ(d.view->normMark("Lbl_dBA")->text(), "▲");
 }
 
 TEST(NormDialog, OwnNoiseValuesAreTypedOnlyForTheUsersRow)

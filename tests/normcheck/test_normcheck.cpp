@@ -19,7 +19,8 @@ const QByteArray kNorms =
     "температура | допустимые | жилые | 3 | 3,5 | 1 | 0,5 | Документ Т, таблица 1\n"
     "температура | оптимальные | любые | 1 | 1,5 | 0,8 | 1,5 | Документ Т, таблица 1\n"
     "шум | комнаты | 79 63 52 45 39 35 32 30 28 | 40 | Документ Ш\n"
-    "шум | кабинеты | 86 71 61 54 49 45 42 40 38 | 50 | Документ Ш2\n";
+    "шум | кабинеты | 86 71 61 54 49 45 42 40 38 | 50 | Документ Ш2\n"
+    "шум | залы | 70 50 55 45 49 52 40 44 60 | 54 | Документ Ш3\n";
 
 // A number as the current locale writes it.
 QString loc(double v)
@@ -29,12 +30,33 @@ QString loc(double v)
     return l.toString(v, 'g', 10);
 }
 
+// A valve without schemes whose sound power is 50 dB in every band at the
+// start-up flow (flow slope a, level constant 20, area constant 30): with the
+// start-up room the levels are 50 50 50 50 49 47 45 44 and 54 dBA. A flow
+// slope of 0 means no acoustic data.
+Record valve(int a = 10)
+{
+    Record r = listModel("Клапан", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
+    for (int p = 1; p <= 4; ++p)
+        for (bool box : {false, true})
+            for (int i = 0; i < 8; ++i) {
+                using layout::AcousticSet;
+                r.rows[0].set(layout::acoustic(p, box, AcousticSet::FlowSlope, i),
+                              QString::number(a));
+                r.rows[0].set(layout::acoustic(p, box, AcousticSet::LevelConst, i),
+                              QString::number(20 + 10 * (p - 1) + (box ? 5 : 0)));
+                r.rows[0].set(layout::acoustic(p, box, AcousticSet::AreaConst, i), "30");
+            }
+    return r;
+}
+
 struct NormWindow {
-    explicit NormWindow(const QByteArray& norms = kNorms, vindral::SettingsStore* store = nullptr)
-        : w({listModel("Решетка 1", "Решетки")}, {{"norms/normy.txt", norms}}, store)
+    explicit NormWindow(const QByteArray& norms = kNorms, vindral::SettingsStore* store = nullptr,
+                        const Record& model = listModel("Решетка 1", "Решетки"))
+        : w({model}, {{"norms/normy.txt", norms}}, store)
     {
         EXPECT_TRUE(w.started) << w.startError.toStdString();
-        w.pickSized("Решетки", "Решетка 1");
+        w.pickSized(model.type, model.model);
     }
     // The worked example of scheme А: a = 5 m gives Vx 0,87 and, with t0 = 17 °C
     // (Δt0 = −5), Δtx −1.
@@ -141,6 +163,28 @@ TEST(NormCheck, ClearedOrHiddenResultsAreNotJudged)
     EXPECT_TRUE(n.item("TxtBx_Vx"));
 }
 
+TEST(NormCheck, ReverseFlowVelocityIsNotJudgedAgainstThePermissibleVx)
+{
+    NormWindow n(kNorms, nullptr, listModel("Решетка В", "Решетки", {"", "", "В", "", "", ""}));
+    normcheck::setOn(n.w.f(), true);
+    normcheck::typePermittedVx(n.w.f(), loc(0.01));
+    n.w.type("TxtBx_Ish_a", "20"); // a long module: the reverse flow is shown
+    n.w.click("Cmd_Start");
+    ASSERT_EQ(n.w.c("Lbl_Vx").caption, "Vобр =");
+    ASSERT_FALSE(n.w.text("TxtBx_Vx").isEmpty());
+    const normcheck::Evaluation e = n.eval();
+    ASSERT_EQ(e.items.size(), 1u); // scheme В shows no excess temperature
+    EXPECT_EQ(e.items[0].quantity, "Vобр");
+    EXPECT_EQ(e.items[0].verdict.outcome, Outcome::NotJudged);
+    EXPECT_EQ(e.items[0].mark, "");
+    EXPECT_TRUE(e.items[0].text.startsWith("не проверяется: допустимая скорость задана для Vx"));
+
+    n.w.type("TxtBx_Ish_a", "5"); // the jet reaches the zone: Vx is shown and judged
+    n.w.click("Cmd_Start");
+    ASSERT_EQ(n.w.c("Lbl_Vx").caption, "Vx  =");
+    EXPECT_EQ(n.item("TxtBx_Vx")->verdict.outcome, Outcome::Exceeded);
+}
+
 TEST(NormCheck, ChangesNothingTheWindowShows)
 {
     auto session = [](bool on) {
@@ -167,70 +211,90 @@ TEST(NormCheck, ChangesNothingTheWindowShows)
 
 TEST(NormCheck, NoiseLevelsBandByBandWithTheCorrection)
 {
-    NormWindow n;
+    NormWindow n(kNorms, nullptr, valve());
     normcheck::setOn(n.w.f(), true);
-    // The levels as the acoustic run leaves them in the nine labels.
-    const char* captions[9] = {"60", "53", "<10", "40", "35", "-", "30", "", "41"};
+    ASSERT_TRUE(normcheck::chooseNoise(n.w.f(), "залы"));
+    n.w.click("Cmd_StartAkust");
+    ASSERT_TRUE(n.w.rec.messages.empty());
+    const QStringList levels = {"50", "50", "50", "50", "49", "47", "45", "44", "54"};
     for (int i = 0; i < 9; ++i)
-        n.w.f().setCaption(vindral::groups::kBandLabels[i], captions[i]);
+        ASSERT_EQ(n.w.c(vindral::groups::kBandLabels[i]).caption, levels[i]);
 
-    normcheck::Evaluation e = n.eval();
-    ASSERT_EQ(e.items.size(), 7u); // "-" and "" are no levels
     struct Expect {
-        const char* control;
         const char* limit;
         const char* text;
     };
-    const Expect plain[] = {
-        {"Lbl_63", "63", "в норме"},
-        {"Lbl_125", "52", "превышение на 1 дБ"},
-        {"Lbl_250", "45", "в норме"},
-        {"Lbl_500", "39", "превышение на 1 дБ"},
-        {"Lbl_1000", "35", "в норме"},
-        {"Lbl_4000", "30", "в норме"},
-        {"Lbl_dBA", "40", "превышение на 1 дБ(А)"},
+    auto expectAll = [&](const Expect(&expected)[9]) {
+        const normcheck::Evaluation e = n.eval();
+        ASSERT_EQ(e.items.size(), 9u); // no air result in this mode
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(vindral::groups::kBandLabels[i]);
+            EXPECT_EQ(e.items[size_t(i)].control, vindral::groups::kBandLabels[i]);
+            EXPECT_EQ(e.items[size_t(i)].limit, expected[i].limit);
+            EXPECT_EQ(e.items[size_t(i)].text, expected[i].text);
+        }
     };
-    for (size_t i = 0; i < std::size(plain); ++i) {
-        SCOPED_TRACE(plain[i].control);
-        EXPECT_EQ(e.items[i].control, plain[i].control);
-        EXPECT_EQ(e.items[i].limit, plain[i].limit);
-        EXPECT_EQ(e.items[i].text, plain[i].text);
-        EXPECT_EQ(e.items[i].source, "Документ Ш; комнаты");
-    }
+    // 63 … 8000 Hz of the row: 50 55 45 49 52 40 44 60, and 54 dBA; equal is within.
+    expectAll({{"50", "в норме"},
+               {"55", "в норме"},
+               {"45", "превышение на 5 дБ"},
+               {"49", "превышение на 1 дБ"},
+               {"52", "в норме"},
+               {"40", "превышение на 7 дБ"},
+               {"44", "превышение на 1 дБ"},
+               {"60", "в норме"},
+               {"54", "в норме"}});
+    EXPECT_EQ(n.item("Lbl_63")->source, "Документ Ш3; залы");
 
     normcheck::setCorrection(n.w.f(), true);
-    e = n.eval();
-    EXPECT_EQ(e.items[0].limit, "58");
-    EXPECT_EQ(e.items[0].text, "превышение на 2 дБ");
-    EXPECT_EQ(e.items[2].text, "в норме"); // <10 against 40
-    EXPECT_EQ(e.items[6].limit, "35");
-    EXPECT_EQ(e.items[6].text, "превышение на 6 дБ(А)");
-    EXPECT_EQ(e.items[6].source,
-              "Документ Ш; комнаты, с поправкой −5 дБ для шума вентиляционного оборудования");
+    expectAll({{"45", "превышение на 5 дБ"},
+               {"50", "в норме"},
+               {"40", "превышение на 10 дБ"},
+               {"44", "превышение на 6 дБ"},
+               {"47", "превышение на 2 дБ"},
+               {"35", "превышение на 12 дБ"},
+               {"39", "превышение на 6 дБ"},
+               {"55", "в норме"},
+               {"49", "превышение на 5 дБ(А)"}});
+    EXPECT_EQ(n.item("Lbl_dBA")->source,
+              "Документ Ш3; залы, с поправкой −5 дБ для шума вентиляционного оборудования");
 
-    ASSERT_TRUE(normcheck::chooseNoise(n.w.f(), "кабинеты"));
-    EXPECT_EQ(n.verdict("Lbl_dBA"), "в норме"); // 41 against 50 − 5
-    EXPECT_FALSE(normcheck::chooseNoise(n.w.f(), "склады"));
+    // Levels blanked by an input change are not judged.
+    n.w.type("TxtBx_NVR", "5");
+    EXPECT_TRUE(n.eval().items.empty());
+}
+
+TEST(NormCheck, DeviceWithoutAcousticDataHasNoLevelsToJudge)
+{
+    NormWindow n(kNorms, nullptr, valve(0));
+    normcheck::setOn(n.w.f(), true);
+    n.w.click("Cmd_StartAkust");
+    ASSERT_EQ(n.w.c("Lbl_dBA").caption, "-");
+    EXPECT_TRUE(n.eval().items.empty());
 }
 
 TEST(NormCheck, UserTypedNoiseRow)
 {
-    NormWindow n;
+    NormWindow n(kNorms, nullptr, valve());
     normcheck::setOn(n.w.f(), true);
-    n.w.f().setCaption("Lbl_63", "60");
-    n.w.f().setCaption("Lbl_dBA", "41");
-    const char* own[9] = {"60", "50", "45", "40", "35", "30", "25", "20", "40"};
+    n.w.click("Cmd_StartAkust"); // 50 50 50 50 49 47 45 44, 54 dBA
+    const char* own[9] = {"50", "50", "45", "40", "49", "30", "25", "20", "53"};
     for (int i = 0; i < 9; ++i)
         normcheck::typeOwnLevel(n.w.f(), i, own[i]);
     normcheck::chooseOwnNoise(n.w.f());
     EXPECT_EQ(n.verdict("Lbl_63"), "в норме");
+    EXPECT_EQ(n.verdict("Lbl_250"), "превышение на 5 дБ");
+    EXPECT_EQ(n.verdict("Lbl_1000"), "в норме");
     EXPECT_EQ(n.verdict("Lbl_dBA"), "превышение на 1 дБ(А)");
     EXPECT_EQ(n.item("Lbl_63")->source, "значения пользователя");
+    normcheck::setCorrection(n.w.f(), true);
+    EXPECT_EQ(n.verdict("Lbl_63"), "превышение на 5 дБ");
 
     normcheck::typeOwnLevel(n.w.f(), 8, "");
     EXPECT_EQ(n.verdict("Lbl_dBA"), "не проверяется: своя норма Lp(А) не задана");
     EXPECT_EQ(n.verdict("Lbl_63"), "не проверяется: своя норма Lp(А) не задана");
-    normcheck::typeOwnLevel(n.w.f(), 8, "40" + QLocale().decimalPoint() + "5");
+    normcheck::setCorrection(n.w.f(), false);
+    normcheck::typeOwnLevel(n.w.f(), 8, "53" + QLocale().decimalPoint() + "5");
     EXPECT_EQ(n.verdict("Lbl_dBA"), "превышение на " + loc(0.5).toStdString() + " дБ(А)");
 }
 
@@ -297,7 +361,7 @@ TEST(NormCheck, BadNormFileKeepsTheCheckOffAndTheCalculationAsItIs)
     NormWindow n(broken, &store);
     const QString file = n.w.dir.path() + "/norms/normy.txt";
     const QString expected = "Файл норм \"" + file +
-                             "\", строка 6: ожидается 9 уровней (31,5–8000 Гц), через пробел, а "
+                             "\", строка 7: ожидается 9 уровней (31,5–8000 Гц), через пробел, а "
                              "указано 3.\nПроверка по нормам выключена; расчеты выполняются как "
                              "обычно.";
     ASSERT_EQ(n.w.rec.messages.size(), 1u);
