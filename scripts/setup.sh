@@ -5,7 +5,8 @@ set -e
 
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
-xvfb xauth imagemagick poppler-utils qt6-translations-l10n"
+xvfb xauth imagemagick poppler-utils qt6-translations-l10n \
+libreoffice-writer-nogui"
 
 missing=""
 for p in $PACKAGES; do
