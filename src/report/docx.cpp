@@ -99,12 +99,15 @@ std::optional<Picture> readPicture(const QString& path)
     return p;
 }
 
-// A name inside the program folder; anything that could leave it is not read.
+// Pictures are files directly in a folder of the program folder
+// ("jpg/<file>"); a name that could reach anywhere else is not read.
 std::optional<QString> resolvePicture(const QString& programDir, const QString& name)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(QLatin1Char('\\')))
+    if (name.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(name))
         return std::nullopt;
     const QStringList parts = name.split(QLatin1Char('/'));
+    if (parts.size() != 2)
+        return std::nullopt;
     for (const QString& part : parts)
         if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))
             return std::nullopt;

@@ -198,6 +198,8 @@ TEST(DocxPackage, AMissingPictureLeavesALineNamingItAndIsReported)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
+    QDir(pics.path()).mkpath("jpg/sub"); // a picture, but not one of the folder's own
+    pics.save("jpg/sub/small.jpg", 10, 10, 96, "JPEG");
 
     ReportDocument doc = sample();
     doc.headerPicture = "jpg/shapka.png";
@@ -205,20 +207,23 @@ TEST(DocxPackage, AMissingPictureLeavesALineNamingItAndIsReported)
                       picture("jpg/nowhere.jpg"),
                       picture("jpg/broken.jpg"),
                       picture("../outside.jpg"),
+                      picture("jpg/sub/small.jpg"),
                       picture("jpg/small.jpg"),
                       text("после")};
     const auto pkg = buildDocx(doc, pics.path(), kWhen);
-    EXPECT_EQ(pkg.missingPictures, (QStringList{"jpg/nowhere.jpg", "jpg/broken.jpg",
-                                                "../outside.jpg", "jpg/shapka.png"}));
+    EXPECT_EQ(pkg.missingPictures,
+              (QStringList{"jpg/nowhere.jpg", "jpg/broken.jpg", "../outside.jpg",
+                           "jpg/sub/small.jpg", "jpg/shapka.png"}));
     const auto zip = docx::unzip(pkg.bytes);
     ASSERT_TRUE(zip.ok);
     const auto paras = docx::paragraphs(zip.parts["word/document.xml"]);
-    ASSERT_EQ(paras.size(), 6u);
+    ASSERT_EQ(paras.size(), 7u);
     EXPECT_EQ(paras[1].text, "Рисунок не найден: jpg/nowhere.jpg");
     EXPECT_EQ(paras[2].text, "Рисунок не читается: jpg/broken.jpg");
     EXPECT_EQ(paras[3].text, "Рисунок не найден: ../outside.jpg");
-    EXPECT_EQ(paras[4].embeds.size(), 1u);
-    EXPECT_EQ(paras[5].text, "после");
+    EXPECT_EQ(paras[4].text, "Рисунок не найден: jpg/sub/small.jpg");
+    EXPECT_EQ(paras[5].embeds.size(), 1u);
+    EXPECT_EQ(paras[6].text, "после");
     const auto header = docx::paragraphs(zip.parts["word/header1.xml"]);
     ASSERT_EQ(header.size(), 1u);
     EXPECT_EQ(header[0].text, "Рисунок не найден: jpg/shapka.png");
