@@ -1,12 +1,16 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need. Quick and silent
-# when everything is present already.
+# Installs the Debian packages the build and the tests need; with the argument
+# "package" also those that make and check the Debian package and render the
+# icon. Quick and silent when everything is present already.
 set -e
 
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
-xvfb xauth imagemagick poppler-utils qt6-translations-l10n \
+xvfb xauth imagemagick poppler-utils qt6-translations-l10n desktop-file-utils \
 libreoffice-writer-nogui"
+if [ "$1" = "package" ]; then
+    PACKAGES="$PACKAGES dpkg-dev file lintian librsvg2-bin"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -12,7 +12,7 @@ namespace vindral::airdist {
 
 struct PlotItem {
     enum class Kind { Line, Text } kind = Kind::Line;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // a text stands at (x1, y1), its top-left corner
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // a text stands at (x1, y1), its top-left corner
     std::optional<std::array<int, 3>> color; // none: the picture box's foreground colour
     int width = 1;
     bool dotted = false;

@@ -20,7 +20,6 @@ StageOutput schemeA(const SchemeAInput& in)
     StageOutput out;
     out.xotrCaption = "Xотр = ";
     out.xotrTooltip = "Расстояние до отрыва приточной струи от потолка, м";
-    out.Xotr = in.Xotr;
 
     const double L0 = in.L0, Toz = in.Toz, dt0 = in.dt0, a = in.a, h = in.h, hoz = in.hoz;
     const double F0 = in.F0, m = in.m, n = in.n, g = in.g;
@@ -29,11 +28,12 @@ StageOutput schemeA(const SchemeAInput& in)
     float jetX = float(a + h - hoz);
     // A cooled jet that leaves the ceiling before the far wall drops from there.
     auto separation = [&](double x) {
-        out.Xotr = float(x);
-        if (out.Xotr < a) {
-            jetX = float(double(out.Xotr) + h - hoz);
+        const float xotr = float(x);
+        out.Xotr = xotr;
+        if (xotr < a) {
+            jetX = float(double(xotr) + h - hoz);
             out.showDistance = true;
-            out.xotr = out.Xotr;
+            out.xotr = xotr;
         }
     };
     // Compact-jet results at the current path; false when there is no path.

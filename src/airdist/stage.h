@@ -1,30 +1,72 @@
 #pragma once
-// What a scheme stage shows: values for the result boxes (unrounded; the form
-// rounds them for display), the groups it makes visible, captions, messages
-// and the module variables it updates. A refusal means nothing is shown.
+// A scheme stage is a pure function: the module state and the quantities of
+// the run in, everything the stage shows out. The air run (src/airrun) gathers
+// the inputs from the window and applies the output; a stage knows no control.
+//
+// Adding a scheme: declare its input struct and function in its section below
+// and define them in airdist/scheme_<letter>.cpp (see CONTRIBUTING.md).
+
+#include "airdist/plot.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vindral::airdist {
 
-// Module state and run quantities a scheme stage reads.
+// The nine inputs of the scheme panels, in panel order.
+enum class Input { A = 0, B, H, H0, Hoz, Alfa, L0, Toz, T0 };
+inline constexpr int kInputCount = 9;
+
+// Module state and run quantities every stage reads.
 struct StageInput {
-    float a = 0, b = 0, h = 0, h0 = 0, hoz = 0, L0 = 0, Toz = 0, dt0 = 0; // module state
-    float JetX = 0, Xotr = 0;
+    float a = 0, b = 0, h = 0, h0 = 0, hoz = 0; // m
+    float L0 = 0;                               // m³/s
+    float Toz = 0, dt0 = 0;                     // K
+    float JetX = 0, Xotr = 0;                   // as the last run left them
     double F0 = 0, m = 0, n = 0, g = 9.81, Alfa = 0, dP = 0;
     float Pi = 0;
     bool isothermal = false; // Chk_Iztrm ticked
 };
 
+// A message box titled "Схема " and the letter.
+struct StageMessage {
+    QString text;
+    bool keep = true;           // also kept in ResultNote for the report
+    bool beforeResults = false; // shown before the input rewrite and the results
+};
+
+// A scheme input the stage corrects: its box gets the value as text, as if
+// typed (which clears the results), and its module variable the value.
+struct InputRewrite {
+    Input input = Input::H0;
+    float value = 0;
+};
+
+// What a stage shows, in the order the window applies it: picture, captions
+// and tooltips, early messages, the input rewrite, module variables, the
+// distance group, the result boxes, the plot, the other messages. Every field
+// left empty leaves its control as it was.
 struct StageOutput {
-    std::optional<QString> refusal; // the stage cannot compute: message text
+    // Inputs without a meaningful result: this message only, nothing shown,
+    // no journal row.
+    std::optional<QString> refusal;
+
+    // Result boxes, unrounded (the window rounds: ΔP 0, Vx 2, Δtx 1, X 1 decimals).
     std::optional<double> p, vx, dtx, xotr;
-    bool showDistance = false; // make the Xотр group visible
-    std::optional<QString> xotrCaption, xotrTooltip;
-    float JetX = 0, Xotr = 0;
-    QString note; // warning shown and kept for the report
+    bool showDistance = false; // show the Xотр / Xв group
+
+    std::optional<QString> xotrCaption, xotrTooltip; // Lbl_xotr, TxtBx_xotr
+    std::optional<QString> vxCaption, vxTooltip;     // Lbl_Vx, TxtBx_Vx
+    std::optional<QString> picture;                  // scheme picture, file in jpg/
+
+    std::optional<InputRewrite> rewrite;
+    std::optional<Plot> plot; // shows PicBx_Gr with this drawing
+    std::vector<StageMessage> messages;
+
+    // Module variables the stage updates.
+    std::optional<float> JetX, Xotr;
 };
 
 // Scheme А: a jet along the ceiling, turning down into the occupied zone.
@@ -34,5 +76,15 @@ struct SchemeAInput : StageInput {
     double slotLengthMm = 0; // leading number of TxtBx_Dlina
 };
 StageOutput schemeA(const SchemeAInput& in);
+
+// Scheme Б: an inclined jet (scheme_b.cpp).
+
+// Scheme В: the reverse flow through the occupied zone (scheme_v.cpp).
+
+// Scheme Г: a jet directed down into the occupied zone (scheme_g.cpp).
+
+// Scheme Д: a ceiling jet from a device at or near the ceiling (scheme_d.cpp).
+
+// Scheme Ж: a vertical jet and a ceiling jet from the ceiling (scheme_j.cpp).
 
 } // namespace vindral::airdist

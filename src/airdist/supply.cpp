@@ -1,10 +1,17 @@
 #include "airdist/supply.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vindral::airdist {
 
 namespace {
+double sectionLength(bool halfSections)
+{
+    return halfSections ? 500.0 : 1000.0;
+}
+
 // Whole sections needed for a length: rounded up for a positive length.
 int sections(double length, double section)
 {
@@ -13,7 +20,21 @@ int sections(double length, double section)
     const double rest = q - whole;
     return int(whole) + (rest > 0 ? 1 : rest < 0 ? -1 : 0);
 }
+
+// One side of the open area: what the deduction leaves of a typed side, 0
+// when it leaves nothing (two negative sides would make a positive area).
+double openSide(double side, double deduction)
+{
+    return std::max(0.0, side - deduction);
+}
 } // namespace
+
+bool lengthFits(double length, bool halfSections)
+{
+    const double q = length / sectionLength(halfSections);
+    // The count of sections is rounded up by one and must stay an int.
+    return std::isfinite(q) && std::fabs(q) < double(std::numeric_limits<int>::max()) - 1;
+}
 
 Supply computeSupply(const SupplyInput& in)
 {
@@ -24,11 +45,13 @@ Supply computeSupply(const SupplyInput& in)
         s.FdP = in.refArea;
         break;
     case Entry::WidthHeight:
-        s.F0 = (in.sizeA - in.outletArea) * (in.sizeB - in.outletArea) / 1e6;
-        s.FdP = (in.sizeA - in.refArea) * (in.sizeB - in.refArea) / 1e6;
+        s.F0 = openSide(in.sizeA, in.outletArea) * openSide(in.sizeB, in.outletArea) / 1e6;
+        s.FdP = openSide(in.sizeA, in.refArea) * openSide(in.sizeB, in.refArea) / 1e6;
         break;
     case Entry::Length: {
-        const double S = in.halfSections ? 500.0 : 1000.0;
+        if (!lengthFits(in.length, in.halfSections))
+            break; // no areas: the run refuses
+        const double S = sectionLength(in.halfSections);
         s.NSect = sections(in.length, S);
         s.F0 = in.length * in.outletArea / S;
         s.FdP = s.NSect * double(in.refArea);

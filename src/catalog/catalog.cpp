@@ -283,6 +283,19 @@ public:
         return true;
     }
 
+    // True at the start of a line that holds nothing but blanks before its break.
+    bool atBlankLine()
+    {
+        if (ending != Ending::LineBreak)
+            return false;
+        if (p == end)
+            refill();
+        const char* q = p;
+        while (q < end && isBlank(*q))
+            ++q;
+        return q < end && isBreak(*q);
+    }
+
     // Line of the last byte read, for messages about the end of the file.
     int lastLine() const { return ending == Ending::LineBreak ? line - 1 : line; }
 
@@ -383,6 +396,49 @@ bool numberStart(Span& v)
     return true;
 }
 
+// Whether a decimal number text (already checked by from_chars) is below 1
+// in magnitude, by the place of its first significant digit and its exponent.
+bool belowOne(Span v)
+{
+    const char* q = v.b;
+    if (*q == '+' || *q == '-')
+        ++q;
+    long long place = 0; // power of ten of the first significant digit
+    bool found = false;
+    int intDigits = 0;
+    for (; q < v.e && isDigit(*q); ++q) {
+        if (found || *q != '0') {
+            found = true;
+            ++intDigits;
+        }
+    }
+    if (found) {
+        place = intDigits - 1;
+    } else if (q < v.e && *q == '.') {
+        for (++q; q < v.e && isDigit(*q); ++q) {
+            --place;
+            if (*q != '0') {
+                found = true;
+                break;
+            }
+        }
+    }
+    while (q < v.e && *q != 'e' && *q != 'E')
+        ++q;
+    if (!found)
+        return true; // zero
+    long long exp = 0;
+    bool negative = false;
+    if (q < v.e) {
+        ++q;
+        if (q < v.e && (*q == '+' || *q == '-'))
+            negative = *q++ == '-';
+        for (; q < v.e && isDigit(*q); ++q)
+            exp = std::min(exp * 10 + (*q - '0'), 1'000'000'000'000LL);
+    }
+    return place + (negative ? -exp : exp) < 0;
+}
+
 NumberFault parseReal(Span v, float& out)
 {
     v = trimmed(v);
@@ -399,9 +455,12 @@ NumberFault parseReal(Span v, float& out)
         // Too small for a float reads as (nearly) zero, too large is a fault.
         double d = 0;
         const auto rd = std::from_chars(v.b, v.e, d);
-        if (rd.ec != std::errc() || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        if (rd.ec == std::errc() && std::fabs(d) <= double(std::numeric_limits<float>::max()))
+            out = float(d);
+        else if (rd.ec != std::errc() && belowOne(v))
+            out = *v.b == '-' ? -0.f : 0.f; // too small even for a double
+        else
             return NumberFault::OutOfRange;
-        out = float(d);
     }
     return NumberFault::None;
 }
@@ -420,7 +479,7 @@ NumberFault parseInt(Span v, int& out)
         // "12.0" or "1e3" are whole numbers too; "2.5" is not.
         double d = 0;
         const auto rd = std::from_chars(v.b, v.e, d);
-        if (rd.ptr != v.e)
+        if (rd.ptr != v.e || (rd.ec != std::errc() && belowOne(v)))
             return NumberFault::NotInteger;
         if (rd.ec != std::errc() || std::fabs(d) > 1e18)
             return NumberFault::OutOfRange;
@@ -635,6 +694,10 @@ private:
     bool readRecord()
     {
         const int model = int(impl_->models.size()) + 1;
+        if (in_.atBlankLine())
+            return fail(
+                in_.line, 0,
+                QStringLiteral("ожидалось начало записи %1, найдена пустая строка").arg(model));
         if (!readRow(model, 1, 0))
             return false;
         // An "n" record is one row, whatever its RowCount says.
@@ -645,6 +708,16 @@ private:
         md.texts.reserve(size_t(rows) * kRowTexts);
         store(md, model);
         for (int r = 2; r <= rows; ++r) {
+            if (in_.atBlankLine()) {
+                if (in_.onlyBlankLinesLeft())
+                    return endOfFile(model, r, rows, 1);
+                return fail(in_.line, 0,
+                            QStringLiteral("ожидалось продолжение записи %1 (строка записи %2 из "
+                                           "%3), найдена пустая строка")
+                                .arg(model)
+                                .arg(r)
+                                .arg(rows));
+            }
             if (!readRow(model, r, rows))
                 return false;
             store(impl_->models.back(), model);

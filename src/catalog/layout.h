@@ -4,6 +4,8 @@
 // flow-regulator position q = 1..5, scheme s = 0..5 (А, Б, В, Г, Д, Ж),
 // octave band i = 0..7 (63 … 8000 Hz).
 
+#include <type_traits>
+
 namespace vindral::layout {
 
 // Per-model fields (every row repeats them; the last row's value stands).
@@ -17,6 +19,7 @@ inline constexpr int kSizeName = 3; // size label; in row 1 also the size-entry 
 inline constexpr int kRowCount = 4;
 inline constexpr int kOutletArea = 5;
 inline constexpr int kRefArea = 6;
+inline constexpr int kReserved = 7;     // an integer read and ignored
 inline constexpr int kVelCoefFlat = 10; // flat-jet coefficient, jet-form position 1 only
 inline constexpr int kPictureName = 290;
 
@@ -30,14 +33,44 @@ inline constexpr float kNoLossSentinel = 111111.0f;
 
 // Jet-form position blocks.
 inline constexpr int kJetFormBlock[4] = {8, 68, 127, 186};
-constexpr int jetFormCaption(int p) { return kJetFormBlock[p - 1]; }
-constexpr int velCoef(int p) { return kJetFormBlock[p - 1] + 1; }
+constexpr int jetFormCaption(int p)
+{
+    return kJetFormBlock[p - 1];
+}
+constexpr int velCoef(int p)
+{
+    return kJetFormBlock[p - 1] + 1;
+}
 // Block 1 carries the flat-jet coefficient after m; the others do not.
-constexpr int zetaNoBox(int p) { return kJetFormBlock[p - 1] + (p == 1 ? 3 : 2); }
-constexpr int zetaBox(int p) { return zetaNoBox(p) + 1; }
-constexpr int schemeCode(int p, int s) { return zetaBox(p) + 2 + s; }
+constexpr int zetaNoBox(int p)
+{
+    return kJetFormBlock[p - 1] + (p == 1 ? 3 : 2);
+}
+constexpr int zetaBox(int p)
+{
+    return zetaNoBox(p) + 1;
+}
+// A float read and ignored, after the two ζ.
+constexpr int reservedReal(int p)
+{
+    return zetaBox(p) + 1;
+}
+constexpr int schemeCode(int p, int s)
+{
+    return zetaBox(p) + 2 + s;
+}
+// The same with the scheme as the enum of the scheme order (airdist::Scheme).
+template <class Scheme>
+requires std::is_enum_v<Scheme>
+constexpr int schemeCode(int p, Scheme s)
+{
+    return schemeCode(p, int(s));
+}
 // Row 1 of a position that offers no scheme holds the solid angle (in π) here.
-constexpr int solidAngle(int p) { return schemeCode(p, 0); }
+constexpr int solidAngle(int p)
+{
+    return schemeCode(p, 0);
+}
 // Scheme Ж reads the Д code of jet-form position 1 as a velocity coefficient.
 inline constexpr int kCeilingJetCoef = 18;
 
@@ -48,11 +81,25 @@ constexpr int acoustic(int p, bool withBox, AcousticSet set, int band)
 {
     return schemeCode(p, 5) + 1 + (withBox ? 24 : 0) + int(set) + band;
 }
+// The last field of jet-form block p.
+constexpr int jetFormBlockEnd(int p)
+{
+    return acoustic(p, true, AcousticSet::AreaConst, 7);
+}
 
 // Flow-regulator position blocks.
-constexpr int flowRegCaption(int q) { return 245 + 9 * (q - 1); }
-constexpr int flowRegFactor(int q, int p) { return flowRegCaption(q) + p; }
-constexpr int regNoise(int q, int p) { return flowRegCaption(q) + 4 + p; }
+constexpr int flowRegCaption(int q)
+{
+    return 245 + 9 * (q - 1);
+}
+constexpr int flowRegFactor(int q, int p)
+{
+    return flowRegCaption(q) + p;
+}
+constexpr int regNoise(int q, int p)
+{
+    return flowRegCaption(q) + 4 + p;
+}
 
 // The layout as the file numbers it.
 static_assert(velCoef(1) == 9 && velCoef(4) == 187);
@@ -64,6 +111,8 @@ static_assert(acoustic(1, false, AcousticSet::FlowSlope, 0) == 20);
 static_assert(acoustic(1, true, AcousticSet::AreaConst, 7) == 67);
 static_assert(acoustic(2, false, AcousticSet::FlowSlope, 0) == 79);
 static_assert(acoustic(4, true, AcousticSet::AreaConst, 7) == 244);
+static_assert(jetFormBlockEnd(1) == 67 && jetFormBlockEnd(2) + 1 == jetFormCaption(3) &&
+              reservedReal(1) == 13 && reservedReal(2) == 72);
 static_assert(flowRegCaption(5) == 281 && flowRegFactor(1, 1) == 246 && regNoise(1, 4) == 253 &&
               regNoise(5, 4) == 289);
 

@@ -1,5 +1,6 @@
 // vindral-cli: drives the window model from a script and prints its state.
 #include "cli/runner.h"
+#include "form/environment.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -12,5 +13,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
-    return vindral::cli::main(args, QCoreApplication::applicationDirPath());
+    return vindral::cli::main(args, vindral::programDirOf(QCoreApplication::applicationFilePath()));
 }

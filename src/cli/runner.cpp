@@ -1,8 +1,8 @@
 #include "cli/runner.h"
 
 #include "cli/state.h"
+#include "form/environment.h"
 #include "form/form.h"
-#include "selection/selection.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ int usage()
     return 2;
 }
 
-int runScript(const QString& programDir, const QString& scriptPath)
+int runScript(const QString& programDir, const QString& reportDir, const QString& scriptPath)
 {
     QString script;
     if (scriptPath == "-") {
@@ -53,7 +53,8 @@ int runScript(const QString& programDir, const QString& scriptPath)
     }
 
     Recorder rec;
-    Form form(programDir, rec, rec);
+    SystemClock clock;
+    Form form(programDir, Environment{rec, rec, rec, clock, reportDir});
     QString startError;
     if (!form.startup(&startError)) {
         err(startError);
@@ -187,7 +188,6 @@ int main(const QStringList& args, const QString& executableDir)
             if (!value(&locale))
                 return usage();
         } else if (a == "--report-dir") {
-            // Accepted now so that scripts keep working once reports are written.
             if (!value(&reportDir))
                 return usage();
         } else if (script.isEmpty() && (a == "-" || !a.startsWith("--"))) {
@@ -201,10 +201,10 @@ int main(const QStringList& args, const QString& executableDir)
     if (command == "run") {
         if (script.isEmpty())
             return usage();
-        return runScript(programDir, script);
+        return runScript(programDir, reportDir, script);
     }
     if (command == "check")
-        return checkCatalog(programDir);
+        return printCatalogCheck(programDir);
     return usage();
 }
 

@@ -20,7 +20,10 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&qtTexts);
 
     vindral::QtDialogs dialogs;
-    vindral::Form form(QCoreApplication::applicationDirPath(), dialogs, dialogs);
+    vindral::NoDocumentOpener documents;
+    vindral::SystemClock clock;
+    vindral::Form form(vindral::programDirOf(QCoreApplication::applicationFilePath()),
+                       vindral::Environment{dialogs, dialogs, documents, clock, QString()});
     QString error;
     if (!form.startup(&error)) {
         QMessageBox::critical(nullptr, "Vindral", error);

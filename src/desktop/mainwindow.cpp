@@ -5,6 +5,9 @@
 #include "plotview.h"
 #include "ui_mainwindow.h"
 
+#include "form/groups.h"
+#include "form/panels.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -69,10 +72,20 @@ QFont journalFont()
 
 bool isResultText(const QString& name)
 {
-    static const QStringList names = {
-        "TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS", "Lbl_63",   "Lbl_125",
-        "Lbl_250", "Lbl_500",  "Lbl_1000",  "Lbl_2000",   "Lbl_4000",   "Lbl_8000", "Lbl_dBA"};
-    return names.contains(name);
+    for (const groups::ResultGroup& r : groups::kResults)
+        if (name == r.group.box)
+            return true;
+    for (const char* band : groups::kBandLabels)
+        if (name == band)
+            return true;
+    return name == groups::kLossOnlyResult;
+}
+
+// The letter of the selected scheme, "" when none is selected.
+QString schemeLetter(const Window& w)
+{
+    const auto s = selectedScheme(w);
+    return s ? QString(airdist::info(*s).letter) : QString();
 }
 
 QStringList itemTexts(const QComboBox* box)
@@ -324,7 +337,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
                                         : QString());
             // A scheme without a readable picture shows its letter.
             if (c.name == "Img_Sh")
-                p->setFallbackText(form_.selectedScheme());
+                p->setFallbackText(schemeLetter(form_));
         }
         break;
     case ControlKind::PictureBox:

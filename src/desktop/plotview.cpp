@@ -10,7 +10,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent)
     setBackgroundRole(QPalette::Base);
 }
 
-void PlotView::setPlot(const std::optional<Plot>& plot)
+void PlotView::setPlot(const std::optional<airdist::Plot>& plot)
 {
     plot_ = plot;
     update();
@@ -29,10 +29,10 @@ void PlotView::paintEvent(QPaintEvent*)
     const QColor foreground = palette().color(QPalette::Text);
 
     p.setClipRect(rect());
-    for (const PlotItem& item : plot_->items) {
+    for (const airdist::PlotItem& item : plot_->items) {
         const QColor color =
             item.color ? QColor((*item.color)[0], (*item.color)[1], (*item.color)[2]) : foreground;
-        if (item.kind == PlotItem::Kind::Line) {
+        if (item.kind == airdist::PlotItem::Kind::Line) {
             QPen pen(color, std::max(1, item.width), item.dotted ? Qt::DotLine : Qt::SolidLine);
             pen.setCosmetic(true);
             p.setPen(pen);

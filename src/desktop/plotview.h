@@ -2,7 +2,7 @@
 // The picture box of the jet trajectory: draws the form's plot, its user
 // coordinates scaled to the widget (origin top-left, y downward).
 
-#include "form/form.h"
+#include "airdist/plot.h"
 
 #include <QWidget>
 
@@ -15,14 +15,14 @@ class PlotView : public QWidget {
 public:
     explicit PlotView(QWidget* parent = nullptr);
 
-    void setPlot(const std::optional<Plot>& plot);
-    const std::optional<Plot>& plot() const { return plot_; }
+    void setPlot(const std::optional<airdist::Plot>& plot);
+    const std::optional<airdist::Plot>& plot() const { return plot_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<Plot> plot_;
+    std::optional<airdist::Plot> plot_;
 };
 
 } // namespace vindral

@@ -1,7 +1,7 @@
 #pragma once
 // The window's side effects on a desktop: message boxes and the browser.
 
-#include "form/form.h"
+#include "form/environment.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +24,12 @@ public:
 private:
     QPointer<QWidget> parent_;
     std::function<void()> before_;
+};
+
+// Reports are not written yet, so nothing is handed to a word processor.
+class NoDocumentOpener : public DocumentOpener {
+public:
+    bool openDocument(const QString&) override { return false; }
 };
 
 } // namespace vindral

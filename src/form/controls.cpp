@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "form/groups.h"
 #include "form/settings.h"
 
 namespace vindral {
@@ -56,7 +57,7 @@ QString welcomeText()
 QString windowCaption()
 {
     return "Vindral.  Программа расчета воздухораспределения. " +
-           QString(settings::kFeedbackAddress) + QString(107, ' ') + "Версия 2019.03";
+           QString(settings::kFeedbackAddress) + QString(107, ' ') + "Версия " + settings::kVersion;
 }
 
 QStringList roomTypes()
@@ -175,25 +176,10 @@ std::vector<Control> designControls()
     b.add(K::Image, "Img_Sh");
     b.add(K::Link, "Lbl_Mtdk", "Открыть методику");
     b.beginFrame("Frm_IshData", "Исходные данные", "Frm_VbrShm");
-    struct Input {
-        const char* box;
-        const char* caption;
-        const char* unit;
-        const char* value;
-    };
-    const Input inputs[] = {
-        {"TxtBx_Ish_a", "a = ", "м", "5"},        {"TxtBx_Ish_b", "b = ", "м", "5"},
-        {"TxtBx_Ish_h", "h = ", "м", "5"},        {"TxtBx_Ish_h0", "h0 = ", "м", "4"},
-        {"TxtBx_Ish_hoz", "hоз = ", "м", "2"},    {"TxtBx_Ish_alfa", "α = ", "°", "-20"},
-        {"TxtBx_Ish_L", "L0 = ", "м3/ч", "1000"}, {"TxtBx_Ish_t", "tоз = ", "°C", "22"},
-        {"TxtBx_Ish_t0", "t0 = ", "°C", "25"},
-    };
-    int k = 0;
-    for (const Input& in : inputs) {
-        ++k;
-        b.add(K::Label, QString("Lbl_IshPar%1").arg(k), in.caption);
-        b.add(K::TextBox, in.box, in.value);
-        b.add(K::Label, QString("Lbl_IshRzmrnst%1").arg(k), in.unit);
+    for (const groups::SchemeInput& in : groups::kSchemeInputs) {
+        b.add(K::Label, in.group.caption, in.captionText);
+        b.add(K::TextBox, in.group.box, in.designText);
+        b.add(K::Label, in.group.unit, in.unitText);
     }
     b.add(K::Check, "Chk_Iztrm", "Изотермическая струя");
     b.frame = "";
@@ -209,24 +195,29 @@ std::vector<Control> designControls()
     // Command row and results.
     b.add(K::Command, "Cmd_Start", "Считай!", "Запуск расчета воздухораспределения");
     b.beginFrame("Frm_rez", "Результат", "");
-    b.add(K::Label, "Lbl_P", "ΔP = ");
-    b.add(K::TextBox, "TxtBx_p", "0", "Потери полного давления, Па").readOnly = true;
-    b.add(K::Label, "Lbl_pRzmrnst", "Па");
-    b.add(K::Label, "Lbl_Vx", "Vx  = ");
-    b.add(K::TextBox, "TxtBx_Vx", "0",
-          "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с")
-        .readOnly = true;
-    b.add(K::Label, "LblvxRzmrnst", "м/с");
-    b.add(K::Label, "Lbl_dtx", "Δtx = ");
-    b.add(K::TextBox, "TxtBx_dtx", "0",
-          "Избыточная температура приточного воздуха на входе в обслуживаемую зону "
-          "dtx=tx-tоз, °С")
-        .readOnly = true;
-    b.add(K::Label, "Lbl_dtxRzmrnst", "°C");
-    b.add(K::Label, "Lbl_xotr", "Xотр = ");
-    b.add(K::TextBox, "TxtBx_xotr", "0", "Расстояние до отрыва приточной струи от потолка, м")
-        .readOnly = true;
-    b.add(K::Label, "Lbl_xotrRzmrnst", "м");
+    struct ResultDesign {
+        groups::Result result;
+        const char* caption;
+        const char* tooltip;
+        const char* unit;
+    };
+    const ResultDesign results[] = {
+        {groups::Result::P, "ΔP = ", "Потери полного давления, Па", "Па"},
+        {groups::Result::Vx, "Vx  = ",
+         "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с", "м/с"},
+        {groups::Result::Dtx, "Δtx = ",
+         "Избыточная температура приточного воздуха на входе в обслуживаемую зону "
+         "dtx=tx-tоз, °С",
+         "°C"},
+        {groups::Result::Xotr, "Xотр = ", "Расстояние до отрыва приточной струи от потолка, м",
+         "м"},
+    };
+    for (const ResultDesign& r : results) {
+        const groups::Group& g = groups::result(r.result).group;
+        b.add(K::Label, g.caption, r.caption);
+        b.add(K::TextBox, g.box, "0", r.tooltip).readOnly = true;
+        b.add(K::Label, g.unit, r.unit);
+    }
     b.frame = "";
     b.add(K::Check, "Chk_Akust", "Акустический расчет", "Управление журналом и отчетом");
     b.add(K::Check, "Chk_Log", "Журнал и отчет", "Управление журналом и отчетом");
@@ -252,8 +243,7 @@ std::vector<Control> designControls()
     b.frame = "Frm_Akust";
     b.add(K::Command, "Cmd_StartAkust", "Расчет акустики", "Запуск расчета акустики");
     b.add(K::Image, "Img_AkZag");
-    for (const char* band : {"Lbl_63", "Lbl_125", "Lbl_250", "Lbl_500", "Lbl_1000", "Lbl_2000",
-                             "Lbl_4000", "Lbl_8000", "Lbl_dBA"})
+    for (const char* band : groups::kBandLabels)
         b.add(K::Label, band, "");
     b.add(K::Label, "Lbl_AkNote",
           "Акустический расчет выполняется на основе методики, изложенной в  СНиП II-12-77 "

@@ -1,47 +1,53 @@
 #include "form/form.h"
 
-#include "form/schemes.h"
+#include "airdist/scheme.h"
+#include "airrun/airrun.h"
+#include "catalog/layout.h"
+#include "catalog/rules.h"
+#include "form/groups.h"
+#include "form/mainframe.h"
+#include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "selection/selection.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cmath>
 
 namespace vindral {
 
-Form::Form(QString programDir, Dialogs& dialogs, Shell& shell)
-    : programDir_(std::move(programDir)), dialogs_(dialogs), shell_(shell),
-      controls_(designControls())
+Form::Form(QString programDir, Environment environment)
+    : programDir_(std::move(programDir)), environment_(environment), controls_(designControls())
 {
     for (int i = 0; i < int(controls_.size()); ++i)
         index_.insert(controls_[i].name, i);
-    LinkAddress = settings::kSiteAddress;
+    state_.selection.LinkAddress = settings::kSiteAddress;
 
+    // The dispatch table: what each control's click (or choice) runs.
     auto& c = clickHandlers_;
-    c["Chk_Akust"] = [this] { layoutRule(); };
-    c["Chk_Log"] = [this] { layoutRule(); };
-    c["Lbl_URL"] = [this] { openSite(LinkAddress); };
+    c["Chk_Akust"] = [this] { layoutRule(*this); };
+    c["Chk_Log"] = [this] { layoutRule(*this); };
+    c["Lbl_URL"] = [this] { openSite(*this, state_.selection.LinkAddress); };
     c["Lbl_Mtdk"] = [this] {
-        openSite(QString(settings::kSiteAddress) + settings::kMethodologyPath);
+        openSite(*this, QString(settings::kSiteAddress) + settings::kMethodologyPath);
     };
-    for (const SchemeInfo& s : kSchemes)
-        c[s.option] = [this, name = QString(s.option)] { schemeChosen(name); };
-    c["Chk_Iztrm"] = [this] { isothermalClicked(); };
-    c["Cmb_TipVR"] = [this] { typeChosen(); };
-    c["Cmb_VidVR"] = [this] { modelChosen(); };
-    c["Cmb_Tprzmr"] = [this] { sizeChosen(); };
-    c["Cmb_TipPom"] = [this] { ResetResultAk(); };
+    for (airdist::Scheme s : airdist::kSchemes)
+        c[groups::schemeOption(s)] = [this, s] { schemeChosen(*this, s); };
+    c["Chk_Iztrm"] = [this] { isothermalClicked(*this); };
+    c["Cmb_TipVR"] = [this] { selection::typeChosen(*this); };
+    c["Cmb_VidVR"] = [this] { selection::modelChosen(*this); };
+    c["Cmb_Tprzmr"] = [this] { selection::sizeChosen(*this); };
+    c[groups::kRoomType] = [this] { ResetResultAk(*this); };
     for (int k = 1; k <= 3; ++k)
-        c[QString("Opt_KSD%1").arg(k)] = [this, k] { plenumClicked(k); };
+        c[groups::kPlenumOptions[k - 1]] = [this, k] { selection::plenumClicked(*this, k); };
     for (int p = 1; p <= 4; ++p)
-        c[QString("Opt_RegForm%1").arg(p)] = [this, p] { jetFormClicked(p); };
-    for (int q = 1; q <= 5; ++q)
-        c[QString("Opt_RegRash%1").arg(q)] = [this] { flowRegClicked(); };
-    c["Cmd_DelStr"] = [this] { journalDelete(); };
-    c["Cmd_Clear"] = [this] { journalClear(); };
-    c["Cmd_Start"] = [this] { runAirCalculation(); };
+        c[groups::kJetFormOptions[p - 1]] = [this, p] { selection::jetFormClicked(*this, p); };
+    for (const char* option : groups::kFlowRegOptions)
+        c[option] = [this] { selection::flowRegClicked(*this); };
+    c["Cmd_DelStr"] = [this] { journal::deleteLine(*this); };
+    c["Cmd_Clear"] = [this] { journal::clear(*this); };
+    c["Cmd_Start"] = [this] { airrun::run(*this); };
     // Not built yet: say so rather than leave a button that does nothing.
     c["Cmd_StartAkust"] = [this] {
         message("Расчет акустики", "Акустический расчет в этой версии программы не выполняется.");
@@ -50,20 +56,19 @@ Form::Form(QString programDir, Dialogs& dialogs, Shell& shell)
         message("Отчет", "Создание отчета в этой версии программы не выполняется.");
     };
 
+    // What typing in each box runs.
     auto& t = changeHandlers_;
-    for (const char* box :
-         {"TxtBx_Ish_a", "TxtBx_Ish_b", "TxtBx_Ish_h", "TxtBx_Ish_h0", "TxtBx_Ish_hoz",
-          "TxtBx_Ish_alfa", "TxtBx_Ish_t", "TxtBx_Ish_t0", "TxtBx_L_BS"})
-        t[box] = [this] { ResetResult(); };
-    t["TxtBx_Ish_L"] = [this] {
-        ResetResult();
-        ResetResultAk();
+    for (const groups::SchemeInput& in : groups::kSchemeInputs)
+        t[in.group.box] = [this] { ResetResult(*this); };
+    t[groups::inputBox(airdist::Input::L0)] = [this] {
+        ResetResult(*this);
+        ResetResultAk(*this);
     };
-    for (const char* box : {"TxtBx_A", "TxtBx_B", "TxtBx_Dlina"})
-        t[box] = [this] { typedSizeChanged(); };
-    for (const char* box :
-         {"TxtBx_Rzmr1", "TxtBx_Rzmr2", "TxtBx_Rzmr3", "TxtBx_NVR", "TxtBx_SpskR"})
-        t[box] = [this] { ResetResultAk(); };
+    t[groups::kLossOnlyFlow] = [this] { ResetResult(*this); };
+    for (const char* box : {groups::kSizeA, groups::kSizeB, groups::kLength})
+        t[box] = [this] { selection::typedSizeChanged(*this); };
+    for (const char* box : groups::kAcousticInputs)
+        t[box] = [this] { ResetResultAk(*this); };
 }
 
 Form::~Form() = default;
@@ -73,109 +78,36 @@ QString Form::caption() const
     return windowCaption();
 }
 
-const Control& Form::control(const QString& name) const
+bool Form::startup(QString* error)
 {
-    return controls_.at(index_.value(name, -1));
+    windowHeight_ = 5820;
+    chooseEntry(groups::kRoomType, 0);
+    for (const char* name : {"Frm_rez", "Frm_rezBS", "Frm_IshBS"})
+        show(name, false);
+    setGroup(groups::resultBox(groups::Result::Xotr), false);
+    state_.selection.Pi = float(4.0 * std::atan(1.0));
+    loadPicture("Img_VR", "Talvek.jpg");
+    loadPicture("Img_Logo", "Talvek.jpg");
+    state_.selection.LinkAddress = settings::kSiteAddress;
+
+    CatalogLoad load = loadCatalogFile(QDir(programDir_).filePath("A/b"));
+    if (!load.ok) {
+        if (error)
+            *error = load.error.message();
+        return false;
+    }
+    catalog_ = std::move(load.catalog);
+    for (int m = 1; m <= catalog_.modelCount(); ++m) {
+        const QString type = catalog_.modelText(layout::kTypeName, m);
+        if (!control("Cmb_TipVR").items.contains(type))
+            addItem("Cmb_TipVR", type);
+    }
+    state_.selection.ModelCount = catalog_.modelCount();
+    journal::start(*this);
+    return true;
 }
 
-Control& Form::ctl(const QString& name)
-{
-    const int i = index_.value(name, -1);
-    Q_ASSERT_X(i >= 0, "Form::ctl", qPrintable(name));
-    return controls_.at(i);
-}
-
-void Form::show(const QString& name, bool visible)
-{
-    ctl(name).visible = visible;
-}
-void Form::setText(const QString& name, const QString& text)
-{
-    ctl(name).text = text;
-}
-void Form::setCaption(const QString& name, const QString& caption)
-{
-    ctl(name).caption = caption;
-}
-void Form::setTooltip(const QString& name, const QString& tip)
-{
-    ctl(name).tooltip = tip;
-}
-
-void Form::message(const QString& title, const QString& text)
-{
-    dialogs_.message(title, text);
-}
-
-std::optional<QString> pictureFile(const QString& programDir, const QString& fileName)
-{
-    if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\') ||
-        fileName.contains(".."))
-        return std::nullopt;
-    const QString rel = "jpg/" + fileName;
-    if (!QFileInfo(QDir(programDir).filePath(rel)).isFile())
-        return std::nullopt;
-    return rel;
-}
-
-bool isWebAddress(const QString& address)
-{
-    const QString lower = address.trimmed().toLower();
-    return lower.startsWith("http://") || lower.startsWith("https://");
-}
-
-void Form::loadPicture(const QString& control, const QString& fileName)
-{
-    ctl(control).picture = pictureFile(programDir_, fileName);
-}
-
-void Form::runClickHandler(const QString& name)
-{
-    auto it = clickHandlers_.constFind(name);
-    if (it != clickHandlers_.constEnd())
-        (*it)();
-}
-
-void Form::selectOption(const QString& name)
-{
-    Control& c = ctl(name);
-    if (c.checked)
-        return;
-    markOption(name);
-    runClickHandler(name);
-}
-
-// Options of one frame form one group.
-void Form::markOption(const QString& name)
-{
-    const QString group = ctl(name).parent;
-    for (Control& o : controls_)
-        if (o.kind == ControlKind::Option && o.parent == group)
-            o.checked = false;
-    ctl(name).checked = true;
-}
-
-void Form::uncheckOption(const QString& name)
-{
-    ctl(name).checked = false;
-}
-
-void Form::setChecked(const QString& name, bool checked)
-{
-    Control& c = ctl(name);
-    if (c.checked == checked)
-        return;
-    c.checked = checked;
-    runClickHandler(name);
-}
-
-void Form::chooseEntry(const QString& combo, int index)
-{
-    Control& c = ctl(combo);
-    c.selected = index;
-    c.text = c.items.value(index);
-    runClickHandler(combo);
-}
+// Entry points.
 
 EventResult Form::click(const QString& name)
 {
@@ -216,13 +148,10 @@ EventResult Form::type(const QString& name, const QString& text)
 {
     if (!hasControl(name))
         return EventResult::fail("unknown control " + name);
-    Control& c = ctl(name);
+    const Control& c = ctl(name);
     if (c.kind != ControlKind::TextBox || c.readOnly)
         return EventResult::fail(name + " is not a text box that can be typed in");
-    c.text = text;
-    auto it = changeHandlers_.constFind(name);
-    if (it != changeHandlers_.constEnd())
-        (*it)();
+    typeText(name, text);
     return {};
 }
 
@@ -230,61 +159,178 @@ EventResult Form::select(const QString& name, int index)
 {
     if (!hasControl(name))
         return EventResult::fail("unknown control " + name);
-    Control& c = ctl(name);
+    const Control& c = ctl(name);
     if (c.kind != ControlKind::List)
         return EventResult::fail(name + " is not a list box");
     if (index < -1 || index >= c.items.size())
         return EventResult::fail(QString("no line %2 in %1").arg(name).arg(index));
-    c.selected = index;
+    setSelected(name, index);
     return {};
 }
 
-bool Form::startup(QString* error)
-{
-    windowHeight_ = 5820;
-    chooseEntry("Cmb_TipPom", 0);
-    for (const char* name :
-         {"Frm_rez", "Frm_rezBS", "Frm_IshBS", "TxtBx_xotr", "Lbl_xotr", "Lbl_xotrRzmrnst"})
-        show(name, false);
-    Pi = float(4.0 * std::atan(1.0));
-    loadPicture("Img_VR", "Talvek.jpg");
-    loadPicture("Img_Logo", "Talvek.jpg");
-    LinkAddress = settings::kSiteAddress;
+// Dispatch.
 
-    CatalogLoad load = loadCatalogFile(QDir(programDir_).filePath("A/b"));
-    if (!load.ok) {
-        if (error)
-            *error = load.error.message();
-        return false;
-    }
-    catalog_ = std::move(load.catalog);
-    Control& types = ctl("Cmb_TipVR");
-    for (int m = 1; m <= catalog_.modelCount(); ++m) {
-        const QString type = catalog_.modelText(2, m);
-        if (!types.items.contains(type))
-            insertSorted(types.items, type);
-    }
-    ModelCount = catalog_.modelCount();
-    journal::startJournal(*this);
-    return true;
+void Form::runClickHandler(const QString& name)
+{
+    auto it = clickHandlers_.constFind(name);
+    if (it != clickHandlers_.constEnd())
+        (*it)();
 }
 
-void Form::layoutRule()
+void Form::runChangeHandler(const QString& name)
 {
-    const bool akust = ctl("Chk_Akust").checked;
-    const bool log = ctl("Chk_Log").checked;
-    show("Frm_Akust", akust);
-    ctl("LstBx_Log").top = akust ? 7800 : 5400;
-    ctl("Frm_Jrnl").top = akust ? 9960 : 7560;
-    ctl("Frm_Word").top = akust ? 9960 : 7560;
-    windowHeight_ = akust ? (log ? 11340 : 8200) : (log ? 8900 : 5780);
+    auto it = changeHandlers_.constFind(name);
+    if (it != changeHandlers_.constEnd())
+        (*it)();
 }
 
-void Form::openSite(const QString& address)
+void Form::chooseEntry(const QString& combo, int index)
 {
-    // A catalog address of another scheme (file:, a program path) is not opened.
-    if (isWebAddress(address))
-        shell_.open(address.trimmed());
+    Control& c = ctl(combo);
+    c.selected = index;
+    c.text = c.items.value(index);
+    runClickHandler(combo);
+}
+
+// Options of one frame form one group.
+void Form::markOption(const QString& name)
+{
+    const QString group = ctl(name).parent;
+    for (Control& o : controls_)
+        if (o.kind == ControlKind::Option && o.parent == group)
+            o.checked = false;
+    ctl(name).checked = true;
+}
+
+// Window.
+
+const Control& Form::control(const QString& name) const
+{
+    const int i = index_.value(name, -1);
+    Q_ASSERT_X(i >= 0, "Form::control", qPrintable(name));
+    return controls_.at(i);
+}
+
+Control& Form::ctl(const QString& name)
+{
+    return const_cast<Control&>(control(name));
+}
+
+void Form::show(const QString& name, bool visible)
+{
+    ctl(name).visible = visible;
+}
+
+void Form::setText(const QString& name, const QString& text)
+{
+    ctl(name).text = text;
+}
+
+void Form::typeText(const QString& box, const QString& text)
+{
+    ctl(box).text = text;
+    runChangeHandler(box);
+}
+
+void Form::setCaption(const QString& name, const QString& caption)
+{
+    ctl(name).caption = caption;
+}
+
+void Form::setTooltip(const QString& name, const QString& tooltip)
+{
+    ctl(name).tooltip = tooltip;
+}
+
+void Form::setGroup(const QString& box, bool visible)
+{
+    auto showGroup = [&](const groups::Group& g) {
+        show(g.caption, visible);
+        show(g.box, visible);
+        show(g.unit, visible);
+    };
+    for (const groups::SchemeInput& in : groups::kSchemeInputs)
+        if (box == in.group.box)
+            return showGroup(in.group);
+    for (const groups::ResultGroup& r : groups::kResults)
+        if (box == r.group.box)
+            return showGroup(r.group);
+    Q_ASSERT_X(false, "Form::setGroup", qPrintable(box));
+}
+
+void Form::selectOption(const QString& name)
+{
+    if (ctl(name).checked)
+        return;
+    markOption(name);
+    runClickHandler(name);
+}
+
+void Form::unselectOption(const QString& name)
+{
+    ctl(name).checked = false;
+}
+
+void Form::setChecked(const QString& name, bool checked)
+{
+    Control& c = ctl(name);
+    if (c.checked == checked)
+        return;
+    c.checked = checked;
+    runClickHandler(name);
+}
+
+void Form::setItems(const QString& name, const QStringList& items)
+{
+    Control& c = ctl(name);
+    c.items = items;
+    c.selected = -1;
+}
+
+void Form::addItem(const QString& name, const QString& item)
+{
+    Control& c = ctl(name);
+    if (c.sorted)
+        insertSorted(c.items, item);
+    else
+        c.items.append(item);
+}
+
+void Form::removeItem(const QString& name, int index)
+{
+    Control& c = ctl(name);
+    if (index >= 0 && index < c.items.size())
+        c.items.removeAt(index);
+}
+
+void Form::setSelected(const QString& name, int index)
+{
+    ctl(name).selected = index;
+}
+
+void Form::loadPicture(const QString& image, const QString& fileName)
+{
+    ctl(image).picture = pictureFile(programDir_, fileName);
+}
+
+void Form::setPlot(std::optional<airdist::Plot> plot)
+{
+    plot_ = std::move(plot);
+}
+
+void Form::setTop(const QString& name, int top)
+{
+    ctl(name).top = top;
+}
+
+void Form::setWindowHeight(int height)
+{
+    windowHeight_ = height;
+}
+
+void Form::message(const QString& title, const QString& text)
+{
+    environment_.dialogs.message(title, text);
 }
 
 } // namespace vindral

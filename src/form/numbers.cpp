@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 
 namespace vindral::numbers {
@@ -80,6 +81,22 @@ QString show(double value, int decimals)
     }
     if (s == "-0")
         s = "0";
+    return s;
+}
+
+QString plain(float value)
+{
+    if (!std::isfinite(value))
+        return {};
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    QString s = QString::fromLatin1(buffer, int(r.ptr - buffer));
+    if (s == "-0")
+        s = "0";
+    const QLocale loc;
+    s.replace('.', loc.decimalPoint());
+    if (s.startsWith('-'))
+        s.replace(0, 1, loc.negativeSign());
     return s;
 }
 

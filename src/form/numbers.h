@@ -24,6 +24,11 @@ double roundHalfEven(double value, int decimals);
 // zeros and without group separators: 0.50 -> "0,5" under a decimal-comma locale.
 QString show(double value, int decimals);
 
+// A single-precision value as the locale writes it plainly: no rounding
+// beyond the value's own digits, no trailing zeros, no group separators
+// (4.5f -> "4,5" under a decimal-comma locale).
+QString plain(float value);
+
 // A column of a fixed-width journal row: right-aligned, padded with blanks on
 // the left, written whole when longer.
 QString column(const QString& text, int width);

@@ -1,14 +1,19 @@
 // Scheme input panels, the isothermal switch and the result resets.
-#include "form/form.h"
-#include "form/schemes.h"
+#include "form/panels.h"
+
+#include "form/groups.h"
 
 namespace vindral {
 
+using airdist::Input;
+using airdist::Scheme;
+using groups::Result;
+
 namespace {
 
-// Inputs in panel order: a, b, h, h0, hоз, α, L0, tоз, t0, then Chk_Iztrm.
-// One string per scheme, 'S' shown, 'H' hidden.
-const char* const kPanels[6] = {
+// Inputs in panel order (a, b, h, h0, hоз, α, L0, tоз, t0), then Chk_Iztrm;
+// one row per scheme, 'S' shown, 'H' hidden.
+const char* const kPanels[airdist::kSchemeCount] = {
     "SHSHSHSSSS", // А
     "SSSSSSSSSS", // Б
     "SSSSSHSHHH", // В
@@ -17,140 +22,87 @@ const char* const kPanels[6] = {
     "SSSHSHSSSS", // Ж
 };
 
-const char* const kInputBoxes[9] = {"TxtBx_Ish_a",  "TxtBx_Ish_b",   "TxtBx_Ish_h",
-                                    "TxtBx_Ish_h0", "TxtBx_Ish_hoz", "TxtBx_Ish_alfa",
-                                    "TxtBx_Ish_L",  "TxtBx_Ish_t",   "TxtBx_Ish_t0"};
-
 const QString kVxTip =
     "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с";
 
 } // namespace
 
-// Shows or hides an input or result group: caption label, box, unit label.
-void Form::setGroup(const QString& box, bool visible)
+std::optional<Scheme> selectedScheme(const Window& w)
 {
-    static const QHash<QString, QStringList> groups = [] {
-        QHash<QString, QStringList> g;
-        for (int i = 0; i < 9; ++i)
-            g[kInputBoxes[i]] = {QString("Lbl_IshPar%1").arg(i + 1), kInputBoxes[i],
-                                 QString("Lbl_IshRzmrnst%1").arg(i + 1)};
-        g["TxtBx_dtx"] = {"Lbl_dtx", "TxtBx_dtx", "Lbl_dtxRzmrnst"};
-        g["TxtBx_xotr"] = {"Lbl_xotr", "TxtBx_xotr", "Lbl_xotrRzmrnst"};
-        return g;
-    }();
-    for (const QString& n : groups.value(box))
-        show(n, visible);
+    for (Scheme s : airdist::kSchemes)
+        if (w.control(groups::schemeOption(s)).checked)
+            return s;
+    return std::nullopt;
 }
 
-static int schemeNumber(const QString& option)
+void IshSh(Window& w, Scheme scheme)
 {
-    for (int i = 0; i < 6; ++i)
-        if (option == kSchemes[i].option)
-            return i;
-    return -1;
-}
-
-QString Form::selectedScheme() const
-{
-    for (const SchemeInfo& s : kSchemes)
-        if (control(s.option).checked)
-            return s.letter;
-    return {};
-}
-
-void Form::panel(int scheme)
-{
-    SkrTemp();
-    const char* row = kPanels[scheme];
-    for (int i = 0; i < 9; ++i)
-        setGroup(kInputBoxes[i], row[i] == 'S');
-    show("Chk_Iztrm", row[9] == 'S');
-    if (scheme == 2) {
-        setGroup("TxtBx_dtx", false);
-        setCaption("Lbl_Vx", "Vобр =");
-        setTooltip("TxtBx_Vx", "Максимальная скорость воздуха в обратном потоке, м/с");
+    SkrTemp(w);
+    const char* row = kPanels[int(scheme)];
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        w.setGroup(groups::kSchemeInputs[i].group.box, row[i] == 'S');
+    w.show("Chk_Iztrm", row[airdist::kInputCount] == 'S');
+    const groups::Group& vx = groups::result(Result::Vx).group;
+    if (scheme == Scheme::V) {
+        w.setGroup(groups::resultBox(Result::Dtx), false);
+        w.setCaption(vx.caption, "Vобр =");
+        w.setTooltip(vx.box, "Максимальная скорость воздуха в обратном потоке, м/с");
     } else {
-        setCaption("Lbl_Vx", "Vx  =");
-        setTooltip("TxtBx_Vx", kVxTip);
+        w.setCaption(vx.caption, "Vx  =");
+        w.setTooltip(vx.box, kVxTip);
     }
 }
 
-void Form::IshShA()
+void schemeChosen(Window& w, Scheme scheme)
 {
-    panel(0);
-}
-void Form::IshShB()
-{
-    panel(1);
-}
-void Form::IshShV()
-{
-    panel(2);
-}
-void Form::IshShG()
-{
-    panel(3);
-}
-void Form::IshShD()
-{
-    panel(4);
-}
-void Form::IshShJ()
-{
-    panel(5);
+    w.loadPicture("Img_Sh", airdist::info(scheme).picture);
+    IshSh(w, scheme);
+    ResetResult(w);
+    if (scheme != Scheme::B)
+        w.show("PicBx_Gr", false);
+    w.setChecked("Chk_Iztrm", false);
 }
 
-void Form::schemeChosen(const QString& option)
+void SkrTemp(Window& w)
 {
-    const int k = schemeNumber(option);
-    loadPicture("Img_Sh", kSchemes[k].picture);
-    panel(k);
-    ResetResult();
-    if (k != 1)
-        show("PicBx_Gr", false);
-    setChecked("Chk_Iztrm", false);
-}
-
-void Form::SkrTemp()
-{
-    const bool iso = ctl("Chk_Iztrm").checked;
-    setGroup("TxtBx_Ish_t", !iso);
-    setGroup("TxtBx_Ish_t0", !iso);
-    setGroup("TxtBx_dtx", !iso);
+    const bool iso = w.control("Chk_Iztrm").checked;
+    w.setGroup(groups::inputBox(Input::Toz), !iso);
+    w.setGroup(groups::inputBox(Input::T0), !iso);
+    w.setGroup(groups::resultBox(Result::Dtx), !iso);
     if (iso)
-        setGroup("TxtBx_xotr", false);
+        w.setGroup(groups::resultBox(Result::Xotr), false);
 }
 
-void Form::isothermalClicked()
+void isothermalClicked(Window& w)
 {
-    SkrTemp();
-    ResetResult();
+    SkrTemp(w);
+    ResetResult(w);
 }
 
-void Form::ResetResult()
+void ResetResult(Window& w)
 {
-    for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr", "TxtBx_P_BS"})
-        setText(box, "");
-    setGroup("TxtBx_xotr", false);
-    if (ctl("Chk_Iztrm").checked)
-        setGroup("TxtBx_dtx", false);
+    for (const groups::ResultGroup& r : groups::kResults)
+        w.setText(r.group.box, "");
+    w.setText(groups::kLossOnlyResult, "");
+    w.setGroup(groups::resultBox(Result::Xotr), false);
+    if (w.control("Chk_Iztrm").checked)
+        w.setGroup(groups::resultBox(Result::Dtx), false);
 }
 
-void Form::ResetResultAk()
+void ResetResultAk(Window& w)
 {
-    for (const char* l : {"Lbl_63", "Lbl_125", "Lbl_250", "Lbl_500", "Lbl_1000", "Lbl_2000",
-                          "Lbl_4000", "Lbl_8000", "Lbl_dBA"})
-        setCaption(l, "");
+    for (const char* label : groups::kBandLabels)
+        w.setCaption(label, "");
 }
 
-void Form::SkrVbrShm()
+void SkrVbrShm(Window& w)
 {
-    const bool on = SchemesOffered == 1.0f;
-    show("Frm_VbrShm", on);
-    show("Frm_rez", on);
-    show("Frm_rezBS", !on);
-    show("Frm_IshBS", !on);
-    show("TxtBx_Anons", !on);
+    const bool on = w.state().selection.SchemesOffered == 1.0f;
+    w.show("Frm_VbrShm", on);
+    w.show("Frm_rez", on);
+    w.show("Frm_rezBS", !on);
+    w.show("Frm_IshBS", !on);
+    w.show("TxtBx_Anons", !on);
 }
 
 } // namespace vindral

@@ -1,9 +1,25 @@
 #include "journal/journal.h"
 
-#include "form/form.h"
 #include "form/numbers.h"
 
 namespace vindral::journal {
+
+namespace {
+
+const QString kLog = QStringLiteral("LstBx_Log");
+
+void appendRow(Window& w, const QString& row, bool acoustic)
+{
+    JournalFlags& flags = w.state().journal;
+    const bool kindChanges = flags.LastRowAcoustic != (acoustic ? 1 : 0);
+    if (kindChanges || flags.JournalCleared == 1)
+        w.addItem(kLog, acoustic ? kAcousticHeader : kAirHeader);
+    w.addItem(kLog, row);
+    flags.LastRowAcoustic = acoustic ? 1 : 0;
+    flags.JournalCleared = 0;
+}
+
+} // namespace
 
 QString airRow(const QStringList& columns)
 {
@@ -13,64 +29,39 @@ QString airRow(const QStringList& columns)
     return out.join('|');
 }
 
-void startJournal(Form& form)
+QStringList lines(const Window& w)
 {
-    form.appendJournal(kAirHeader);
-    form.LastRowAcoustic = 0;
-    form.JournalCleared = 0;
+    return w.control(kLog).items;
 }
 
-namespace {
-void appendRow(Form& form, const QString& row, bool acoustic)
+void start(Window& w)
 {
-    const bool kindChanges = form.LastRowAcoustic != (acoustic ? 1 : 0);
-    if (kindChanges || form.JournalCleared == 1)
-        form.appendJournal(acoustic ? kAcousticHeader : kAirHeader);
-    form.appendJournal(row);
-    form.LastRowAcoustic = acoustic ? 1 : 0;
-    form.JournalCleared = 0;
+    w.addItem(kLog, kAirHeader);
+    w.state().journal = {};
 }
-} // namespace
 
-void appendAirRow(Form& form, const QString& row)
+void appendAirRow(Window& w, const QString& row)
 {
-    appendRow(form, row, false);
+    appendRow(w, row, false);
 }
-void appendAcousticRow(Form& form, const QString& row)
+
+void appendAcousticRow(Window& w, const QString& row)
 {
-    appendRow(form, row, true);
+    appendRow(w, row, true);
+}
+
+void deleteLine(Window& w)
+{
+    const int selected = w.control(kLog).selected;
+    w.removeItem(kLog, selected >= 0 ? selected : 0);
+    // The list box selects nothing after a removal.
+    w.setSelected(kLog, -1);
+}
+
+void clear(Window& w)
+{
+    w.setItems(kLog, {});
+    w.state().journal.JournalCleared = 1;
 }
 
 } // namespace vindral::journal
-
-namespace vindral {
-
-void Form::appendJournal(const QString& line)
-{
-    ctl("LstBx_Log").items.append(line);
-}
-
-QStringList Form::journal() const
-{
-    return control("LstBx_Log").items;
-}
-
-void Form::journalDelete()
-{
-    Control& log = ctl("LstBx_Log");
-    const int i = log.selected >= 0 ? log.selected : 0;
-    if (i < log.items.size())
-        log.items.removeAt(i);
-    // The list box selects nothing after a removal.
-    log.selected = -1;
-}
-
-void Form::journalClear()
-{
-    Control& log = ctl("LstBx_Log");
-    log.items.clear();
-    log.selected = -1;
-    JournalCleared = 1;
-}
-
-} // namespace vindral

@@ -1,13 +1,11 @@
 #pragma once
-// Journal lines: the two header lines, the air-distribution row, and the
-// journal operations of the window.
+// The journal: the lines of LstBx_Log, its two header lines and its header
+// rule, the air-distribution row format and the two editing commands.
+
+#include "form/window.h"
 
 #include <QString>
 #include <QStringList>
-
-namespace vindral {
-class Form;
-}
 
 namespace vindral::journal {
 
@@ -24,12 +22,20 @@ inline constexpr int kAirWidths[19] = {19, 11, 3, 22, 7, 5, 2, 4, 4, 4, 4, 3, 4,
 // Joins 19 texts into a row: each right-aligned in its width, "|" between.
 QString airRow(const QStringList& columns);
 
+// The lines of the journal, first to last.
+QStringList lines(const Window& w);
+
 // The window's load writes the first header.
-void startJournal(Form& form);
+void start(Window& w);
 
 // Header rule: each run of rows of one kind stands under its own header, and
 // the first row after a clearing brings its header.
-void appendAirRow(Form& form, const QString& row);
-void appendAcousticRow(Form& form, const QString& row);
+void appendAirRow(Window& w, const QString& row);
+void appendAcousticRow(Window& w, const QString& row);
+
+// Click of Cmd_DelStr: removes the selected line, or the first when none is.
+void deleteLine(Window& w);
+// Click of Cmd_Clear: removes every line; the next row brings its header.
+void clear(Window& w);
 
 } // namespace vindral::journal

@@ -1,325 +1,302 @@
 // Type, model, size and option choices, and the rules that turn catalog
 // entries into shown option frames and offered schemes.
 #include "selection/selection.h"
-#include "form/form.h"
-#include "form/schemes.h"
+
+#include "catalog/layout.h"
+#include "catalog/rules.h"
+#include "form/groups.h"
+#include "form/panels.h"
 #include "form/settings.h"
 
-namespace vindral {
+namespace vindral::selection {
+
+using airdist::Scheme;
 
 namespace {
 
-constexpr int kJetFormCaption[4] = {8, 68, 127, 186};
-constexpr int kSchemeCodeFirst[4] = {14, 73, 132, 191}; // А, then Б, В, Г, Д, Ж
-constexpr int kFlowRegCaption[5] = {245, 254, 263, 272, 281};
-
-bool offers(int scheme, const QString& code)
-{
-    switch (scheme) {
-    case 0:
-        return code == "А";
-    case 1:
-        return code == "Б";
-    case 2:
-        return code == "В";
-    case 3:
-        return code == "Г" || code == "ГНВ";
-    case 4:
-        return code == "Д" || code == "ДСВ";
-    case 5:
-        return code == "Ж";
-    }
-    return false;
-}
-
-} // namespace
-
-bool schemeOffered(const Catalog& cat, int scheme, int position, int row, int model)
-{
-    return offers(scheme, cat.text(kSchemeCodeFirst[position - 1] + scheme, row, model));
-}
-
-static int selectedOf(const Form& f, const QString& prefix, int count)
+int selectedOf(const Window& w, const char* const* options, int count)
 {
     for (int i = 1; i <= count; ++i)
-        if (f.control(prefix + QString::number(i)).checked)
+        if (w.control(options[i - 1]).checked)
             return i;
     return 0;
 }
 
-EffectiveSelection Form::effectiveSelection() const
+const char* jetFormOption(int p)
+{
+    return groups::kJetFormOptions[p - 1];
+}
+
+const char* flowRegOption(int q)
+{
+    return groups::kFlowRegOptions[q - 1];
+}
+
+void setFlowRegCaptions(Window& w, int row, int model)
+{
+    for (int q = 1; q <= 5; ++q)
+        w.setCaption(flowRegOption(q), w.catalog().text(layout::flowRegCaption(q), row, model));
+}
+
+void showFlowRegPositions(Window& w, int row, int model)
+{
+    for (int q : {4, 5})
+        w.show(flowRegOption(q),
+               !isAbsent(w.catalog().text(layout::flowRegCaption(q), row, model)));
+    // A position the device does not have cannot stay chosen: its factor
+    // reads 0 and would give no pressure loss at all.
+    for (int q : {4, 5})
+        if (w.control(flowRegOption(q)).checked && !w.control(flowRegOption(q)).visible)
+            w.selectOption(flowRegOption(1));
+}
+
+void fillSizeList(Window& w)
+{
+    const int model = w.state().selection.ModelIndex;
+    for (int r = 1; r <= kMaxRows; ++r) {
+        const QString name = w.catalog().text(layout::kSizeName, r, model);
+        if (name.isEmpty())
+            break;
+        w.addItem("Cmb_Tprzmr", name);
+    }
+    w.setSelected("Cmb_Tprzmr", -1);
+}
+
+// The plenum-box and flow-regulator frames of a row.
+void plenumFlowRule(Window& w, int row, int model)
+{
+    const Catalog& cat = w.catalog();
+    const bool noFlowReg = isAbsent(cat.text(layout::flowRegCaption(1), row, model));
+    if (cat.real(layout::zetaBox(1), row, model) != 0.0f) {
+        w.show("Frm_KSD", true);
+        if (cat.real(layout::zetaNoBox(1), row, model) == 0.0f) {
+            w.show(groups::kPlenumOptions[0], false);
+            w.selectOption(groups::kPlenumOptions[1]);
+        }
+        if (noFlowReg) {
+            w.show(groups::kPlenumOptions[2], false);
+            w.selectOption(groups::kPlenumOptions[1]);
+        }
+        if (w.control(groups::kPlenumOptions[2]).checked) {
+            w.show("Frm_RegRash", true);
+            w.setCaption("Frm_RegRash", "Рег. расх. КСД");
+        }
+    } else {
+        w.show("Frm_KSD", false);
+        w.setCaption("Frm_RegRash", "Рег. расх. ВР");
+        w.show("Frm_RegRash", !noFlowReg);
+    }
+    showFlowRegPositions(w, row, model);
+}
+
+// The jet-form frame and the captions of its positions.
+void jetFormCaptionRule(Window& w, int row, int model)
+{
+    const Catalog& cat = w.catalog();
+    if (isAbsent(cat.text(layout::jetFormCaption(1), row, model))) {
+        w.show("Frm_RegForm", false);
+        return;
+    }
+    w.show("Frm_RegForm", true);
+    for (int p = 1; p <= 4; ++p)
+        w.setCaption(jetFormOption(p), cat.text(layout::jetFormCaption(p), row, model));
+    for (int p = 2; p <= 4; ++p) {
+        const char* option = jetFormOption(p);
+        w.show(option, !isAbsent(cat.text(layout::jetFormCaption(p), row, model)));
+        // A position this size does not have cannot stay chosen: its
+        // coefficients read 0.
+        if (w.control(option).checked && !w.control(option).visible)
+            w.selectOption(jetFormOption(1));
+    }
+}
+
+// The schemes jet-form position p offers; the first is selected.
+void schemeRule(Window& w, int position, int row, int model, bool showAnyPanel)
+{
+    SelectionState& sel = w.state().selection;
+    sel.SchemesOffered = 0;
+    for (Scheme s : airdist::kSchemes)
+        w.show(groups::schemeOption(s), false);
+    for (Scheme s : airdist::kSchemes) {
+        if (!schemeOffered(w.catalog(), s, position, row, model))
+            continue;
+        w.show(groups::schemeOption(s), true);
+        if (sel.SchemesOffered == 0.0f) {
+            w.selectOption(groups::schemeOption(s));
+            w.loadPicture("Img_Sh", airdist::info(s).picture);
+            sel.SchemesOffered = 1;
+            if (showAnyPanel || s == Scheme::A)
+                IshSh(w, s);
+        }
+    }
+}
+
+} // namespace
+
+EffectiveSelection effectiveSelection(const Window& w)
 {
     EffectiveSelection s;
-    s.rawJetForm = std::max(1, selectedOf(*this, "Opt_RegForm", 4));
-    s.jetFormShown = control("Frm_RegForm").visible;
+    s.rawJetForm = std::max(1, selectedOf(w, groups::kJetFormOptions, 4));
+    s.jetFormShown = w.control("Frm_RegForm").visible;
     s.jetForm = s.jetFormShown ? s.rawJetForm : 1;
-    s.box = control("Frm_KSD").visible ? selectedOf(*this, "Opt_KSD", 3) : 0;
-    s.flowReg = control("Frm_RegRash").visible ? selectedOf(*this, "Opt_RegRash", 5) : 0;
+    s.box = w.control("Frm_KSD").visible ? selectedOf(w, groups::kPlenumOptions, 3) : 0;
+    s.flowReg = w.control("Frm_RegRash").visible ? selectedOf(w, groups::kFlowRegOptions, 5) : 0;
     return s;
 }
 
-SizeEntry Form::sizeEntry() const
+void typeChosen(Window& w)
 {
-    const QString marker = catalog_.text(3, 1, ModelIndex);
-    if (marker == "n")
-        return SizeEntry::WidthHeight;
-    if (marker == "dlina")
-        return SizeEntry::Length;
-    return SizeEntry::List;
-}
-
-void Form::typeChosen()
-{
-    show("Img_Logo", true);
-    setCaption("Lbl_URL", settings::kSiteAddress);
-    LinkAddress = settings::kSiteAddress;
-    setTooltip("Lbl_URL", "Переход на сайт " + QString(settings::kSiteDomain));
-    ResetResult();
-    ResetResultAk();
-    show("PicBx_Gr", false);
+    SelectionState& sel = w.state().selection;
+    const Catalog& cat = w.catalog();
+    w.show("Img_Logo", true);
+    w.setCaption("Lbl_URL", settings::kSiteAddress);
+    sel.LinkAddress = settings::kSiteAddress;
+    w.setTooltip("Lbl_URL", "Переход на сайт " + QString(settings::kSiteDomain));
+    ResetResult(w);
+    ResetResultAk(w);
+    w.show("PicBx_Gr", false);
     for (const char* f :
          {"Frm_KSD", "Frm_RegRash", "Frm_RegForm", "Frm_Dlina", "Frm_Rzmr", "Frm_Tprzmr"})
-        show(f, false);
-    show("Cmb_VidVR", true);
-    ctl("Cmb_VidVR").items.clear();
-    ctl("Cmb_VidVR").selected = -1;
-    show("TxtBx_Anons", true);
+        w.show(f, false);
+    w.show("Cmb_VidVR", true);
+    w.setItems("Cmb_VidVR", {});
+    w.show("TxtBx_Anons", true);
     for (const char* f : {"Frm_VbrShm", "Frm_rez", "Frm_rezBS", "Frm_IshBS"})
-        show(f, false);
-    setText("Cmb_VidVR", "Выбор воздухораспределителя");
-    modelIsChosen_ = false;
+        w.show(f, false);
+    w.setText("Cmb_VidVR", "Выбор воздухораспределителя");
+    sel.modelChosen = false;
 
-    const QString type = control("Cmb_TipVR").text;
-    ModelIndex = 0;
-    for (int m = 1; m <= catalog_.modelCount(); ++m)
-        if (catalog_.modelText(2, m) == type) {
-            ModelIndex = m;
+    const QString type = w.control("Cmb_TipVR").text;
+    sel.ModelIndex = 0;
+    for (int m = 1; m <= cat.modelCount(); ++m)
+        if (cat.modelText(layout::kTypeName, m) == type) {
+            sel.ModelIndex = m;
             break;
         }
-    loadPicture("Img_VR", catalog_.modelText(291, ModelIndex) + ".jpg");
-    Control& models = ctl("Cmb_VidVR");
-    for (int m = 1; m <= catalog_.modelCount(); ++m)
-        if (catalog_.modelText(2, m) == type)
-            insertSorted(models.items, catalog_.modelText(1, m));
+    w.loadPicture("Img_VR", cat.modelText(layout::kTypePictureName, sel.ModelIndex) + ".jpg");
+    for (int m = 1; m <= cat.modelCount(); ++m)
+        if (cat.modelText(layout::kTypeName, m) == type)
+            w.addItem("Cmb_VidVR", cat.modelText(layout::kModelName, m));
 }
 
-void Form::setFlowRegCaptions(int row, int model)
+void modelChosen(Window& w)
 {
-    for (int q = 1; q <= 5; ++q)
-        setCaption(QString("Opt_RegRash%1").arg(q),
-                   catalog_.text(kFlowRegCaption[q - 1], row, model));
-}
-
-void Form::showFlowRegPositions(int row, int model)
-{
-    show("Opt_RegRash4", catalog_.text(kFlowRegCaption[3], row, model) != "n");
-    show("Opt_RegRash5", catalog_.text(kFlowRegCaption[4], row, model) != "n");
-    // A position the device does not have cannot stay chosen: its factor
-    // reads 0 and would give no pressure loss at all.
-    for (const char* o : {"Opt_RegRash4", "Opt_RegRash5"})
-        if (control(o).checked && !control(o).visible)
-            selectOption("Opt_RegRash1");
-}
-
-void Form::modelChosen()
-{
-    ResetResult();
-    ResetResultAk();
-    show("PicBx_Gr", false);
-    selectOption("Opt_RegForm1");
-    ModelIndex = 0;
-    SizeIndex = 1;
-    setCaption("Lbl_URL", "ВР на " + QString(settings::kSiteDomain));
-    setTooltip("Lbl_URL", "Описание выбранного воздухораспределителя на сайте " +
-                              QString(settings::kSiteDomain));
-    show("Frm_KSD", false);
-    show("Opt_KSD1", true);
-    show("Opt_KSD3", true);
-    show("Frm_RegRash", false);
-    show("Frm_RegForm", false);
-    for (const char* o : {"Opt_RegForm2", "Opt_RegForm3", "Opt_RegForm4"})
-        show(o, true);
-    selectOption("Opt_RegForm1");
-    SchemesOffered = 0;
-    setChecked("Chk_Iztrm", false);
-    for (const SchemeInfo& s : kSchemes) {
-        show(s.option, false);
-        uncheckOption(s.option);
+    SelectionState& sel = w.state().selection;
+    const Catalog& cat = w.catalog();
+    ResetResult(w);
+    ResetResultAk(w);
+    w.show("PicBx_Gr", false);
+    w.selectOption(jetFormOption(1));
+    sel.ModelIndex = 0;
+    sel.SizeIndex = 1;
+    w.setCaption("Lbl_URL", "ВР на " + QString(settings::kSiteDomain));
+    w.setTooltip("Lbl_URL", "Описание выбранного воздухораспределителя на сайте " +
+                                QString(settings::kSiteDomain));
+    w.show("Frm_KSD", false);
+    w.show(groups::kPlenumOptions[0], true);
+    w.show(groups::kPlenumOptions[2], true);
+    w.show("Frm_RegRash", false);
+    w.show("Frm_RegForm", false);
+    for (int p = 2; p <= 4; ++p)
+        w.show(jetFormOption(p), true);
+    w.selectOption(jetFormOption(1));
+    sel.SchemesOffered = 0;
+    w.setChecked("Chk_Iztrm", false);
+    for (Scheme s : airdist::kSchemes) {
+        w.show(groups::schemeOption(s), false);
+        w.unselectOption(groups::schemeOption(s));
     }
-    Control& sizes = ctl("Cmb_Tprzmr");
-    sizes.items.clear();
-    sizes.selected = -1;
-    sizes.text.clear();
+    w.setItems("Cmb_Tprzmr", {});
+    w.setText("Cmb_Tprzmr", "");
 
     // The model is looked up within the chosen type: the same name under
     // another type is another device with its own data.
-    const QString name = control("Cmb_VidVR").text;
-    const QString type = control("Cmb_TipVR").text;
-    for (int m = 1; m <= catalog_.modelCount(); ++m)
-        if (catalog_.modelText(1, m) == name && catalog_.modelText(2, m) == type) {
-            ModelIndex = m;
+    const QString name = w.control("Cmb_VidVR").text;
+    const QString type = w.control("Cmb_TipVR").text;
+    for (int m = 1; m <= cat.modelCount(); ++m)
+        if (cat.modelText(layout::kModelName, m) == name &&
+            cat.modelText(layout::kTypeName, m) == type) {
+            sel.ModelIndex = m;
             break;
         }
-    modelIsChosen_ = ModelIndex > 0;
-    loadPicture("Img_VR", catalog_.text(290, 1, ModelIndex) + ".jpg");
-    LinkAddress = catalog_.modelText(292, ModelIndex);
-    setFlowRegCaptions(1, ModelIndex);
-    showFlowRegPositions(1, ModelIndex);
+    const int model = sel.ModelIndex;
+    sel.modelChosen = model > 0;
+    w.loadPicture("Img_VR", cat.text(layout::kPictureName, 1, model) + ".jpg");
+    sel.LinkAddress = cat.modelText(layout::kModelPageAddress, model);
+    setFlowRegCaptions(w, 1, model);
+    showFlowRegPositions(w, 1, model);
 
-    switch (sizeEntry()) {
-    case SizeEntry::Length:
-        show("Frm_Tprzmr", false);
-        show("Frm_Rzmr", false);
-        show("Frm_Dlina", true);
-        plenumFlowRule(1, ModelIndex);
-        jetFormCaptionRule(1, ModelIndex);
-        break;
-    case SizeEntry::WidthHeight:
-        show("Frm_Tprzmr", false);
-        show("Frm_Dlina", false);
-        show("Frm_Rzmr", true);
-        plenumFlowRule(1, ModelIndex);
-        jetFormCaptionRule(1, ModelIndex);
-        break;
-    case SizeEntry::List:
-        show("Frm_Rzmr", false);
-        show("Frm_Dlina", false);
-        show("Frm_Tprzmr", true);
-        fillSizeList();
-        break;
-    }
-    schemeRule(1, 1, ModelIndex, false);
-    SkrVbrShm();
-}
-
-void Form::fillSizeList()
-{
-    Control& sizes = ctl("Cmb_Tprzmr");
-    for (int r = 1; r <= kMaxRows; ++r) {
-        const QString name = catalog_.text(3, r, ModelIndex);
-        if (name.isEmpty())
-            break;
-        sizes.items.append(name);
-    }
-    sizes.selected = -1;
-}
-
-void Form::sizeChosen()
-{
-    for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
-        setText(box, "");
-    show("Frm_RegRash", false);
-    const QString name = control("Cmb_Tprzmr").text;
-    for (int r = 1; r <= kMaxRows; ++r)
-        if (catalog_.text(3, r, ModelIndex) == name) {
-            SizeIndex = r;
-            break;
-        }
-    setFlowRegCaptions(SizeIndex, ModelIndex);
-    plenumFlowRule(SizeIndex, ModelIndex);
-    jetFormCaptionRule(SizeIndex, ModelIndex);
-}
-
-void Form::typedSizeChanged()
-{
-    ResetResult();
-    ResetResultAk();
-}
-
-void Form::plenumFlowRule(int row, int model)
-{
-    const bool noFlowReg = catalog_.text(245, row, model) == "n";
-    if (catalog_.real(12, row, model) != 0.0f) {
-        show("Frm_KSD", true);
-        if (catalog_.real(11, row, model) == 0.0f) {
-            show("Opt_KSD1", false);
-            selectOption("Opt_KSD2");
-        }
-        if (noFlowReg) {
-            show("Opt_KSD3", false);
-            selectOption("Opt_KSD2");
-        }
-        if (control("Opt_KSD3").checked) {
-            show("Frm_RegRash", true);
-            setCaption("Frm_RegRash", "Рег. расх. КСД");
-        }
+    // The size entry of the model; a typed size has its options from row 1,
+    // a list model once a size is chosen.
+    const SizeEntry entry = sizeEntry(cat, model);
+    w.show("Frm_Tprzmr", entry == SizeEntry::List);
+    w.show("Frm_Rzmr", entry == SizeEntry::WidthHeight);
+    w.show("Frm_Dlina", entry == SizeEntry::Length);
+    if (entry == SizeEntry::List) {
+        fillSizeList(w);
     } else {
-        show("Frm_KSD", false);
-        setCaption("Frm_RegRash", "Рег. расх. ВР");
-        show("Frm_RegRash", !noFlowReg);
+        plenumFlowRule(w, 1, model);
+        jetFormCaptionRule(w, 1, model);
     }
-    showFlowRegPositions(row, model);
+    schemeRule(w, 1, 1, model, false);
+    SkrVbrShm(w);
 }
 
-void Form::jetFormCaptionRule(int row, int model)
+void sizeChosen(Window& w)
 {
-    if (catalog_.text(kJetFormCaption[0], row, model) == "n") {
-        show("Frm_RegForm", false);
-        return;
-    }
-    show("Frm_RegForm", true);
-    for (int p = 1; p <= 4; ++p)
-        setCaption(QString("Opt_RegForm%1").arg(p),
-                   catalog_.text(kJetFormCaption[p - 1], row, model));
-    for (int p = 2; p <= 4; ++p) {
-        const QString option = QString("Opt_RegForm%1").arg(p);
-        show(option, catalog_.text(kJetFormCaption[p - 1], row, model) != "n");
-        // A position this size does not have cannot stay chosen: its
-        // coefficients read 0.
-        if (control(option).checked && !control(option).visible)
-            selectOption("Opt_RegForm1");
-    }
-}
-
-void Form::schemeRule(int position, int row, int model, bool showAnyPanel)
-{
-    SchemesOffered = 0;
-    for (const SchemeInfo& s : kSchemes)
-        show(s.option, false);
-    for (int s = 0; s < 6; ++s) {
-        if (!schemeOffered(catalog_, s, position, row, model))
-            continue;
-        show(kSchemes[s].option, true);
-        if (SchemesOffered == 0.0f) {
-            selectOption(kSchemes[s].option);
-            loadPicture("Img_Sh", kSchemes[s].picture);
-            SchemesOffered = 1;
-            if (showAnyPanel || s == 0)
-                panel(s);
+    SelectionState& sel = w.state().selection;
+    for (const groups::ResultGroup& r : groups::kResults)
+        w.setText(r.group.box, "");
+    w.show("Frm_RegRash", false);
+    const QString name = w.control("Cmb_Tprzmr").text;
+    for (int r = 1; r <= kMaxRows; ++r)
+        if (w.catalog().text(layout::kSizeName, r, sel.ModelIndex) == name) {
+            sel.SizeIndex = r;
+            break;
         }
-    }
+    setFlowRegCaptions(w, sel.SizeIndex, sel.ModelIndex);
+    plenumFlowRule(w, sel.SizeIndex, sel.ModelIndex);
+    jetFormCaptionRule(w, sel.SizeIndex, sel.ModelIndex);
 }
 
-void Form::plenumClicked(int which)
+void typedSizeChanged(Window& w)
 {
-    ResetResult();
-    ResetResultAk();
-    show("PicBx_Gr", false);
+    ResetResult(w);
+    ResetResultAk(w);
+}
+
+void plenumClicked(Window& w, int which)
+{
+    const SelectionState& sel = w.state().selection;
+    ResetResult(w);
+    ResetResultAk(w);
+    w.show("PicBx_Gr", false);
     if (which < 3) {
-        show("Frm_RegRash", false);
+        w.show("Frm_RegRash", false);
         return;
     }
-    show("Frm_RegRash", true);
-    setCaption("Frm_RegRash", "Рег. расх. КСД");
-    setFlowRegCaptions(SizeIndex, ModelIndex);
-    showFlowRegPositions(SizeIndex, ModelIndex);
+    w.show("Frm_RegRash", true);
+    w.setCaption("Frm_RegRash", "Рег. расх. КСД");
+    setFlowRegCaptions(w, sel.SizeIndex, sel.ModelIndex);
+    showFlowRegPositions(w, sel.SizeIndex, sel.ModelIndex);
 }
 
-void Form::jetFormClicked(int position)
+void jetFormClicked(Window& w, int position)
 {
-    ResetResult();
-    ResetResultAk();
-    schemeRule(position, SizeIndex, ModelIndex, position >= 3);
-    SkrVbrShm();
-    if (!control("Opt_ShB").checked)
-        show("PicBx_Gr", false);
+    const SelectionState& sel = w.state().selection;
+    ResetResult(w);
+    ResetResultAk(w);
+    schemeRule(w, position, sel.SizeIndex, sel.ModelIndex, position >= 3);
+    SkrVbrShm(w);
+    if (!w.control(groups::schemeOption(Scheme::B)).checked)
+        w.show("PicBx_Gr", false);
 }
 
-void Form::flowRegClicked()
+void flowRegClicked(Window& w)
 {
-    ResetResult();
-    ResetResultAk();
-    show("PicBx_Gr", false);
+    ResetResult(w);
+    ResetResultAk(w);
+    w.show("PicBx_Gr", false);
 }
 
-} // namespace vindral
+} // namespace vindral::selection

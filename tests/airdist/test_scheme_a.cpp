@@ -1,6 +1,6 @@
-// Scheme А as numbers in, shown values out.
-#include "airdist/stage.h"
-#include "form/numbers.h"
+// Scheme А as numbers in, the values it shows out. The expected values are
+// worked by hand from the example of the scheme.
+#include "scheme_a_example.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +8,7 @@ using namespace vindral::airdist;
 
 namespace {
 
-SchemeAInput example(float a, float t0)
-{
-    SchemeAInput in;
-    in.a = a;
-    in.h = 5;
-    in.hoz = 2;
-    in.L0 = float(1000.0 / 3600.0);
-    in.Toz = 22 + 273;
-    in.dt0 = t0 - 22;
-    in.F0 = 0.05;
-    in.m = 5;
-    in.n = 4.25;
-    in.dP = 12;
-    return in;
-}
+using scheme_a::example;
 
 TEST(SchemeA, Cases)
 {
@@ -41,9 +27,8 @@ TEST(SchemeA, Cases)
     const Case cases[] = {
         {"cooled, separates", 12, 17, false, 0, true, 0, 9.244, 0.568, -0.679, 12.244},
         {"cooled, stays attached", 5, 17, false, 0, true, 0, std::nullopt, 0.870, -1.039, 8},
-        {"heated", 12, 25, false, 0, true, 0, std::nullopt,
-         0.8 * 1.4 * 5 * (1 / 3.6) / (15 * std::sqrt(0.05)),
-         1.4 * 4.25 * 3 * std::sqrt(0.05) / (0.8 * 15), 15},
+        // JetX = 15: Vx = 0.8·1.4·5·0.27778 / (15·0.22361), Δtx = 1.4·4.25·3·0.22361 / (0.8·15)
+        {"heated", 12, 25, false, 0, true, 0, std::nullopt, 0.4638, 0.3326, 15},
         {"isothermal box with cooled texts", 12, 17, true, 0, true, 0, 9.244, 0.568, std::nullopt,
          12.244},
         {"flat data ignored at jet-form 2", 5, 17, false, 3, false, 1000, std::nullopt, 0.870,
@@ -71,19 +56,10 @@ TEST(SchemeA, Cases)
         if (c.dtx && out.dtx) {
             EXPECT_NEAR(*out.dtx, *c.dtx, 1e-3);
         }
-        EXPECT_NEAR(out.JetX, c.jetX, 1e-3);
+        ASSERT_TRUE(out.JetX);
+        EXPECT_NEAR(*out.JetX, c.jetX, 1e-3);
         EXPECT_EQ(out.p, 12.0);
     }
-}
-
-TEST(SchemeA, ShownRounding)
-{
-    const StageOutput out = schemeA(example(12, 17));
-    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.xotr, 1), 9.2);
-    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.vx, 2), 0.57);
-    EXPECT_EQ(vindral::numbers::roundHalfEven(*out.dtx, 1), -0.7);
-    const StageOutput attached = schemeA(example(5, 17));
-    EXPECT_EQ(vindral::numbers::roundHalfEven(*attached.dtx, 1), -1.0);
 }
 
 TEST(SchemeA, FlatJet)
@@ -94,16 +70,15 @@ TEST(SchemeA, FlatJet)
     in.slotLengthMm = 1000;
     const StageOutput flat = schemeA(in);
     ASSERT_FALSE(flat.refusal);
-    const double jetX = 2 + 5 - 2, b0 = 0.05;
-    EXPECT_NEAR(*flat.vx, 0.8 * 1.4 * 2.5 * (1 / 3.6 / 0.05) * std::sqrt(b0) / std::sqrt(jetX),
-                1e-6);
-    EXPECT_NEAR(*flat.dtx, 0.8 * 1.4 * 0.8 * 2.5 * 3 * std::sqrt(b0) / std::sqrt(jetX), 1e-6);
+    // JetX = 5, √(b0 / JetX) = 0.1: Vx = 0.8·1.4·2.5·5.5556·0.1, Δtx = 0.8·1.4·2·3·0.1
+    EXPECT_NEAR(*flat.vx, 1.5556, 1e-4);
+    EXPECT_NEAR(*flat.dtx, 0.672, 1e-4);
 
     // A long path (JetX ≥ 6 l) keeps the compact-jet results of the repeat.
     in.a = 12;
     in.slotLengthMm = 1000;
     const StageOutput compact = schemeA(in);
-    EXPECT_NEAR(*compact.vx, 0.8 * 1.4 * 5 * (1 / 3.6) / (15 * std::sqrt(0.05)), 1e-6);
+    EXPECT_NEAR(*compact.vx, 0.4638, 1e-4);
 
     // Flat-jet Δtx is written even for the isothermal box.
     in.a = 2;
@@ -116,25 +91,23 @@ TEST(SchemeA, FlatJetCooledSeparation)
     SchemeAInput in = example(12, 17);
     in.velCoefFlat = 2.5f;
     in.slotLengthMm = 1000;
-    const double L0 = in.L0, F0 = 0.05, b0 = 0.05;
-    const double hFlat = std::cbrt(std::pow(1.4 * 5 * L0, 4) * b0 * 295.0 * 295.0 /
-                                   (std::pow(F0, 4) * std::pow(1.4 * 4.25 * 9.81 * 5, 2)));
-    const float flatX = float(0.4 * hFlat);
-    ASSERT_GT(flatX, 12);
-    ASSERT_LT(flatX, 25);
+    // HFlat = [1.9444⁴·0.05·295² / (0.05⁴·291.85²)]^(1/3) = 48.888 m, Xотр = 0.4·HFlat.
+    const double flatX = 19.555;
 
     // Flat separation beyond a: the compact one stays shown, Xotr is updated.
     const StageOutput shortRoom = schemeA(in);
     ASSERT_TRUE(shortRoom.xotr);
     EXPECT_NEAR(*shortRoom.xotr, 9.244, 1e-3);
-    EXPECT_FLOAT_EQ(shortRoom.Xotr, flatX);
+    ASSERT_TRUE(shortRoom.Xotr);
+    EXPECT_NEAR(*shortRoom.Xotr, flatX, 1e-3);
 
     // Within a: the flat separation is shown and sets the path.
     in.a = 25;
     const StageOutput longRoom = schemeA(in);
     ASSERT_TRUE(longRoom.xotr);
-    EXPECT_FLOAT_EQ(float(*longRoom.xotr), flatX);
-    EXPECT_FLOAT_EQ(longRoom.JetX, float(double(flatX) + 3));
+    EXPECT_NEAR(*longRoom.xotr, flatX, 1e-3);
+    ASSERT_TRUE(longRoom.JetX && longRoom.Xotr);
+    EXPECT_FLOAT_EQ(*longRoom.JetX, float(double(*longRoom.Xotr) + 3)); // Xотр + h − hоз
 }
 
 TEST(SchemeA, Refusals)

@@ -132,7 +132,7 @@ TEST(Supply, KsrOnSlotWithFactor16)
 TEST(Supply, UnmarkedJetFormColumnFallsBackToPositionOne)
 {
     SupplyInput in = base();
-    in.flowRegFactor[0][2] = 0; // field 248 = 0: no column for jet-form 3
+    in.flowRegFactor[0][2] = 0; // position 1 has no factor for jet-form 3: no column
     in.flowReg = 3;
     in.jetForm = 3;
     in.rawJetForm = 3;

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "catalog/catalog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -20,23 +22,23 @@ QString quoteIfNeeded(const QString& v)
 QString rowText(const Record& rec, const Row& row, int rowNumber)
 {
     QStringList out;
-    out.reserve(292);
-    for (int f = 1; f <= 292; ++f) {
+    out.reserve(vindral::kFieldCount);
+    for (int f = 1; f <= vindral::kFieldCount; ++f) {
         auto it = row.fields.find(f);
         QString v;
         if (it != row.fields.end()) {
             v = it->second;
-        } else if (f == 1) {
+        } else if (f == layout::kModelName) {
             v = rec.model;
-        } else if (f == 2) {
+        } else if (f == layout::kTypeName) {
             v = rec.type;
-        } else if (f == 4) {
+        } else if (f == layout::kRowCount) {
             v = rowNumber == 1
                     ? QString::number(rec.rowCount >= 0 ? rec.rowCount : int(rec.rows.size()))
                     : QString();
-        } else if (f == 291) {
+        } else if (f == layout::kTypePictureName) {
             v = rec.typePicture;
-        } else if (f == 292) {
+        } else if (f == layout::kModelPageAddress) {
             v = rec.page;
         }
         out << quoteIfNeeded(v);

@@ -1,6 +1,9 @@
 #pragma once
 // Small catalog files and program folders made inside a test.
 
+#include "airdist/scheme.h"
+#include "catalog/layout.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,6 +13,10 @@
 #include <vector>
 
 namespace fixture {
+
+// Fields are named as the catalog layout names them.
+namespace layout = vindral::layout;
+using Scheme = vindral::airdist::Scheme;
 
 // One catalog row: only the fields a case needs; every other field is empty.
 struct Row {
@@ -23,9 +30,9 @@ struct Row {
     }
 };
 
-// One record. The per-model fields (1, 2, 291, 292) are written in every row
-// from here unless a row sets them itself; RowCount (field 4) is rows.size()
-// unless `rowCount` is given.
+// One record. The per-model fields (model, type, type picture, page) are
+// written in every row from here unless a row sets them itself; the row count
+// is rows.size() unless `rowCount` is given.
 struct Record {
     QString model;
     QString type;

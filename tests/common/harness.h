@@ -3,7 +3,10 @@
 // opened addresses.
 
 #include "fixture.h"
+#include "form/environment.h"
 #include "form/form.h"
+#include "form/groups.h"
+#include "journal/journal.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +14,28 @@
 
 namespace fixture {
 
-struct Message {
-    QString title, text;
-};
+using Recording = vindral::Recorder;
 
-class Recording : public vindral::Dialogs, public vindral::Shell {
-public:
-    void message(const QString& title, const QString& text) override
-    {
-        messages.push_back({title, text});
-    }
-    void open(const QString& address) override { opened.push_back(address); }
-    std::vector<Message> messages;
-    std::vector<QString> opened;
-};
+// The clock of every test window: reports are dated 1 March 2019, 10:30.
+inline vindral::FixedClock& testClock()
+{
+    static vindral::FixedClock clock(QDateTime(QDate(2019, 3, 1), QTime(10, 30)));
+    return clock;
+}
+
+// The four result boxes of Frm_rez: ΔP, Vx, Δtx, Xотр.
+inline std::vector<const char*> resultBoxes()
+{
+    std::vector<const char*> boxes;
+    for (const vindral::groups::ResultGroup& r : vindral::groups::kResults)
+        boxes.push_back(r.group.box);
+    return boxes;
+}
+
+inline vindral::Environment recordingEnvironment(Recording& rec)
+{
+    return vindral::Environment{rec, rec, rec, testClock(), QString()};
+}
 
 class Window {
 public:
@@ -33,12 +44,15 @@ public:
         if (pictures)
             dir.addStandardPictures();
         dir.writeCatalog(records);
-        form = std::make_unique<vindral::Form>(dir.path(), rec, rec);
+        form = std::make_unique<vindral::Form>(dir.path(), recordingEnvironment(rec));
         QString error;
         started = form->startup(&error);
         startError = error;
     }
     vindral::Form& f() { return *form; }
+    vindral::SelectionState& sel() { return form->state().selection; }
+    vindral::JournalFlags& flags() { return form->state().journal; }
+    QStringList journal() const { return vindral::journal::lines(*form); }
     const vindral::Control& c(const QString& name) const { return form->control(name); }
     QString text(const QString& name) const { return form->control(name).text; }
     bool visible(const QString& name) const { return form->control(name).visible; }
@@ -58,6 +72,14 @@ public:
     {
         choose("Cmb_TipVR", type);
         choose("Cmb_VidVR", model);
+    }
+    // Type, model and, for a list model, its first size: ready for "Считай!".
+    void pickSized(const QString& type, const QString& model)
+    {
+        pick(type, model);
+        const QStringList sizes = form->control("Cmb_Tprzmr").items;
+        if (form->control("Frm_Tprzmr").visible && !sizes.isEmpty())
+            choose("Cmb_Tprzmr", sizes.first());
     }
 
     ProgramDir dir;

@@ -17,12 +17,17 @@ inline Record listModel(const QString& model, const QString& type,
     r.rows.clear();
     for (int i = 0; i < sizes.size(); ++i) {
         Row row;
-        row.set(3, sizes[i]);
-        row.set(5, "0.05").set(6, "0.05").set(8, "n").set(9, "5").set(11, "2.5");
-        for (int k = 0; k < 6; ++k)
-            row.set(14 + k, codes.value(k));
-        row.set(245, "n").set(254, "n").set(263, "n").set(272, "n").set(281, "n");
-        row.set(290, "pic");
+        row.set(layout::kSizeName, sizes[i]);
+        row.set(layout::kOutletArea, "0.05")
+            .set(layout::kRefArea, "0.05")
+            .set(layout::jetFormCaption(1), "n")
+            .set(layout::velCoef(1), "5")
+            .set(layout::zetaNoBox(1), "2.5");
+        for (int s = 0; s < vindral::airdist::kSchemeCount; ++s)
+            row.set(layout::schemeCode(1, s), codes.value(s));
+        for (int q = 1; q <= 5; ++q)
+            row.set(layout::flowRegCaption(q), "n");
+        row.set(layout::kPictureName, "pic");
         r.rows.push_back(row);
     }
     return r;

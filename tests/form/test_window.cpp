@@ -1,6 +1,7 @@
 // Start-up state, layout rule, links, scheme panels and result resets.
 #include "common.h"
 
+#include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
 
@@ -19,10 +20,10 @@ TEST(Startup, InitialState)
     Window w(demo());
     ASSERT_TRUE(w.started) << w.startError.toStdString();
     EXPECT_EQ(w.f().windowHeight(), 5820);
-    EXPECT_EQ(w.f().ModelCount, 2);
-    EXPECT_EQ(w.f().ModelIndex, 0);
-    EXPECT_EQ(w.f().LinkAddress, vindral::settings::kSiteAddress);
-    EXPECT_EQ(w.f().Pi, 3.14159274f);
+    EXPECT_EQ(w.sel().ModelCount, 2);
+    EXPECT_EQ(w.sel().ModelIndex, 0);
+    EXPECT_EQ(w.sel().LinkAddress, vindral::settings::kSiteAddress);
+    EXPECT_EQ(w.sel().Pi, 3.14159274f);
     EXPECT_EQ(w.c("Cmb_TipVR").items, QStringList({"Клапаны", "Решетки"}));
     EXPECT_EQ(w.text("Cmb_TipVR"), "Тип воздухораспределителя");
     EXPECT_EQ(w.text("Cmb_TipPom"), vindral::roomTypes().first());
@@ -31,7 +32,7 @@ TEST(Startup, InitialState)
         EXPECT_FALSE(w.visible(hidden)) << hidden;
     EXPECT_TRUE(w.visible("TxtBx_Anons"));
     EXPECT_EQ(w.c("Img_VR").picture, QString("jpg/Talvek.jpg"));
-    EXPECT_EQ(w.f().journal(), QStringList{vindral::journal::kAirHeader});
+    EXPECT_EQ(w.journal(), QStringList{vindral::journal::kAirHeader});
     EXPECT_EQ(vindral::journal::kAirHeader.size(), 140);
     EXPECT_TRUE(w.f().caption().startsWith("Vindral.  Программа расчета воздухораспределения. "));
     EXPECT_TRUE(w.f().caption().endsWith(QString(107, ' ') + "Версия 2019.03"));
@@ -48,7 +49,7 @@ TEST(Startup, CatalogFailureStopsStartup)
 {
     ProgramDir dir;
     Recording rec;
-    vindral::Form form(dir.path(), rec, rec);
+    vindral::Form form(dir.path(), fixture::recordingEnvironment(rec));
     QString error;
     EXPECT_FALSE(form.startup(&error));
     EXPECT_TRUE(error.contains("A/b")) << error.toStdString();
@@ -94,7 +95,7 @@ TEST(Layout, LogThenAkustAndBack)
     w.click("Chk_Akust");
     EXPECT_EQ(w.f().windowHeight(), 8900);
     EXPECT_EQ(w.c("LstBx_Log").top, 5400);
-    EXPECT_EQ(w.f().journal().size(), 1);
+    EXPECT_EQ(w.journal().size(), 1);
 }
 
 TEST(Links, OpenOnlyWebAddresses)
@@ -119,10 +120,7 @@ TEST(Links, OpenOnlyWebAddresses)
 TEST(Panels, VisibilityTable)
 {
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
-    const char* boxes[9] = {"TxtBx_Ish_a",  "TxtBx_Ish_b",   "TxtBx_Ish_h",
-                            "TxtBx_Ish_h0", "TxtBx_Ish_hoz", "TxtBx_Ish_alfa",
-                            "TxtBx_Ish_L",  "TxtBx_Ish_t",   "TxtBx_Ish_t0"};
+    w.pickSized("Решетки", "Решетка 1");
     struct Case {
         const char* option;
         const char* shown;
@@ -138,9 +136,10 @@ TEST(Panels, VisibilityTable)
         w.click(c.option);
         for (int i = 0; i < 9; ++i) {
             const bool shown = c.shown[i] == 'S';
-            EXPECT_EQ(w.visible(boxes[i]), shown) << boxes[i];
-            EXPECT_EQ(w.visible(QString("Lbl_IshPar%1").arg(i + 1)), shown);
-            EXPECT_EQ(w.visible(QString("Lbl_IshRzmrnst%1").arg(i + 1)), shown);
+            const vindral::groups::Group& g = vindral::groups::kSchemeInputs[i].group;
+            EXPECT_EQ(w.visible(g.box), shown) << g.box;
+            EXPECT_EQ(w.visible(g.caption), shown);
+            EXPECT_EQ(w.visible(g.unit), shown);
         }
         EXPECT_EQ(w.visible("Chk_Iztrm"), c.shown[9] == 'S');
         EXPECT_EQ(w.c("Img_Sh").picture, QString(c.picture));
@@ -157,14 +156,14 @@ TEST(Panels, MissingSchemePictureLeavesPanelUsable)
     w.pick("Решетки", "Решетка 1");
     w.click("Opt_ShG");
     EXPECT_FALSE(w.c("Img_Sh").picture.has_value());
-    EXPECT_EQ(w.f().selectedScheme(), "Г");
+    EXPECT_EQ(vindral::selectedScheme(w.f()), vindral::airdist::Scheme::G);
     EXPECT_TRUE(w.visible("TxtBx_Ish_h0"));
 }
 
 TEST(Panels, IsothermalTickAndUntick)
 {
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
+    w.pickSized("Решетки", "Решетка 1");
     w.type("TxtBx_Ish_a", "12");
     w.type("TxtBx_Ish_t0", "17");
     w.click("Cmd_Start");
@@ -173,7 +172,7 @@ TEST(Panels, IsothermalTickAndUntick)
     ASSERT_FALSE(w.text("TxtBx_dtx").isEmpty());
 
     w.click("Chk_Iztrm");
-    for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+    for (const char* box : resultBoxes())
         EXPECT_EQ(w.text(box), "") << box;
     for (const char* hidden : {"TxtBx_dtx", "Lbl_dtx", "TxtBx_xotr", "Lbl_xotr", "TxtBx_Ish_t",
                                "Lbl_IshPar8", "TxtBx_Ish_t0", "Lbl_IshRzmrnst9"})
@@ -188,7 +187,7 @@ TEST(Panels, IsothermalTickAndUntick)
 TEST(Panels, SchemeChoiceUnticksIsothermal)
 {
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
+    w.pickSized("Решетки", "Решетка 1");
     w.click("Chk_Iztrm");
     w.click("Opt_ShV");
     EXPECT_FALSE(w.checked("Chk_Iztrm"));
@@ -200,11 +199,14 @@ TEST(Panels, SchemeChoiceUnticksIsothermal)
 
 TEST(Panels, EveryInputChangeClearsResults)
 {
-    const char* inputs[] = {"TxtBx_Ish_a",   "TxtBx_Ish_b",    "TxtBx_Ish_h", "TxtBx_Ish_h0",
-                            "TxtBx_Ish_hoz", "TxtBx_Ish_alfa", "TxtBx_Ish_L", "TxtBx_Ish_t",
-                            "TxtBx_Ish_t0",  "TxtBx_A",        "TxtBx_B",     "TxtBx_Dlina"};
+    std::vector<const char*> inputs;
+    for (const vindral::groups::SchemeInput& in : vindral::groups::kSchemeInputs)
+        inputs.push_back(in.group.box);
+    for (const char* size :
+         {vindral::groups::kSizeA, vindral::groups::kSizeB, vindral::groups::kLength})
+        inputs.push_back(size);
     Window w(demo());
-    w.pick("Решетки", "Решетка 1");
+    w.pickSized("Решетки", "Решетка 1");
     w.type("TxtBx_Ish_a", "12");
     w.type("TxtBx_Ish_t0", "17");
     for (const char* input : inputs) {
@@ -214,7 +216,7 @@ TEST(Panels, EveryInputChangeClearsResults)
         ASSERT_FALSE(w.text("TxtBx_p").isEmpty());
         ASSERT_TRUE(w.visible("TxtBx_xotr"));
         w.type(input, old);
-        for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+        for (const char* box : resultBoxes())
             EXPECT_EQ(w.text(box), "") << box;
         EXPECT_FALSE(w.visible("TxtBx_xotr"));
     }
@@ -227,13 +229,13 @@ TEST(Commands, NotYetBuiltSaySo)
     w.click("Cmd_Word");
     ASSERT_EQ(w.rec.messages.size(), 2u);
     EXPECT_TRUE(w.rec.messages[0].text.contains("не выполняется"));
-    EXPECT_EQ(w.f().journal().size(), 1);
+    EXPECT_EQ(w.journal().size(), 1);
 }
 
 TEST(Panels, PressureOnlyFlowChangeClearsLoss)
 {
     Window w(demo());
-    w.pick("Клапаны", "Клапан");
+    w.pickSized("Клапаны", "Клапан");
     w.click("Cmd_Start");
     ASSERT_FALSE(w.text("TxtBx_P_BS").isEmpty());
     w.type("TxtBx_L_BS", "500");

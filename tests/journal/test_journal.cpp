@@ -8,22 +8,22 @@ using vindral::journal::kAirHeader;
 
 namespace {
 
-struct JournalTest : ::testing::Test {
+struct Journal : ::testing::Test {
     Window w{{listModel("Решетка 1", "Решетки")}};
     void SetUp() override
     {
         ASSERT_TRUE(w.started);
-        w.pick("Решетки", "Решетка 1");
+        w.pickSized("Решетки", "Решетка 1");
     }
     void calc()
     {
         w.click("Cmd_Start");
         ASSERT_TRUE(w.rec.messages.empty());
     }
-    QStringList lines() { return w.f().journal(); }
+    QStringList lines() { return w.journal(); }
 };
 
-TEST_F(JournalTest, RowsUnderOneHeader)
+TEST_F(Journal, RowsUnderOneHeader)
 {
     calc();
     calc();
@@ -33,7 +33,7 @@ TEST_F(JournalTest, RowsUnderOneHeader)
     EXPECT_EQ(lines()[1].size(), 138);
 }
 
-TEST_F(JournalTest, DeleteWithoutSelectionRemovesFirstLine)
+TEST_F(Journal, DeleteWithoutSelectionRemovesFirstLine)
 {
     calc();
     const QString row = lines()[1];
@@ -41,7 +41,7 @@ TEST_F(JournalTest, DeleteWithoutSelectionRemovesFirstLine)
     EXPECT_EQ(lines(), QStringList{row});
 }
 
-TEST_F(JournalTest, DeleteSelectedLine)
+TEST_F(Journal, DeleteSelectedLine)
 {
     calc();
     calc();
@@ -52,40 +52,40 @@ TEST_F(JournalTest, DeleteSelectedLine)
     EXPECT_EQ(w.c("LstBx_Log").selected, -1);
 }
 
-TEST_F(JournalTest, DeleteOnEmptyListDoesNothing)
+TEST_F(Journal, DeleteOnEmptyListDoesNothing)
 {
     w.click("Cmd_DelStr");
     EXPECT_TRUE(lines().isEmpty());
     w.click("Cmd_DelStr");
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
 }
 
-TEST_F(JournalTest, DeletingEveryLineIsNotAClear)
+TEST_F(Journal, DeletingEveryLineIsNotAClear)
 {
     calc();
     w.click("Cmd_DelStr");
     w.click("Cmd_DelStr");
     ASSERT_TRUE(lines().isEmpty());
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
     calc();
     ASSERT_EQ(lines().size(), 1);
     EXPECT_NE(lines()[0], kAirHeader);
 }
 
-TEST_F(JournalTest, ClearThenHeaderFirst)
+TEST_F(Journal, ClearThenHeaderFirst)
 {
     calc();
     w.click("Cmd_Clear");
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(w.f().JournalCleared, 1);
+    EXPECT_EQ(w.flags().JournalCleared, 1);
     calc();
     ASSERT_EQ(lines().size(), 2);
     EXPECT_EQ(lines()[0], kAirHeader);
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
 }
 
-TEST_F(JournalTest, SelectOutOfRangeIsRefused)
+TEST_F(Journal, SelectOutOfRangeIsRefused)
 {
     EXPECT_FALSE(w.f().select("LstBx_Log", 5).ok);
     EXPECT_TRUE(w.f().select("LstBx_Log", -1).ok);
@@ -96,7 +96,7 @@ TEST_F(JournalTest, SelectOutOfRangeIsRefused)
 namespace {
 
 // The rule as the acoustic run will use it, mixed with air rows.
-TEST_F(JournalTest, HeaderRuleAcrossKinds)
+TEST_F(Journal, HeaderRuleAcrossKinds)
 {
     using vindral::journal::appendAcousticRow;
     using vindral::journal::kAcousticHeader;
@@ -115,8 +115,8 @@ TEST_F(JournalTest, HeaderRuleAcrossKinds)
     w.click("Cmd_Clear");
     appendAcousticRow(w.f(), "ac3");
     EXPECT_EQ(lines(), QStringList({kAcousticHeader, "ac3"}));
-    EXPECT_EQ(w.f().LastRowAcoustic, 1);
-    EXPECT_EQ(w.f().JournalCleared, 0);
+    EXPECT_EQ(w.flags().LastRowAcoustic, 1);
+    EXPECT_EQ(w.flags().JournalCleared, 0);
 }
 
 } // namespace

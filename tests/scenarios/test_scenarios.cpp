@@ -19,7 +19,7 @@ std::vector<Record> catalog()
     Record diffuser = listModel("Диффузор Д", "Диффузоры", {"", "", "", "", "Д", ""});
     Record grille = listModel("Решетка Р 1", "Решетки");
     Record valve = listModel("Клапан К 200", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
-    valve.rows[0].set(6, "0.125").set(11, "2.5");
+    valve.rows[0].set(layout::kRefArea, "0.125").set(layout::zetaNoBox(1), "2.5");
     Record grille2 = listModel("Решетка Р 2", "Решетки");
     return {diffuser, grille, valve, grille2};
 }
@@ -154,9 +154,9 @@ TEST(Cli, CheckSummarisesAndReportsProblems)
     dir.addStandardPictures();
     std::vector<Record> recs = catalog();
     recs[0].page = "ftp://example.test";
-    recs[1].rows[0].set(15, "Q");
+    recs[1].rows[0].set(layout::schemeCode(1, Scheme::B), "Q");
     recs[3].rows.push_back(recs[3].rows[0]);
-    recs[3].rows[1].set(1, "Другое имя");
+    recs[3].rows[1].set(layout::kModelName, "Другое имя");
     recs.push_back(listModel("Решетка Р 1", "Решетки", {"А", "", "", "", "", ""}, {"s", "t", "s"}));
     dir.writeCatalog(recs);
     const CliRun r = cli({"check", "--program-dir", dir.path()});
@@ -166,8 +166,9 @@ TEST(Cli, CheckSummarisesAndReportsProblems)
         "\"Решетка Р 1\" тип \"Решетки\", размер: список, строк 1, схемы 1: А; 2: -"));
     EXPECT_TRUE(r.out.contains("нет рисунка jpg/pic.jpg"));
     EXPECT_TRUE(r.out.contains("не http(s): \"ftp://example.test\""));
-    EXPECT_TRUE(r.out.contains("поле 15: неизвестный код схемы \"Q\""));
-    EXPECT_TRUE(r.out.contains("поле 1 различается"));
+    EXPECT_TRUE(r.out.contains(
+        QString("поле %1: неизвестный код схемы \"Q\"").arg(layout::schemeCode(1, Scheme::B))));
+    EXPECT_TRUE(r.out.contains(QString("поле %1 различается").arg(layout::kModelName)));
     EXPECT_TRUE(
         r.out.contains("запись 5 \"Решетка Р 1\": то же имя модели того же типа, что у записи 2"));
     EXPECT_TRUE(r.out.contains("запись 5 \"Решетка Р 1\", строка 3: типоразмер \"s\" повторяется"));

@@ -9,7 +9,7 @@ namespace {
 
 const char* const kSchemes[6] = {"Opt_ShA", "Opt_ShB", "Opt_ShV", "Opt_ShG", "Opt_ShD", "Opt_ShJ"};
 
-// A width × height or length model: one row, field 3 = marker.
+// A width × height or length model: one row whose size name is the marker.
 Record typedModel(const QString& model, const QString& marker)
 {
     Record r = listModel(model, "Щелевые", {"А", "", "", "", "", ""}, {marker});
@@ -23,11 +23,11 @@ TEST(TypeChoice, SameModelNameInTwoTypesSelectsTheChosenTypesRecord)
     Record c = listModel("Общая", "Диффузоры", {"", "", "В", "", "", ""});
     Window w({a, b, c});
     w.pick("Диффузоры", "Общая");
-    EXPECT_EQ(w.f().ModelIndex, 2);
+    EXPECT_EQ(w.sel().ModelIndex, 2);
     EXPECT_FALSE(w.visible("Opt_ShA"));
     EXPECT_TRUE(w.checked("Opt_ShB"));
     w.pick("Решетки", "Общая");
-    EXPECT_EQ(w.f().ModelIndex, 1);
+    EXPECT_EQ(w.sel().ModelIndex, 1);
     EXPECT_TRUE(w.checked("Opt_ShA"));
 }
 
@@ -42,7 +42,7 @@ TEST(TypeChoice, PictureFromTypesFirstRecordAndModelList)
     w.dir.addPicture("first.jpg");
     w.dir.addPicture("second.jpg");
     w.choose("Cmb_TipVR", "Решетки");
-    EXPECT_EQ(w.f().ModelIndex, 2);
+    EXPECT_EQ(w.sel().ModelIndex, 2);
     EXPECT_EQ(w.c("Img_VR").picture, QString("jpg/first.jpg"));
     EXPECT_EQ(w.c("Cmb_VidVR").items, QStringList({"Р-1", "Р-2"}));
     EXPECT_TRUE(w.visible("Cmb_VidVR"));
@@ -53,7 +53,7 @@ TEST(TypeChoice, PictureFromTypesFirstRecordAndModelList)
 TEST(TypeChoice, AfterAModelReturnsToNeutralState)
 {
     Record a = listModel("Р-1", "Решетки");
-    a.rows[0].set(8, "X").set(12, "1.5");
+    a.rows[0].set(layout::jetFormCaption(1), "X").set(layout::zetaBox(1), "1.5");
     Window w({a, listModel("Д-1", "Диффузоры")});
     w.pick("Решетки", "Р-1");
     w.choose("Cmb_Tprzmr", "200x100");
@@ -66,8 +66,8 @@ TEST(TypeChoice, AfterAModelReturnsToNeutralState)
     EXPECT_TRUE(w.visible("TxtBx_Anons"));
     EXPECT_EQ(w.c("Cmb_VidVR").items, QStringList{"Д-1"});
     EXPECT_EQ(w.text("Cmb_VidVR"), "Выбор воздухораспределителя");
-    EXPECT_EQ(w.f().ModelIndex, 2);
-    EXPECT_EQ(w.f().LinkAddress, vindral::settings::kSiteAddress);
+    EXPECT_EQ(w.sel().ModelIndex, 2);
+    EXPECT_EQ(w.sel().LinkAddress, vindral::settings::kSiteAddress);
 }
 
 TEST(ModelChoice, TypedSizeModelsWithoutBoxOrRegulator)
@@ -75,7 +75,7 @@ TEST(ModelChoice, TypedSizeModelsWithoutBoxOrRegulator)
     for (const char* marker : {"dlina", "n"}) {
         SCOPED_TRACE(marker);
         Record r = typedModel("Щель", marker);
-        r.rows[0].set(12, "0");
+        r.rows[0].set(layout::zetaBox(1), "0");
         Window w({r});
         w.pick("Щелевые", "Щель");
         const bool length = QString(marker) == "dlina";
@@ -85,9 +85,9 @@ TEST(ModelChoice, TypedSizeModelsWithoutBoxOrRegulator)
         EXPECT_FALSE(w.visible("Frm_KSD"));
         EXPECT_FALSE(w.visible("Frm_RegRash"));
         EXPECT_FALSE(w.visible("Frm_RegForm"));
-        EXPECT_EQ(w.f().SizeIndex, 1);
+        EXPECT_EQ(w.sel().SizeIndex, 1);
         w.type("TxtBx_A", "700");
-        EXPECT_EQ(w.f().SizeIndex, 1);
+        EXPECT_EQ(w.sel().SizeIndex, 1);
     }
 }
 
@@ -95,14 +95,14 @@ TEST(ModelChoice, ListModelFramesAppearOnSizeChoice)
 {
     Record r = listModel("Р-1", "Решетки", {"А", "", "", "", "", ""}, {"100", "200", "300"});
     for (Row& row : r.rows)
-        row.set(8, "X")
-            .set(68, "Y")
-            .set(127, "n")
-            .set(186, "n")
-            .set(12, "1.5")
-            .set(245, "b=0°")
-            .set(254, "b=15°")
-            .set(263, "b=30°");
+        row.set(layout::jetFormCaption(1), "X")
+            .set(layout::jetFormCaption(2), "Y")
+            .set(layout::jetFormCaption(3), "n")
+            .set(layout::jetFormCaption(4), "n")
+            .set(layout::zetaBox(1), "1.5")
+            .set(layout::flowRegCaption(1), "b=0°")
+            .set(layout::flowRegCaption(2), "b=15°")
+            .set(layout::flowRegCaption(3), "b=30°");
     Window w({r});
     w.pick("Решетки", "Р-1");
     EXPECT_TRUE(w.visible("Frm_Tprzmr"));
@@ -111,7 +111,7 @@ TEST(ModelChoice, ListModelFramesAppearOnSizeChoice)
     for (const char* f : {"Frm_KSD", "Frm_RegRash", "Frm_RegForm"})
         EXPECT_FALSE(w.visible(f)) << f;
     w.choose("Cmb_Tprzmr", "300");
-    EXPECT_EQ(w.f().SizeIndex, 3);
+    EXPECT_EQ(w.sel().SizeIndex, 3);
     EXPECT_TRUE(w.visible("Frm_KSD"));
     EXPECT_TRUE(w.visible("Frm_RegForm"));
     EXPECT_EQ(w.c("Opt_RegForm1").caption, "X");
@@ -126,7 +126,7 @@ TEST(ModelChoice, NoSchemesGivesPressureLossOnlyMode)
 {
     Window w({listModel("Клапан", "Клапаны", {"", "n", "", "2", "", ""})});
     w.pick("Клапаны", "Клапан");
-    EXPECT_EQ(w.f().SchemesOffered, 0.0f);
+    EXPECT_EQ(w.sel().SchemesOffered, 0.0f);
     for (const char* s : kSchemes)
         EXPECT_FALSE(w.visible(s)) << s;
     EXPECT_TRUE(w.visible("Frm_IshBS"));
@@ -168,14 +168,14 @@ TEST(SchemeRule, CodesToOfferedSchemes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Record r = listModel("Р", "Решетки", c.codes);
-        r.rows[0].fields[14] = c.codes[0];
+        r.rows[0].fields[layout::schemeCode(1, Scheme::A)] = c.codes[0];
         Window w({r});
         w.pick("Решетки", "Р");
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(w.visible(kSchemes[i]), c.shown[i] == '1') << kSchemes[i];
             EXPECT_EQ(w.checked(kSchemes[i]), i == c.selected) << kSchemes[i];
         }
-        EXPECT_EQ(w.f().SchemesOffered, c.selected >= 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(w.sel().SchemesOffered, c.selected >= 0 ? 1.0f : 0.0f);
     }
 }
 
@@ -200,13 +200,13 @@ TEST(PlenumRule, Rows)
         SCOPED_TRACE(c.name);
         Record r = typedModel("Щель", "n");
         r.rows[0]
-            .set(11, c.f11)
-            .set(12, c.f12)
-            .set(245, c.flow1)
-            .set(254, "b=15°")
-            .set(263, "b=30°")
-            .set(272, c.flow4)
-            .set(281, "n");
+            .set(layout::zetaNoBox(1), c.f11)
+            .set(layout::zetaBox(1), c.f12)
+            .set(layout::flowRegCaption(1), c.flow1)
+            .set(layout::flowRegCaption(2), "b=15°")
+            .set(layout::flowRegCaption(3), "b=30°")
+            .set(layout::flowRegCaption(4), c.flow4)
+            .set(layout::flowRegCaption(5), "n");
         Window w({r});
         w.pick("Щелевые", "Щель");
         EXPECT_EQ(w.visible("Frm_KSD"), c.ksd);
@@ -228,13 +228,13 @@ TEST(PlenumRule, KsrShowsItsRegulatorNetHidesIt)
 {
     Record r = typedModel("Щель", "n");
     r.rows[0]
-        .set(11, "1.2")
-        .set(12, "2.5")
-        .set(245, "c0")
-        .set(254, "c15")
-        .set(263, "c30")
-        .set(272, "c45")
-        .set(281, "c60");
+        .set(layout::zetaNoBox(1), "1.2")
+        .set(layout::zetaBox(1), "2.5")
+        .set(layout::flowRegCaption(1), "c0")
+        .set(layout::flowRegCaption(2), "c15")
+        .set(layout::flowRegCaption(3), "c30")
+        .set(layout::flowRegCaption(4), "c45")
+        .set(layout::flowRegCaption(5), "c60");
     Window w({r});
     w.pick("Щелевые", "Щель");
     w.click("Opt_KSD3");
@@ -253,17 +253,21 @@ TEST(PlenumRule, MissingRegulatorPositionIsNotKeptChosen)
     Record three = typedModel("Три", "n");
     for (Record* r : {&five, &three})
         r->rows[0]
-            .set(5, "0")
-            .set(6, "0")
-            .set(11, "1")
-            .set(245, "0°")
-            .set(254, "15°")
-            .set(263, "30°")
-            .set(246, "1")
-            .set(255, "2")
-            .set(264, "3");
-    five.rows[0].set(272, "45°").set(281, "60°").set(273, "4").set(282, "5");
-    three.rows[0].set(272, "n").set(281, "n");
+            .set(layout::kOutletArea, "0")
+            .set(layout::kRefArea, "0")
+            .set(layout::zetaNoBox(1), "1")
+            .set(layout::flowRegCaption(1), "0°")
+            .set(layout::flowRegCaption(2), "15°")
+            .set(layout::flowRegCaption(3), "30°")
+            .set(layout::flowRegFactor(1, 1), "1")
+            .set(layout::flowRegFactor(2, 1), "2")
+            .set(layout::flowRegFactor(3, 1), "3");
+    five.rows[0]
+        .set(layout::flowRegCaption(4), "45°")
+        .set(layout::flowRegCaption(5), "60°")
+        .set(layout::flowRegFactor(4, 1), "4")
+        .set(layout::flowRegFactor(5, 1), "5");
+    three.rows[0].set(layout::flowRegCaption(4), "n").set(layout::flowRegCaption(5), "n");
     Window w({five, three});
     w.pick("Щелевые", "Пять");
     w.click("Opt_RegRash5");
@@ -280,8 +284,12 @@ TEST(PlenumRule, MissingRegulatorPositionIsNotKeptChosen)
 TEST(JetForm, PositionWithoutSchemesSwitchesToPressureOnly)
 {
     Record r = typedModel("Щель", "n");
-    r.rows[0].set(8, "X").set(68, "Y").set(127, "Z").set(186, "n");
-    r.rows[0].set(74, "Б"); // position 2 offers Б
+    r.rows[0]
+        .set(layout::jetFormCaption(1), "X")
+        .set(layout::jetFormCaption(2), "Y")
+        .set(layout::jetFormCaption(3), "Z")
+        .set(layout::jetFormCaption(4), "n");
+    r.rows[0].set(layout::schemeCode(2, Scheme::B), "Б"); // position 2 offers Б
     Window w({r});
     w.pick("Щелевые", "Щель");
     EXPECT_TRUE(w.checked("Opt_ShA"));
@@ -290,7 +298,7 @@ TEST(JetForm, PositionWithoutSchemesSwitchesToPressureOnly)
     EXPECT_TRUE(w.visible("Opt_ShB"));
     EXPECT_FALSE(w.visible("Opt_ShA"));
     w.click("Opt_RegForm3");
-    EXPECT_EQ(w.f().SchemesOffered, 0.0f);
+    EXPECT_EQ(w.sel().SchemesOffered, 0.0f);
     EXPECT_TRUE(w.visible("Frm_rezBS"));
     EXPECT_FALSE(w.visible("Opt_ShB"));
     EXPECT_TRUE(w.checked("Opt_ShB")); // stays marked, hidden
@@ -299,8 +307,8 @@ TEST(JetForm, PositionWithoutSchemesSwitchesToPressureOnly)
 TEST(SizeChoice, OnlyHidesPlenumOptions)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"});
-    r.rows[0].set(11, "0").set(12, "2"); // row 1 hides "Нет"
-    r.rows[1].set(11, "1").set(12, "2"); // row 2 would allow it
+    r.rows[0].set(layout::zetaNoBox(1), "0").set(layout::zetaBox(1), "2"); // row 1 hides "Нет"
+    r.rows[1].set(layout::zetaNoBox(1), "1").set(layout::zetaBox(1), "2"); // row 2 would allow it
     Window w({r});
     w.pick("Решетки", "Р");
     w.choose("Cmb_Tprzmr", "s1");
@@ -318,7 +326,7 @@ TEST(SizeChoice, DuplicateNamesSelectFirstRow)
     w.pick("Решетки", "Р");
     EXPECT_EQ(w.c("Cmb_Tprzmr").items.size(), 3);
     ASSERT_TRUE(w.f().choose("Cmb_Tprzmr", "a").ok);
-    EXPECT_EQ(w.f().SizeIndex, 1);
+    EXPECT_EQ(w.sel().SizeIndex, 1);
 }
 
 TEST(SizeChoice, TwoHundredRowsAndEarlyEnd)
@@ -331,7 +339,7 @@ TEST(SizeChoice, TwoHundredRowsAndEarlyEnd)
     w.pick("Решетки", "Р");
     EXPECT_EQ(w.c("Cmb_Tprzmr").items.size(), 200);
     w.choose("Cmb_Tprzmr", "s200");
-    EXPECT_EQ(w.f().SizeIndex, 200);
+    EXPECT_EQ(w.sel().SizeIndex, 200);
     w.choose("Cmb_VidVR", "Q");
     EXPECT_EQ(w.c("Cmb_Tprzmr").items, QStringList{"q1"});
 }
@@ -339,11 +347,11 @@ TEST(SizeChoice, TwoHundredRowsAndEarlyEnd)
 TEST(SizeChoice, EmptyFirstSizeName)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {""});
-    r.rows[0].set(8, "X").set(12, "1");
+    r.rows[0].set(layout::jetFormCaption(1), "X").set(layout::zetaBox(1), "1");
     Window w({r});
     w.pick("Решетки", "Р");
     EXPECT_TRUE(w.c("Cmb_Tprzmr").items.isEmpty());
-    EXPECT_EQ(w.f().SizeIndex, 1);
+    EXPECT_EQ(w.sel().SizeIndex, 1);
     EXPECT_FALSE(w.visible("Frm_KSD"));
     EXPECT_FALSE(w.visible("Frm_RegForm"));
 }
@@ -351,8 +359,17 @@ TEST(SizeChoice, EmptyFirstSizeName)
 TEST(SizeChoice, MissingJetFormPositionIsNotKeptChosen)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"});
-    r.rows[0].set(8, "X").set(68, "Y").set(127, "Z").set(128, "3").set(129, "2").set(133, "Б");
-    r.rows[1].set(8, "X").set(68, "Y").set(127, "n");
+    r.rows[0]
+        .set(layout::jetFormCaption(1), "X")
+        .set(layout::jetFormCaption(2), "Y")
+        .set(layout::jetFormCaption(3), "Z")
+        .set(layout::velCoef(3), "3")
+        .set(layout::zetaNoBox(3), "2")
+        .set(layout::schemeCode(3, Scheme::B), "Б");
+    r.rows[1]
+        .set(layout::jetFormCaption(1), "X")
+        .set(layout::jetFormCaption(2), "Y")
+        .set(layout::jetFormCaption(3), "n");
     Window w({r});
     w.pick("Решетки", "Р");
     w.choose("Cmb_Tprzmr", "s1");
@@ -370,8 +387,8 @@ TEST(SizeChoice, MissingJetFormPositionIsNotKeptChosen)
 TEST(SizeChoice, RowWithoutJetFormHidesFrame)
 {
     Record r = listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"});
-    r.rows[0].set(8, "X").set(68, "Y");
-    r.rows[1].set(8, "n");
+    r.rows[0].set(layout::jetFormCaption(1), "X").set(layout::jetFormCaption(2), "Y");
+    r.rows[1].set(layout::jetFormCaption(1), "n");
     Window w({r});
     w.pick("Решетки", "Р");
     w.choose("Cmb_Tprzmr", "s1");
@@ -386,14 +403,14 @@ TEST(SizeChoice, RowWithoutJetFormHidesFrame)
 TEST(SizeChoice, KeepsAcousticAndPressureOnlyResults)
 {
     Window w({listModel("Р", "Решетки", {"А", "", "", "", "", ""}, {"s1", "s2"})});
-    w.pick("Решетки", "Р");
+    w.pickSized("Решетки", "Р");
     w.click("Cmd_Start");
     ASSERT_FALSE(w.text("TxtBx_Vx").isEmpty());
-    const auto journal = w.f().journal();
+    const auto journal = w.journal();
     w.choose("Cmb_Tprzmr", "s2");
-    for (const char* box : {"TxtBx_p", "TxtBx_Vx", "TxtBx_dtx", "TxtBx_xotr"})
+    for (const char* box : resultBoxes())
         EXPECT_EQ(w.text(box), "") << box;
-    EXPECT_EQ(w.f().journal(), journal);
+    EXPECT_EQ(w.journal(), journal);
 }
 
 } // namespace

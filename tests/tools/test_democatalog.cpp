@@ -3,6 +3,9 @@
 
 #include "democatalog.h"
 
+#include "airdist/scheme.h"
+#include "catalog/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +16,8 @@
 #include <set>
 
 namespace dc = vindral::democatalog;
+namespace layout = vindral::layout;
+using Scheme = vindral::airdist::Scheme;
 
 namespace {
 
@@ -52,7 +57,7 @@ QStringList splitFields(const QString& line)
 }
 
 struct FileRecord {
-    QStringList model; // field 1 of each row
+    QStringList model; // model name of each row
     std::vector<QStringList> rows;
 };
 
@@ -76,7 +81,9 @@ std::vector<FileRecord> records(const QByteArray& bytes, QString* problem)
     for (int i = 1; i < lines.size();) {
         FileRecord rec;
         const QStringList first = splitFields(lines[i]);
-        const int count = first.value(2) == u"n" ? 1 : first.value(3).toInt();
+        const int count = dc::field(first, layout::kSizeName) == layout::kWidthHeightMarker
+                              ? 1
+                              : dc::field(first, layout::kRowCount).toInt();
         for (int r = 0; r < std::max(count, 1); ++r, ++i) {
             if (i >= lines.size()) {
                 *problem = QStringLiteral("record at line %1 is cut short").arg(i);
@@ -111,20 +118,21 @@ TEST(DemoCatalog, FileFollowsTheFormat)
     EXPECT_GE(recs.size(), 20u);
     EXPECT_LE(recs.size(), 40u);
 
-    const std::set<QString> codes[6] = {{"А"}, {"Б"}, {"В"}, {"Г", "ГНВ"}, {"Д", "ДСВ"}, {"Ж"}};
     std::set<QString> types, names, offered;
     for (const FileRecord& rec : recs) {
-        const QString model = rec.rows[0].value(0);
+        const QString model = dc::field(rec.rows[0], layout::kModelName);
         EXPECT_TRUE(names.insert(model).second) << "model named twice: " << model.toStdString();
-        types.insert(rec.rows[0].value(1));
+        types.insert(dc::field(rec.rows[0], layout::kTypeName));
         for (const QStringList& row : rec.rows) {
             ASSERT_EQ(row.size(), dc::kFieldCount) << model.toStdString();
-            EXPECT_EQ(row[0], model);
-            EXPECT_TRUE(row[291].startsWith("http://www.talvek-vent.ru/")) << model.toStdString();
-            for (int block : {14, 73, 132, 191}) {
-                for (int s = 0; s < 6; ++s) {
-                    const QString code = row[block - 1 + s];
-                    if (codes[s].count(code)) {
+            EXPECT_EQ(dc::field(row, layout::kModelName), model);
+            EXPECT_TRUE(
+                dc::field(row, layout::kModelPageAddress).startsWith("http://www.talvek-vent.ru/"))
+                << model.toStdString();
+            for (int p = 1; p <= 4; ++p) {
+                for (Scheme s : vindral::airdist::kSchemes) {
+                    const QString code = dc::field(row, layout::schemeCode(p, s));
+                    if (vindral::airdist::offers(s, code)) {
                         offered.insert(code);
                         continue;
                     }
@@ -133,16 +141,20 @@ TEST(DemoCatalog, FileFollowsTheFormat)
                     bool isNumber = false;
                     code.toDouble(&isNumber);
                     EXPECT_TRUE(code.isEmpty() || code == "n" || code == "N" || isNumber)
-                        << model.toStdString() << ": field " << block + s << " holds \""
-                        << code.toStdString() << "\"";
+                        << model.toStdString() << ": field " << layout::schemeCode(p, s)
+                        << " holds \"" << code.toStdString() << "\"";
                 }
             }
         }
     }
     EXPECT_GE(types.size(), 5u);
     EXPECT_LE(types.size(), 8u);
-    for (const char* code : {"А", "Б", "В", "Г", "ГНВ", "Д", "ДСВ", "Ж"})
-        EXPECT_TRUE(offered.count(QString::fromUtf8(code))) << "no model offers " << code;
+    for (const vindral::airdist::SchemeInfo& scheme : vindral::airdist::kSchemeTable)
+        for (const char* code : scheme.codes) {
+            if (code) {
+                EXPECT_TRUE(offered.count(QString::fromUtf8(code))) << "no model offers " << code;
+            }
+        }
     // The names the downward-jet scheme refuses on the ceiling.
     for (const char* name :
          {"1ЮВЭ", "ЮВЧ", "1ЖСН М вид струи 4", "1ЖСН М вид струи 6", "1ЖСН М вид струи 7",
@@ -158,8 +170,8 @@ TEST(DemoCatalog, EveryNamedPictureIsDelivered)
     QStringList files{"Talvek.jpg",  "shapka.png",  "Shema_A.jpg",     "Shema_B.jpg", "Shema_V.jpg",
                       "Shema_G.jpg", "Shema_D.jpg", "Shema_Dnast.jpg", "Shema_J.jpg"};
     for (const FileRecord& rec : recs) {
-        files << rec.rows[0].value(289) + ".jpg";
-        files << rec.rows.back().value(290) + ".jpg";
+        files << dc::field(rec.rows[0], layout::kPictureName) + ".jpg";
+        files << dc::field(rec.rows.back(), layout::kTypePictureName) + ".jpg";
     }
     files.removeDuplicates();
     for (const QString& name : files) {
@@ -224,12 +236,12 @@ TEST(DemoCatalog, CaptionWithCommaIsQuotedAndStaysOneField)
     ASSERT_EQ(recs.size(), 1u) << problem.toStdString();
     const QStringList& row = recs[0].rows[0];
     ASSERT_EQ(row.size(), dc::kFieldCount);
-    EXPECT_EQ(row[7], QString::fromUtf8("Веер, 45°"));
-    EXPECT_EQ(row[8], "3.5");
-    EXPECT_EQ(row[13], QString::fromUtf8("А"));
-    EXPECT_EQ(row[14], QString::fromUtf8("Б"));
-    EXPECT_EQ(row[67], "n");  // no second position
-    EXPECT_EQ(row[244], "n"); // no flow regulator
+    EXPECT_EQ(dc::field(row, layout::jetFormCaption(1)), QString::fromUtf8("Веер, 45°"));
+    EXPECT_EQ(dc::field(row, layout::velCoef(1)), "3.5");
+    EXPECT_EQ(dc::field(row, layout::schemeCode(1, Scheme::A)), QString::fromUtf8("А"));
+    EXPECT_EQ(dc::field(row, layout::schemeCode(1, Scheme::B)), QString::fromUtf8("Б"));
+    EXPECT_EQ(dc::field(row, layout::jetFormCaption(2)), "n"); // no second position
+    EXPECT_EQ(dc::field(row, layout::flowRegCaption(1)), "n"); // no flow regulator
     QStringEncoder enc("windows-1251");
     const QByteArray quoted = enc.encode(QString::fromUtf8(",\"Веер, 45°\",3.5,"));
     EXPECT_TRUE(bytes.contains(quoted));
@@ -259,80 +271,93 @@ TEST(DemoCatalog, SourceLinesLandInTheirFields)
     const auto& rows = r.catalog.records[0].rows;
     ASSERT_EQ(rows.size(), 2u);
     // Equal band levels sum to 6.9871 dB(A): 30 − 6.9871 − 50·lg 100 = −76.99.
-    const std::vector<std::pair<int, const char*>> row1 = {{1, "Т"},
-                                                           {2, "Диффузоры"},
-                                                           {3, "S1"},
-                                                           {4, "2"},
-                                                           {5, "0.01"},
-                                                           {6, "0.02"},
-                                                           {8, "П1"},
-                                                           {9, "5"},
-                                                           {10, "2.5"},
-                                                           {11, "2"},
-                                                           {12, "3"},
-                                                           {14, "А"},
-                                                           {15, ""},
-                                                           {17, "ГНВ"},
-                                                           {18, "2.6"},
-                                                           {19, "Ж"},
-                                                           {20, "50"},
-                                                           {28, "-77"},
-                                                           {36, "0"},
-                                                           {44, "50"},
-                                                           {52, "-74"},
-                                                           {68, "П2"},
-                                                           {69, "4"},
-                                                           {70, "2.5"},
-                                                           {71, "3.5"},
-                                                           {73, ""},
-                                                           {74, "Б"},
-                                                           {77, "ДСВ"},
-                                                           {87, "-75"},
-                                                           {111, "-72"},
-                                                           {127, "П3"},
-                                                           {128, "3"},
-                                                           {132, "2"},
-                                                           {186, "n"},
-                                                           {191, ""},
-                                                           {245, "q1"},
-                                                           {246, "1"},
-                                                           {247, "1.1"},
-                                                           {248, "0"},
-                                                           {250, "0"},
-                                                           {251, "1"},
-                                                           {254, "q2"},
-                                                           {256, "2.2"},
-                                                           {260, "4"},
-                                                           {263, "q3"},
-                                                           {264, "4"},
-                                                           {265, "0"},
-                                                           {268, "6"},
-                                                           {272, "n"},
-                                                           {281, "n"},
-                                                           {290, "p"},
-                                                           {291, "t"},
-                                                           {292, "http://www.talvek-vent.ru/?p=9"}};
+    const std::vector<std::pair<int, const char*>> row1 = {
+        {layout::kModelName, "Т"},
+        {layout::kTypeName, "Диффузоры"},
+        {layout::kSizeName, "S1"},
+        {layout::kRowCount, "2"},
+        {layout::kOutletArea, "0.01"},
+        {layout::kRefArea, "0.02"},
+        {layout::jetFormCaption(1), "П1"},
+        {layout::velCoef(1), "5"},
+        {layout::kVelCoefFlat, "2.5"},
+        {layout::zetaNoBox(1), "2"},
+        {layout::zetaBox(1), "3"},
+        {layout::schemeCode(1, Scheme::A), "А"},
+        {layout::schemeCode(1, Scheme::B), ""},
+        {layout::schemeCode(1, Scheme::G), "ГНВ"},
+        {layout::kCeilingJetCoef, "2.6"},
+        {layout::schemeCode(1, Scheme::J), "Ж"},
+        {layout::acoustic(1, false, layout::AcousticSet::FlowSlope, 0), "50"},
+        {layout::acoustic(1, false, layout::AcousticSet::LevelConst, 0), "-77"},
+        {layout::acoustic(1, false, layout::AcousticSet::AreaConst, 0), "0"},
+        {layout::acoustic(1, true, layout::AcousticSet::FlowSlope, 0), "50"},
+        {layout::acoustic(1, true, layout::AcousticSet::LevelConst, 0), "-74"},
+        {layout::jetFormCaption(2), "П2"},
+        {layout::velCoef(2), "4"},
+        {layout::zetaNoBox(2), "2.5"},
+        {layout::zetaBox(2), "3.5"},
+        {layout::schemeCode(2, Scheme::A), ""},
+        {layout::schemeCode(2, Scheme::B), "Б"},
+        {layout::schemeCode(2, Scheme::D), "ДСВ"},
+        {layout::acoustic(2, false, layout::AcousticSet::LevelConst, 0), "-75"},
+        {layout::acoustic(2, true, layout::AcousticSet::LevelConst, 0), "-72"},
+        {layout::jetFormCaption(3), "П3"},
+        {layout::velCoef(3), "3"},
+        {layout::schemeCode(3, Scheme::A), "2"},
+        {layout::jetFormCaption(4), "n"},
+        {layout::schemeCode(4, Scheme::A), ""},
+        {layout::flowRegCaption(1), "q1"},
+        {layout::flowRegFactor(1, 1), "1"},
+        {layout::flowRegFactor(1, 2), "1.1"},
+        {layout::flowRegFactor(1, 3), "0"},
+        {layout::regNoise(1, 1), "0"},
+        {layout::regNoise(1, 2), "1"},
+        {layout::flowRegCaption(2), "q2"},
+        {layout::flowRegFactor(2, 2), "2.2"},
+        {layout::regNoise(2, 2), "4"},
+        {layout::flowRegCaption(3), "q3"},
+        {layout::flowRegFactor(3, 1), "4"},
+        {layout::flowRegFactor(3, 2), "0"},
+        {layout::regNoise(3, 1), "6"},
+        {layout::flowRegCaption(4), "n"},
+        {layout::flowRegCaption(5), "n"},
+        {layout::kPictureName, "p"},
+        {layout::kTypePictureName, "t"},
+        {layout::kModelPageAddress, "http://www.talvek-vent.ru/?p=9"}};
     for (const auto& [n, value] : row1)
         EXPECT_EQ(dc::field(rows[0], n), QString::fromUtf8(value)) << "field " << n;
     // A size without a plenum box has no box coefficients and no box noise data.
-    for (int n : {12, 71, 130, 44, 52, 103, 111})
+    using layout::AcousticSet;
+    for (int n : {layout::zetaBox(1), layout::zetaBox(2), layout::zetaBox(3),
+                  layout::acoustic(1, true, AcousticSet::FlowSlope, 0),
+                  layout::acoustic(1, true, AcousticSet::LevelConst, 0),
+                  layout::acoustic(2, true, AcousticSet::FlowSlope, 0),
+                  layout::acoustic(2, true, AcousticSet::LevelConst, 0)})
         EXPECT_EQ(dc::field(rows[1], n), "0") << "field " << n;
 
     const auto& area = r.catalog.records[1].rows;
     ASSERT_EQ(area.size(), 1u);
     // c = 30 − 6.9871 − 50·lg 100 + 40·lg 0.1 = −116.99.
-    for (const auto& [n, value] : std::vector<std::pair<int, const char*>>{{3, "n"},
-                                                                           {4, "1"},
-                                                                           {5, "40"},
-                                                                           {6, "5"},
-                                                                           {8, "n"},
-                                                                           {28, "-40"},
-                                                                           {36, "-117"},
-                                                                           {68, "n"}})
+    for (const auto& [n, value] : std::vector<std::pair<int, const char*>>{
+             {layout::kSizeName, "n"},
+             {layout::kRowCount, "1"},
+             {layout::kOutletArea, "40"},
+             {layout::kRefArea, "5"},
+             {layout::jetFormCaption(1), "n"},
+             {layout::acoustic(1, false, layout::AcousticSet::LevelConst, 0), "-40"},
+             {layout::acoustic(1, false, layout::AcousticSet::AreaConst, 0), "-117"},
+             {layout::jetFormCaption(2), "n"}})
         EXPECT_EQ(dc::field(area[0], n), QString::fromUtf8(value)) << "field " << n;
 
     const auto& length = r.catalog.records[2].rows;
     for (const auto& [n, value] : std::vector<std::pair<int, const char*>>{
-             {3, "dlina"}, {5, "0.02"}, {6, "0.01"}, {18, "n"}, {19, "Ж"}, {20, "0"}, {35, "0"}})
+             {layout::kSizeName, "dlina"},
+             {layout::kOutletArea, "0.02"},
+             {layout::kRefArea, "0.01"},
+             {layout::kCeilingJetCoef, "n"},
+             {layout::schemeCode(1, Scheme::J), "Ж"},
+             {layout::acoustic(1, false, layout::AcousticSet::FlowSlope, 0), "0"},
+             {layout::acoustic(1, false, layout::AcousticSet::LevelConst, 7), "0"}})
         EXPECT_EQ(dc::field(length[0], n), QString::fromUtf8(value)) << "field " << n;
 }

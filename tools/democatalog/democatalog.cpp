@@ -1,5 +1,8 @@
 #include "democatalog.h"
 
+#include "airdist/scheme.h"
+#include "catalog/layout.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -24,15 +27,7 @@ const QString kSite = QStringLiteral("http://www.talvek-vent.ru/");
 constexpr std::array<double, kBands> kDefaultSpectrum{10, -3, 3, 0, -8, -18, -30, -33};
 constexpr std::array<double, kBands> kAWeighting{-26.2, -16.1, -8.6, -3.2, 0, 1.2, 1.0, -1.1};
 
-// The six scheme codes in field order within a jet-form block: А, Б, В, Г, Д, Ж.
-const std::array<QStringList, 6> kSchemeCodes{
-    QStringList{QStringLiteral("А")},
-    QStringList{QStringLiteral("Б")},
-    QStringList{QStringLiteral("В")},
-    QStringList{QStringLiteral("Г"), QStringLiteral("ГНВ")},
-    QStringList{QStringLiteral("Д"), QStringLiteral("ДСВ")},
-    QStringList{QStringLiteral("Ж")},
-};
+using airdist::Scheme;
 
 enum class Entry { List, Area, Length };
 
@@ -40,11 +35,11 @@ struct Position {
     int line = 0;
     QString caption; // "n" when the device has no jet-form regulator
     double m = 0, flat = 0, zeta = 0, box = 0;
-    std::array<QString, 6> codes; // by scheme, "" = not offered
-    QString ceiling;              // field 18 when it carries the ceiling-jet coefficient
-    QString angle;                // solid angle (in π) where no scheme is offered
+    std::array<QString, airdist::kSchemeCount> codes; // by scheme, "" = not offered
+    QString ceiling; // the Д code field when it carries the ceiling-jet coefficient
+    QString angle;   // solid angle (in π) where no scheme is offered
     double noiseShift = 0;
-    bool offers(int scheme) const { return !codes[scheme].isEmpty(); }
+    bool offers(Scheme scheme) const { return !codes[int(scheme)].isEmpty(); }
     bool offersAny() const
     {
         for (const QString& c : codes)
@@ -412,9 +407,9 @@ void Parser::parsePosition(int line, const QString& value, bool withCaption)
         if (k == u"schemes") {
             for (const QString& code : v.split(u',', Qt::SkipEmptyParts)) {
                 int scheme = -1;
-                for (int s = 0; s < 6; ++s)
-                    if (kSchemeCodes[s].contains(code))
-                        scheme = s;
+                for (Scheme s : airdist::kSchemes)
+                    if (airdist::offers(s, code))
+                        scheme = int(s);
                 if (scheme < 0) {
                     bool latin = false;
                     for (QChar c : code)
@@ -424,8 +419,8 @@ void Parser::parsePosition(int line, const QString& value, bool withCaption)
                                                            " (scheme codes are Cyrillic capitals)")
                                                      : QString()));
                 } else if (!p.codes[scheme].isEmpty()) {
-                    error(line,
-                          QStringLiteral("scheme %1 given twice").arg(kSchemeCodes[scheme][0]));
+                    error(line, QStringLiteral("scheme %1 given twice")
+                                    .arg(airdist::info(Scheme(scheme)).letter));
                 } else {
                     p.codes[scheme] = code;
                 }
@@ -476,8 +471,9 @@ void Parser::parsePosition(int line, const QString& value, bool withCaption)
         error(line, QStringLiteral("angle= is only for positions without schemes"));
     if (!model.positions.empty() && (p.flat != 0 || !p.ceiling.isEmpty()))
         error(line, QStringLiteral("flat= and ceiling= belong to the first position"));
-    if (!p.ceiling.isEmpty() && p.offers(4))
-        error(line, QStringLiteral("ceiling= and scheme Д share field 18"));
+    if (!p.ceiling.isEmpty() && p.offers(Scheme::D))
+        error(line,
+              QStringLiteral("ceiling= and scheme Д share field %1").arg(layout::kCeilingJetCoef));
     model.positions.push_back(p);
 }
 
@@ -731,10 +727,11 @@ void Parser::check(const Model& m)
             err(QStringLiteral("zeta=0 without box=: the device could not be used at all"));
         bool anyJ = false;
         for (const Position& p : m.positions)
-            anyJ = anyJ || p.offers(5);
-        if (anyJ && m.positions[0].offers(4))
-            err(QStringLiteral("scheme Ж reads field 18 as the ceiling-jet coefficient; the first "
-                               "position cannot offer Д"));
+            anyJ = anyJ || p.offers(Scheme::J);
+        if (anyJ && m.positions[0].offers(Scheme::D))
+            err(QStringLiteral("scheme Ж reads field %1 as the ceiling-jet coefficient; the first "
+                               "position cannot offer Д")
+                    .arg(layout::kCeilingJetCoef));
         if (!m.positions[0].ceiling.isEmpty() && !anyJ)
             error(m.positions[0].line, QStringLiteral("ceiling= is read only by scheme Ж"));
         if (m.singleJet && m.positions.size() != 1)
@@ -772,12 +769,6 @@ void Parser::check(const Model& m)
     }
 }
 
-// Field number of a jet-form block's first field (its caption).
-int blockStart(int p)
-{
-    return p == 0 ? 8 : 68 + 59 * (p - 1);
-}
-
 std::vector<Row> Parser::rows(const Model& m) const
 {
     struct RowSpec {
@@ -804,7 +795,7 @@ std::vector<Row> Parser::rows(const Model& m) const
 
     bool anyJ = false;
     for (const Position& p : m.positions)
-        anyJ = anyJ || p.offers(5);
+        anyJ = anyJ || p.offers(Scheme::J);
     const double norm = spectrumNorm(m.noise.spectrum);
 
     std::vector<Row> out;
@@ -814,41 +805,40 @@ std::vector<Row> Parser::rows(const Model& m) const
             row << QString();
         auto set = [&](int n, const QString& v) { row[n - 1] = v; };
         auto setNum = [&](int n, double v) { row[n - 1] = format(v); };
-        set(1, m.name);
-        set(2, m.type);
-        set(3, sizeRow.sizeName);
-        set(4, QString::number(specs.size()));
-        setNum(5, sizeRow.f5);
-        setNum(6, sizeRow.f6);
-        set(7, QStringLiteral("0"));
+        set(layout::kModelName, m.name);
+        set(layout::kTypeName, m.type);
+        set(layout::kSizeName, sizeRow.sizeName);
+        set(layout::kRowCount, QString::number(specs.size()));
+        setNum(layout::kOutletArea, sizeRow.f5);
+        setNum(layout::kRefArea, sizeRow.f6);
+        set(layout::kReserved, QStringLiteral("0"));
 
         const int positions = sizeRow.noForm ? 1 : int(m.positions.size());
-        for (int p = 0; p < kJetForms; ++p) {
-            const int s = blockStart(p);
-            int f = s;
-            const Position* pos = p < positions ? &m.positions[p] : nullptr;
+        for (int p = 1; p <= kJetForms; ++p) {
+            const Position* pos = p <= positions ? &m.positions[p - 1] : nullptr;
             const bool jetFormRow = !m.singleJet && !sizeRow.noForm;
-            set(f++, pos && jetFormRow ? pos->caption : QStringLiteral("n"));
-            setNum(f++, pos ? pos->m : 0);
-            if (p == 0)
-                setNum(f++, pos->flat);
-            setNum(f++, pos ? pos->zeta : 0);
-            setNum(f++, pos && !sizeRow.noBox ? pos->box : 0);
-            set(f++, QStringLiteral("0"));
-            for (int sc = 0; sc < 6; ++sc) {
-                QString code = pos ? pos->codes[sc] : QString();
-                if (pos && sc == 0 && !pos->offersAny())
-                    code = pos->angle;
-                if (p == 0 && sc == 4 && code.isEmpty()) {
+            set(layout::jetFormCaption(p),
+                pos && jetFormRow ? pos->caption : QString(layout::kAbsent));
+            setNum(layout::velCoef(p), pos ? pos->m : 0);
+            if (p == 1)
+                setNum(layout::kVelCoefFlat, pos->flat);
+            setNum(layout::zetaNoBox(p), pos ? pos->zeta : 0);
+            setNum(layout::zetaBox(p), pos && !sizeRow.noBox ? pos->box : 0);
+            set(layout::reservedReal(p), QStringLiteral("0"));
+            for (Scheme sc : airdist::kSchemes) {
+                QString code = pos ? pos->codes[int(sc)] : QString();
+                if (pos && sc == Scheme::A && !pos->offersAny())
+                    code = pos->angle; // the solid angle's field
+                if (p == 1 && sc == Scheme::D && code.isEmpty()) {
                     if (!pos->ceiling.isEmpty())
                         code = pos->ceiling;
                     else if (anyJ)
-                        code = QStringLiteral("n");
+                        code = layout::kAbsent;
                 }
-                set(f++, code);
+                set(layout::schemeCode(p, sc), code);
             }
-            // Acoustic sets: without and with plenum box, each a(8) b(8) c(8).
-            for (int withBox = 0; withBox < 2; ++withBox) {
+            // Acoustic sets without and with plenum box.
+            for (bool withBox : {false, true}) {
                 const bool present =
                     pos && !m.noise.none && (!withBox || (pos->box != 0 && !sizeRow.noBox));
                 std::array<double, kBands> a{}, b{}, c{};
@@ -868,28 +858,27 @@ std::vector<Row> Parser::rows(const Model& m) const
                         }
                     }
                 }
-                for (double v : a)
-                    setNum(f++, v);
-                for (double v : b)
-                    setNum(f++, v);
-                for (double v : c)
-                    setNum(f++, v);
+                using layout::AcousticSet;
+                for (int i = 0; i < kBands; ++i) {
+                    setNum(layout::acoustic(p, withBox, AcousticSet::FlowSlope, i), a[i]);
+                    setNum(layout::acoustic(p, withBox, AcousticSet::LevelConst, i), b[i]);
+                    setNum(layout::acoustic(p, withBox, AcousticSet::AreaConst, i), c[i]);
+                }
             }
-            Q_ASSERT(f == (p == 0 ? 68 : s + 59));
         }
 
-        for (int q = 0; q < kFlowRegs; ++q) {
-            int f = 245 + 9 * q;
-            const FlowPosition* fr = q < int(m.flowRegs.size()) ? &m.flowRegs[q] : nullptr;
-            set(f++, fr ? fr->caption : QStringLiteral("n"));
-            for (int j = 0; j < kJetForms; ++j)
-                setNum(f++, fr && j < positions ? fr->factor[j] : 0);
-            for (int j = 0; j < kJetForms; ++j)
-                set(f++, QString::number(fr && j < positions ? fr->noise[j] : 0));
+        for (int q = 1; q <= kFlowRegs; ++q) {
+            const FlowPosition* fr = q <= int(m.flowRegs.size()) ? &m.flowRegs[q - 1] : nullptr;
+            set(layout::flowRegCaption(q), fr ? fr->caption : QString(layout::kAbsent));
+            for (int j = 1; j <= kJetForms; ++j) {
+                const bool has = fr && j <= positions;
+                setNum(layout::flowRegFactor(q, j), has ? fr->factor[j - 1] : 0);
+                set(layout::regNoise(q, j), QString::number(has ? fr->noise[j - 1] : 0));
+            }
         }
-        set(290, m.picture);
-        set(291, m.typePicture);
-        set(292, m.page);
+        set(layout::kPictureName, m.picture);
+        set(layout::kTypePictureName, m.typePicture);
+        set(layout::kModelPageAddress, m.page);
         out.push_back(row);
     }
     return out;

@@ -25,7 +25,7 @@
 
 namespace {
 
-class Printing : public vindral::Dialogs, public vindral::Shell {
+class Printing : public vindral::Dialogs, public vindral::Shell, public vindral::DocumentOpener {
 public:
     void message(const QString& title, const QString& text) override
     {
@@ -34,6 +34,11 @@ public:
     void open(const QString& address) override
     {
         QTextStream(stderr) << "open " << address << "\n";
+    }
+    bool openDocument(const QString& file) override
+    {
+        QTextStream(stderr) << "document " << file << "\n";
+        return true;
     }
 };
 
@@ -115,7 +120,9 @@ int main(int argc, char** argv)
         return 2;
     }
     Printing side;
-    vindral::Form form(QDir(args[0]).absolutePath(), side, side);
+    vindral::SystemClock clock;
+    vindral::Form form(QDir(args[0]).absolutePath(),
+                       vindral::Environment{side, side, side, clock, QString()});
     QString error;
     if (!form.startup(&error)) {
         QTextStream(stderr) << error << "\n";

@@ -58,4 +58,4 @@ TEST(QtDialogs, HandsWebAddressesToTheDesktop)
     EXPECT_EQ(catcher.urls[0].toString(), "http://example.test/?page_id=4543");
 }
 
-#include "dialogs_test.moc"
+#include "test_dialogs.moc"

@@ -8,6 +8,8 @@
 
 namespace catalog_test {
 
+namespace layout = vindral::layout;
+
 inline vindral::CatalogLoad load(const QByteArray& bytes)
 {
     return vindral::loadCatalogBytes(bytes, QStringLiteral("prog/A/b"));
@@ -46,7 +48,7 @@ inline QByteArray bulkCatalog(int records, int rows)
     fixture::Record rec;
     rec.model = "M";
     rec.type = "T";
-    rec.rows.assign(1, fixture::Row{{3, "100x100"}, {5, "0.5"}});
+    rec.rows.assign(1, fixture::Row{{layout::kSizeName, "100x100"}, {layout::kOutletArea, "0.5"}});
     rec.rowCount = rows;
     const QString first = fixture::rowText(rec, rec.rows[0], 1);
     const QString further = fixture::rowText(rec, rec.rows[0], 2);

@@ -27,6 +27,8 @@
 
 using fixture::Record;
 using fixture::Row;
+using fixture::Scheme;
+namespace layout = vindral::layout;
 using vindral::ControlKind;
 using vindral::MainWindow;
 
@@ -38,12 +40,22 @@ std::vector<Record> catalog()
     Record schemes;
     schemes.model = "АМН";
     schemes.type = "Решетки";
-    schemes.rows = {Row{{3, "100x100"}, {8, "n"}, {14, "А"}, {15, "Б"}, {245, "n"}},
-                    Row{{3, "200x100"}, {8, "n"}, {14, "А"}, {15, "Б"}, {245, "n"}}};
+    schemes.rows = {Row{{layout::kSizeName, "100x100"},
+                        {layout::jetFormCaption(1), "n"},
+                        {layout::schemeCode(1, Scheme::A), "А"},
+                        {layout::schemeCode(1, Scheme::B), "Б"},
+                        {layout::flowRegCaption(1), "n"}},
+                    Row{{layout::kSizeName, "200x100"},
+                        {layout::jetFormCaption(1), "n"},
+                        {layout::schemeCode(1, Scheme::A), "А"},
+                        {layout::schemeCode(1, Scheme::B), "Б"},
+                        {layout::flowRegCaption(1), "n"}}};
     Record plain;
     plain.model = "АРН";
     plain.type = "Решетки";
-    plain.rows = {Row{{3, "100x100"}, {8, "n"}, {245, "n"}}};
+    plain.rows = {Row{{layout::kSizeName, "100x100"},
+                      {layout::jetFormCaption(1), "n"},
+                      {layout::flowRegCaption(1), "n"}}};
     return {schemes, plain};
 }
 
@@ -378,7 +390,7 @@ TEST(DesktopWindow, LinkAndListEventsReachTheForm)
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(link, &release);
     ASSERT_EQ(d.win.rec.opened.size(), 1u);
-    EXPECT_EQ(d.win.rec.opened[0], d.win.f().LinkAddress);
+    EXPECT_EQ(d.win.rec.opened[0], d.win.sel().LinkAddress);
 
     auto* journal = d.w<QListWidget>("LstBx_Log");
     ASSERT_GE(journal->count(), 1);
@@ -390,8 +402,9 @@ TEST(DesktopWindow, AcousticResultsLieUnderTheColumnsOfTheHeading)
 {
     Desktop d;
     QWidget* heading = d.w("Img_AkZag");
-    const QStringList bands = {"Lbl_63",   "Lbl_125",  "Lbl_250",  "Lbl_500", "Lbl_1000",
-                               "Lbl_2000", "Lbl_4000", "Lbl_8000", "Lbl_dBA"};
+    QStringList bands;
+    for (const char* band : vindral::groups::kBandLabels)
+        bands << band;
     ASSERT_EQ(vindral::bandHeads().size(), bands.size());
     ASSERT_EQ(heading->width() % bands.size(), 0);
     const int column = heading->width() / int(bands.size());
@@ -420,7 +433,7 @@ TEST(DesktopWindow, ImagesShowTheirPictureFittedKeepingItsShape)
     wide.fill(Qt::red);
     ASSERT_TRUE(wide.save(dir.path() + "/jpg/Talvek.jpg", "PNG"));
     fixture::Recording rec;
-    vindral::Form form(dir.path(), rec, rec);
+    vindral::Form form(dir.path(), fixture::recordingEnvironment(rec));
     ASSERT_TRUE(form.startup(nullptr));
     MainWindow view(form);
 
@@ -448,14 +461,14 @@ TEST(PlotView, DrawsTheItemsInUserCoordinatesScaledToTheWidget)
     const QPoint middle(100, 50), quarter(50, 25);
     EXPECT_EQ(view.grab().toImage().pixelColor(middle), base); // nothing drawn yet
 
-    vindral::Plot plot;
+    vindral::airdist::Plot plot;
     plot.width = 8; // metres along the module
     plot.height = 4;
-    vindral::PlotItem diagonal;
+    vindral::airdist::PlotItem diagonal;
     diagonal.x1 = 0, diagonal.y1 = 0, diagonal.x2 = 8, diagonal.y2 = 4;
     diagonal.color = std::array<int, 3>{0, 255, 0};
     diagonal.width = 2;
-    vindral::PlotItem zone; // foreground colour, across at y = 1 m
+    vindral::airdist::PlotItem zone; // foreground colour, across at y = 1 m
     zone.x1 = 0, zone.y1 = 1, zone.x2 = 8, zone.y2 = 1;
     plot.items = {diagonal, zone};
     view.setPlot(plot);

@@ -1,0 +1,103 @@
+// Applying a stage's output: the window only writes what the stage returned.
+#include "airrun/airrun.h"
+
+#include "form/groups.h"
+#include "form/numbers.h"
+
+#include <cmath>
+
+namespace vindral::airrun {
+
+using groups::Result;
+
+namespace {
+
+bool finite(const std::optional<double>& v)
+{
+    return !v || std::isfinite(*v);
+}
+
+// The module variable of a scheme input the stage may correct.
+float* moduleValue(AirState& air, airdist::Input input)
+{
+    switch (input) {
+    case airdist::Input::A:
+        return &air.Ish_a;
+    case airdist::Input::B:
+        return &air.Ish_b;
+    case airdist::Input::H:
+        return &air.Ish_h;
+    case airdist::Input::H0:
+        return &air.Ish_h0;
+    case airdist::Input::Hoz:
+        return &air.Ish_hoz;
+    default:
+        return nullptr; // held converted (L0, temperatures) or not held (α)
+    }
+}
+
+void writeResult(Window& w, Result r, const std::optional<double>& value)
+{
+    if (value)
+        w.setText(groups::resultBox(r), numbers::show(*value, groups::result(r).decimals));
+}
+
+} // namespace
+
+bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& out)
+{
+    const QString title = QString("Схема ") + airdist::info(scheme).letter;
+    if (out.refusal || !finite(out.p) || !finite(out.vx) || !finite(out.dtx) || !finite(out.xotr)) {
+        w.message(title, out.refusal.value_or("Исходные данные не позволяют выполнить расчет по "
+                                              "этой схеме. Проверьте размеры и температуры."));
+        return false;
+    }
+    AirState& air = w.state().air;
+    auto say = [&](const airdist::StageMessage& m) {
+        if (m.keep)
+            air.ResultNote = m.text;
+        w.message(title, m.text);
+    };
+
+    if (out.picture)
+        w.loadPicture("Img_Sh", *out.picture);
+    const groups::Group& xotr = groups::result(Result::Xotr).group;
+    const groups::Group& vx = groups::result(Result::Vx).group;
+    if (out.xotrCaption)
+        w.setCaption(xotr.caption, *out.xotrCaption);
+    if (out.xotrTooltip)
+        w.setTooltip(xotr.box, *out.xotrTooltip);
+    if (out.vxCaption)
+        w.setCaption(vx.caption, *out.vxCaption);
+    if (out.vxTooltip)
+        w.setTooltip(vx.box, *out.vxTooltip);
+    for (const airdist::StageMessage& m : out.messages)
+        if (m.beforeResults)
+            say(m);
+    if (out.rewrite) {
+        // As typed: the change handler clears the results before they are written.
+        w.typeText(groups::inputBox(out.rewrite->input), numbers::plain(out.rewrite->value));
+        if (float* v = moduleValue(air, out.rewrite->input))
+            *v = out.rewrite->value;
+    }
+    if (out.JetX)
+        air.JetX = *out.JetX;
+    if (out.Xotr)
+        air.Xotr = *out.Xotr;
+    if (out.showDistance)
+        w.setGroup(groups::resultBox(Result::Xotr), true);
+    writeResult(w, Result::Xotr, out.xotr);
+    writeResult(w, Result::Dtx, out.dtx);
+    writeResult(w, Result::P, out.p);
+    writeResult(w, Result::Vx, out.vx);
+    if (out.plot) {
+        w.show("PicBx_Gr", true);
+        w.setPlot(*out.plot);
+    }
+    for (const airdist::StageMessage& m : out.messages)
+        if (!m.beforeResults)
+            say(m);
+    return true;
+}
+
+} // namespace vindral::airrun

@@ -1,0 +1,36 @@
+#pragma once
+// How the program reads a record beyond its bare fields: the size-entry kind,
+// the offered schemes, picture names and page addresses. The selection, the
+// air run and the catalog check share these rules.
+
+#include "airdist/entry.h"
+#include "airdist/scheme.h"
+#include "catalog/catalog.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vindral {
+
+using SizeEntry = airdist::Entry;
+
+// The size-entry kind of a record, by the marker in row 1's size name.
+SizeEntry sizeEntry(const Catalog& catalog, int model);
+
+// Whether jet-form position 1..4 offers the scheme at (row, model).
+bool schemeOffered(const Catalog& catalog, airdist::Scheme scheme, int position, int row,
+                   int model);
+
+// A text field holding "n": what it describes is absent.
+bool isAbsent(const QString& text);
+
+// "jpg/<fileName>" when it names a file in the program's picture folder.
+// Picture names come from the catalog: a name with a folder or ".." in it is
+// treated as missing.
+std::optional<QString> pictureFile(const QString& programDir, const QString& fileName);
+
+// Only web pages (http, https) are handed to the browser.
+bool isWebAddress(const QString& address);
+
+} // namespace vindral

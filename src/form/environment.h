@@ -1,0 +1,91 @@
+#pragma once
+// What the window reaches outside itself, given to the Form in one struct: the
+// desktop passes its Qt versions, the runner and the tests record instead.
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace vindral {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal message box with an OK button; returns when answered.
+    virtual void message(const QString& title, const QString& text) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a web address in the default browser; failures are silent.
+    virtual void open(const QString& address) = 0;
+};
+
+class DocumentOpener {
+public:
+    virtual ~DocumentOpener() = default;
+    // Hands a finished report file to the word processor; false when it could
+    // not be opened.
+    virtual bool openDocument(const QString& file) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+struct Environment {
+    Dialogs& dialogs;
+    Shell& shell;
+    DocumentOpener& documents;
+    Clock& clock;
+    // Where reports are written; "" = a new folder under the system's temporary folder.
+    QString reportDir;
+};
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime time) : time_(std::move(time)) {}
+    QDateTime now() const override { return time_; }
+
+private:
+    QDateTime time_;
+};
+
+// Message boxes answered with OK at once, web addresses and report files
+// recorded instead of opened.
+class Recorder : public Dialogs, public Shell, public DocumentOpener {
+public:
+    struct Message {
+        QString title, text;
+    };
+    void message(const QString& title, const QString& text) override
+    {
+        messages.push_back({title, text});
+    }
+    void open(const QString& address) override { opened.push_back(address); }
+    bool openDocument(const QString& file) override
+    {
+        documents.push_back(file);
+        return documentsOpen;
+    }
+    std::vector<Message> messages;
+    std::vector<QString> opened;    // web addresses
+    std::vector<QString> documents; // report files handed to the word processor
+    bool documentsOpen = true;      // what handing a report file over answers
+};
+
+// The folder the program reads its catalog (A/b) and pictures (jpg/) from: the
+// folder of the executable's real file, so that a program started through a
+// link (an installed <prefix>/bin/vindral) finds the data beside its target.
+QString programDirOf(const QString& executablePath);
+
+} // namespace vindral

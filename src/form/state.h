@@ -1,0 +1,53 @@
+#pragma once
+// The window's module variables, grouped by who writes them. Handlers reach
+// them through Window::state().
+
+#include <QString>
+
+namespace vindral {
+
+// What the selection handlers write and the calculations read.
+struct SelectionState {
+    int ModelIndex = 0; // chosen record, 0 = none
+    int SizeIndex = 0;  // chosen row
+    int ModelCount = 0;
+    float SchemesOffered = 0; // 1: air-distribution mode, 0: pressure-loss-only mode
+    QString LinkAddress;      // what Lbl_URL opens
+    float Pi = 0;
+    bool modelChosen = false; // a model of the chosen type is selected
+};
+
+// Module state of the air-distribution calculation (single precision).
+struct AirState {
+    float Ish_a = 0, Ish_b = 0, Ish_h = 0, Ish_h0 = 0, Ish_hoz = 0; // m
+    float Ish_L0 = 0;                                               // m³/s
+    float Ish_Toz = 0, Ish_dt0 = 0;                                 // K
+    float JetX = 0, Xotr = 0;                                       // m
+    QString ResultNote; // the message a scheme stage kept for the report
+};
+
+// Texts of the last air-distribution run that the report prints.
+struct ReportTexts {
+    QString ReportSize, ReportBox, ReportJetForm, ReportFlowReg, ReportScheme, ReportSchemePicture;
+};
+
+// The journal's header rule.
+struct JournalFlags {
+    int LastRowAcoustic = 0;
+    int JournalCleared = 0;
+};
+
+// The acoustic run's distance list.
+struct AcousticState {
+    int CommaCount = 0;
+};
+
+struct ModuleState {
+    SelectionState selection;
+    AirState air;
+    ReportTexts report;
+    JournalFlags journal;
+    AcousticState acoustic;
+};
+
+} // namespace vindral
