@@ -9,6 +9,7 @@
 #include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "reportrun/reportrun.h"
 #include "selection/selection.h"
 
 #include <QDir>
@@ -52,9 +53,7 @@ Form::Form(QString programDir, Environment environment)
     c["Cmd_StartAkust"] = [this] {
         message("Расчет акустики", "Акустический расчет в этой версии программы не выполняется.");
     };
-    c["Cmd_Word"] = [this] {
-        message("Отчет", "Создание отчета в этой версии программы не выполняется.");
-    };
+    c["Cmd_Word"] = [this] { reportrun::makeReport(*this); };
 
     // What typing in each box runs.
     auto& t = changeHandlers_;

@@ -2,7 +2,11 @@
 // The window's module variables, grouped by who writes them. Handlers reach
 // them through Window::state().
 
+#include "journal/report_document.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace vindral {
 
@@ -29,6 +33,10 @@ struct AirState {
 // Texts of the last air-distribution run that the report prints.
 struct ReportTexts {
     QString ReportSize, ReportBox, ReportJetForm, ReportFlowReg, ReportScheme, ReportSchemePicture;
+    // The last document "Создать отчет" made, and the file it was written to
+    // ("" when writing it failed).
+    std::optional<ReportDocument> document;
+    QString documentFile;
 };
 
 // The journal's header rule.

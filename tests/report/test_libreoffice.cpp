@@ -1,6 +1,7 @@
 // A real word processor reads the report: LibreOffice converts it to PDF,
 // plain text and flat OpenDocument, and what comes back is checked.
-#include "report/report_file.h"
+#include "harness.h"
+#include "journal/report_document.h"
 
 #include <gtest/gtest.h>
 
@@ -46,20 +47,25 @@ QString run(const QString& program, const QStringList& args, int* exitCode = nul
     return QString::fromUtf8(p.readAll());
 }
 
-// One conversion, with a profile of its own: parallel runs sharing one fail.
-QString convert(const QString& docx, const QString& filter, const QString& outDir,
-                const QString& extension)
+// One conversion run for several files, with a profile of its own: parallel
+// runs sharing one fail. The converted files, in the order given.
+QStringList convert(const QStringList& docx, const QString& filter, const QString& outDir,
+                    const QString& extension)
 {
     QTemporaryDir profile;
     int code = 0;
     const QString log =
         run("soffice",
-            {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
-             "--headless", "--norestore", "--convert-to", filter, "--outdir", outDir, docx},
+            QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
+                        "--headless", "--norestore", "--convert-to", filter, "--outdir", outDir} +
+                docx,
             &code);
-    const QString out = QDir(outDir).filePath(QFileInfo(docx).completeBaseName() + "." + extension);
     EXPECT_EQ(code, 0) << log.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(out)) << log.toStdString();
+    QStringList out;
+    for (const QString& file : docx) {
+        out << QDir(outDir).filePath(QFileInfo(file).completeBaseName() + "." + extension);
+        EXPECT_TRUE(QFileInfo::exists(out.last())) << log.toStdString();
+    }
     return out;
 }
 
@@ -73,50 +79,30 @@ QString readText(const QString& path)
     return s;
 }
 
-ReportParagraph line(const QString& t, int size = 14, bool bold = false, bool underline = false,
-                     ReportAlign align = ReportAlign::Left)
+// A report made by the window on the program's own catalog and pictures, as
+// a click of "Создать отчет" makes it.
+struct Made {
+    QString file;
+    ReportDocument doc;
+};
+Made makeReport(const QString& folder, const QString& type, const QString& model,
+                const QString& title)
 {
-    return {t, std::nullopt, size, bold, underline, align};
-}
-ReportParagraph picture(const QString& file)
-{
-    return {"", file, 14, false, false, ReportAlign::Center};
-}
-
-ReportDocument airReport()
-{
-    ReportDocument d;
-    d.title = "Офис на 3 этаже, зал заседаний";
-    d.headerPicture = "jpg/shapka.png";
-    const auto c = ReportAlign::Center;
-    d.paragraphs = {
-        line(""),
-        line(d.title, 16, true, true, c),
-        line("", 16, true, true, c),
-        {"", "jpg/dpu.jpg", 16, true, true, c},
-        line("Воздухораспределитель: ДПУ-М 250"),
-        line("Наличие и тип камеры статического давления: КСД"),
-        line(""),
-        line("Схема Б", 14, false, false, c),
-        picture("jpg/Shema_B.jpg"),
-        line("Длина модуля помещения a = 6 м"),
-        line("Высота помещения h = 3,5 м"),
-        line("Угол наклона приточной струи альфа = 30 °"),
-        line("Объемный расход приточного воздуха L0 = 1000 м3/ч"),
-        line("Температура приточного воздуха t0 = 16 °C"),
-        line(""),
-        line("Результаты расчета", 16, false, true, c),
-        line("Потери полного давления P = 23 Па"),
-        line(
-            "Максимальная скорость приточного воздуха на входе в обслуживаемую зону Vx = 0,63 м/с"),
-        line("Расстояние от начала модуля до точки внедрения приточной струи в обслуживаемую "
-             "зону Xв = 2,4 м"),
-        line(""),
-        line("Уровни звукового давления в октавных полосах частот: "),
-        line("Lp(1000  Гц) = 31 дБ"),
-        line("Lp(А) = 35 дБ(А)"),
-    };
-    return d;
+    fixture::Recording rec;
+    Form form(kProgramDir, fixture::recordingEnvironment(rec, folder));
+    EXPECT_TRUE(form.startup(nullptr));
+    EXPECT_TRUE(form.choose("Cmb_TipVR", type).ok);
+    EXPECT_TRUE(form.choose("Cmb_VidVR", model).ok);
+    if (form.control("Frm_Tprzmr").visible) {
+        EXPECT_TRUE(form.choose("Cmb_Tprzmr", form.control("Cmb_Tprzmr").items.value(0)).ok);
+    }
+    EXPECT_TRUE(form.type("Txt_Titl", title).ok);
+    EXPECT_TRUE(form.click("Cmd_Word").ok);
+    for (const auto& m : rec.messages)
+        ADD_FAILURE() << m.text.toStdString();
+    const auto& doc = form.state().report.document;
+    EXPECT_TRUE(doc);
+    return {form.state().report.documentFile, doc ? *doc : ReportDocument{}};
 }
 
 // The lines of a text, blank ones dropped.
@@ -184,73 +170,96 @@ std::vector<OdtPara> odtParagraphs(const QString& path)
     return out;
 }
 
-TEST(LibreOffice, ReadsTheReportWithItsTextFormatsAndPictures)
+// Image sizes in the PDF, "WxH" → count, and the number of pages.
+std::map<QString, int> pdfImages(const QString& pdf, int* pages)
 {
-    if (!toolsOr("soffice") || !toolsOr("pdfimages") || !toolsOr("pdftotext"))
-        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
-    QTemporaryDir out;
-    const ReportDocument doc = airReport();
-    const auto written = report::writeReport(doc, kProgramDir, out.path(),
-                                             QDateTime(QDate(2019, 3, 14), QTime(9, 26, 53)));
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
-    ASSERT_TRUE(written.missingPictures.isEmpty());
-
-    QStringList want;
-    for (const auto& p : doc.paragraphs)
-        if (!p.text.isEmpty())
-            want << p.text;
-
-    // The body's text, in order.
-    const QString txt = convert(written.file, "txt:Text (encoded):UTF8", out.path(), "txt");
-    EXPECT_EQ(nonBlank(readText(txt)), want);
-
-    // The title bold and underlined; the result heading underlined only.
-    const QString fodt = convert(written.file, "fodt", out.path(), "fodt");
-    const auto paras = odtParagraphs(fodt);
-    auto find = [&](const QString& text) {
-        for (const auto& p : paras)
-            if (p.text == text)
-                return p;
-        ADD_FAILURE() << "no paragraph " << text.toStdString();
-        return OdtPara{};
-    };
-    const OdtPara title = find(doc.title);
-    EXPECT_TRUE(title.bold);
-    EXPECT_TRUE(title.underline);
-    const OdtPara results = find("Результаты расчета");
-    EXPECT_FALSE(results.bold);
-    EXPECT_TRUE(results.underline);
-    const OdtPara plain = find("Высота помещения h = 3,5 м");
-    EXPECT_FALSE(plain.bold || plain.underline);
-
-    // The pictures: the page header on every page, the device and the scheme.
-    const QString pdf = convert(written.file, "pdf", out.path(), "pdf");
     int code = 0;
     const QString list = run("pdfimages", {"-list", pdf}, &code);
-    ASSERT_EQ(code, 0) << list.toStdString();
-    std::map<QString, int> sizes; // "WxH" → count
-    int pages = 0;
+    EXPECT_EQ(code, 0) << list.toStdString();
+    std::map<QString, int> sizes;
+    *pages = 0;
     for (const QString& l : list.split('\n').mid(2)) {
         const QStringList f = l.simplified().split(' ');
         if (f.size() < 5 || f[2] != "image")
             continue;
-        pages = std::max(pages, f[0].toInt());
+        *pages = std::max(*pages, f[0].toInt());
         ++sizes[f[3] + "x" + f[4]];
     }
+    return sizes;
+}
+
+QStringList texts(const ReportDocument& doc)
+{
+    QStringList out;
+    for (const auto& p : doc.paragraphs)
+        if (!p.text.isEmpty())
+            out << p.text;
+    return out;
+}
+
+TEST(LibreOffice, ReadsTheWindowsReportsWithTheirTextFormatsAndPictures)
+{
+    if (!toolsOr("soffice") || !toolsOr("pdfimages") || !toolsOr("pdftotext"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    QTemporaryDir out;
+    const Made air = makeReport(out.path(), "Решетки", "РВД", "Офис на 3 этаже, зал заседаний");
+    const Made loss = makeReport(out.path(), "Клапаны", "КВР", "Клапан в коридоре");
+    ASSERT_FALSE(air.file.isEmpty());
+    ASSERT_FALSE(loss.file.isEmpty());
+
+    const QStringList files = {air.file, loss.file};
+    const QStringList txt = convert(files, "txt:Text (encoded):UTF8", out.path(), "txt");
+    const QStringList fodt = convert(files, "fodt", out.path(), "fodt");
+    const QStringList pdf = convert(files, "pdf", out.path(), "pdf");
+
+    const Made* made[] = {&air, &loss};
+    for (int i = 0; i < 2; ++i) {
+        const Made& m = *made[i];
+        SCOPED_TRACE(m.file.toStdString());
+        // The body's text, in order.
+        EXPECT_EQ(nonBlank(readText(txt[i])), texts(m.doc));
+
+        // The title bold and underlined; the result heading underlined only.
+        const auto paras = odtParagraphs(fodt[i]);
+        auto find = [&](const QString& text) {
+            for (const auto& p : paras)
+                if (p.text == text)
+                    return p;
+            ADD_FAILURE() << "no paragraph " << text.toStdString();
+            return OdtPara{};
+        };
+        const OdtPara title = find(m.doc.title);
+        EXPECT_TRUE(title.bold);
+        EXPECT_TRUE(title.underline);
+        const OdtPara results = find("Результаты расчета");
+        EXPECT_FALSE(results.bold);
+        EXPECT_TRUE(results.underline);
+        const OdtPara plain = find(m.doc.paragraphs.back().text);
+        EXPECT_FALSE(plain.bold || plain.underline);
+    }
+
+    // The pictures: the page header on every page, the device and the scheme.
+    int pages = 0;
+    auto sizes = pdfImages(pdf[0], &pages);
     EXPECT_GE(pages, 1);
-    EXPECT_EQ(sizes["1600x200"], pages) << list.toStdString(); // jpg/shapka.png
-    EXPECT_EQ(sizes["400x288"], 1) << list.toStdString();      // jpg/dpu.jpg
-    EXPECT_EQ(sizes["578x386"], 1) << list.toStdString();      // jpg/Shema_B.jpg
+    EXPECT_EQ(sizes["1600x200"], pages); // jpg/shapka.png
+    EXPECT_EQ(sizes["400x288"], 1);      // jpg/rvd.jpg
+    EXPECT_EQ(sizes["578x386"], 1);      // jpg/Shema_A.jpg
+    sizes = pdfImages(pdf[1], &pages);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(sizes["1600x200"], 1);
+    EXPECT_EQ(sizes["400x288"], 1); // jpg/kvr.jpg
+    EXPECT_EQ(sizes.size(), 2u);
 
     // The printed page carries the Cyrillic text.
-    const QString printed = run("pdftotext", {"-layout", pdf, "-"}).simplified();
-    EXPECT_TRUE(printed.contains("Офис на 3 этаже, зал заседаний")) << printed.toStdString();
-    EXPECT_TRUE(printed.contains("Lp(А) = 35 дБ(А)")) << printed.toStdString();
+    const QString printed = run("pdftotext", {"-layout", pdf[1], "-"}).simplified();
+    EXPECT_TRUE(printed.contains("Клапан в коридоре")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(loss.doc.paragraphs.back().text)) << printed.toStdString();
 
     if (const QString keep = qEnvironmentVariable("VINDRAL_KEEP_REPORT"); !keep.isEmpty()) {
         QDir().mkpath(keep);
-        for (const QString& f : {written.file, pdf, txt, fodt})
-            QFile::copy(f, QDir(keep).filePath(QFileInfo(f).fileName()));
+        for (const QString& f : QDir(out.path()).entryList(QDir::Files))
+            QFile::copy(out.filePath(f), QDir(keep).filePath(f));
     }
 }
 
