@@ -226,6 +226,8 @@ std::vector<std::pair<QString, QByteArray>> Builder::mediaParts() const
     return out;
 }
 
+// In the order the format's schema gives them: word processors that check
+// it refuse a document whose run properties stand otherwise.
 void Builder::runProperties(QXmlStreamWriter& x, const ReportParagraph& p)
 {
     x.writeStartElement(kW, "rPr");
@@ -233,15 +235,15 @@ void Builder::runProperties(QXmlStreamWriter& x, const ReportParagraph& p)
         x.writeEmptyElement(kW, "b");
         x.writeEmptyElement(kW, "bCs");
     }
-    if (p.underline) {
-        x.writeEmptyElement(kW, "u");
-        x.writeAttribute(kW, "val", "single");
-    }
     const QString halfPoints = QString::number(std::max(1, p.size) * 2);
     x.writeEmptyElement(kW, "sz");
     x.writeAttribute(kW, "val", halfPoints);
     x.writeEmptyElement(kW, "szCs");
     x.writeAttribute(kW, "val", halfPoints);
+    if (p.underline) {
+        x.writeEmptyElement(kW, "u");
+        x.writeAttribute(kW, "val", "single");
+    }
     x.writeEndElement();
 }
 

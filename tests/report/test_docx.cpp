@@ -122,6 +122,11 @@ TEST(DocxPackage, PartsParseAndHoldTheBodyInOrderWithItsFormats)
         EXPECT_EQ(paras[i].halfPoints, want.size * 2);
         EXPECT_EQ(paras[i].embeds.size(), want.picture ? 1u : 0u);
     }
+    // Run properties in schema order: bold, size, underline.
+    const QByteArray body = zip.parts["word/document.xml"];
+    const qsizetype titleRun = body.indexOf("<w:r><w:rPr><w:b/>");
+    ASSERT_GE(titleRun, 0);
+    EXPECT_LT(body.indexOf("<w:sz ", titleRun), body.indexOf("<w:u ", titleRun));
     // A Cyrillic face is the document's default.
     EXPECT_TRUE(zip.parts["word/styles.xml"].contains("w:ascii=\"Times New Roman\""));
 }
