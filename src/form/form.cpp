@@ -1,5 +1,6 @@
 #include "form/form.h"
 
+#include "acousticrun/acousticrun.h"
 #include "airdist/scheme.h"
 #include "airrun/airrun.h"
 #include "catalog/layout.h"
@@ -49,10 +50,7 @@ Form::Form(QString programDir, Environment environment)
     c["Cmd_DelStr"] = [this] { journal::deleteLine(*this); };
     c["Cmd_Clear"] = [this] { journal::clear(*this); };
     c["Cmd_Start"] = [this] { airrun::run(*this); };
-    // Not built yet: say so rather than leave a button that does nothing.
-    c["Cmd_StartAkust"] = [this] {
-        message("Расчет акустики", "Акустический расчет в этой версии программы не выполняется.");
-    };
+    c["Cmd_StartAkust"] = [this] { acousticrun::run(*this); };
     c["Cmd_Word"] = [this] { reportrun::makeReport(*this); };
 
     // What typing in each box runs.

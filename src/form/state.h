@@ -2,10 +2,12 @@
 // The window's module variables, grouped by who writes them. Handlers reach
 // them through Window::state().
 
+#include "acoustics/distances.h"
 #include "journal/report_document.h"
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace vindral {
@@ -45,9 +47,13 @@ struct JournalFlags {
     int JournalCleared = 0;
 };
 
-// The acoustic run's distance list.
+// What the last acoustic run kept: its distance list and the flow
+// regulator's noise index.
 struct AcousticState {
     int CommaCount = 0;
+    std::array<int, acoustics::kMaxDistances + 1> CommaPos{};    // [0] unused
+    std::array<float, acoustics::kMaxDistances + 1> Distances{}; // m, [1 … CommaCount + 1]
+    float RegNoiseIndex = 0;
 };
 
 struct ModuleState {

@@ -16,13 +16,25 @@ using namespace fixture;
 
 namespace {
 
+// Acoustic data of jet-form position 1 without box: a = 10, b = 20 in every
+// band, so that L0 = 1000 m³/h gives Lw = 50 dB.
+void addAcousticData(Record& r)
+{
+    for (int i = 0; i < 8; ++i) {
+        r.rows[0].set(layout::acoustic(1, false, layout::AcousticSet::FlowSlope, i), "10");
+        r.rows[0].set(layout::acoustic(1, false, layout::AcousticSet::LevelConst, i), "20");
+    }
+}
+
 std::vector<Record> catalog()
 {
     Record diffuser = listModel("Диффузор Д", "Диффузоры", {"", "", "", "", "Д", ""});
     Record grille = listModel("Решетка Р 1", "Решетки");
     Record valve = listModel("Клапан К 200", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
     valve.rows[0].set(layout::kRefArea, "0.125").set(layout::zetaNoBox(1), "2.5");
-    Record grille2 = listModel("Решетка Р 2", "Решетки");
+    addAcousticData(grille);
+    addAcousticData(valve);
+    Record grille2 = listModel("Решетка Р 2", "Решетки", {"А", "Б", "В", "", "", ""});
     return {diffuser, grille, valve, grille2};
 }
 
@@ -88,7 +100,8 @@ TEST_P(Scenario, PrintsExpectedStates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
-                         ::testing::Values("startup", "scheme_a", "pressure_only"));
+                         ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
+                                           "acoustics", "scheme_d"));
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
