@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 
 using namespace fixture;
@@ -20,11 +21,28 @@ void realPictures(ProgramDir& dir, const QStringList& names)
         ASSERT_TRUE(img.save(dir.path() + "/jpg/" + name, name.endsWith(".png") ? "PNG" : "JPEG"));
 }
 
+// Scheme В with F0 = 0,1 m² and m = 5, and acoustic data in every set.
+Record nozzle()
+{
+    Record r = listModel("С", "Сопла", {"", "", "В", "", "", ""}, {"100"});
+    Row& row = r.rows[0];
+    row.set(layout::kOutletArea, "0.1");
+    using layout::AcousticSet;
+    for (int p = 1; p <= 4; ++p)
+        for (bool box : {false, true})
+            for (int i = 0; i < 8; ++i) {
+                row.set(layout::acoustic(p, box, AcousticSet::FlowSlope, i), "10");
+                row.set(layout::acoustic(p, box, AcousticSet::LevelConst, i), "20");
+                row.set(layout::acoustic(p, box, AcousticSet::AreaConst, i), "30");
+            }
+    return r;
+}
+
 std::vector<Record> catalog()
 {
     Record grille = listModel("Р", "Решетки");
     Record valve = listModel("К 200", "Клапаны", {"", "", "", "", "", ""}, {"d200"});
-    return {grille, valve};
+    return {grille, valve, nozzle()};
 }
 
 struct ReportCommand : ::testing::Test {
@@ -33,7 +51,7 @@ struct ReportCommand : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(w.started);
-        realPictures(w.dir, {"shapka.png", "pic.jpg", "Shema_A.jpg"});
+        realPictures(w.dir, {"shapka.png", "pic.jpg", "Shema_A.jpg", "Shema_V.jpg"});
         // A window of its own report folder, so that each test sees only its files.
         w.form = std::make_unique<vindral::Form>(w.dir.path(),
                                                  recordingEnvironment(w.rec, reports.path()));
@@ -85,6 +103,44 @@ TEST_F(ReportCommand, RunsTheCalculationFirstOnlyWhenNoVelocityIsShown)
         EXPECT_EQ(QFileInfo(f).absolutePath(), QDir(reports.path()).absolutePath());
     }
     EXPECT_TRUE(files().contains("Заголовок расчета 2019-03-01 10-30-00.docx"));
+}
+
+// The whole road: scheme В with its jet-velocity message, the acoustic run,
+// then the report of what the window shows.
+TEST_F(ReportCommand, ReportsSchemeVWithItsMessageAndTheAcousticLevels)
+{
+    w.pickSized("Сопла", "С");
+    ASSERT_TRUE(w.checked("Opt_ShV"));
+    w.click("Cmd_Start");
+    ASSERT_EQ(w.rec.messages.size(), 1u); // the jet velocity is shown instead of Vобр
+    const QString jetMessage = w.rec.messages[0].text;
+    w.click("Chk_Akust");
+    w.click("Cmd_StartAkust");
+    ASSERT_EQ(w.rec.messages.size(), 1u);
+    ASSERT_FALSE(w.c("Lbl_dBA").caption.isEmpty());
+    const int rows = w.journal().size();
+
+    w.click("Cmd_Word");
+    EXPECT_EQ(w.rec.messages.size(), 1u);
+    EXPECT_EQ(w.journal().size(), rows); // the velocity was shown: no new run
+    const auto& doc = w.f().state().report.document;
+    ASSERT_TRUE(doc);
+    QStringList texts;
+    for (const auto& p : doc->paragraphs)
+        texts << p.text;
+    const qsizetype results = texts.indexOf("Результаты расчета");
+    ASSERT_GT(results, 0);
+    const QString dp = QLocale().decimalPoint();
+    EXPECT_EQ(texts.mid(results + 1, 4),
+              (QStringList{"Потери полного давления P = " + w.text("TxtBx_p") + " Па",
+                           "Максимальная скорость приточного воздуха на входе в обслуживаемую "
+                           "зону Vx = 0" +
+                               dp + "63 м/с",
+                           jetMessage, ""}));
+    EXPECT_TRUE(texts.contains("Количество ближайших к расчетной точке ВР, расстояние до которых "
+                               "Ri <= 5Rmin (Rmin - расстояние до ближайшего ВР): 3"));
+    EXPECT_TRUE(texts.contains("Lp(1000  Гц) = " + w.c("Lbl_1000").caption + " дБ"));
+    EXPECT_EQ(texts.last(), "Lp(А) = " + w.c("Lbl_dBA").caption + " дБ(А)");
 }
 
 TEST_F(ReportCommand, PressureLossOnlyModeCalculatesAtEveryClick)
