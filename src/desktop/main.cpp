@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&qtTexts);
 
     vindral::QtDialogs dialogs;
-    vindral::NoDocumentOpener documents;
+    vindral::DesktopDocumentOpener documents;
     vindral::SystemClock clock;
     vindral::QtSettingsStore settings;
     vindral::Form form(

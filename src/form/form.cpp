@@ -11,6 +11,7 @@
 #include "form/settings.h"
 #include "journal/journal.h"
 #include "normcheck/normcheck.h"
+#include "reportrun/reportrun.h"
 #include "selection/selection.h"
 
 #include <QDir>
@@ -53,10 +54,7 @@ Form::Form(QString programDir, Environment environment)
     c["Cmd_Clear"] = [this] { journal::clear(*this); };
     c["Cmd_Start"] = [this] { airrun::run(*this); };
     c["Cmd_StartAkust"] = [this] { acousticrun::run(*this); };
-    // Not built yet: say so rather than leave a button that does nothing.
-    c["Cmd_Word"] = [this] {
-        message("Отчет", "Создание отчета в этой версии программы не выполняется.");
-    };
+    c["Cmd_Word"] = [this] { reportrun::makeReport(*this); };
 
     // What typing in each box runs.
     auto& t = changeHandlers_;

@@ -3,11 +3,13 @@
 // them through Window::state().
 
 #include "acoustics/distances.h"
+#include "journal/report_document.h"
 #include "norms/normdata.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace vindral {
 
@@ -34,6 +36,10 @@ struct AirState {
 // Texts of the last air-distribution run that the report prints.
 struct ReportTexts {
     QString ReportSize, ReportBox, ReportJetForm, ReportFlowReg, ReportScheme, ReportSchemePicture;
+    // The last document "Создать отчет" made, and the file it was written to
+    // ("" when writing it failed).
+    std::optional<ReportDocument> document;
+    QString documentFile;
 };
 
 // The journal's header rule.
