@@ -30,13 +30,11 @@ QString loc(double v)
     return l.toString(v, 'g', 10);
 }
 
-// A valve without schemes whose sound power is 50 dB in every band at the
-// start-up flow (flow slope a, level constant 20, area constant 30): with the
-// start-up room the levels are 50 50 50 50 49 47 45 44 and 54 dBA. A flow
+// Acoustic data for a model: 50 dB of sound power in every band at the
+// start-up flow (flow slope a, level constant 20, area constant 30); a flow
 // slope of 0 means no acoustic data.
-Record valve(int a = 10)
+Record withSound(Record r, int a = 10)
 {
-    Record r = listModel("Клапан", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
     for (int p = 1; p <= 4; ++p)
         for (bool box : {false, true})
             for (int i = 0; i < 8; ++i) {
@@ -48,6 +46,13 @@ Record valve(int a = 10)
                 r.rows[0].set(layout::acoustic(p, box, AcousticSet::AreaConst, i), "30");
             }
     return r;
+}
+
+// A valve without schemes: with the start-up room its levels are
+// 50 50 50 50 49 47 45 44 and 54 dBA.
+Record valve(int a = 10)
+{
+    return withSound(listModel("Клапан", "Клапаны", {"2", "", "", "", "", ""}, {"d200"}), a);
 }
 
 struct NormWindow {
@@ -402,4 +407,76 @@ TEST(NormCheck, MissingNormFileIsSilentUntilTheCheckIsWanted)
               "Файл норм \"" + w.dir.path() +
                   "/norms/normy.txt\": файл не найден.\nПроверка по нормам выключена; расчеты "
                   "выполняются как обычно.");
+}
+
+TEST(NormCheck, ReportEndsWithTheSectionOnlyWhileOn)
+{
+    NormWindow n(kNorms, nullptr, withSound(listModel("Решетка 1", "Решетки")));
+    n.run();
+    n.w.click("Cmd_StartAkust"); // 51 51 51 50 49 48 46 45, 55 dBA
+    auto report = [&] {
+        n.w.click("Cmd_Word");
+        EXPECT_TRUE(n.w.f().state().report.document);
+        return n.w.f().state().report.document->paragraphs;
+    };
+    const std::vector<vindral::ReportParagraph> off = report();
+    ASSERT_FALSE(off.empty());
+    EXPECT_EQ(off.back().text, "Lp(А) = 55 дБ(А)"); // the report ends as it always does
+
+    normcheck::setOn(n.w.f(), true);
+    normcheck::typePermittedVx(n.w.f(), loc(0.8));
+    normcheck::chooseNoise(n.w.f(), "залы");
+    const std::vector<vindral::ReportParagraph> on = report();
+    ASSERT_GT(on.size(), off.size());
+    EXPECT_TRUE(std::equal(off.begin(), off.end(), on.begin()));
+    std::vector<vindral::ReportParagraph> section(on.begin() + off.size(), on.end());
+    ASSERT_GE(section.size(), 2u);
+    EXPECT_EQ(section[0].text, "");
+    EXPECT_EQ(section[1].text, "Проверка по нормам");
+    EXPECT_EQ(section[1].size, 16);
+    EXPECT_TRUE(section[1].underline);
+    EXPECT_EQ(section[1].align, vindral::ReportAlign::Center);
+    QStringList lines;
+    for (size_t i = 2; i < section.size(); ++i) {
+        EXPECT_EQ(section[i].size, 14);
+        EXPECT_FALSE(section[i].bold || section[i].underline);
+        lines << section[i].text;
+    }
+    const QString point = QLocale().decimalPoint();
+    const QStringList expected = {
+        "Vx = 0" + point + "87 м/с: превышение на 0" + point + "07 м/с (допустимо 0" + point +
+            "8 м/с)",
+        "Источник: значение пользователя: K·vн по действующим нормам",
+        "Δtx = -1 °C: в норме (допустимо 1 °C)",
+        "Источник: Документ Т, таблица 1; допустимые, жилые, в зоне прямого воздействия струи, "
+        "охлажденный воздух, Δt2",
+        "Lp(63 Гц) = 51 дБ: превышение на 1 дБ (допустимо 50 дБ)",
+        "Lp(125 Гц) = 51 дБ: в норме (допустимо 55 дБ)",
+        "Lp(250 Гц) = 51 дБ: превышение на 6 дБ (допустимо 45 дБ)",
+        "Lp(500 Гц) = 50 дБ: превышение на 1 дБ (допустимо 49 дБ)",
+        "Lp(1000 Гц) = 49 дБ: в норме (допустимо 52 дБ)",
+        "Lp(2000 Гц) = 48 дБ: превышение на 8 дБ (допустимо 40 дБ)",
+        "Lp(4000 Гц) = 46 дБ: превышение на 2 дБ (допустимо 44 дБ)",
+        "Lp(8000 Гц) = 45 дБ: в норме (допустимо 60 дБ)",
+        "Lp(А) = 55 дБ(А): превышение на 1 дБ(А) (допустимо 54 дБ(А))",
+        "Источник: Документ Ш3; залы",
+    };
+    EXPECT_EQ(lines, expected);
+
+    normcheck::setOn(n.w.f(), false);
+    EXPECT_EQ(report(), off);
+}
+
+TEST(NormCheck, ReportOfThePressureLossOnlyModeEndsWithTheSectionToo)
+{
+    NormWindow n(kNorms, nullptr, valve());
+    normcheck::setOn(n.w.f(), true);
+    n.w.click("Cmd_Word");
+    ASSERT_TRUE(n.w.f().state().report.document);
+    const auto& p = n.w.f().state().report.document->paragraphs;
+    ASSERT_GE(p.size(), 3u);
+    EXPECT_TRUE(p[p.size() - 4].text.startsWith("Потери полного давления P = "));
+    EXPECT_EQ(p[p.size() - 3].text, "");
+    EXPECT_EQ(p[p.size() - 2].text, "Проверка по нормам");
+    EXPECT_EQ(p.back().text, "Результатов для проверки нет.");
 }
