@@ -7,12 +7,14 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -167,7 +169,11 @@ void NormDialog::build()
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     top->addWidget(buttons);
-    resize(760, 720);
+    // Room for the verdicts of all eleven results, within the screen.
+    QSize size(900, 900);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 
     connect(on_, &QCheckBox::clicked, this, [this](bool checked) {
         normcheck::setOn(form_, checked);
@@ -261,11 +267,10 @@ void NormDialog::refresh()
     }
 
     setEditText(vx_, s.permittedVx);
-    vxInfo_->setText(e.permittedVx || s.permittedVx.trimmed().isEmpty()
+    // An empty box is explained by the note above it.
+    vxInfo_->setText(s.permittedVx.trimmed().isEmpty() || e.velocityProblem.isEmpty()
                          ? QString()
-                         : QString("«%1» не является положительным числом: скорость не "
-                                   "проверяется.")
-                               .arg(s.permittedVx));
+                         : "Скорость не проверяется: " + e.velocityProblem + ".");
     vxInfo_->setVisible(!vxInfo_->text().isEmpty());
 
     rows.clear();
@@ -290,7 +295,10 @@ void NormDialog::refresh()
             setEditText(l, QString());
     }
     correction_->setChecked(s.correction);
-    noiseInfo_->setText(e.noiseSource.isEmpty() ? QString() : "Источник: " + e.noiseSource + ".");
+    QString noiseInfo = e.noiseSource.isEmpty() ? QString() : "Источник: " + e.noiseSource + ".";
+    if (s.ownNoise && !e.noiseProblem.isEmpty())
+        noiseInfo += "\nШум не проверяется: " + e.noiseProblem + ".";
+    noiseInfo_->setText(noiseInfo);
 
     verdicts_->clearSpans();
     verdicts_->setRowCount(0);
@@ -306,7 +314,10 @@ void NormDialog::refresh()
             const normcheck::Item& it = e.items[size_t(row)];
             const QString value = it.value + " " + it.unit;
             const QString limit = it.limit.isEmpty() ? QString("—") : it.limit + " " + it.unit;
-            const QStringList cells = {it.quantity, value, limit, it.text, it.source};
+            // A source shared with the row above is not repeated.
+            const bool same = row > 0 && e.items[size_t(row - 1)].source == it.source;
+            const QString source = same && !it.source.isEmpty() ? QString("то же") : it.source;
+            const QStringList cells = {it.quantity, value, limit, it.text, source};
             for (int col = 0; col < cells.size(); ++col) {
                 auto* cell = new QTableWidgetItem(cells[col]);
                 cell->setToolTip(it.tooltip);

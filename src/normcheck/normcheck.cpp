@@ -28,6 +28,10 @@ const QString kPermittedVx = QStringLiteral("normCheck/permittedVx");
 
 const QString kOwnSource = QStringLiteral("значения пользователя");
 
+// Typed limits beyond these are no norm but a typing error.
+constexpr double kMostVelocity = 100; // m/s
+constexpr double kMostLevel = 200;    // dB
+
 SettingsStore& settings(Window& w)
 {
     return *w.environment().settings;
@@ -286,12 +290,16 @@ Evaluation evaluate(const Window& w)
         norms::NoiseLimits own;
         for (int i = 0; i <= norms::kBands; ++i) {
             const QString& t = s.ownLevels[size_t(i)];
-            const std::optional<double> v = numbers::readRegional(t);
+            std::optional<double> v = numbers::readRegional(t);
+            if (v && !(*v >= 0 && *v <= kMostLevel))
+                v.reset();
             if (!v && ownProblem.isEmpty())
-                ownProblem = t.trimmed().isEmpty()
-                                 ? QStringLiteral("своя норма %1 не задана").arg(levelName(i))
-                                 : QStringLiteral("своя норма %1 «%2» не является числом")
-                                       .arg(levelName(i), t);
+                ownProblem =
+                    t.trimmed().isEmpty()
+                        ? QStringLiteral("своя норма %1 не задана").arg(levelName(i))
+                        : QStringLiteral("своя норма %1 «%2» не является числом от 0 до %3")
+                              .arg(levelName(i), t)
+                              .arg(kMostLevel);
             (i < norms::kBands ? own.bands[size_t(i)] : own.dBA) = v.value_or(0);
         }
         if (ownProblem.isEmpty())
@@ -306,15 +314,19 @@ Evaluation evaluate(const Window& w)
                                         "оборудования");
 
     QString vxProblem;
-    if (const std::optional<double> v = numbers::readRegional(s.permittedVx); v && *v > 0)
+    if (const std::optional<double> v = numbers::readRegional(s.permittedVx);
+        v && *v > 0 && *v <= kMostVelocity)
         e.permittedVx = v;
     else
         vxProblem = s.permittedVx.trimmed().isEmpty()
                         ? QStringLiteral("допустимая скорость не задана")
-                        : QStringLiteral("допустимая скорость «%1» не является положительным "
-                                         "числом")
-                              .arg(s.permittedVx);
+                        : QStringLiteral("допустимая скорость «%1» не является числом больше 0 "
+                                         "и не больше %2 м/с")
+                              .arg(s.permittedVx)
+                              .arg(kMostVelocity);
     choice.permittedVx = e.permittedVx;
+    e.velocityProblem = vxProblem;
+    e.noiseProblem = ownProblem;
     e.velocitySource = QStringLiteral("значение пользователя: K·vн по действующим нормам");
 
     // What the window shows: the air results in the air-distribution mode,

@@ -68,8 +68,11 @@ struct Evaluation {
     bool correction = false;
     QString noiseSource;
 
+    QString noiseProblem; // why the user's own limits cannot be used; "" when they can
+
     std::optional<double> permittedVx; // nullopt: not typed or not a number
     QString velocitySource;
+    QString velocityProblem; // why the velocity is not checked; "" when it is
 
     std::vector<Item> items; // the results shown, in window order
 };

@@ -43,6 +43,10 @@ QString NormError::message() const
 
 namespace {
 
+// Limits beyond these are no norm but a typing error.
+constexpr double kMostTemperature = 100; // °C
+constexpr double kMostLevel = 200;       // dB
+
 const QString kTemperature = QStringLiteral("температура");
 const QString kNoise = QStringLiteral("шум");
 
@@ -147,12 +151,13 @@ private:
         return true;
     }
 
-    bool limit(int n, const QString& text, const QString& what, double* out)
+    bool limit(int n, const QString& text, const QString& what, double most, double* out)
     {
         const std::optional<double> v = number(text);
-        if (!v)
+        if (!v || *v > most)
             return fail(
-                n, QStringLiteral("%1: «%2» не является числом не меньше нуля").arg(what, text));
+                n,
+                QStringLiteral("%1: «%2» не является числом от 0 до %3").arg(what, text).arg(most));
         *out = *v;
         return true;
     }
@@ -168,13 +173,13 @@ private:
         r.source = f[7];
         r.line = n;
         if (!limit(n, f[3], QStringLiteral("Δt1 в зоне прямого воздействия струи"),
-                   &r.heating[size_t(Zone::Direct)]) ||
+                   kMostTemperature, &r.heating[size_t(Zone::Direct)]) ||
             !limit(n, f[4], QStringLiteral("Δt1 вне зоны прямого воздействия струи"),
-                   &r.heating[size_t(Zone::Outside)]) ||
+                   kMostTemperature, &r.heating[size_t(Zone::Outside)]) ||
             !limit(n, f[5], QStringLiteral("Δt2 в зоне прямого воздействия струи"),
-                   &r.cooling[size_t(Zone::Direct)]) ||
+                   kMostTemperature, &r.cooling[size_t(Zone::Direct)]) ||
             !limit(n, f[6], QStringLiteral("Δt2 вне зоны прямого воздействия струи"),
-                   &r.cooling[size_t(Zone::Outside)]))
+                   kMostTemperature, &r.cooling[size_t(Zone::Outside)]))
             return false;
         if (const TemperatureRow* same = load_.data.findTemperature(r.conditions, r.rooms))
             return fail(n, QStringLiteral("условия «%1» для помещений «%2» уже заданы в строке %3")
@@ -202,9 +207,9 @@ private:
                                                       "1000", "2000", "4000", "8000"};
         for (int i = 0; i < kNormOctaves; ++i)
             if (!limit(n, levels[i], QStringLiteral("уровень %1 Гц").arg(QLatin1String(kHz[i])),
-                       &r.octaves[size_t(i)]))
+                       kMostLevel, &r.octaves[size_t(i)]))
                 return false;
-        if (!limit(n, f[3], QStringLiteral("уровень звука, дБА"), &r.dBA))
+        if (!limit(n, f[3], QStringLiteral("уровень звука, дБА"), kMostLevel, &r.dBA))
             return false;
         if (const NoiseRow* same = load_.data.findNoise(r.rooms))
             return fail(n, QStringLiteral("помещения «%1» уже заданы в строке %2")

@@ -121,7 +121,11 @@ TEST(NormCheck, MarksTheShownResultsOnlyWhileSwitchedOn)
     EXPECT_EQ(n.item("TxtBx_Vx")->mark, "▲");
     normcheck::typePermittedVx(n.w.f(), "быстро");
     EXPECT_EQ(n.verdict("TxtBx_Vx"),
-              "не проверяется: допустимая скорость «быстро» не является положительным числом");
+              "не проверяется: допустимая скорость «быстро» не является числом больше 0 и не "
+              "больше 100 м/с");
+    normcheck::typePermittedVx(n.w.f(), "1e400");
+    EXPECT_EQ(n.item("TxtBx_Vx")->verdict.outcome, Outcome::NotJudged);
+    EXPECT_EQ(n.item("TxtBx_Vx")->limit, "");
 
     normcheck::chooseZone(n.w.f(), Zone::Outside);
     EXPECT_EQ(n.verdict("TxtBx_dtx"), "превышение на " + loc(0.5).toStdString() + " °C");
