@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vindral");
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("vindral");
     QApplication::setWindowIcon(vindral::programIcon());
 
     // Russian texts on the standard buttons of message boxes.
