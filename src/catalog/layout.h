@@ -17,6 +17,7 @@ inline constexpr int kSizeName = 3; // size label; in row 1 also the size-entry 
 inline constexpr int kRowCount = 4;
 inline constexpr int kOutletArea = 5;
 inline constexpr int kRefArea = 6;
+inline constexpr int kReservedInt = 7; // read and ignored
 inline constexpr int kVelCoefFlat = 10; // flat-jet coefficient, jet-form position 1 only
 inline constexpr int kPictureName = 290;
 
