@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <new>
 
 #if defined(Q_OS_UNIX)
 #include <sys/mman.h>
@@ -47,6 +48,41 @@ bool isPerModelField(int field)
 
 // ---------------------------------------------------------------------------
 // Store
+
+void Catalog::Impl::Block::allocate(size_t bytes, int writers)
+{
+    reset();
+#if defined(Q_OS_LINUX)
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    // Pages of 2 MiB, where the system offers them, save a sixth of the time of
+    // one thread's reading: a hundred page faults instead of fifty thousand. But
+    // each writer then holds up to a page it has not filled yet, so only a few
+    // writers to a large block use them.
+    constexpr size_t kHugePage = 2 << 20;
+    if (size_t(writers) * kHugePage * 50 <= bytes)
+        madvise(p, bytes, MADV_HUGEPAGE);
+    data = static_cast<std::byte*>(p);
+#else
+    Q_UNUSED(writers);
+    data = new std::byte[bytes];
+#endif
+    size = bytes;
+}
+
+void Catalog::Impl::Block::reset()
+{
+    if (!data)
+        return;
+#if defined(Q_OS_LINUX)
+    munmap(data, size);
+#else
+    delete[] data;
+#endif
+    data = nullptr;
+    size = 0;
+}
 
 Catalog::Catalog() : d(std::make_unique<Impl>()) {}
 Catalog::~Catalog() = default;

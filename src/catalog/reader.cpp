@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -36,8 +37,10 @@ using store::kRowTexts;
 
 // Below this many bytes per range a thread costs more than it saves.
 constexpr qint64 kBytesPerThread = 1 << 20;
-// Consumed bytes between two hand-backs of mapped pages.
-constexpr qint64 kReleaseStep = 64 << 10;
+// Bytes read between two hand-backs of mapped pages: at most this much per
+// thread stays mapped after use, and each hand-back makes every core that runs
+// one of the threads drop its address translations, so not much less.
+constexpr qint64 kReleaseStep = 256 << 10;
 // No file with more rows than this loads: 1000 records of at most 200 rows
 // each, so the first fault always lies in the rows up to here.
 constexpr qint64 kRowCap = qint64(kMaxModels) * kMaxRows + 1;
@@ -551,7 +554,11 @@ public:
 
     CatalogLoad run()
     {
-        result_.ok = read();
+        try {
+            result_.ok = read();
+        } catch (const std::bad_alloc&) {
+            result_.ok = fail(0, 0, QStringLiteral("не хватает памяти, чтобы прочитать файл"));
+        }
         if (!result_.ok) {
             result_.catalog = Catalog(); // nothing half-read is kept
             result_.perModelConflicts.clear();
@@ -614,13 +621,13 @@ private:
 
         info_.assign(size_t(std::min(rows_, kRowCap)), RowInfo{});
         Catalog::Impl& impl = *result_.catalog.d;
-        impl.allocate(std::min(rows_, kRowCap), false);
+        impl.allocate(std::min(rows_, kRowCap), false, int(ranges_.size()));
         Parsed parsed = parse<quint16>();
         if (parsed == Parsed::Wider) {
             // More distinct texts than 16-bit cells can tell apart: read again.
             impl.block.reset();
             impl.texts.assign(1, QString());
-            impl.allocate(std::min(rows_, kRowCap), true);
+            impl.allocate(std::min(rows_, kRowCap), true, int(ranges_.size()));
             parsed = parse<quint32>();
         }
         if (parsed != Parsed::Done) // the count and the reading disagree: never

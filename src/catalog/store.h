@@ -103,27 +103,40 @@ struct Catalog::Impl {
         int rows = 0;
     };
 
+    // The memory of the cells: one allocation, given back whole.
+    struct Block {
+        std::byte* data = nullptr;
+        size_t size = 0;
+        Block() = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block() { reset(); }
+        void reset();
+        // `writers` threads are to fill it at once.
+        void allocate(size_t bytes, int writers);
+    };
+
     std::vector<Model> models;             // model k at [k - 1]
     std::vector<QString> texts{QString()}; // distinct texts; 0 is ""
-    std::unique_ptr<std::byte[]> block;
+    Block block;
     float* reals = nullptr; // rows × kRowReals
     qint16* ints = nullptr; // rows × kRowInts
     void* cells = nullptr;  // rows × kRowTexts text indexes
     bool wideCells = false; // quint32 cells instead of quint16
     qsizetype rows = 0;
 
-    // Lays the block out for `rows` rows.
-    void allocate(qsizetype rowCount, bool wide)
+    // Lays the block out for `rows` rows, to be filled by `writers` threads.
+    void allocate(qsizetype rowCount, bool wide, int writers)
     {
         const size_t n = size_t(rowCount);
         const size_t realBytes = n * store::kRowReals * sizeof(float);
         const size_t intBytes = n * store::kRowInts * sizeof(qint16);
         const size_t cellBytes = n * store::kRowTexts * (wide ? 4 : 2);
         // Not zeroed: the reader writes every cell of every row it keeps.
-        block = std::make_unique_for_overwrite<std::byte[]>(realBytes + intBytes + cellBytes + 16);
-        reals = reinterpret_cast<float*>(block.get());
-        ints = reinterpret_cast<qint16*>(block.get() + realBytes);
-        cells = block.get() + ((realBytes + intBytes + 3) & ~size_t(3));
+        block.allocate(realBytes + intBytes + cellBytes + 16, writers);
+        reals = reinterpret_cast<float*>(block.data);
+        ints = reinterpret_cast<qint16*>(block.data + realBytes);
+        cells = block.data + ((realBytes + intBytes + 3) & ~size_t(3));
         wideCells = wide;
         rows = rowCount;
     }
