@@ -67,7 +67,7 @@ struct Span {
 
 // ---------------------------------------------------------------------------
 // Fields of a range. A range begins at the start of a line and ends right
-// after a line feed or where the file's content ends, so a field, which never
+// after a line feed or at the end of the file, so a field, which never
 // crosses a line break, is always whole inside it.
 
 enum class Ending { LineBreak, Comma, File };
@@ -979,7 +979,7 @@ private:
     CatalogLoad result_;
     std::vector<Range> ranges_;
     std::vector<RowInfo> info_;
-    qint64 fields_ = 0; // fields of the file, up to its last content
+    qint64 fields_ = 0; // fields of the file
     qint64 rows_ = 0;   // rows they make, the last one perhaps incomplete
     int lastLine_ = 0;
 };
