@@ -1,5 +1,6 @@
 #pragma once
-// The window's side effects on a desktop: message boxes and the browser.
+// The window's side effects on a desktop: message boxes, the browser and the
+// word processor.
 
 #include "form/environment.h"
 
@@ -26,10 +27,10 @@ private:
     std::function<void()> before_;
 };
 
-// Reports are not written yet, so nothing is handed to a word processor.
-class NoDocumentOpener : public DocumentOpener {
+// Hands a report file to the desktop's default application for its type.
+class DesktopDocumentOpener : public DocumentOpener {
 public:
-    bool openDocument(const QString&) override { return false; }
+    bool openDocument(const QString& file) override;
 };
 
 } // namespace vindral

@@ -10,6 +10,8 @@
 #include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "normcheck/normcheck.h"
+#include "reportrun/reportrun.h"
 #include "selection/selection.h"
 
 #include <QDir>
@@ -21,6 +23,8 @@ namespace vindral {
 Form::Form(QString programDir, Environment environment)
     : programDir_(std::move(programDir)), environment_(environment), controls_(designControls())
 {
+    if (!environment_.settings)
+        environment_.settings = &ownSettings_;
     for (int i = 0; i < int(controls_.size()); ++i)
         index_.insert(controls_[i].name, i);
     state_.selection.LinkAddress = settings::kSiteAddress;
@@ -50,10 +54,7 @@ Form::Form(QString programDir, Environment environment)
     c["Cmd_Clear"] = [this] { journal::clear(*this); };
     c["Cmd_Start"] = [this] { airrun::run(*this); };
     c["Cmd_StartAkust"] = [this] { acousticrun::run(*this); };
-    // Not built yet: say so rather than leave a button that does nothing.
-    c["Cmd_Word"] = [this] {
-        message("Отчет", "Создание отчета в этой версии программы не выполняется.");
-    };
+    c["Cmd_Word"] = [this] { reportrun::makeReport(*this); };
 
     // What typing in each box runs.
     auto& t = changeHandlers_;
@@ -103,6 +104,7 @@ bool Form::startup(QString* error)
     }
     state_.selection.ModelCount = catalog_.modelCount();
     journal::start(*this);
+    normcheck::start(*this);
     return true;
 }
 

@@ -83,6 +83,7 @@ private:
     void runChangeHandler(const QString& name);
 
     QString programDir_;
+    MemorySettings ownSettings_; // when the environment brings no settings store
     Environment environment_;
     Catalog catalog_;
     ModuleState state_;

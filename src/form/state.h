@@ -3,10 +3,13 @@
 // them through Window::state().
 
 #include "acoustics/distances.h"
+#include "journal/report_document.h"
+#include "norms/normdata.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace vindral {
 
@@ -33,6 +36,10 @@ struct AirState {
 // Texts of the last air-distribution run that the report prints.
 struct ReportTexts {
     QString ReportSize, ReportBox, ReportJetForm, ReportFlowReg, ReportScheme, ReportSchemePicture;
+    // The last document "Создать отчет" made, and the file it was written to
+    // ("" when writing it failed).
+    std::optional<ReportDocument> document;
+    QString documentFile;
 };
 
 // The journal's header rule.
@@ -50,12 +57,28 @@ struct AcousticState {
     float RegNoiseIndex = 0;
 };
 
+// The norm check: the norm file as read and the user's choices (remembered
+// through Environment::settings). The verdicts are worked out from what the
+// window shows whenever they are asked for (normcheck::evaluate).
+struct NormCheckState {
+    norms::NormLoad file; // ok = false until read, or when it cannot be read
+    bool on = false;
+    QString temperatureConditions, temperatureRooms; // the chosen row of the file
+    norms::Zone zone = norms::Zone::Direct;
+    bool ownNoise = false; // the user's own noise limits instead of a row
+    QString noiseRooms;    // the chosen noise row of the file
+    std::array<QString, norms::kBands + 1> ownLevels; // as typed: 63 … 8000 Hz, dBA
+    bool correction = false;                          // −5 dB for ventilation equipment
+    QString permittedVx; // as typed, m/s; "" = the velocity is not checked
+};
+
 struct ModuleState {
     SelectionState selection;
     AirState air;
     ReportTexts report;
     JournalFlags journal;
     AcousticState acoustic;
+    NormCheckState norms;
 };
 
 } // namespace vindral

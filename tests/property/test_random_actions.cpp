@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cfloat>
@@ -35,7 +36,7 @@ namespace journal = vindral::journal;
 
 constexpr int kActions = 100'000;
 // A report writes a document with pictures: rarer than the other actions.
-constexpr int kReportEvery = 2'000;
+constexpr int kReportEvery = 500;
 
 // What a user types: numbers of each sign and size, 0 and "-0", empty and
 // blank texts, the limits of single precision, what is not a number, the
@@ -529,6 +530,8 @@ private:
             ++reports;
             const QString file = rec_.documents.back();
             EXPECT_TRUE(QFileInfo(file).isFile()) << str(file);
+            EXPECT_FALSE(reportFiles_.contains(file)) << "a report written over another";
+            reportFiles_.insert(file);
             EXPECT_TRUE(QFileInfo(file).absolutePath() == QDir(reportDir_).absolutePath())
                 << str(file);
         } else {
@@ -547,6 +550,7 @@ private:
     QStringList planned_; // boxes to type sensible values into next
     QStringList history_;
     QStringList resultsBefore_;
+    QSet<QString> reportFiles_;
     bool airJustRan_ = false;
     bool notChosen_ = false;
     Shadow shadow_;
@@ -577,6 +581,7 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
     EXPECT_GT(s.acousticRefusals, 100);
     EXPECT_GT(s.deletions, 100);
     EXPECT_GT(s.clearings, 100);
+    EXPECT_GE(s.reports, 10);
     std::printf("air rows %d, refused %d (air mode %d, pressure loss only %d); acoustic rows %d, "
                 "refused %d; reports %d; deletions %d, clearings %d\n",
                 s.airRows, s.airRefusals, s.airModeRuns, s.lossOnlyRuns, s.acousticRows,

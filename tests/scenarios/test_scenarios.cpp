@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using namespace fixture;
 
@@ -73,11 +75,19 @@ void expectSubset(const QJsonValue& expected, const QJsonValue& actual, const QS
 
 class Scenario : public ::testing::TestWithParam<const char*> {};
 
+// The norm file as shipped beside the program.
+QByteArray shippedNorms()
+{
+    QFile f(QString(VINDRAL_SOURCE_DIR) + "/data/norms/normy.txt");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TEST_P(Scenario, PrintsExpectedStates)
 {
     ProgramDir dir;
     dir.addStandardPictures();
     dir.writeCatalog(catalog());
+    dir.writeFile("norms/normy.txt", shippedNorms());
     const QString base = QString(VINDRAL_SOURCE_DIR) + "/tests/scenarios/" + GetParam();
     QFile expectedFile(base + ".expected.json");
     ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly));
@@ -99,7 +109,7 @@ TEST_P(Scenario, PrintsExpectedStates)
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
                          ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
-                                           "acoustics", "scheme_d"));
+                                           "acoustics", "scheme_d", "norms"));
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
@@ -144,6 +154,11 @@ TEST(Cli, ScriptErrorsStopWithLineNumber)
         {"choose Cmb_TipVR \"Нет такого\"\n", "line 1: "},
         {"select LstBx_Log 7\n", "line 1: "},
         {"type TxtBx_Ish_a \"unclosed\n", "line 1: "},
+        {"dump\nnorms temperature допустимые склады\n", "line 2: no temperature row"},
+        {"norms zone up\n", "line 1: norms zone takes in or out"},
+        {"norms noise\n", "line 1: norms noise takes 1 argument(s)"},
+        {"norms own 1 2 3\n", "line 1: norms own takes 9 argument(s)"},
+        {"norms loud\n", "line 1: unknown norms action loud"},
     };
     for (const Case& c : cases) {
         const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, c.script);
@@ -152,6 +167,37 @@ TEST(Cli, ScriptErrorsStopWithLineNumber)
         // nothing after the wrong line runs: at most the dumps before it
         EXPECT_LE(r.out.count('\n'), 1);
     }
+}
+
+TEST(Cli, CheckNormsIsInTheStateOnlyWhileSwitchedOn)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    dir.writeFile("norms/normy.txt", shippedNorms());
+    CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "dump\nnorms on\ndump\nnorms off\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_FALSE(QJsonDocument::fromJson(lines[0].toUtf8()).object().contains("check-norms"));
+    const QJsonObject on =
+        QJsonDocument::fromJson(lines[1].toUtf8()).object()["check-norms"].toObject();
+    EXPECT_EQ(on["temperature"].toObject()["rooms"],
+              "жилые, общественные, административно-бытовые");
+    EXPECT_EQ(on["verdicts"].toArray().size(), 0); // nothing calculated yet
+
+    // A broken norm file: the message names the file and the line; the check stays off.
+    dir.writeFile("norms/normy.txt", shippedNorms() + "шум | склады | 1 2 | 3 | И\n");
+    r = cli({"run", "--program-dir", dir.path(), "-"}, "norms on\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_FALSE(state.contains("check-norms"));
+    const QJsonArray messages = state["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    const QString text = messages[0].toObject()["text"].toString();
+    EXPECT_TRUE(text.startsWith("Файл норм \"" + dir.path() + "/norms/normy.txt\", строка "))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Проверка по нормам выключена; расчеты выполняются как обычно."));
 }
 
 TEST(Cli, QuotedWords)
@@ -190,6 +236,54 @@ TEST(Cli, CheckSummarisesAndReportsProblems)
     broken.writeCatalog(QByteArray("header\r\n1,2,3\r\n"));
     const CliRun b = cli({"check", "--program-dir", broken.path()});
     EXPECT_EQ(b.exitCode, 1);
+}
+
+TEST(Cli, ReportIsWrittenToTheReportDirAndShownInTheDump)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    QTemporaryDir reports;
+    const QString script = "choose Cmb_TipVR Решетки\n"
+                           "choose Cmb_VidVR \"Решетка Р 1\"\n"
+                           "choose Cmb_Tprzmr 200x100\n"
+                           "dump\n"
+                           "type Txt_Titl \"Офис: 2 этаж\"\n"
+                           "click Cmd_Word\n"
+                           "dump\n";
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "--report-dir",
+                          reports.path(), "-"},
+                         script.toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList states = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_TRUE(QJsonDocument::fromJson(states[0].toUtf8()).object()["report"].isNull());
+
+    const QJsonObject s = QJsonDocument::fromJson(states[1].toUtf8()).object();
+    const QJsonObject report = s["report"].toObject();
+    const QString file = report["file"].toString();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(reports.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("Офис_ 2 этаж ")) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(report["header_picture"], "jpg/shapka.png");
+    const QJsonArray paragraphs = report["paragraphs"].toArray();
+    ASSERT_GT(paragraphs.size(), 5);
+    EXPECT_EQ(paragraphs[1].toObject(), (QJsonObject{{"text", "Офис: 2 этаж"},
+                                                     {"picture", QJsonValue()},
+                                                     {"size", 16},
+                                                     {"bold", true},
+                                                     {"underline", true},
+                                                     {"align", "center"}}));
+    EXPECT_EQ(paragraphs[3].toObject()["picture"], "jpg/pic.jpg");
+    EXPECT_EQ(paragraphs[3].toObject()["text"], "");
+    EXPECT_EQ(paragraphs[4].toObject()["text"], "Воздухораспределитель: Решетка Р 1 200x100");
+    EXPECT_EQ(paragraphs.last().toObject()["align"], "left");
+    // The run came first (its journal row), then the fixture's stand-in
+    // pictures were reported as unreadable.
+    EXPECT_EQ(s["journal"].toArray().size(), 2);
+    const QJsonArray messages = s["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].toObject()["text"].toString().contains("shapka.png"));
 }
 
 } // namespace

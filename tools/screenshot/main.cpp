@@ -7,6 +7,8 @@
 //   type:NAME=TEXT        replaces the text of a text box as if typed
 //   select:NAME=ROW       list box row
 //   shot:FILE.png         saves a picture of the window
+//   shotof:NAME=FILE.png  saves a picture of one widget or dialog (NormDialog)
+//   hold:SECONDS          keeps the windows shown and working for a while
 // Message boxes are printed instead of shown. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -51,6 +54,13 @@ bool run(vindral::MainWindow& window, const QString& step)
     const int eq = rest.indexOf('=');
     const QString name = eq < 0 ? rest : rest.left(eq);
     const QString value = eq < 0 ? QString() : rest.mid(eq + 1);
+    if (verb == "hold") { // keeps the windows up, e.g. for a picture of the whole screen
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < rest.toInt() * 1000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return true;
+    }
     if (verb == "shot") {
         window.mirror();
         if (!window.grab().save(rest)) {
@@ -61,6 +71,18 @@ bool run(vindral::MainWindow& window, const QString& step)
         return true;
     }
     QWidget* w = window.controlWidget(name);
+    if (!w) // a widget the Form does not know: the norm button, the norm dialog's widgets
+        w = window.findChild<QWidget*>(name);
+    if (verb == "shotof" && w) {
+        window.mirror();
+        QApplication::processEvents();
+        if (!w->grab().save(value)) {
+            err << "cannot save " << value << "\n";
+            return false;
+        }
+        err << "saved " << value << "\n";
+        return true;
+    }
     if (!w) {
         err << "no control " << name << "\n";
         return false;
