@@ -165,7 +165,7 @@ private:
     // The picture of a document name, read once; null when it cannot be read.
     const Picture* picture(const QString& name);
     // The relation of a picture from the body or the header.
-    QString relate(std::vector<Media>& rels, const QString& name, const Picture* p);
+    QString relate(std::vector<Media>& rels, const Picture* p);
 
     void paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels);
     void runProperties(QXmlStreamWriter& x, const ReportParagraph& p);
@@ -199,7 +199,7 @@ const Picture* Builder::picture(const QString& name)
     return pictures_.back().second ? &*pictures_.back().second : nullptr;
 }
 
-QString Builder::relate(std::vector<Media>& rels, const QString&, const Picture* p)
+QString Builder::relate(std::vector<Media>& rels, const Picture* p)
 {
     for (const Media& m : rels)
         if (m.picture == p)
@@ -354,7 +354,7 @@ void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vect
     if (p.picture) {
         const Picture* pic = picture(*p.picture);
         if (pic) {
-            drawing(x, *pic, relate(rels, *p.picture, pic), *p.picture);
+            drawing(x, *pic, relate(rels, pic), *p.picture);
         } else {
             const auto path = resolvePicture(programDir_, *p.picture);
             text(x, missingPictureText(*p.picture, path && QFileInfo::exists(*path)));
