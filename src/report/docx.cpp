@@ -135,6 +135,14 @@ QString xmlSafe(const QString& text)
     return out;
 }
 
+// The line that stands in a picture's place when its file cannot be read.
+QString missingPictureText(const QString& picture, bool fileExists)
+{
+    return (fileExists ? QStringLiteral("Рисунок не читается: ")
+                       : QStringLiteral("Рисунок не найден: ")) +
+           picture;
+}
+
 struct Media {
     QString partName;   // "media/image1.jpeg"
     QString relationId; // in the part that shows it
@@ -682,13 +690,6 @@ std::optional<QByteArray> zipParts(const std::list<std::pair<QString, QByteArray
 }
 
 } // namespace
-
-QString missingPictureText(const QString& picture, bool fileExists)
-{
-    return (fileExists ? QStringLiteral("Рисунок не читается: ")
-                       : QStringLiteral("Рисунок не найден: ")) +
-           picture;
-}
 
 Package buildDocx(const ReportDocument& doc, const QString& programDir, const QDateTime& created)
 {
