@@ -93,7 +93,7 @@ std::optional<double> solidAngle(Window& w, const acoustics::Options& o)
         fields[p - 1] = w.catalog().text(layout::solidAngle(p), 1, sel.ModelIndex);
     const std::optional<double> omega = acoustics::omegaFromCatalog(fields, o.rawJetForm, sel.Pi);
     if (!omega) {
-        const int p = o.rawJetForm >= 2 && o.rawJetForm <= 4 ? o.rawJetForm : 1;
+        const int p = acoustics::solidAnglePosition(o.rawJetForm);
         w.message(kTitle, QString("Каталог не задает для этой модели телесный угол излучения "
                                   "звука: «%1» не является положительным числом (в каталоге "
                                   "десятичный разделитель — точка). Акустический расчет для "
