@@ -1,7 +1,8 @@
 // libFuzzer target: the catalog reader over arbitrary bytes. Whatever the
 // bytes, the reader either loads a catalog within the format's limits, whose
 // every cell reads back, or refuses with a message that says where; it reads
-// a file on disk exactly as the same bytes in memory.
+// a file on disk exactly as the same bytes in memory, and in ranges on
+// several threads exactly as on one.
 #include "catalog/catalog.h"
 #include "catalog/check.h"
 #include "catalog/layout.h"
@@ -147,8 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const CatalogLoad fromBytes = loadCatalogBytes(bytes, QStringLiteral("A/b"));
-    checkLoad(fromBytes);
+    const CatalogLoad reference = loadCatalogBytes(bytes, QStringLiteral("A/b"), 1);
+    checkLoad(reference);
+    // Cut into ranges read on their own threads, the outcome is the same: as
+    // many ranges as the bytes happen to say, so that cuts fall everywhere.
+    const int ranges = 2 + int(size % 7);
+    expectSame(loadCatalogBytes(bytes, QStringLiteral("A/b"), ranges), reference);
 
     const QString dir = scratchDir();
     const QString path = dir + QStringLiteral("/A/b");
@@ -157,8 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
             fault("cannot write the scratch file");
     }
-    const CatalogLoad fromFile = loadCatalogFile(path);
-    expectSame(fromFile, fromBytes);
+    // From the file, as start-up reads it, and cut otherwise.
+    expectSame(loadCatalogFile(path), reference);
+    const CatalogLoad fromFile = loadCatalogFile(path, 1 + int(size / 7 % 5));
+    expectSame(fromFile, reference);
 
     // The check of `vindral-cli check` on the same file.
     const CatalogCheck check = checkCatalog(dir);

@@ -48,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Sink sink;
     const int status =
         vindral::cli::runScript(QStringLiteral(VINDRAL_FUZZ_DATA_DIR), reportDir(), script, sink);
+    // Reports of this input are not kept.
+    QDir reports(reportDir());
+    for (const QString& file : reports.entryList(QDir::Files))
+        reports.remove(file);
     if (status == 0) {
         if (!sink.errs.isEmpty())
             fault("a diagnostic from a run that succeeded:", sink.errs.join('\n'));

@@ -9,6 +9,7 @@
 //   that the header rule asks for;
 // - addresses handed to the browser are web pages.
 #include "fixture.h"
+#include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
 #include "form/groups.h"
@@ -122,6 +123,8 @@ public:
                 << str(rec_.opened[k]);
     }
 
+    QSet<QString> clicked, typed, chosen; // controls the session used
+    QSet<QString> schemesJournalled;      // column 7 of the air rows
     int airRows = 0, airRefusals = 0, acousticRows = 0, acousticRefusals = 0, reports = 0,
         deletions = 0, clearings = 0, airModeRuns = 0, lossOnlyRuns = 0;
 
@@ -210,6 +213,7 @@ private:
     QString click(const QString& name)
     {
         EXPECT_TRUE(form_.click(name).ok) << str(name);
+        clicked.insert(name);
         return "click " + name;
     }
 
@@ -240,6 +244,7 @@ private:
             name = "Cmb_Tprzmr";
         const QString entry = pick(form_.control(name).items);
         EXPECT_TRUE(form_.choose(name, entry).ok) << str(name) << " " << str(entry);
+        chosen.insert(name);
         return "choose " + name + " " + entry;
     }
 
@@ -290,6 +295,7 @@ private:
     QString typeInto(const QString& box, const QString& text)
     {
         EXPECT_TRUE(form_.type(box, text).ok) << str(box);
+        typed.insert(box);
         return "type " + box + " \"" + text.left(40) + "\"";
     }
 
@@ -436,6 +442,7 @@ private:
             EXPECT_GE(cols[k].size(), journal::kAirWidths[k]) << "column " << k + 1;
         const bool airMode = form_.state().selection.SchemesOffered == 1.0f;
         (airMode ? airModeRuns : lossOnlyRuns)++;
+        schemesJournalled.insert(cols[6].trimmed());
         const QString p =
             text(airMode ? groups::resultBox(groups::Result::P) : groups::kLossOnlyResult);
         if (!warned) {
@@ -522,7 +529,8 @@ private:
     void checkReport(int messages, int documents)
     {
         QString row;
-        if (takeRow(false, &row)) {
+        const bool ran = takeRow(false, &row);
+        if (ran) {
             ++airRows;
             checkAirRow(row, messages > 0);
         }
@@ -536,7 +544,13 @@ private:
                 << str(file);
         } else {
             EXPECT_EQ(documents, 0);
-            EXPECT_GE(messages, 1) << "a report not written says why";
+            // A refused calculation or a failed write: one message (after
+            // a run with warnings, those come first).
+            if (ran) {
+                EXPECT_GE(messages, 1) << "a report not written says why";
+            } else {
+                expectRefused(messages);
+            }
         }
         expectJournalIsShadow();
     }
@@ -582,6 +596,21 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
     EXPECT_GT(s.deletions, 100);
     EXPECT_GT(s.clearings, 100);
     EXPECT_GE(s.reports, 10);
+    // Every control a user can use was used, and every scheme journalled.
+    for (const Control& c : vindral::designControls()) {
+        using K = ControlKind;
+        if (c.kind == K::Option || c.kind == K::Check || c.kind == K::Command ||
+            c.kind == K::Link) {
+            EXPECT_TRUE(s.clicked.contains(c.name)) << "never clicked: " << str(c.name);
+        } else if (c.kind == K::Combo) {
+            EXPECT_TRUE(s.chosen.contains(c.name)) << "never chosen: " << str(c.name);
+        } else if (c.kind == K::TextBox && !c.readOnly) {
+            EXPECT_TRUE(s.typed.contains(c.name)) << "never typed in: " << str(c.name);
+        }
+    }
+    for (const char* scheme : {"А", "Б", "В", "Г", "Д", "Ж", "-"})
+        EXPECT_TRUE(s.schemesJournalled.contains(QString::fromUtf8(scheme)))
+            << "no row of scheme " << scheme;
     std::printf("air rows %d, refused %d (air mode %d, pressure loss only %d); acoustic rows %d, "
                 "refused %d; reports %d; deletions %d, clearings %d\n",
                 s.airRows, s.airRefusals, s.airModeRuns, s.lossOnlyRuns, s.acousticRows,
