@@ -3,6 +3,7 @@
 #include "cli/state.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "journal/saving.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,16 @@ int runScript(const QString& programDir, const QString& reportDir, const QString
                 return 2;
             }
             r = form.select(w[1], index);
+        } else if (action == "save-journal" || action == "save-journal-csv") {
+            if (!need(2))
+                return 2;
+            const auto kind =
+                action == "save-journal" ? journal::FileKind::Text : journal::FileKind::Csv;
+            if (!journal::save(form, w[1], kind)) {
+                err(where + rec.messages.back().text);
+                return 3;
+            }
+            continue;
         } else {
             err(where + "unknown action " + action);
             return 2;

@@ -1,5 +1,6 @@
 #pragma once
-// The window's side effects on a desktop: message boxes and the browser.
+// The window's side effects on a desktop: message boxes, questions, the file
+// chooser and the browser.
 
 #include "form/environment.h"
 
@@ -19,11 +20,15 @@ public:
     void setBeforeMessage(std::function<void()> hook) { before_ = std::move(hook); }
 
     void message(const QString& title, const QString& text) override;
+    Answer question(const QString& title, const QString& text) override;
+    std::optional<FileChoice> chooseSaveFile(const QString& title, const QString& suggestedName,
+                                             const QStringList& filters) override;
     void open(const QString& address) override;
 
 private:
     QPointer<QWidget> parent_;
     std::function<void()> before_;
+    QString lastFolder_; // where the file chooser opens next
 };
 
 // Reports are not written yet, so nothing is handed to a word processor.

@@ -37,6 +37,12 @@ struct JournalFlags {
     int JournalCleared = 0;
 };
 
+// Which lines of the journal have been written to a file: lines are only
+// appended, so the saved ones are the first `savedLines`.
+struct JournalFile {
+    int savedLines = 0;
+};
+
 // The acoustic run's distance list.
 struct AcousticState {
     int CommaCount = 0;
@@ -48,6 +54,7 @@ struct ModuleState {
     ReportTexts report;
     JournalFlags journal;
     AcousticState acoustic;
+    JournalFile journalFile;
 };
 
 } // namespace vindral

@@ -141,6 +141,40 @@ TEST(Cli, ScriptErrorsStopWithLineNumber)
     }
 }
 
+TEST(Cli, SavesTheJournalAsTextAndCsv)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    QTemporaryDir out;
+    const QString text = out.filePath("журнал.txt"), csv = out.filePath("журнал.csv");
+    const QByteArray script = "choose Cmb_TipVR Решетки\nchoose Cmb_VidVR \"Решетка Р 1\"\n"
+                              "choose Cmb_Tprzmr 200x100\nclick Cmd_Start\n"
+                              "save-journal \"" +
+                              text.toUtf8() + "\"\nsave-journal-csv \"" + csv.toUtf8() +
+                              "\"\ndump\n";
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, script);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray journal = QJsonDocument::fromJson(r.out.toUtf8())["journal"].toArray();
+    ASSERT_EQ(journal.size(), 2);
+    QFile t(text), c(csv);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(t.readAll()),
+              journal[0].toString() + "\n" + journal[1].toString() + "\n");
+    const QStringList rows = QString::fromUtf8(c.readAll().mid(3)).split("\r\n");
+    ASSERT_EQ(rows.size(), 3); // two rows and the end of the last
+    EXPECT_TRUE(rows[0].startsWith("ВР;Типоразмер;КСД;")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith("Решетка Р 1;200x100;-;-;-;1000;А;")) << rows[1].toStdString();
+
+    // A file that cannot be written stops the script with its line and reason.
+    const CliRun bad =
+        cli({"run", "--program-dir", dir.path(), "-"},
+            "dump\nsave-journal \"" + out.filePath("нет/j.txt").toUtf8() + "\"\ndump\n");
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_TRUE(bad.err.startsWith("line 2: Журнал не сохранен")) << bad.err.toStdString();
+    EXPECT_EQ(bad.out.count('\n'), 1);
+}
+
 TEST(Cli, QuotedWords)
 {
     QStringList w;
