@@ -25,6 +25,7 @@ test: build
 
 bench: build
 	$(BUILD)/bench/catalog_load
+	$(BUILD)/bench/sizes_table
 
 # The package is built in a folder of its own with Debian's hardening flags,
 # whatever the development build's settings are, then checked with lintian.

@@ -1,5 +1,6 @@
 #include "cli/runner.h"
 
+#include "cli/sizes.h"
 #include "cli/state.h"
 #include "form/environment.h"
 #include "form/form.h"
@@ -32,11 +33,54 @@ void out(const QString& text)
 int usage()
 {
     err("usage: vindral-cli run [--program-dir DIR] [--locale NAME] [--report-dir DIR] SCRIPT\n"
+        "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
+        "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
+        "                         [--range-length FROM:TO:STEP]\n"
+        "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
         "       vindral-cli check [--program-dir DIR]");
     return 2;
 }
 
-int runScript(const QString& programDir, const QString& reportDir, const QString& scriptPath)
+// The place of `name` among three option names, -1 when it is none of them.
+int indexOf(const QString (&names)[3], const QString& name)
+{
+    for (int k = 0; k < 3; ++k)
+        if (names[k] == name)
+            return k;
+    return -1;
+}
+
+// What `sizes` prints after the script: the ranges and limits given.
+struct SizesOptions {
+    bool csv = false;
+    std::optional<sizes::Range> a, b, length;
+    sizes::Limits limits;
+};
+
+// Prints the size table of the state the script reached; 4 when it cannot be made.
+int printSizes(const Form& form, const SizesOptions& o)
+{
+    sizes::Request request = sizes::defaultRequest(form);
+    request.a = o.a.value_or(request.a);
+    request.b = o.b.value_or(request.b);
+    request.length = o.length.value_or(request.length);
+    const sizes::Table table = sizes::calculate(form, request, o.limits);
+    if (table.refusal) {
+        err(*table.refusal);
+        return 4;
+    }
+    if (o.csv) {
+        const QByteArray csv = sizesCsv(table);
+        fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+        fflush(stdout);
+    } else {
+        out(sizesJson(table, o.limits));
+    }
+    return 0;
+}
+
+int runScript(const QString& programDir, const QString& reportDir, const QString& scriptPath,
+              const SizesOptions* sizesOptions = nullptr)
 {
     QString script;
     if (scriptPath == "-") {
@@ -132,6 +176,8 @@ int runScript(const QString& programDir, const QString& reportDir, const QString
             return 2;
         }
     }
+    if (sizesOptions)
+        return printSizes(form, *sizesOptions);
     if (!dumped)
         out(stateJson(form, rec));
     return 0;
@@ -184,6 +230,11 @@ int main(const QStringList& args, const QString& executableDir)
         return usage();
     const QString command = args[0];
     QString programDir = executableDir, locale, reportDir, script;
+    // `sizes` only: option texts, read once the locale is set.
+    bool csv = false;
+    QString ranges[3], limits[3];
+    const QString rangeOptions[3] = {"--range-a", "--range-b", "--range-length"};
+    const QString limitOptions[3] = {"--max-dp", "--max-vx", "--max-lpa"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&](QString* target) {
@@ -201,6 +252,14 @@ int main(const QStringList& args, const QString& executableDir)
         } else if (a == "--report-dir") {
             if (!value(&reportDir))
                 return usage();
+        } else if (command == "sizes" && a == "--csv") {
+            csv = true;
+        } else if (command == "sizes" && indexOf(rangeOptions, a) >= 0) {
+            if (!value(&ranges[indexOf(rangeOptions, a)]))
+                return usage();
+        } else if (command == "sizes" && indexOf(limitOptions, a) >= 0) {
+            if (!value(&limits[indexOf(limitOptions, a)]))
+                return usage();
         } else if (script.isEmpty() && (a == "-" || !a.startsWith("--"))) {
             script = a;
         } else {
@@ -213,6 +272,40 @@ int main(const QStringList& args, const QString& executableDir)
         if (script.isEmpty())
             return usage();
         return runScript(programDir, reportDir, script);
+    }
+    if (command == "sizes") {
+        if (script.isEmpty())
+            return usage();
+        SizesOptions o;
+        o.csv = csv;
+        QString error;
+        std::optional<sizes::Range>* targets[3] = {&o.a, &o.b, &o.length};
+        const QString names[3] = {"A", "B", "Длина"};
+        for (int k = 0; k < 3; ++k) {
+            if (ranges[k].isEmpty())
+                continue;
+            const QStringList parts = ranges[k].split(':');
+            sizes::Range r;
+            if (parts.size() != 3) {
+                err(rangeOptions[k] + " takes FROM:TO:STEP");
+                return 2;
+            }
+            if (!sizes::readRange(parts[0], parts[1], parts[2], names[k], &r, &error)) {
+                err(error);
+                return 2;
+            }
+            *targets[k] = r;
+        }
+        std::optional<double>* limitTargets[3] = {&o.limits.loss, &o.limits.velocity,
+                                                  &o.limits.level};
+        const QString limitNames[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
+        for (int k = 0; k < 3; ++k)
+            if (!limits[k].isEmpty() &&
+                !sizes::readLimit(limits[k], limitNames[k], limitTargets[k], &error)) {
+                err(error);
+                return 2;
+            }
+        return runScript(programDir, reportDir, script, &o);
     }
     if (command == "check")
         return printCatalogCheck(programDir);

@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "pictureview.h"
 #include "plotview.h"
+#include "sizesdialog.h"
 #include "ui_mainwindow.h"
 
 #include "form/groups.h"
@@ -221,7 +222,11 @@ void MainWindow::bindEvents()
         if (!w)
             continue;
         const QString name = c.name;
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (name == "Cmd_Podbor") {
+            // The size table is a dialog of the view; what it calculates is the core's.
+            connect(qobject_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
+                    &MainWindow::openSizeTable);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             connect(button, &QAbstractButton::clicked, this,
                     [this, name] { deliver(form_.click(name)); });
         } else if (auto* box = qobject_cast<QComboBox*>(w)) {
@@ -271,6 +276,13 @@ void MainWindow::addJournalActions()
     add("Сохранить как текст…", QKeySequence::Save, [save] { save(journal::FileKind::Text); });
     add("Сохранить в CSV…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [save] { save(journal::FileKind::Csv); });
+}
+
+void MainWindow::openSizeTable()
+{
+    SizesDialog dialog(form_, this);
+    dialog.exec();
+    mirror();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

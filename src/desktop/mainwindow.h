@@ -49,6 +49,8 @@ private:
     void bindEvents();
     // The journal list's context menu and keys: copy, save as text or CSV.
     void addJournalActions();
+    // Click of Cmd_Podbor: the size table dialog.
+    void openSizeTable();
     void applyFonts();
     void deliver(const EventResult& result);
     void mirrorControl(const Control& c, QWidget* w);

@@ -82,6 +82,14 @@ QByteArray textFile(const QStringList& lines)
     return out;
 }
 
+QString csvRecord(const QStringList& fields)
+{
+    QStringList out;
+    for (const QString& f : fields)
+        out << csvField(f);
+    return out.join(';');
+}
+
 QStringList csvFields(const QString& line, const QString& header)
 {
     if (isHeader(line))
@@ -101,10 +109,7 @@ QByteArray csvFile(const QStringList& lines)
     for (const QString& line : lines) {
         if (isHeader(line))
             header = line;
-        QStringList fields = csvFields(line, header);
-        for (QString& f : fields)
-            f = csvField(f);
-        out += fields.join(';').toUtf8() + "\r\n";
+        out += csvRecord(csvFields(line, header)).toUtf8() + "\r\n";
     }
     return out;
 }

@@ -24,6 +24,10 @@ QByteArray textFile(const QStringList& lines);
 // shown. A line that fits neither header is one field.
 QByteArray csvFile(const QStringList& lines);
 
+// One CSV record of fields (no line end): ";" between, quoted where needed,
+// a field a spreadsheet would take for a formula written as text.
+QString csvRecord(const QStringList& fields);
+
 // The fields of one line, as csvFile cuts it under `header`.
 QStringList csvFields(const QString& line, const QString& header);
 
