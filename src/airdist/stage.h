@@ -7,6 +7,7 @@
 // and define them in airdist/scheme_<letter>.cpp (see CONTRIBUTING.md).
 
 #include "airdist/plot.h"
+#include "airdist/trajectory.h"
 
 #include <QString>
 
@@ -77,14 +78,45 @@ struct SchemeAInput : StageInput {
 };
 StageOutput schemeA(const SchemeAInput& in);
 
-// Scheme Б: an inclined jet (scheme_b.cpp).
+// Scheme Б: an inclined jet (scheme_b.cpp). It draws its trajectory, whose
+// numbers `show` writes as the result boxes do.
+struct SchemeBInput : StageInput {
+    NumberFormat show;
+};
+StageOutput schemeB(const SchemeBInput& in);
 
 // Scheme В: the reverse flow through the occupied zone (scheme_v.cpp).
+StageOutput schemeV(const StageInput& in);
 
 // Scheme Г: a jet directed down into the occupied zone (scheme_g.cpp).
+// Scheme codes of one jet-form position, for schemes Г and Д.
+enum class CodeG { None, G, GNV }; // "Г", "ГНВ"
+enum class CodeD { None, D, DSV }; // "Д" (ceiling only), "ДСВ" (ceiling or below)
+CodeG schemeCodeG(const QString& text);
+CodeD schemeCodeD(const QString& text);
+enum class CeilingBan { None, Group1, Group2 }; // models not to be mounted on the ceiling
+CeilingBan schemeGCeilingBan(const QString& modelName);
+struct SchemeGInput : StageInput {
+    CeilingBan ban = CeilingBan::None;
+    float velCoefFlat = 0;   // 0 = the row has no flat-jet data
+    int jetForm = 1;         // selected jet-form option 1..4, frame or not
+    double slotLengthMm = 0; // leading number of TxtBx_Dlina
+    CodeG code[4] = {};      // by jet-form position
+};
+StageOutput schemeG(const SchemeGInput& in);
 
 // Scheme Д: a ceiling jet from a device at or near the ceiling (scheme_d.cpp).
+struct SchemeDInput : StageInput {
+    bool hTextsEqual = false; // the texts of h and h0 are the same characters
+    int jetForm = 1;          // selected jet-form option 1..4, frame or not
+    CodeD code[4] = {};       // by jet-form position
+};
+StageOutput schemeD(const SchemeDInput& in);
 
 // Scheme Ж: a vertical jet and a ceiling jet from the ceiling (scheme_j.cpp).
+struct SchemeJInput : StageInput {
+    std::optional<double> ceilingJetCoef; // none: the device has no ceiling jet
+};
+StageOutput schemeJ(const SchemeJInput& in);
 
 } // namespace vindral::airdist

@@ -113,7 +113,7 @@ airdist::SupplyInput supplyInput(const Window& w, SizeEntry entry)
     const selection::EffectiveSelection sel = selection::effectiveSelection(w);
     airdist::SupplyInput in;
     in.entry = entry;
-    in.halfSections = modelName.mid(1, 3) == "ЗУК";
+    in.halfSections = halfSections(c, m);
     in.series = seriesOf(modelName);
     in.outletArea = c.real(layout::kOutletArea, r, m);
     in.refArea = c.real(layout::kRefArea, r, m);

@@ -10,15 +10,15 @@ Stage stageOf(airdist::Scheme scheme)
     case Scheme::A:
         return stageA;
     case Scheme::B:
-        return nullptr;
+        return stageB;
     case Scheme::V:
-        return nullptr;
+        return stageV;
     case Scheme::G:
-        return nullptr;
+        return stageG;
     case Scheme::D:
-        return nullptr;
+        return stageD;
     case Scheme::J:
-        return nullptr;
+        return stageJ;
     }
     return nullptr;
 }

@@ -33,7 +33,8 @@ QString entryName(SizeEntry entry)
 bool offersNothingKnowingly(int field, const QString& code)
 {
     static const QRegularExpression number(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)");
-    return code.isEmpty() || isAbsent(code) || (field == layout::kCeilingJetCoef && code == "N") ||
+    return code.isEmpty() || isAbsent(code) ||
+           (field == layout::kCeilingJetCoef && noCeilingJet(code)) ||
            number.match(code).hasMatch();
 }
 

@@ -23,9 +23,19 @@ bool schemeOffered(const Catalog& catalog, airdist::Scheme scheme, int position,
                            catalog.text(layout::schemeCode(position, int(scheme)), row, model));
 }
 
+bool halfSections(const Catalog& catalog, int model)
+{
+    return catalog.modelText(layout::kModelName, model).mid(1, 3) == "ЗУК";
+}
+
 bool isAbsent(const QString& text)
 {
     return text == layout::kAbsent;
+}
+
+bool noCeilingJet(const QString& text)
+{
+    return isAbsent(text) || text == "N";
 }
 
 std::optional<QString> pictureFile(const QString& programDir, const QString& fileName)

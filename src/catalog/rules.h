@@ -22,8 +22,16 @@ SizeEntry sizeEntry(const Catalog& catalog, int model);
 bool schemeOffered(const Catalog& catalog, airdist::Scheme scheme, int position, int row,
                    int model);
 
+// A length-entered device of the "ЗУК" series (characters 2 to 4 of the model
+// name) comes in 500-mm sections, any other in 1000-mm ones.
+bool halfSections(const Catalog& catalog, int model);
+
 // A text field holding "n": what it describes is absent.
 bool isAbsent(const QString& text);
+
+// The ceiling-jet coefficient field (scheme Ж) marks a device without a
+// ceiling jet by "n" or "N".
+bool noCeilingJet(const QString& text);
 
 // "jpg/<fileName>" when it names a file in the program's picture folder.
 // Picture names come from the catalog: a name with a folder or ".." in it is

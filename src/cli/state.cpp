@@ -97,6 +97,29 @@ QJsonArray takeOpened(Recorder& rec)
     return out;
 }
 
+// The last report as the runner shows it: the document as built and the
+// file it was written to.
+QJsonValue reportJson(const ReportTexts& report)
+{
+    if (!report.document)
+        return QJsonValue();
+    QJsonArray paragraphs;
+    for (const ReportParagraph& p : report.document->paragraphs)
+        paragraphs.append(QJsonObject{
+            {"text", p.text},
+            {"picture", p.picture ? QJsonValue(*p.picture) : QJsonValue()},
+            {"size", p.size},
+            {"bold", p.bold},
+            {"underline", p.underline},
+            {"align", p.align == ReportAlign::Center ? "center" : "left"},
+        });
+    return QJsonObject{
+        {"file", report.documentFile.isEmpty() ? QJsonValue() : QJsonValue(report.documentFile)},
+        {"header_picture", report.document->headerPicture},
+        {"paragraphs", paragraphs},
+    };
+}
+
 } // namespace
 
 QString stateJson(const Form& form, Recorder& rec)
@@ -122,7 +145,7 @@ QString stateJson(const Form& form, Recorder& rec)
         {"opened", takeOpened(rec)},
         {"journal", QJsonArray::fromStringList(journal::lines(form))},
         {"plot", plotJson(form.plot())},
-        {"report", QJsonValue()}, // no report is written yet
+        {"report", reportJson(s.report)},
     };
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }

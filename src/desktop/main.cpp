@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&qtTexts);
 
     vindral::QtDialogs dialogs;
-    vindral::NoDocumentOpener documents;
+    vindral::DesktopDocumentOpener documents;
     vindral::SystemClock clock;
     vindral::Form form(vindral::programDirOf(QCoreApplication::applicationFilePath()),
                        vindral::Environment{dialogs, dialogs, documents, clock, QString()});

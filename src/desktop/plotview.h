@@ -18,10 +18,18 @@ public:
     void setPlot(const std::optional<airdist::Plot>& plot);
     const std::optional<airdist::Plot>& plot() const { return plot_; }
 
+    // Where a text item of the plot is painted: its top-left corner at the
+    // item's position, a little off the line it labels, moved inside the box
+    // where it would stick out (and cut short with "…" where the box is
+    // narrower than the text). Empty for an item that is not a text.
+    QRectF textRect(const airdist::PlotItem& item) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPointF toWidget(double x, double y) const;
+
     std::optional<airdist::Plot> plot_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The window's side effects on a desktop: message boxes, questions, the file
-// chooser and the browser.
+// chooser, the browser and the word processor.
 
 #include "form/environment.h"
 
@@ -31,10 +31,10 @@ private:
     QString lastFolder_; // where the file chooser opens next
 };
 
-// Reports are not written yet, so nothing is handed to a word processor.
-class NoDocumentOpener : public DocumentOpener {
+// Hands a report file to the desktop's default application for its type.
+class DesktopDocumentOpener : public DocumentOpener {
 public:
-    bool openDocument(const QString&) override { return false; }
+    bool openDocument(const QString& file) override;
 };
 
 } // namespace vindral

@@ -1,5 +1,6 @@
 #include "form/form.h"
 
+#include "acousticrun/acousticrun.h"
 #include "airdist/scheme.h"
 #include "airrun/airrun.h"
 #include "catalog/layout.h"
@@ -9,6 +10,7 @@
 #include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "reportrun/reportrun.h"
 #include "selection/selection.h"
 
 #include <QDir>
@@ -48,13 +50,8 @@ Form::Form(QString programDir, Environment environment)
     c["Cmd_DelStr"] = [this] { journal::deleteLine(*this); };
     c["Cmd_Clear"] = [this] { journal::clear(*this); };
     c["Cmd_Start"] = [this] { airrun::run(*this); };
-    // Not built yet: say so rather than leave a button that does nothing.
-    c["Cmd_StartAkust"] = [this] {
-        message("Расчет акустики", "Акустический расчет в этой версии программы не выполняется.");
-    };
-    c["Cmd_Word"] = [this] {
-        message("Отчет", "Создание отчета в этой версии программы не выполняется.");
-    };
+    c["Cmd_StartAkust"] = [this] { acousticrun::run(*this); };
+    c["Cmd_Word"] = [this] { reportrun::makeReport(*this); };
 
     // What typing in each box runs.
     auto& t = changeHandlers_;

@@ -2,7 +2,13 @@
 // The window's module variables, grouped by who writes them. Handlers reach
 // them through Window::state().
 
+#include "acoustics/distances.h"
+#include "journal/report_document.h"
+
 #include <QString>
+
+#include <array>
+#include <optional>
 
 namespace vindral {
 
@@ -29,6 +35,10 @@ struct AirState {
 // Texts of the last air-distribution run that the report prints.
 struct ReportTexts {
     QString ReportSize, ReportBox, ReportJetForm, ReportFlowReg, ReportScheme, ReportSchemePicture;
+    // The last document "Создать отчет" made, and the file it was written to
+    // ("" when writing it failed).
+    std::optional<ReportDocument> document;
+    QString documentFile;
 };
 
 // The journal's header rule.
@@ -43,9 +53,13 @@ struct JournalFile {
     int savedLines = 0;
 };
 
-// The acoustic run's distance list.
+// What the last acoustic run kept: its distance list and the flow
+// regulator's noise index.
 struct AcousticState {
     int CommaCount = 0;
+    std::array<int, acoustics::kMaxDistances + 1> CommaPos{};    // [0] unused
+    std::array<float, acoustics::kMaxDistances + 1> Distances{}; // m, [1 … CommaCount + 1]
+    float RegNoiseIndex = 0;
 };
 
 struct ModuleState {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <memory>
 
 namespace fixture {
@@ -32,9 +34,18 @@ inline std::vector<const char*> resultBoxes()
     return boxes;
 }
 
-inline vindral::Environment recordingEnvironment(Recording& rec)
+// Reports of the test windows go to one folder per test program, removed at
+// its end.
+inline QString testReportDir()
 {
-    return vindral::Environment{rec, rec, rec, testClock(), QString()};
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+inline vindral::Environment recordingEnvironment(Recording& rec,
+                                                 const QString& reportDir = testReportDir())
+{
+    return vindral::Environment{rec, rec, rec, testClock(), reportDir};
 }
 
 class Window {

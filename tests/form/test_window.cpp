@@ -222,16 +222,6 @@ TEST(Panels, EveryInputChangeClearsResults)
     }
 }
 
-TEST(Commands, NotYetBuiltSaySo)
-{
-    Window w(demo());
-    w.click("Cmd_StartAkust");
-    w.click("Cmd_Word");
-    ASSERT_EQ(w.rec.messages.size(), 2u);
-    EXPECT_TRUE(w.rec.messages[0].text.contains("не выполняется"));
-    EXPECT_EQ(w.journal().size(), 1);
-}
-
 TEST(Panels, PressureOnlyFlowChangeClearsLoss)
 {
     Window w(demo());

@@ -5,14 +5,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using namespace fixture;
 
 namespace {
+
+// Acoustic data of jet-form position 1 without box: a = 10, b = 20 in every
+// band, so that L0 = 1000 m³/h gives Lw = 50 dB.
+void addAcousticData(Record& r)
+{
+    for (int i = 0; i < 8; ++i) {
+        r.rows[0].set(layout::acoustic(1, false, layout::AcousticSet::FlowSlope, i), "10");
+        r.rows[0].set(layout::acoustic(1, false, layout::AcousticSet::LevelConst, i), "20");
+    }
+}
 
 std::vector<Record> catalog()
 {
@@ -20,7 +32,9 @@ std::vector<Record> catalog()
     Record grille = listModel("Решетка Р 1", "Решетки");
     Record valve = listModel("Клапан К 200", "Клапаны", {"2", "", "", "", "", ""}, {"d200"});
     valve.rows[0].set(layout::kRefArea, "0.125").set(layout::zetaNoBox(1), "2.5");
-    Record grille2 = listModel("Решетка Р 2", "Решетки");
+    addAcousticData(grille);
+    addAcousticData(valve);
+    Record grille2 = listModel("Решетка Р 2", "Решетки", {"А", "Б", "В", "", "", ""});
     return {diffuser, grille, valve, grille2};
 }
 
@@ -87,7 +101,8 @@ TEST_P(Scenario, PrintsExpectedStates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
-                         ::testing::Values("startup", "scheme_a", "pressure_only"));
+                         ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
+                                           "acoustics", "scheme_d"));
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
@@ -281,6 +296,54 @@ TEST(Cli, CheckSummarisesAndReportsProblems)
     broken.writeCatalog(QByteArray("header\r\n1,2,3\r\n"));
     const CliRun b = cli({"check", "--program-dir", broken.path()});
     EXPECT_EQ(b.exitCode, 1);
+}
+
+TEST(Cli, ReportIsWrittenToTheReportDirAndShownInTheDump)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    QTemporaryDir reports;
+    const QString script = "choose Cmb_TipVR Решетки\n"
+                           "choose Cmb_VidVR \"Решетка Р 1\"\n"
+                           "choose Cmb_Tprzmr 200x100\n"
+                           "dump\n"
+                           "type Txt_Titl \"Офис: 2 этаж\"\n"
+                           "click Cmd_Word\n"
+                           "dump\n";
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "--report-dir",
+                          reports.path(), "-"},
+                         script.toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList states = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_TRUE(QJsonDocument::fromJson(states[0].toUtf8()).object()["report"].isNull());
+
+    const QJsonObject s = QJsonDocument::fromJson(states[1].toUtf8()).object();
+    const QJsonObject report = s["report"].toObject();
+    const QString file = report["file"].toString();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(reports.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("Офис_ 2 этаж ")) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(report["header_picture"], "jpg/shapka.png");
+    const QJsonArray paragraphs = report["paragraphs"].toArray();
+    ASSERT_GT(paragraphs.size(), 5);
+    EXPECT_EQ(paragraphs[1].toObject(), (QJsonObject{{"text", "Офис: 2 этаж"},
+                                                     {"picture", QJsonValue()},
+                                                     {"size", 16},
+                                                     {"bold", true},
+                                                     {"underline", true},
+                                                     {"align", "center"}}));
+    EXPECT_EQ(paragraphs[3].toObject()["picture"], "jpg/pic.jpg");
+    EXPECT_EQ(paragraphs[3].toObject()["text"], "");
+    EXPECT_EQ(paragraphs[4].toObject()["text"], "Воздухораспределитель: Решетка Р 1 200x100");
+    EXPECT_EQ(paragraphs.last().toObject()["align"], "left");
+    // The run came first (its journal row), then the fixture's stand-in
+    // pictures were reported as unreadable.
+    EXPECT_EQ(s["journal"].toArray().size(), 2);
+    const QJsonArray messages = s["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].toObject()["text"].toString().contains("shapka.png"));
 }
 
 } // namespace

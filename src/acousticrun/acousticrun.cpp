@@ -1,0 +1,181 @@
+// The run of "Расчет акустики": precondition, inputs, the configured device's
+// coefficients, the solid angle, then the levels and the journal row.
+#include "acousticrun/acousticrun.h"
+
+#include "acoustics/results.h"
+#include "catalog/layout.h"
+#include "catalog/rules.h"
+#include "form/groups.h"
+#include "form/numbers.h"
+#include "form/panels.h"
+#include "journal/journal.h"
+#include "selection/selection.h"
+
+namespace vindral::acousticrun {
+
+namespace {
+
+QString notANumber(const QString& shownName, const QString& text)
+{
+    return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
+                   "разделитель — %3.")
+        .arg(shownName, text, numbers::decimalSeparatorName());
+}
+
+// Reads a box in the user's number format; a text that is not a number
+// refuses the run with a message naming the input.
+bool readBox(Window& w, const QString& box, const QString& shownName, double* value)
+{
+    const QString text = w.control(box).text;
+    const std::optional<double> v = numbers::readRegional(text);
+    if (!v) {
+        w.message(kTitle, notANumber(shownName, text));
+        return false;
+    }
+    *value = *v;
+    return true;
+}
+
+acoustics::Options options(const Window& w)
+{
+    const selection::EffectiveSelection sel = selection::effectiveSelection(w);
+    acoustics::Options o;
+    o.jetForm = sel.jetFormShown ? sel.jetForm : 0;
+    o.rawJetForm = sel.rawJetForm;
+    o.box = sel.box;
+    o.flowReg = sel.flowReg;
+    return o;
+}
+
+// The chosen coefficient set and the regulator's noise index at (row, model).
+void deviceCoefficients(const Window& w, const acoustics::Options& o, SizeEntry entry,
+                        acoustics::PowerInput* in)
+{
+    const Catalog& c = w.catalog();
+    const int r = w.state().selection.SizeIndex, m = w.state().selection.ModelIndex;
+    const acoustics::SetChoice set = acoustics::chooseSet(o);
+    for (int i = 0; i < acoustics::kBands; ++i) {
+        using layout::AcousticSet;
+        const auto field = [&](AcousticSet s) {
+            return c.real(layout::acoustic(set.jetForm, set.withBox, s, i), r, m);
+        };
+        in->set.a[i] = field(AcousticSet::FlowSlope);
+        in->set.b[i] = field(AcousticSet::LevelConst);
+        in->set.c[i] = field(AcousticSet::AreaConst);
+    }
+    acoustics::RegNoiseTable t;
+    for (int p = 1; p <= 4; ++p) {
+        t.gate[p - 1] = c.real(layout::flowRegFactor(1, p), r, m);
+        for (int q = 1; q <= 5; ++q)
+            t.index[q - 1][p - 1] = c.integer(layout::regNoise(q, p), r, m);
+    }
+    t.noFlowRegulator = isAbsent(c.text(layout::flowRegCaption(1), r, m));
+    in->RegNoiseIndex = acoustics::regNoiseIndex(o, t, entry);
+}
+
+// The solid angle of radiation; a message and nothing when it cannot be had.
+std::optional<double> solidAngle(Window& w, const acoustics::Options& o)
+{
+    const SelectionState& sel = w.state().selection;
+    if (sel.SchemesOffered == 1.0f) {
+        const std::optional<airdist::Scheme> scheme = selectedScheme(w);
+        if (!scheme) {
+            w.message(kTitle, "Схема подачи воздуха не выбрана. Выберите схему.");
+            return std::nullopt;
+        }
+        const bool atCeiling = w.control(groups::inputBox(airdist::Input::H0)).text ==
+                               w.control(groups::inputBox(airdist::Input::H)).text;
+        return acoustics::omegaOfScheme(*scheme, atCeiling, sel.Pi);
+    }
+    // Row 1 of a model without schemes gives it, in π, as a catalog number.
+    std::array<QString, 4> fields;
+    for (int p = 1; p <= 4; ++p)
+        fields[p - 1] = w.catalog().text(layout::solidAngle(p), 1, sel.ModelIndex);
+    const std::optional<double> omega = acoustics::omegaFromCatalog(fields, o.rawJetForm, sel.Pi);
+    if (!omega) {
+        const int p = o.rawJetForm >= 2 && o.rawJetForm <= 4 ? o.rawJetForm : 1;
+        w.message(kTitle, QString("Каталог не задает для этой модели телесный угол излучения "
+                                  "звука: «%1» не является положительным числом (в каталоге "
+                                  "десятичный разделитель — точка). Акустический расчет для "
+                                  "нее невозможен.")
+                              .arg(fields[p - 1]));
+    }
+    return omega;
+}
+
+} // namespace
+
+bool run(Window& w)
+{
+    const SelectionState& sel = w.state().selection;
+    const bool airMode = sel.SchemesOffered == 1.0f;
+    if (airMode && w.control(groups::resultBox(groups::Result::P)).text.isEmpty()) {
+        w.message("Воздухораспределение не посчитано",
+                  "Необходимо произвести расчет воздухораспределения");
+        return false;
+    }
+    if (!sel.modelChosen || sel.ModelIndex <= 0) {
+        w.message(kTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
+                          "типоразмер воздухораспределителя.");
+        return false;
+    }
+    const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
+    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0) {
+        w.message(kTitle, "Типоразмер не выбран. Выберите типоразмер воздухораспределителя "
+                          "из списка.");
+        return false;
+    }
+
+    acoustics::Inputs in;
+    const QString flowBox = airMode ? groups::inputBox(airdist::Input::L0) : groups::kLossOnlyFlow;
+    double* const room[3] = {&in.r1, &in.r2, &in.r3};
+    for (int k = 0; k < 3; ++k)
+        if (!readBox(w, groups::kAcousticInputs[k], "Размеры помещения", room[k]))
+            return false;
+    if (!readBox(w, "TxtBx_NVR", "Кол-во ВР", &in.n) || !readBox(w, flowBox, "L0", &in.power.flow))
+        return false;
+    in.power.entry = entry;
+    if (entry == SizeEntry::WidthHeight && (!readBox(w, groups::kSizeA, "A", &in.power.sizeA) ||
+                                            !readBox(w, groups::kSizeB, "B", &in.power.sizeB)))
+        return false;
+    if (entry == SizeEntry::Length && !readBox(w, groups::kLength, "Длина", &in.power.length))
+        return false;
+    in.power.halfSections = halfSections(w.catalog(), sel.ModelIndex);
+    in.roomType = w.control(groups::kRoomType).selected;
+    in.distanceText = w.control("TxtBx_SpskR").text;
+
+    const acoustics::Options o = options(w);
+    deviceCoefficients(w, o, entry, &in.power);
+    const std::optional<double> omega = solidAngle(w, o);
+    if (!omega)
+        return false;
+    in.omega = *omega;
+
+    const acoustics::Outcome out = acoustics::calculate(in);
+    if (out.refusal) {
+        w.message(kTitle, *out.refusal);
+        return false;
+    }
+
+    for (int i = 0; i < acoustics::kLevels; ++i)
+        w.setCaption(groups::kBandLabels[i], out.captions[i]);
+    AcousticState& kept = w.state().acoustic;
+    kept.CommaCount = out.distances.CommaCount;
+    kept.CommaPos = out.distances.CommaPos;
+    kept.Distances = out.distances.Distances;
+    kept.RegNoiseIndex = in.power.RegNoiseIndex;
+
+    acoustics::RowTexts row;
+    row.flow = w.control(flowBox).text;
+    row.r1 = w.control(groups::kAcousticInputs[0]).text;
+    row.r2 = w.control(groups::kAcousticInputs[1]).text;
+    row.r3 = w.control(groups::kAcousticInputs[2]).text;
+    row.roomType = in.roomType;
+    row.n = w.control("TxtBx_NVR").text;
+    row.distances = out.distances.text;
+    row.captions = out.captions;
+    journal::appendAcousticRow(w, acoustics::AcousticRow(row));
+    return true;
+}
+
+} // namespace vindral::acousticrun

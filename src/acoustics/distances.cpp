@@ -1,0 +1,54 @@
+#include "acoustics/distances.h"
+
+#include "numbers/localefree.h"
+
+namespace vindral::acoustics {
+
+namespace {
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+DistanceList parseDistances(const QString& text)
+{
+    DistanceList list;
+    list.text = trimBlanks(text);
+    const QString& s = list.text;
+    for (qsizetype p = 0; p < s.size(); ++p) {
+        if (s[p] != ',')
+            continue;
+        ++list.CommaCount;
+        if (list.CommaCount <= kMaxDistances)
+            list.CommaPos[list.CommaCount] = int(p + 1);
+    }
+    if (list.tooMany())
+        return list;
+    // Item i runs from after comma i − 1 to before comma i (1-based positions).
+    for (int i = 1; i <= list.items(); ++i) {
+        const qsizetype from = i == 1 ? 0 : list.CommaPos[i - 1];
+        const qsizetype to = i <= list.CommaCount ? list.CommaPos[i] - 1 : s.size();
+        list.Distances[i] = float(numbers::readPoint(QStringView(s).mid(from, to - from)).value);
+    }
+    return list;
+}
+
+double invR2Sum(const DistanceList& list)
+{
+    double sum = 0;
+    for (int k = 1; k <= list.items() && k <= kMaxDistances; ++k) {
+        const double r = list.Distances[k];
+        sum += 1.0 / (r * r);
+    }
+    return sum;
+}
+
+} // namespace vindral::acoustics

@@ -1,0 +1,189 @@
+#include "journal/report_builder.h"
+
+#include "catalog/layout.h"
+#include "form/groups.h"
+
+namespace vindral::journal {
+
+using airdist::Input;
+using groups::Result;
+
+namespace {
+
+// Paragraphs as typing into a word processor makes them: each takes the
+// format in force when it is written, and the format changes only where the
+// report sets it. So the empty line and the picture after the title keep the
+// title's format, and everything after the device line is 14 pt regular
+// until the result heading.
+class Typist {
+public:
+    explicit Typist(ReportDocument& doc) : doc_(doc) {}
+
+    void font(int size, bool bold, bool underline)
+    {
+        format_.size = size;
+        format_.bold = bold;
+        format_.underline = underline;
+    }
+    void align(ReportAlign a) { format_.align = a; }
+    void regular()
+    {
+        font(14, false, false);
+        align(ReportAlign::Left);
+    }
+    void line(const QString& text)
+    {
+        ReportParagraph p = format_;
+        p.text = text;
+        doc_.paragraphs.push_back(p);
+    }
+    void picture(const QString& file)
+    {
+        ReportParagraph p = format_;
+        p.picture = file;
+        doc_.paragraphs.push_back(p);
+    }
+
+private:
+    ReportDocument& doc_;
+    ReportParagraph format_;
+};
+
+struct InputLine {
+    Input input;
+    const char* label;
+    const char* unit;
+};
+
+// The inputs of the scheme panels in report order; the flow is always listed.
+const InputLine kInputLines[] = {
+    {Input::A, "Длина модуля помещения a = ", " м"},
+    {Input::B, "Ширина модуля помещения b = ", " м"},
+    {Input::H, "Высота помещения h = ", " м"},
+    {Input::H0, "Высота установки воздухораспределителя h0 = ", " м"},
+    {Input::Hoz, "Высота обслуживаемой зоны hоз = ", " м"},
+    {Input::Alfa, "Угол наклона приточной струи альфа = ", " °"},
+    {Input::L0, "Объемный расход приточного воздуха L0 = ", " м3/ч"},
+    {Input::Toz, "Температура обслуживаемой зоны tоз = ", " °C"},
+    {Input::T0, "Температура приточного воздуха t0 = ", " °C"},
+};
+
+const char* const kBandLines[8] = {
+    "Lp(63 Гц) = ",    "Lp(125 Гц) = ",   "Lp(250 Гц) = ",   "Lp(500 Гц) = ",
+    "Lp(1000  Гц) = ", "Lp(2000  Гц) = ", "Lp(4000  Гц) = ", "Lp(8000  Гц) = "};
+
+} // namespace
+
+ReportDocument buildReport(const Window& w)
+{
+    const ModuleState& state = w.state();
+    const ReportTexts& r = state.report;
+    auto text = [&w](const char* name) { return w.control(name).text; };
+    auto shown = [&w](const char* name) { return w.control(name).visible; };
+    auto caption = [&w](const char* name) { return w.control(name).caption; };
+
+    ReportDocument doc;
+    doc.title = text("Txt_Titl");
+    doc.headerPicture = kReportHeaderPicture;
+    Typist t(doc);
+
+    t.regular();
+    t.line(QString());
+    t.font(16, true, true);
+    t.align(ReportAlign::Center);
+    t.line(doc.title);
+    t.line(QString());
+    t.picture("jpg/" + w.catalog().text(layout::kPictureName, 1, state.selection.ModelIndex) +
+              ".jpg");
+
+    t.regular();
+    t.line("Воздухораспределитель: " + text("Cmb_VidVR") + " " + r.ReportSize);
+    if (shown("Frm_KSD"))
+        t.line("Наличие и тип камеры статического давления: " + r.ReportBox);
+    if (shown("Frm_RegForm"))
+        t.line("Положение регулятора формы струи: " + r.ReportJetForm);
+    if (shown("Frm_RegRash"))
+        t.line("Положение регулятора расхода воздуха: " + r.ReportFlowReg);
+
+    if (state.selection.SchemesOffered == 0) {
+        t.line("Объемный расход приточного воздуха L0 = " + text(groups::kLossOnlyFlow) + " м3/ч");
+        t.font(16, false, true);
+        t.align(ReportAlign::Center);
+        t.line("Результаты расчета");
+        t.regular();
+        t.line("Потери полного давления P = " + text(groups::kLossOnlyResult) + " Па");
+        return doc;
+    }
+
+    t.line(QString());
+    t.align(ReportAlign::Center);
+    t.line("Схема " + r.ReportScheme);
+    t.picture("jpg/" + r.ReportSchemePicture);
+
+    t.regular();
+    for (const InputLine& in : kInputLines) {
+        const char* box = groups::inputBox(in.input);
+        if (in.input == Input::L0 || shown(box))
+            t.line(in.label + text(box) + in.unit);
+    }
+    if (w.control("Chk_Iztrm").checked)
+        t.line("Изотермическая струя");
+
+    const QString dBA = caption(groups::kBandLabels[8]);
+    const bool acoustics = !dBA.isEmpty() && dBA != "-";
+    if (acoustics) {
+        t.line(QString());
+        t.line("Размеры помещения: " + text("TxtBx_Rzmr1") + " x " + text("TxtBx_Rzmr2") + " x " +
+               text("TxtBx_Rzmr3") + " м");
+        t.line("Тип помещения: " + text(groups::kRoomType));
+        t.line("Количество всех воздухораспределителей в помещении: " + text("TxtBx_NVR"));
+        t.line("Количество ближайших к расчетной точке ВР, расстояние до которых Ri <= 5Rmin "
+               "(Rmin - расстояние до ближайшего ВР): " +
+               QString::number(state.acoustic.CommaCount + 1));
+        t.line("Расстояния до ближайших к расчетной точке ВР: " + text("TxtBx_SpskR") + " м");
+    }
+
+    t.line(QString());
+    t.font(16, false, true);
+    t.align(ReportAlign::Center);
+    t.line("Результаты расчета");
+
+    t.regular();
+    t.line("Потери полного давления P = " + text(groups::resultBox(Result::P)) + " Па");
+    const QString vx = text(groups::resultBox(Result::Vx));
+    if (!vx.isEmpty()) {
+        // Only the reverse-flow caption words the line as the reverse flow: a
+        // velocity under any other caption is the jet's.
+        const bool reverse = caption(groups::result(Result::Vx).group.caption) == "Vобр =";
+        t.line((reverse ? "Максимальная скорость воздуха в обратном потоке Vобр = "
+                        : "Максимальная скорость приточного воздуха на входе в обслуживаемую "
+                          "зону Vx = ") +
+               vx + " м/с");
+    }
+    const char* dtx = groups::resultBox(Result::Dtx);
+    if (!text(dtx).isEmpty() && shown(dtx))
+        t.line("Избыточная температура приточного воздуха на входе в обслуживаемую зону dtx = " +
+               text(dtx) + " °C");
+    const char* xotr = groups::resultBox(Result::Xotr);
+    if (shown(xotr)) {
+        const bool separation = caption(groups::result(Result::Xotr).group.caption) == "Xотр = ";
+        t.line((separation ? "Расстояние до отрыва приточной струи от потолка Xотр = "
+                           : "Расстояние от начала модуля до точки внедрения приточной струи в "
+                             "обслуживаемую зону Xв = ") +
+               text(xotr) + " м");
+    }
+    if (!state.air.ResultNote.isEmpty())
+        t.line(state.air.ResultNote);
+
+    if (acoustics) {
+        t.line(QString());
+        t.line("Уровни звукового давления в октавных полосах частот: ");
+        for (int band = 0; band < 8; ++band)
+            t.line(kBandLines[band] + caption(groups::kBandLabels[band]) + " дБ");
+        t.line("Уровень звукового давления, скорректированный по кривой А:");
+        t.line("Lp(А) = " + dBA + " дБ(А)");
+    }
+    return doc;
+}
+
+} // namespace vindral::journal

@@ -1,0 +1,728 @@
+#include "report/docx.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QXmlStreamWriter>
+
+#include <zip.h>
+
+#include <list>
+#include <memory>
+#include <optional>
+
+namespace vindral::report {
+
+namespace {
+
+const QString kW = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+const QString kR =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kWp =
+    QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
+const QString kA = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
+const QString kPic = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
+const QString kPackageRels =
+    QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+const QString kContentTypes =
+    QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
+const QString kRelType = kR + QLatin1Char('/');
+
+// Cyrillic is in this face on every office desktop; LibreOffice substitutes
+// its metric twin where the face itself is not installed.
+const QString kFont = QStringLiteral("Times New Roman");
+
+// A picture read from disk, embedded as its own bytes.
+struct Picture {
+    QByteArray bytes;
+    QString extension; // of the part in the package
+    QString contentType;
+    long long cx = 0, cy = 0; // shown size in EMU
+};
+
+// Natural size: the pixel count at the file's stated resolution, or at
+// 96 pixels per inch when the file states none; no wider than the text.
+std::optional<Picture> readPicture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Picture p;
+    p.bytes = file.readAll();
+    QBuffer buffer(&p.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return std::nullopt;
+
+    if (format == "png") {
+        p.extension = "png";
+        p.contentType = "image/png";
+    } else if (format == "jpeg" || format == "jpg") {
+        p.extension = "jpeg";
+        p.contentType = "image/jpeg";
+    } else if (format == "gif") {
+        p.extension = "gif";
+        p.contentType = "image/gif";
+    } else {
+        // Word processors read these three for certain; anything else goes in
+        // as PNG.
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        if (!image.save(&out, "PNG"))
+            return std::nullopt;
+        p.bytes = png;
+        p.extension = "png";
+        p.contentType = "image/png";
+    }
+
+    const int unstated = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    auto dpi = [unstated](int dotsPerMeter) {
+        if (dotsPerMeter <= 0 || dotsPerMeter == unstated)
+            return 96.0;
+        return dotsPerMeter * 0.0254;
+    };
+    p.cx = static_cast<long long>(image.width() * kEmuPerInch / dpi(image.dotsPerMeterX()));
+    p.cy = static_cast<long long>(image.height() * kEmuPerInch / dpi(image.dotsPerMeterY()));
+    if (p.cx > kTextWidthEmu) {
+        p.cy = static_cast<long long>(static_cast<double>(p.cy) * kTextWidthEmu / p.cx);
+        p.cx = kTextWidthEmu;
+    }
+    p.cx = std::max(p.cx, 1LL);
+    p.cy = std::max(p.cy, 1LL);
+    return p;
+}
+
+// Pictures are files directly in a folder of the program folder
+// ("jpg/<file>"); a name that could reach anywhere else is not read.
+std::optional<QString> resolvePicture(const QString& programDir, const QString& name)
+{
+    if (name.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(name))
+        return std::nullopt;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))
+            return std::nullopt;
+    return QDir(programDir).filePath(name);
+}
+
+// Characters XML 1.0 cannot carry are dropped (a typed title may hold any).
+QString xmlSafe(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool ok = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
+                        (u >= 0xE000 && u <= 0xFFFD);
+        if (ok)
+            out += c;
+    }
+    return out;
+}
+
+struct Media {
+    QString partName;   // "media/image1.jpeg"
+    QString relationId; // in the part that shows it
+    const Picture* picture = nullptr;
+};
+
+class Builder {
+public:
+    Builder(const ReportDocument& doc, QString programDir)
+        : doc_(doc), programDir_(std::move(programDir))
+    {
+    }
+
+    QByteArray document();
+    QByteArray header();
+    QByteArray documentRels();
+    QByteArray headerRels();
+    QByteArray contentTypes();
+    QByteArray packageRels();
+    QByteArray styles();
+    QByteArray core(const QDateTime& created);
+
+    // Media parts in the order they were first used: {part name, bytes}.
+    std::vector<std::pair<QString, QByteArray>> mediaParts() const;
+    QStringList missing() const { return missing_; }
+
+private:
+    // The picture of a document name, read once; null when it cannot be read.
+    const Picture* picture(const QString& name);
+    // The relation of a picture from the body or the header.
+    QString relate(std::vector<Media>& rels, const QString& name, const Picture* p);
+
+    void paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels);
+    void runProperties(QXmlStreamWriter& x, const ReportParagraph& p);
+    void text(QXmlStreamWriter& x, const QString& text);
+    void drawing(QXmlStreamWriter& x, const Picture& p, const QString& relationId,
+                 const QString& name);
+    void relationships(QXmlStreamWriter& x, const std::vector<Media>& rels,
+                       const std::vector<std::pair<QString, QString>>& others);
+
+    const ReportDocument& doc_;
+    QString programDir_;
+    std::list<std::pair<QString, std::optional<Picture>>> pictures_; // by document name
+    std::vector<std::pair<const Picture*, QString>> mediaNames_;     // picture → part name
+    std::vector<Media> bodyRels_, headerRels_;
+    QStringList missing_;
+    int drawingId_ = 0;
+};
+
+const Picture* Builder::picture(const QString& name)
+{
+    for (const auto& [n, p] : pictures_)
+        if (n == name)
+            return p ? &*p : nullptr;
+    std::optional<Picture> p;
+    const auto path = resolvePicture(programDir_, name);
+    if (path)
+        p = readPicture(*path);
+    if (!p)
+        missing_ << name;
+    pictures_.emplace_back(name, std::move(p));
+    return pictures_.back().second ? &*pictures_.back().second : nullptr;
+}
+
+QString Builder::relate(std::vector<Media>& rels, const QString&, const Picture* p)
+{
+    for (const Media& m : rels)
+        if (m.picture == p)
+            return m.relationId;
+    QString partName;
+    for (const auto& [pic, n] : mediaNames_)
+        if (pic == p)
+            partName = n;
+    if (partName.isEmpty()) {
+        partName = QStringLiteral("media/image%1.%2").arg(mediaNames_.size() + 1).arg(p->extension);
+        mediaNames_.emplace_back(p, partName);
+    }
+    // rId1 … rId9 are kept for the fixed relations.
+    Media m{partName, QStringLiteral("rId%1").arg(rels.size() + 10), p};
+    rels.push_back(m);
+    return m.relationId;
+}
+
+std::vector<std::pair<QString, QByteArray>> Builder::mediaParts() const
+{
+    std::vector<std::pair<QString, QByteArray>> out;
+    for (const auto& [pic, name] : mediaNames_)
+        out.emplace_back(QStringLiteral("word/") + name, pic->bytes);
+    return out;
+}
+
+// In the order the format's schema gives them: word processors that check
+// it refuse a document whose run properties stand otherwise.
+void Builder::runProperties(QXmlStreamWriter& x, const ReportParagraph& p)
+{
+    x.writeStartElement(kW, "rPr");
+    if (p.bold) {
+        x.writeEmptyElement(kW, "b");
+        x.writeEmptyElement(kW, "bCs");
+    }
+    const QString halfPoints = QString::number(std::max(1, p.size) * 2);
+    x.writeEmptyElement(kW, "sz");
+    x.writeAttribute(kW, "val", halfPoints);
+    x.writeEmptyElement(kW, "szCs");
+    x.writeAttribute(kW, "val", halfPoints);
+    if (p.underline) {
+        x.writeEmptyElement(kW, "u");
+        x.writeAttribute(kW, "val", "single");
+    }
+    x.writeEndElement();
+}
+
+// Line breaks inside a text stay in its paragraph.
+void Builder::text(QXmlStreamWriter& x, const QString& text)
+{
+    QString pending;
+    auto flush = [&] {
+        if (pending.isEmpty())
+            return;
+        x.writeStartElement(kW, "t");
+        x.writeAttribute("xml:space", "preserve");
+        x.writeCharacters(pending);
+        x.writeEndElement();
+        pending.clear();
+    };
+    const QString safe = xmlSafe(text);
+    for (qsizetype i = 0; i < safe.size(); ++i) {
+        const QChar c = safe[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            flush();
+            x.writeEmptyElement(kW, "br");
+            if (c == QLatin1Char('\r') && i + 1 < safe.size() && safe[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\t')) {
+            flush();
+            x.writeEmptyElement(kW, "tab");
+        } else {
+            pending += c;
+        }
+    }
+    flush();
+}
+
+void Builder::drawing(QXmlStreamWriter& x, const Picture& p, const QString& relationId,
+                      const QString& name)
+{
+    const int id = ++drawingId_;
+    const QString cx = QString::number(p.cx), cy = QString::number(p.cy);
+    const QString shownName = xmlSafe(QFileInfo(name).fileName());
+    x.writeStartElement(kW, "drawing");
+    x.writeStartElement(kWp, "inline");
+    for (const char* d : {"distT", "distB", "distL", "distR"})
+        x.writeAttribute(d, "0");
+    x.writeEmptyElement(kWp, "extent");
+    x.writeAttribute("cx", cx);
+    x.writeAttribute("cy", cy);
+    x.writeEmptyElement(kWp, "docPr");
+    x.writeAttribute("id", QString::number(id));
+    x.writeAttribute("name", shownName);
+    x.writeStartElement(kWp, "cNvGraphicFramePr");
+    x.writeEmptyElement(kA, "graphicFrameLocks");
+    x.writeAttribute("noChangeAspect", "1");
+    x.writeEndElement();
+    x.writeStartElement(kA, "graphic");
+    x.writeStartElement(kA, "graphicData");
+    x.writeAttribute("uri", kPic);
+    x.writeStartElement(kPic, "pic");
+    x.writeStartElement(kPic, "nvPicPr");
+    x.writeEmptyElement(kPic, "cNvPr");
+    x.writeAttribute("id", QString::number(id));
+    x.writeAttribute("name", shownName);
+    x.writeEmptyElement(kPic, "cNvPicPr");
+    x.writeEndElement(); // nvPicPr
+    x.writeStartElement(kPic, "blipFill");
+    x.writeEmptyElement(kA, "blip");
+    x.writeAttribute(kR, "embed", relationId);
+    x.writeStartElement(kA, "stretch");
+    x.writeEmptyElement(kA, "fillRect");
+    x.writeEndElement(); // stretch
+    x.writeEndElement(); // blipFill
+    x.writeStartElement(kPic, "spPr");
+    x.writeStartElement(kA, "xfrm");
+    x.writeEmptyElement(kA, "off");
+    x.writeAttribute("x", "0");
+    x.writeAttribute("y", "0");
+    x.writeEmptyElement(kA, "ext");
+    x.writeAttribute("cx", cx);
+    x.writeAttribute("cy", cy);
+    x.writeEndElement(); // xfrm
+    x.writeStartElement(kA, "prstGeom");
+    x.writeAttribute("prst", "rect");
+    x.writeEmptyElement(kA, "avLst");
+    x.writeEndElement(); // prstGeom
+    x.writeEndElement(); // spPr
+    x.writeEndElement(); // pic
+    x.writeEndElement(); // graphicData
+    x.writeEndElement(); // graphic
+    x.writeEndElement(); // inline
+    x.writeEndElement(); // drawing
+}
+
+void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels)
+{
+    x.writeStartElement(kW, "p");
+    x.writeStartElement(kW, "pPr");
+    if (p.align == ReportAlign::Center) {
+        x.writeEmptyElement(kW, "jc");
+        x.writeAttribute(kW, "val", "center");
+    }
+    // The paragraph mark carries the format too, so an empty paragraph
+    // keeps the height of its size.
+    runProperties(x, p);
+    x.writeEndElement(); // pPr
+
+    x.writeStartElement(kW, "r");
+    runProperties(x, p);
+    if (p.picture) {
+        const Picture* pic = picture(*p.picture);
+        if (pic) {
+            drawing(x, *pic, relate(rels, *p.picture, pic), *p.picture);
+        } else {
+            const auto path = resolvePicture(programDir_, *p.picture);
+            text(x, missingPictureText(*p.picture, path && QFileInfo::exists(*path)));
+        }
+    }
+    if (!p.text.isEmpty())
+        text(x, p.text);
+    x.writeEndElement(); // r
+    x.writeEndElement(); // p
+}
+
+void startPart(QXmlStreamWriter& x)
+{
+    x.setAutoFormatting(false);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+}
+
+void writeWordNamespaces(QXmlStreamWriter& x)
+{
+    x.writeNamespace(kW, "w");
+    x.writeNamespace(kR, "r");
+    x.writeNamespace(kWp, "wp");
+    x.writeNamespace(kA, "a");
+    x.writeNamespace(kPic, "pic");
+}
+
+QByteArray Builder::document()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    writeWordNamespaces(x);
+    x.writeStartElement(kW, "document");
+    x.writeStartElement(kW, "body");
+    for (const ReportParagraph& p : doc_.paragraphs)
+        paragraph(x, p, bodyRels_);
+
+    x.writeStartElement(kW, "sectPr");
+    if (!doc_.headerPicture.isEmpty()) {
+        x.writeEmptyElement(kW, "headerReference");
+        x.writeAttribute(kW, "type", "default");
+        x.writeAttribute(kR, "id", "rId2");
+    }
+    x.writeEmptyElement(kW, "pgSz");
+    x.writeAttribute(kW, "w", QString::number(kPageWidthTwips));
+    x.writeAttribute(kW, "h", QString::number(kPageHeightTwips));
+    x.writeEmptyElement(kW, "pgMar");
+    x.writeAttribute(kW, "top", QString::number(kMarginTopTwips));
+    x.writeAttribute(kW, "right", QString::number(kMarginRightTwips));
+    x.writeAttribute(kW, "bottom", QString::number(kMarginBottomTwips));
+    x.writeAttribute(kW, "left", QString::number(kMarginLeftTwips));
+    x.writeAttribute(kW, "header", "709");
+    x.writeAttribute(kW, "footer", "709");
+    x.writeAttribute(kW, "gutter", "0");
+    x.writeEndElement(); // sectPr
+
+    x.writeEndElement(); // body
+    x.writeEndElement(); // document
+    x.writeEndDocument();
+    return out;
+}
+
+QByteArray Builder::header()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    writeWordNamespaces(x);
+    x.writeStartElement(kW, "hdr");
+    ReportParagraph p;
+    p.picture = doc_.headerPicture;
+    p.align = ReportAlign::Center;
+    p.size = 10;
+    paragraph(x, p, headerRels_);
+    x.writeEndElement();
+    x.writeEndDocument();
+    return out;
+}
+
+void Builder::relationships(QXmlStreamWriter& x, const std::vector<Media>& rels,
+                            const std::vector<std::pair<QString, QString>>& others)
+{
+    startPart(x);
+    x.writeDefaultNamespace(kPackageRels);
+    x.writeStartElement(kPackageRels, "Relationships");
+    int n = 0;
+    for (const auto& [type, target] : others) {
+        x.writeEmptyElement(kPackageRels, "Relationship");
+        x.writeAttribute("Id", QStringLiteral("rId%1").arg(++n));
+        x.writeAttribute("Type", type);
+        x.writeAttribute("Target", target);
+    }
+    for (const Media& m : rels) {
+        x.writeEmptyElement(kPackageRels, "Relationship");
+        x.writeAttribute("Id", m.relationId);
+        x.writeAttribute("Type", kRelType + "image");
+        x.writeAttribute("Target", m.partName);
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+}
+
+QByteArray Builder::documentRels()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    std::vector<std::pair<QString, QString>> fixed{{kRelType + "styles", "styles.xml"}};
+    if (!doc_.headerPicture.isEmpty())
+        fixed.push_back({kRelType + "header", "header1.xml"});
+    relationships(x, bodyRels_, fixed);
+    return out;
+}
+
+QByteArray Builder::headerRels()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    relationships(x, headerRels_, {});
+    return out;
+}
+
+QByteArray Builder::packageRels()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    relationships(x, {},
+                  {{kRelType + "officeDocument", "word/document.xml"},
+                   {kPackageRels + "/metadata/core-properties", "docProps/core.xml"}});
+    return out;
+}
+
+QByteArray Builder::contentTypes()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    x.writeDefaultNamespace(kContentTypes);
+    x.writeStartElement(kContentTypes, "Types");
+    auto byExtension = [&](const QString& ext, const QString& type) {
+        x.writeEmptyElement(kContentTypes, "Default");
+        x.writeAttribute("Extension", ext);
+        x.writeAttribute("ContentType", type);
+    };
+    auto part = [&](const QString& name, const QString& type) {
+        x.writeEmptyElement(kContentTypes, "Override");
+        x.writeAttribute("PartName", name);
+        x.writeAttribute("ContentType", type);
+    };
+    byExtension("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    byExtension("xml", "application/xml");
+    QStringList seen;
+    for (const auto& [pic, name] : mediaNames_) {
+        if (seen.contains(pic->extension))
+            continue;
+        seen << pic->extension;
+        byExtension(pic->extension, pic->contentType);
+    }
+    const QString wml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+    part("/word/document.xml", wml + "document.main+xml");
+    part("/word/styles.xml", wml + "styles+xml");
+    if (!doc_.headerPicture.isEmpty())
+        part("/word/header1.xml", wml + "header+xml");
+    part("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
+    x.writeEndElement();
+    x.writeEndDocument();
+    return out;
+}
+
+QByteArray Builder::styles()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    x.writeNamespace(kW, "w");
+    x.writeStartElement(kW, "styles");
+    x.writeStartElement(kW, "docDefaults");
+    x.writeStartElement(kW, "rPrDefault");
+    x.writeStartElement(kW, "rPr");
+    x.writeEmptyElement(kW, "rFonts");
+    for (const char* a : {"ascii", "hAnsi", "eastAsia", "cs"})
+        x.writeAttribute(kW, a, kFont);
+    x.writeEmptyElement(kW, "sz");
+    x.writeAttribute(kW, "val", "28");
+    x.writeEmptyElement(kW, "szCs");
+    x.writeAttribute(kW, "val", "28");
+    x.writeEmptyElement(kW, "lang");
+    x.writeAttribute(kW, "val", "ru-RU");
+    x.writeAttribute(kW, "eastAsia", "ru-RU");
+    x.writeAttribute(kW, "bidi", "ar-SA");
+    x.writeEndElement(); // rPr
+    x.writeEndElement(); // rPrDefault
+    x.writeStartElement(kW, "pPrDefault");
+    x.writeStartElement(kW, "pPr");
+    x.writeEmptyElement(kW, "spacing");
+    x.writeAttribute(kW, "after", "0");
+    x.writeAttribute(kW, "line", "240");
+    x.writeAttribute(kW, "lineRule", "auto");
+    x.writeEndElement(); // pPr
+    x.writeEndElement(); // pPrDefault
+    x.writeEndElement(); // docDefaults
+
+    auto style = [&](const QString& id, const QString& name, bool isDefault) {
+        x.writeStartElement(kW, "style");
+        x.writeAttribute(kW, "type", "paragraph");
+        if (isDefault)
+            x.writeAttribute(kW, "default", "1");
+        x.writeAttribute(kW, "styleId", id);
+        x.writeEmptyElement(kW, "name");
+        x.writeAttribute(kW, "val", name);
+        if (!isDefault) {
+            x.writeEmptyElement(kW, "basedOn");
+            x.writeAttribute(kW, "val", "Normal");
+        }
+        x.writeEndElement();
+    };
+    style("Normal", "Normal", true);
+    style("Header", "header", false);
+    x.writeEndElement(); // styles
+    x.writeEndDocument();
+    return out;
+}
+
+QByteArray Builder::core(const QDateTime& created)
+{
+    const QString cp =
+        QStringLiteral("http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
+    const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+    const QString dcterms = QStringLiteral("http://purl.org/dc/terms/");
+    const QString xsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    x.writeNamespace(cp, "cp");
+    x.writeNamespace(dc, "dc");
+    x.writeNamespace(dcterms, "dcterms");
+    x.writeNamespace(xsi, "xsi");
+    x.writeStartElement(cp, "coreProperties");
+    x.writeTextElement(dc, "title", xmlSafe(doc_.title));
+    x.writeTextElement(dc, "creator", "Vindral");
+    x.writeStartElement(dcterms, "created");
+    x.writeAttribute(xsi, "type", "dcterms:W3CDTF");
+    x.writeCharacters(created.toUTC().toString(Qt::ISODate));
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndDocument();
+    return out;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct SourceFree {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+
+QString zipMessage(zip_error_t* e)
+{
+    return QString::fromUtf8(zip_error_strerror(e));
+}
+
+// The parts zipped in memory; images are stored as they are (already
+// compressed), the XML deflated.
+std::optional<QByteArray> zipParts(const std::list<std::pair<QString, QByteArray>>& parts,
+                                   const QDateTime& stamp, QString* error)
+{
+    zip_error_t ze;
+    zip_error_init(&ze);
+    std::unique_ptr<zip_source_t, SourceFree> target(zip_source_buffer_create(nullptr, 0, 0, &ze));
+    if (!target) {
+        *error = zipMessage(&ze);
+        zip_error_fini(&ze);
+        return std::nullopt;
+    }
+    zip_source_keep(target.get()); // it must outlive the archive that writes into it
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        zip_open_from_source(target.get(), ZIP_TRUNCATE, &ze));
+    if (!archive) {
+        *error = zipMessage(&ze);
+        zip_error_fini(&ze);
+        return std::nullopt;
+    }
+    zip_error_fini(&ze);
+
+    const time_t mtime = static_cast<time_t>(stamp.toSecsSinceEpoch());
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* s = zip_source_buffer(archive.get(), bytes.constData(),
+                                            static_cast<zip_uint64_t>(bytes.size()), 0);
+        if (!s) {
+            *error = zipMessage(zip_get_error(archive.get()));
+            return std::nullopt;
+        }
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(s);
+            *error = zipMessage(zip_get_error(archive.get()));
+            return std::nullopt;
+        }
+        const bool xml = name.endsWith(".xml") || name.endsWith(".rels");
+        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                 xml ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        zip_file_set_mtime(archive.get(), static_cast<zip_uint64_t>(index), mtime, 0);
+    }
+    if (zip_close(archive.get()) != 0) {
+        *error = zipMessage(zip_get_error(archive.get()));
+        return std::nullopt;
+    }
+    archive.release(); // closed
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(target.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        zip_source_open(target.get()) != 0) {
+        *error = zipMessage(zip_source_error(target.get()));
+        return std::nullopt;
+    }
+    QByteArray out(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_source_read(target.get(), out.data(), st.size);
+    zip_source_close(target.get());
+    if (got != static_cast<zip_int64_t>(st.size)) {
+        *error = zipMessage(zip_source_error(target.get()));
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
+QString missingPictureText(const QString& picture, bool fileExists)
+{
+    return (fileExists ? QStringLiteral("Рисунок не читается: ")
+                       : QStringLiteral("Рисунок не найден: ")) +
+           picture;
+}
+
+Package buildDocx(const ReportDocument& doc, const QString& programDir, const QDateTime& created)
+{
+    Builder b(doc, programDir);
+    // The body and the header first: they decide which media go in.
+    const QByteArray document = b.document();
+    QByteArray header, headerRels;
+    if (!doc.headerPicture.isEmpty()) {
+        header = b.header();
+        headerRels = b.headerRels();
+    }
+
+    std::list<std::pair<QString, QByteArray>> parts;
+    parts.emplace_back("[Content_Types].xml", b.contentTypes());
+    parts.emplace_back("_rels/.rels", b.packageRels());
+    parts.emplace_back("docProps/core.xml", b.core(created));
+    parts.emplace_back("word/document.xml", document);
+    parts.emplace_back("word/_rels/document.xml.rels", b.documentRels());
+    parts.emplace_back("word/styles.xml", b.styles());
+    if (!doc.headerPicture.isEmpty()) {
+        parts.emplace_back("word/header1.xml", header);
+        parts.emplace_back("word/_rels/header1.xml.rels", headerRels);
+    }
+    for (auto& m : b.mediaParts())
+        parts.push_back(std::move(m));
+
+    Package out;
+    out.missingPictures = b.missing();
+    QString error;
+    if (auto bytes = zipParts(parts, created, &error))
+        out.bytes = std::move(*bytes);
+    else
+        out.error = error;
+    return out;
+}
+
+} // namespace vindral::report

@@ -1,0 +1,43 @@
+#pragma once
+// A report document as an Office Open XML word-processing package (.docx),
+// built in memory. The only code that knows the file format.
+
+#include "journal/report_document.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace vindral::report {
+
+// Page geometry of the report: A4 portrait, margins 3 cm left, 1,5 cm right,
+// 2 cm top and bottom. Pictures wider than the text are scaled down to it.
+inline constexpr long long kEmuPerInch = 914400;
+inline constexpr long long kEmuPerTwip = 635;
+inline constexpr int kPageWidthTwips = 11906;
+inline constexpr int kPageHeightTwips = 16838;
+inline constexpr int kMarginLeftTwips = 1701;
+inline constexpr int kMarginRightTwips = 850;
+inline constexpr int kMarginTopTwips = 1134;
+inline constexpr int kMarginBottomTwips = 1134;
+inline constexpr long long kTextWidthEmu =
+    (kPageWidthTwips - kMarginLeftTwips - kMarginRightTwips) * kEmuPerTwip;
+
+// The line that stands in a picture's place when its file cannot be read.
+QString missingPictureText(const QString& picture, bool fileExists);
+
+struct Package {
+    QByteArray bytes; // the .docx file's content; empty when building failed
+    QString error;    // why building failed
+    // Pictures of the document (as it names them) that could not be read;
+    // the package holds a line naming each in its place.
+    QStringList missingPictures;
+};
+
+// Builds the package. Pictures are read from `programDir`; only names inside
+// it are read. `created` goes into the document properties and the parts'
+// time stamps.
+Package buildDocx(const ReportDocument& doc, const QString& programDir, const QDateTime& created);
+
+} // namespace vindral::report

@@ -1,2 +1,0 @@
-#pragma once
-// Writing the report document to a .docx file.

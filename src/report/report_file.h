@@ -1,0 +1,38 @@
+#pragma once
+// Writing a report to a new .docx file: a name of its own, never over an
+// existing file, nothing half-written left behind.
+
+#include "journal/report_document.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+namespace vindral::report {
+
+// The file name a report gets before any uniqueness suffix: the title with
+// the characters that file systems refuse replaced by "_", shortened when
+// long, then the time: "Заголовок расчета 2019-03-14 09-26-53.docx".
+QString reportFileName(const QString& title, const QDateTime& when);
+
+// The longest title part of a file name, in characters.
+inline constexpr int kMaxTitleChars = 60;
+
+struct WrittenReport {
+    bool ok = false;
+    QString file;  // full path of the document written
+    QString error; // why nothing was written
+    QStringList missingPictures;
+};
+
+// Writes all of `bytes`; false at the first failing write.
+bool writeAll(QIODevice& out, const QByteArray& bytes);
+
+// Builds the document and writes it as a new file in `folder` (made when
+// missing). The file is written under a temporary name and renamed when
+// complete; a name in use gets " (2)", " (3)", ... before ".docx".
+WrittenReport writeReport(const ReportDocument& doc, const QString& programDir,
+                          const QString& folder, const QDateTime& when);
+
+} // namespace vindral::report

@@ -1,0 +1,16 @@
+#pragma once
+// The click of "Создать отчет": the report of the current calculation as a
+// new document, handed to the word processor.
+
+#include "form/window.h"
+
+namespace vindral::reportrun {
+
+// Click of Cmd_Word. Runs the air-distribution calculation first when no
+// velocity is shown (with its messages and journal row); a refused
+// calculation makes no report. The document goes into a new file in the
+// environment's report folder (a new folder under the system's temporary
+// folder when none is given) and is handed to the word processor.
+void makeReport(Window& w);
+
+} // namespace vindral::reportrun
