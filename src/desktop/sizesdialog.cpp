@@ -190,6 +190,10 @@ void SizesDialog::fill()
                                                  : Qt::Alignment(Qt::AlignCenter));
             if (c == Messages)
                 item->setToolTip(cells[c]);
+            else if (c == Velocity && !r.velocityName.isEmpty())
+                item->setToolTip(r.velocityName);
+            else if (c == Distance && !r.distanceName.isEmpty())
+                item->setToolTip(r.distanceName);
             if (r.refusal)
                 item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
             grid_->setItem(i, c, item);

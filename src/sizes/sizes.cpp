@@ -1,5 +1,6 @@
 #include "sizes/sizes.h"
 
+#include "acousticrun/acousticrun.h"
 #include "airrun/airrun.h"
 #include "catalog/layout.h"
 #include "catalog/rules.h"
@@ -216,7 +217,6 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
     Recorder rec;
     SystemClock clock;
     Form copy(w, Environment{rec, rec, rec, clock, QString()});
-    bool captionsRead = false;
     for (Row& r : t.rows) {
         copy.copyFrom(w);
         rec.messages.clear();
@@ -235,20 +235,33 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
             r.velocity = copy.control(groups::resultBox(Result::Vx)).text;
             r.dtx = shown(copy, groups::resultBox(Result::Dtx));
             r.distance = shown(copy, groups::resultBox(Result::Xotr));
-            if (!captionsRead) {
-                t.velocityName =
-                    nameOf(copy.control(groups::result(Result::Vx).group.caption).caption);
-                t.distanceName =
-                    nameOf(copy.control(groups::result(Result::Xotr).group.caption).caption);
-                captionsRead = true;
-            }
+            r.velocityName = nameOf(copy.control(groups::result(Result::Vx).group.caption).caption);
+            r.distanceName =
+                nameOf(copy.control(groups::result(Result::Xotr).group.caption).caption);
         } else {
             r.loss = copy.control(groups::kLossOnlyResult).text;
             r.velocity = r.dtx = r.distance = "-";
         }
         for (const Recorder::Message& m : rec.messages)
             r.messages.push_back({m.title, m.text});
+        // The noise of the size, from the copy that now shows its results.
+        const acousticrun::Calculation noise = acousticrun::calculate(copy);
+        if (noise.refusal)
+            r.messages.push_back({noise.refusal->title, noise.refusal->text});
+        else
+            r.level = noise.out.captions[acoustics::kLevels - 1];
     }
+    QStringList velocityNames, distanceNames;
+    for (const Row& r : t.rows) {
+        if (!r.velocityName.isEmpty() && !velocityNames.contains(r.velocityName))
+            velocityNames << r.velocityName;
+        if (!r.distanceName.isEmpty() && !distanceNames.contains(r.distanceName))
+            distanceNames << r.distanceName;
+    }
+    if (!velocityNames.isEmpty())
+        t.velocityName = velocityNames.join(" / ");
+    if (!distanceNames.isEmpty())
+        t.distanceName = distanceNames.join(" / ");
     mark(t, limits);
     return t;
 }

@@ -53,6 +53,9 @@ struct Row {
     // Results as the window shows them after the runs; "-" where a box is
     // hidden or the mode has none; "" where the acoustic run gives nothing.
     QString loss, velocity, dtx, distance, level;
+    // What the window calls the velocity and the distance for this size
+    // ("Vx" or "Vобр", "Xотр" or "Xв"): a stage may say which it gives.
+    QString velocityName, distanceName;
     std::vector<Message> messages; // the messages the runs show, in order
 
     double area = 0;   // what "smallest" compares: F0 (or FdP without schemes)
@@ -64,6 +67,7 @@ struct Table {
     std::optional<QString> refusal;
     SizeEntry entry = SizeEntry::List;
     QString model, scheme; // model name; scheme letter, "-" without schemes
+    // The names of the rows, " / " between different ones.
     QString velocityName = "Vx", distanceName = "Xотр";
     std::vector<Row> rows;
     int best = -1; // the smallest size that fits, -1 when none does

@@ -6,9 +6,11 @@
 #include "journal/journal.h"
 #include "sizes/sizes.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include <functional>
+#include <set>
 
 using namespace fixture;
 namespace sizes = vindral::sizes;
@@ -17,7 +19,7 @@ namespace {
 
 // What a run shows, as a row of the table holds it.
 struct Shown {
-    QString loss, velocity, dtx, distance;
+    QString loss, velocity, dtx, distance, level;
     std::optional<QString> refusal;
     QStringList messages;
     bool operator==(const Shown&) const = default;
@@ -27,15 +29,15 @@ std::ostream& operator<<(std::ostream& os, const Shown& s)
 {
     return os << "{" << s.loss.toStdString() << " | " << s.velocity.toStdString() << " | "
               << s.dtx.toStdString() << " | " << s.distance.toStdString() << " | "
-              << s.refusal.value_or("-").toStdString() << " | "
+              << s.level.toStdString() << " | " << s.refusal.value_or("-").toStdString() << " | "
               << s.messages.join(" / ").toStdString() << "}";
 }
 
 Shown ofRow(const sizes::Row& r)
 {
-    Shown s{r.loss, r.velocity, r.dtx, r.distance, std::nullopt, {}};
+    Shown s{r.loss, r.velocity, r.dtx, r.distance, r.level, std::nullopt, {}};
     if (r.refusal)
-        s = Shown{"", "", "", "", r.refusal->text, {}};
+        s = Shown{"", "", "", "", "", r.refusal->text, {}};
     for (const sizes::Message& m : r.messages)
         s.messages << m.text;
     return s;
@@ -69,14 +71,15 @@ struct Session {
     QStringList journal() const { return vindral::journal::lines(*form); }
 };
 
-// The window after the user's own "Считай!".
-Shown ofWindow(Session& w, bool ran)
+// The window after the user's own "Считай!" and, when it ran, "Расчет
+// акустики".
+Shown ofWindow(Session& w, bool ran, bool sounded)
 {
     QStringList messages;
     for (const auto& m : w.rec.messages)
         messages << m.text;
     if (!ran)
-        return Shown{"", "", "", "", messages.value(0), {}};
+        return Shown{"", "", "", "", "", messages.value(0), {}};
     const bool air = w.f().state().selection.SchemesOffered == 1.0f;
     auto text = [&](const char* box) { return w.c(box).text; };
     auto shown = [&](const char* box) { return w.c(box).visible ? text(box) : QString("-"); };
@@ -84,6 +87,7 @@ Shown ofWindow(Session& w, bool ran)
                  air ? text("TxtBx_Vx") : "-",
                  air ? shown("TxtBx_dtx") : "-",
                  air ? shown("TxtBx_xotr") : "-",
+                 sounded ? w.c("Lbl_dBA").caption : "",
                  std::nullopt,
                  messages};
 }
@@ -116,7 +120,11 @@ int expectSingleRuns(const QByteArray& catalog, const Steps& steps,
         single.rec.messages.clear();
         const auto before = single.journal().size();
         single.click("Cmd_Start");
-        EXPECT_EQ(ofRow(r), ofWindow(single, single.journal().size() > before));
+        const auto afterAir = single.journal().size();
+        const bool ran = afterAir > before;
+        if (ran)
+            single.click("Cmd_StartAkust");
+        EXPECT_EQ(ofRow(r), ofWindow(single, ran, single.journal().size() > afterAir));
         calculated += r.refusal ? 0 : 1;
     }
     return calculated;
@@ -225,6 +233,57 @@ TEST(SizeTable, EqualsSingleRunsOfEverySize)
               3);
 }
 
+// Every model of the demo catalog with every scheme it offers (at the first
+// jet-form position and at the second where it has one): the table's numbers
+// are those of the window.
+TEST(SizeTable, EqualsSingleRunsOnTheDemoCatalog)
+{
+    QFile file(QString(VINDRAL_SOURCE_DIR) + "/data/A/b");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray demo = file.readAll();
+    Session probe(demo);
+    sizes::Request ranges;
+    ranges.a = {300, 500, 100};
+    ranges.b = {150, 250, 100};
+    ranges.length = {900, 2500, 800};
+    int tables = 0, calculated = 0;
+    std::set<QString> schemes;
+    for (const QString& type : probe.c("Cmb_TipVR").items) {
+        probe.choose("Cmb_TipVR", type);
+        for (const QString& model : probe.c("Cmb_VidVR").items) {
+            probe.choose("Cmb_VidVR", model);
+            for (const char* position : {"Opt_RegForm1", "Opt_RegForm2"}) {
+                if (!probe.c("Frm_RegForm").visible && QString(position) != "Opt_RegForm1")
+                    continue;
+                if (!probe.c(position).visible)
+                    continue;
+                probe.click(position);
+                QStringList offered;
+                for (const char* option : vindral::groups::kSchemeOptions)
+                    if (probe.c(option).visible)
+                        offered << option;
+                if (offered.isEmpty())
+                    offered << QString(); // the pressure-loss-only mode
+                for (const QString& option : offered) {
+                    SCOPED_TRACE((model + " " + position + " " + option).toStdString());
+                    const Steps steps = [&](Session& w) {
+                        w.pick(type, model);
+                        w.click(position);
+                        if (!option.isEmpty())
+                            w.click(option);
+                    };
+                    calculated += expectSingleRuns(demo, steps, ranges);
+                    schemes.insert(option);
+                    ++tables;
+                }
+            }
+        }
+    }
+    EXPECT_GT(tables, 40);
+    EXPECT_GT(calculated, 100);
+    EXPECT_EQ(schemes.size(), 7u); // А … Ж and the pressure-loss-only mode
+}
+
 TEST(SizeTable, LeavesTheWindowAsItWas)
 {
     Window w(catalog());
@@ -295,7 +354,7 @@ TEST(SizeTable, LimitsMarkTheRowsAndTheSmallestThatKeepsThemAll)
          3,
          {false, false, false, true}},
         {"ΔP and a velocity nobody keeps", {between, 0.0, {}}, -1, {false, false, false, false}},
-        {"a noise limit without acoustic results",
+        {"a noise limit where the catalog gives no levels (\"-\")",
          {{}, {}, 100.0},
          -1,
          {false, false, false, false}},
