@@ -1,8 +1,10 @@
 // Load time and peak memory of the catalog reader on a full-capacity catalog
-// (1000 records × 200 rows), against a plain line-and-split reader and against
-// reading the file's bytes alone.
+// (1000 records × 200 rows): on as many threads as the machine offers, on one
+// and on two; against one read of the whole file into a buffer (what `cat`
+// does) and a plain line-and-split reader; and the desktop program's start-up
+// to its first painted window with that catalog (window_up, built beside this).
 //
-//   catalog_load [--repeat N] [--file PATH]
+//   catalog_load [--repeat N] [--file PATH] [--no-plain]
 //
 // The catalog is generated in a temporary folder, or at PATH when that file
 // does not exist yet (an existing PATH is used as it is). Every
@@ -13,6 +15,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,14 +23,19 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vindral;
 
@@ -289,20 +297,58 @@ long peakKiB()
     return -1;
 }
 
+// One read of the whole file into a buffer of its size.
+bool readWhole(const QString& path, unsigned char& check)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    ::lseek(fd, 0, SEEK_SET);
+    auto buf = std::make_unique_for_overwrite<char[]>(size_t(size));
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buf.get() + done, size_t(size - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    check = done > 0 ? static_cast<unsigned char>(buf[size_t(done - 1)]) : 0;
+    return done == size;
+}
+
+// What `cat` does: the file through one small buffer, read after read.
+bool readThrough(const QString& path, unsigned char& check)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    std::vector<char> buf(128 << 10);
+    ssize_t n;
+    while ((n = ::read(fd, buf.data(), buf.size())) > 0)
+        check ^= static_cast<unsigned char>(buf[size_t(n - 1)]);
+    ::close(fd);
+    return n == 0;
+}
+
 int child(const QString& mode, const QString& path)
 {
     using clock = std::chrono::steady_clock;
     double sum = 0;
     long models = 0;
+    int threads = 1;
     const auto t0 = clock::now();
     clock::time_point t1;
-    if (mode == "ours") {
-        const CatalogLoad load = loadCatalogFile(path);
+    if (mode.startsWith("ours")) {
+        // "ours": as the program reads; "oursN": in N ranges.
+        const CatalogLoad load = loadCatalogFile(path, mode.mid(4).toInt());
         t1 = clock::now();
         if (!load.ok) {
             std::fprintf(stderr, "%s\n", qPrintable(load.error.message()));
             return 1;
         }
+        threads = load.threads;
         const Catalog& c = load.catalog;
         models = c.modelCount();
         for (int m = 1; m <= c.modelCount(); ++m)
@@ -322,14 +368,15 @@ int child(const QString& mode, const QString& path)
         for (float v : c.reals)
             sum += double(v);
     } else if (mode == "bytes") {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return 1;
-        std::vector<char> buf(1 << 20);
         unsigned char x = 0;
-        qint64 n;
-        while ((n = f.read(buf.data(), qint64(buf.size()))) > 0)
-            x ^= static_cast<unsigned char>(buf[size_t(n - 1)]);
+        if (!readWhole(path, x))
+            return 1;
+        t1 = clock::now();
+        sum = x;
+    } else if (mode == "cat") {
+        unsigned char x = 0;
+        if (!readThrough(path, x))
+            return 1;
         t1 = clock::now();
         sum = x;
     } else if (mode == "idle") {
@@ -338,8 +385,10 @@ int child(const QString& mode, const QString& path)
         return 2;
     }
     const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    std::printf("%.3f %ld %ld %.17g\n", ms, peakKiB(), models, sum);
-    return 0;
+    std::printf("%.3f %ld %ld %.17g %d\n", ms, peakKiB(), models, sum, threads);
+    std::fflush(stdout);
+    // Like the program, the process ends without taking the catalog apart.
+    std::_Exit(0);
 }
 
 struct Figures {
@@ -347,6 +396,7 @@ struct Figures {
     long peak = 0;
     long models = 0;
     double sum = 0;
+    int threads = 0;
 };
 
 bool measure(const QString& self, const QString& mode, const QString& path, int repeat,
@@ -359,12 +409,57 @@ bool measure(const QString& self, const QString& mode, const QString& path, int 
         if (!p.waitForFinished(-1) || p.exitCode() != 0)
             return false;
         const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-        if (v.size() != 4)
+        if (v.size() != 5)
             return false;
         out.ms = std::min(out.ms, v[0].toDouble());
         out.peak = std::max(out.peak, v[1].toLong());
         out.models = v[2].toLong();
         out.sum = v[3].toDouble();
+        out.threads = v[4].toInt();
+    }
+    return true;
+}
+
+struct Window {
+    double ms = 1e300;        // process start to the first painted window, in the process
+    double startupMs = 1e300; // of it, the Form's start-up (the catalog, the type list)
+    double wallMs = 1e300;    // launch to exit, as seen from outside
+    int models = 0;
+};
+
+// The desktop start-up with the catalog at `catalog`, in a program folder
+// whose pictures are those of the build.
+bool measureWindow(const QString& catalog, int repeat, Window& out)
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString program = dir + "/window_up";
+    if (!QFileInfo::exists(program))
+        return false;
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("A");
+    if (!QFile::link(QFileInfo(catalog).absoluteFilePath(), folder.path() + "/A/b") ||
+        !QFile::link(QFileInfo(dir + "/../jpg").canonicalFilePath(), folder.path() + "/jpg"))
+        return false;
+    for (int i = 0; i < repeat; ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto t0 = std::chrono::steady_clock::now();
+        p.start(program, {folder.path()});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            return false;
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+        if (v.size() != 3)
+            return false;
+        out.ms = std::min(out.ms, v[0].toDouble());
+        out.startupMs = std::min(out.startupMs, v[1].toDouble());
+        out.wallMs = std::min(out.wallMs, wall);
+        out.models = v[2].toInt();
     }
     return true;
 }
@@ -378,13 +473,16 @@ int main(int argc, char** argv)
     if (args.size() == 4 && args[1] == "--child")
         return child(args[2], args[3]);
 
-    int repeat = 3;
+    int repeat = 5;
     QString path;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--repeat")
-            repeat = std::max(1, args[i + 1].toInt());
-        else if (args[i] == "--file")
-            path = args[i + 1];
+    bool withPlain = true;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--repeat" && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
+        else if (args[i] == "--file" && i + 1 < args.size())
+            path = args[++i];
+        else if (args[i] == "--no-plain")
+            withPlain = false;
     }
     QTemporaryDir tmp;
     if (path.isEmpty())
@@ -401,37 +499,74 @@ int main(int argc, char** argv)
     std::printf("Catalog file: %s, %.1f MiB (%.2f bytes per field with its comma)\n",
                 qPrintable(path), fileMiB,
                 double(QFileInfo(path).size()) / (double(kMaxModels) * kMaxRows * kFieldCount));
+    std::printf("Machine: %d cores (QThread::idealThreadCount).\n", QThread::idealThreadCount());
     std::printf("Each figure: best time of %d runs, each run in its own process; "
                 "peak = VmHWM of that process.\n\n",
                 repeat);
     std::fflush(stdout);
 
     const QString self = QCoreApplication::applicationFilePath();
-    Figures idle, bytes, ours, plain;
-    if (!measure(self, "idle", path, 1, idle) || !measure(self, "bytes", path, repeat, bytes) ||
-        !measure(self, "ours", path, repeat, ours) ||
-        !measure(self, "plain", path, repeat, plain)) {
+    Figures idle, bytes, cat, ours, ours1, ours2, plain;
+    // Interleaved, so that a busy spell of the machine spoils all of them alike.
+    for (int i = 0; i < repeat; ++i) {
+        if (!measure(self, "bytes", path, 1, bytes) || !measure(self, "cat", path, 1, cat) ||
+            !measure(self, "ours", path, 1, ours) || !measure(self, "ours1", path, 1, ours1) ||
+            !measure(self, "ours2", path, 1, ours2)) {
+            std::fprintf(stderr, "a measurement failed\n");
+            return 1;
+        }
+    }
+    if (!measure(self, "idle", path, 1, idle) ||
+        (withPlain && !measure(self, "plain", path, 1, plain))) {
         std::fprintf(stderr, "a measurement failed\n");
         return 1;
     }
 
-    const auto row = [&](const char* name, const Figures& f) {
-        std::printf("  %-34s %9.1f ms %9.1f MiB peak (%5.2f × file)\n", name, f.ms,
-                    double(f.peak) / 1024, double(f.peak) / 1024 / fileMiB);
+    const auto row = [&](const QString& name, const Figures& f) {
+        std::printf("  %-40s %9.1f ms %9.1f MiB peak (%5.2f × file)  %5.2f × bytes alone\n",
+                    qPrintable(name), f.ms, double(f.peak) / 1024, double(f.peak) / 1024 / fileMiB,
+                    f.ms / bytes.ms);
     };
-    row("catalog reader (loadCatalogFile)", ours);
-    row("plain reader (lines+split+toFloat)", plain);
-    row("reading the bytes alone", bytes);
+    row(QString("catalog reader, %1 threads (as the program)").arg(ours.threads), ours);
+    row("catalog reader, 2 threads", ours2);
+    row("catalog reader, 1 thread", ours1);
+    if (withPlain)
+        row("plain reader (lines+split+toFloat, 1 run)", plain);
+    row("one read of the whole file (bytes alone)", bytes);
+    row("reads through a 128 KiB buffer, as cat", cat);
     row("idle process (Qt loaded)", idle);
-    std::printf("\n  plain reader / catalog reader:    %6.1f ×  (target ≥ 5)\n",
-                plain.ms / ours.ms);
-    std::printf("  catalog reader / bytes alone:     %6.1f ×  (target ≤ 15)\n", ours.ms / bytes.ms);
-    std::printf("  catalog reader peak / file size:  %6.2f    (target < 1.2)\n",
-                double(ours.peak) / 1024 / fileMiB);
 
-    const bool same =
-        ours.models == plain.models && std::abs(ours.sum - plain.sum) <= 1e-9 * std::abs(plain.sum);
-    std::printf("  both readers: %ld models, float sum %.10g / %.10g%s\n", ours.models, ours.sum,
-                plain.sum, same ? "" : "  MISMATCH");
-    return same ? 0 : 1;
+    std::printf("\n  catalog reader / bytes alone:        %6.2f ×  (target ≤ 6)\n",
+                ours.ms / bytes.ms);
+    std::printf("  catalog reader / cat-like reads:     %6.2f ×\n", ours.ms / cat.ms);
+    std::printf("  1 thread / %2d threads:               %6.2f ×\n", ours.threads,
+                ours1.ms / ours.ms);
+    std::printf("  2 threads / 1 thread:                %6.2f    (target ≤ 1)\n",
+                ours2.ms / ours1.ms);
+    std::printf("  peak / file size (%2d threads):       %6.2f    (target ≤ 1.2)\n", ours.threads,
+                double(ours.peak) / 1024 / fileMiB);
+    std::printf("  peak / file size (1 thread):         %6.2f\n",
+                double(ours1.peak) / 1024 / fileMiB);
+
+    Window window, demo;
+    const QString demoCatalog = QCoreApplication::applicationDirPath() + "/../A/b";
+    if (measureWindow(path, repeat, window) && measureWindow(demoCatalog, repeat, demo)) {
+        std::printf("\n  window up with this catalog:         %6.1f ms  (target ≤ 300; of it "
+                    "%.1f ms start-up with the catalog; %.1f ms launch to exit)\n",
+                    window.ms, window.startupMs, window.wallMs);
+        std::printf("  window up with the demo catalog:     %6.1f ms  (%.1f ms start-up; %.1f ms "
+                    "launch to exit)\n",
+                    demo.ms, demo.startupMs, demo.wallMs);
+    } else {
+        std::printf("\n  window up: not measured (window_up or the build's jpg/ not found)\n");
+    }
+
+    const auto same = [&](const Figures& a, const Figures& b) {
+        return a.models == b.models && std::abs(a.sum - b.sum) <= 1e-9 * std::abs(b.sum);
+    };
+    const Figures& reference = withPlain ? plain : ours1;
+    const bool ok = same(ours, reference) && same(ours1, reference) && same(ours2, reference);
+    std::printf("\n  all readers: %ld models, float sum %.10g / %.10g%s\n", ours.models, ours.sum,
+                reference.sum, ok ? "" : "  MISMATCH");
+    return ok ? 0 : 1;
 }

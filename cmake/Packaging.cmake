@@ -10,6 +10,7 @@
 #   <prefix>/bin/vindral-cli      -> ../lib/vindral/vindral-cli
 #   <prefix>/lib/vindral/A        -> ../../share/vindral/A
 #   <prefix>/lib/vindral/jpg      -> ../../share/vindral/jpg
+#   <prefix>/lib/vindral/norms    -> ../../share/vindral/norms
 #   <prefix>/share/applications/vindral.desktop, share/icons/hicolor/...
 
 set(VINDRAL_INSTALL_PROGRAM_DIR "lib/vindral" CACHE STRING
@@ -47,7 +48,7 @@ if(CMAKE_OBJCOPY)
             endforeach()
         endif()")
 endif()
-install(DIRECTORY ${VINDRAL_DATA_DIR}/A ${VINDRAL_DATA_DIR}/jpg
+install(DIRECTORY ${VINDRAL_DATA_DIR}/A ${VINDRAL_DATA_DIR}/jpg ${VINDRAL_DATA_DIR}/norms
         DESTINATION ${VINDRAL_INSTALL_DATA_DIR})
 
 file(RELATIVE_PATH to_program /bin /${VINDRAL_INSTALL_PROGRAM_DIR})
@@ -55,7 +56,7 @@ file(RELATIVE_PATH to_data /${VINDRAL_INSTALL_PROGRAM_DIR} /${VINDRAL_INSTALL_DA
 foreach(program vindral vindral-cli)
     vindral_install_symlink(${program} ${to_program}/${program} bin)
 endforeach()
-foreach(folder A jpg)
+foreach(folder A jpg norms)
     vindral_install_symlink(${folder} ${to_data}/${folder} ${VINDRAL_INSTALL_PROGRAM_DIR})
 endforeach()
 

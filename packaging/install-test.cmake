@@ -46,9 +46,11 @@ expect_symlink(${prefix}/bin/vindral ${pdir}/vindral)
 expect_symlink(${prefix}/bin/vindral-cli ${pdir}/vindral-cli)
 expect_symlink(${pdir}/A ${prefix}/${DATA_DIR}/A)
 expect_symlink(${pdir}/jpg ${prefix}/${DATA_DIR}/jpg)
+expect_symlink(${pdir}/norms ${prefix}/${DATA_DIR}/norms)
 
 set(files
     ${pdir}/A/b ${pdir}/jpg/Talvek.jpg ${pdir}/jpg/shapka.png ${pdir}/jpg/Shema_A.jpg
+    ${pdir}/norms/normy.txt
     ${prefix}/share/applications/vindral.desktop
     ${prefix}/share/icons/hicolor/scalable/apps/vindral.svg
     ${prefix}/share/man/man1/vindral.1.gz ${prefix}/share/man/man1/vindral-cli.1.gz

@@ -95,7 +95,7 @@ std::optional<double> solidAngle(const Window& w, const acoustics::Options& o,
         fields[p - 1] = w.catalog().text(layout::solidAngle(p), 1, sel.ModelIndex);
     const std::optional<double> omega = acoustics::omegaFromCatalog(fields, o.rawJetForm, sel.Pi);
     if (!omega) {
-        const int p = o.rawJetForm >= 2 && o.rawJetForm <= 4 ? o.rawJetForm : 1;
+        const int p = acoustics::solidAnglePosition(o.rawJetForm);
         *refusal = Refusal{kTitle, QString("Каталог не задает для этой модели телесный угол "
                                            "излучения звука: «%1» не является положительным "
                                            "числом (в каталоге десятичный разделитель — точка). "

@@ -42,8 +42,7 @@ Power soundPower(const PowerInput& in)
     Power out;
     out.flow = in.flow;
     if (in.entry == SizeEntry::Length) {
-        const double section = in.halfSections ? 500.0 : 1000.0;
-        const double sections = in.length / section;
+        const double sections = in.length / airdist::sectionLength(in.halfSections);
         out.flow = in.flow / sections;
         out.LengthCorrection = 10.0 * Lg(sections);
     }

@@ -54,12 +54,16 @@ double omegaOfScheme(airdist::Scheme s, bool mountedAtCeiling, float Pi)
     return 0;
 }
 
+int solidAnglePosition(int rawJetForm)
+{
+    return rawJetForm >= 2 && rawJetForm <= 4 ? rawJetForm : 1;
+}
+
 std::optional<double> omegaFromCatalog(const std::array<QString, 4>& solidAngle, int rawJetForm,
                                        float Pi)
 {
-    const QString& text =
-        rawJetForm >= 2 && rawJetForm <= 4 ? solidAngle[rawJetForm - 1] : solidAngle[0];
-    const numbers::PointNumber k = numbers::readPoint(text);
+    const numbers::PointNumber k =
+        numbers::readPoint(solidAngle[solidAnglePosition(rawJetForm) - 1]);
     if (!k.whole || !(k.value > 0))
         return std::nullopt;
     return k.value * double(Pi);

@@ -36,6 +36,10 @@ double Psi(double BSogr);
 // height is typed exactly as the room height.
 double omegaOfScheme(airdist::Scheme s, bool mountedAtCeiling, float Pi);
 
+// The jet-form position whose solid-angle field applies: the selected
+// option 2..4, else position 1.
+int solidAnglePosition(int rawJetForm);
+
 // Solid angle in the pressure-loss-only mode, from the catalog: the solid
 // angle fields (in π) of jet-form positions 1..4 in row 1; the selected jet-form
 // option's field replaces the first one. A catalog number is written with a

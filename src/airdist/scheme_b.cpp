@@ -23,26 +23,19 @@ bool moduleLengthUsable(float a)
 StageOutput schemeB(const SchemeBInput& in)
 {
     StageOutput out;
-    // A refusal shows nothing else and keeps the module variables as they were.
-    auto refuse = [](const QString& text) {
-        StageOutput none;
-        none.refusal = text;
-        return none;
-    };
-
     if (!moduleLengthUsable(in.a))
-        return refuse("Длина модуля a должна быть больше нуля. Проверьте значение a.");
+        return refused("Длина модуля a должна быть больше нуля. Проверьте значение a.");
     if (!(in.b > 0) || !(in.h > 0))
-        return refuse("Ширина модуля b и высота помещения h должны быть больше нуля. "
-                      "Проверьте значения b и h.");
+        return refused("Ширина модуля b и высота помещения h должны быть больше нуля. "
+                       "Проверьте значения b и h.");
     if (!(in.F0 > 0))
-        return refuse("Площадь выпуска воздухораспределителя должна быть больше нуля. "
-                      "Проверьте типоразмер.");
+        return refused("Площадь выпуска воздухораспределителя должна быть больше нуля. "
+                       "Проверьте типоразмер.");
     const double alfa = in.Alfa, cosA = std::cos(alfa), sinA = std::sin(alfa);
     // A vertical (or backward) jet has no path across the module; the window's
     // single-precision π leaves cos 90° a few 1e-8 off zero.
     if (!(cosA > 1e-6))
-        return refuse("Угол α должен быть больше −90° и меньше 90°. Проверьте значение α.");
+        return refused("Угол α должен быть больше −90° и меньше 90°. Проверьте значение α.");
     const QString atDevice =
         QStringLiteral("Воздухораспределитель установлен не выше обслуживаемой зоны "
                        "(h0 ≤ hоз): струя входит в зону сразу у воздухораспределителя. "
@@ -77,7 +70,7 @@ StageOutput schemeB(const SchemeBInput& in)
         // The slant length of the straight jet down to the zone.
         const double slant = fall / std::sin(-alfa);
         if (!(slant > 0))
-            return refuse(atDevice);
+            return refused(atDevice);
         if (!(slant <= std::numeric_limits<float>::max())) { // an all but horizontal jet
             out.messages.push_back({kNotReached});
             return out;
@@ -90,7 +83,7 @@ StageOutput schemeB(const SchemeBInput& in)
         }
         const auto k = KoefX(jetX, m, b, h, F0);
         if (!k)
-            return refuse(noFactor);
+            return refused(noFactor);
         out.vx = *k * m * L0 / (jetX * sqrtF0);
         out.showDistance = true;
         out.xotr = jetX * cosA;
@@ -99,13 +92,13 @@ StageOutput schemeB(const SchemeBInput& in)
 
     const double dt0 = in.dt0;
     if (dt0 == 0)
-        return refuse("Температуры tоз и t0 равны, а струя не отмечена как изотермическая. "
-                      "Отметьте «Изотермическая струя» или измените t0.");
+        return refused("Температуры tоз и t0 равны, а струя не отмечена как изотермическая. "
+                       "Отметьте «Изотермическая струя» или измените t0.");
     const double kBuoy =
         double(in.Toz) * (m * L0) * (m * L0) * std::pow(F0, -1.5) / (in.g * in.n * dt0);
     if (!(in.Toz > 0) || !std::isfinite(kBuoy) || kBuoy == 0)
-        return refuse("Изгиб неизотермической струи для этих данных не определяется. "
-                      "Проверьте температуры tоз, t0 и коэффициент m воздухораспределителя.");
+        return refused("Изгиб неизотермической струи для этих данных не определяется. "
+                       "Проверьте температуры tоз, t0 и коэффициент m воздухораспределителя.");
     drawing.KBuoy = kBuoy;
     out.plot = trajectory(drawing, in.show);
     if (alfa >= 0 && dt0 >= 0) {
@@ -123,7 +116,7 @@ StageOutput schemeB(const SchemeBInput& in)
         const double drop = x * tanA + x * x * x / bend;
         if (-drop > fall) {
             if (!(jetX > 0))
-                return refuse(atDevice);
+                return refused(atDevice);
             double kDir = 1;
             if (!(alfa * dt0 > 0)) { // not blowing the way buoyancy bends it
                 const double turn = sinA + (x / cosA) * (x / cosA) / kBuoy;
@@ -131,7 +124,7 @@ StageOutput schemeB(const SchemeBInput& in)
             }
             const auto k = KoefX(jetX, m, b, h, F0);
             if (!k)
-                return refuse(noFactor);
+                return refused(noFactor);
             out.vx = kDir * *k * m * L0 / (x * sqrtF0);
             out.dtx = in.n * dt0 * sqrtF0 / (*k * x) / cosA;
             out.showDistance = true;

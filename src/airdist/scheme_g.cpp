@@ -76,6 +76,19 @@ StageOutput schemeG(const SchemeGInput& in)
         return out;
     }
     const double x = jetX;
+    // Whether a non-isothermal jet ends at its buoyancy factor k: a factor
+    // that cannot be formed refuses, one of 0 or less stops short of the zone.
+    auto stopped = [&out](double k) {
+        if (!std::isfinite(k)) {
+            out.refusal = kNoBuoyancy;
+            return true;
+        }
+        if (k <= 0) {
+            out.messages.push_back({kNotReached});
+            return true;
+        }
+        return false;
+    };
 
     if (in.velCoefFlat != 0 && in.jetForm == 1) {
         const double l = in.slotLengthMm / 1000.0;
@@ -96,14 +109,8 @@ StageOutput schemeG(const SchemeGInput& in)
             const double arch =
                 std::sqrt(b0) * Toz * std::pow(mFlat * L0, 2) / (F0 * F0 * nFlat * dt0 * g);
             const double k = std::cbrt(1 - 2 * std::pow(x, 1.5) / arch);
-            if (!std::isfinite(k)) {
-                out.refusal = kNoBuoyancy;
+            if (stopped(k))
                 return out;
-            }
-            if (k <= 0) {
-                out.messages.push_back({kNotReached});
-                return out;
-            }
             out.dtx = nFlat * dt0 * std::sqrt(b0 / (x * kJet * k));
             out.vx = k * kJet * mFlat * L0 * std::sqrt(b0) / (std::sqrt(x) * F0);
             return out;
@@ -138,14 +145,8 @@ StageOutput schemeG(const SchemeGInput& in)
     }
     const double arch = Toz * std::pow(m * L0, 2) * std::pow(F0, -1.5) / (n * dt0 * g);
     const double k = std::cbrt(1 - *c * x * x / arch);
-    if (!std::isfinite(k)) {
-        out.refusal = kNoBuoyancy;
+    if (stopped(k))
         return out;
-    }
-    if (k <= 0) {
-        out.messages.push_back({kNotReached});
-        return out;
-    }
     out.dtx = n * dt0 * std::sqrt(F0) / (x * kJet * k);
     out.vx = k * kJet * m * L0 / (x * std::sqrt(F0));
     return out;

@@ -35,19 +35,12 @@ double reverseVelocity(double v, double m, double k)
 StageOutput schemeV(const StageInput& in)
 {
     StageOutput out;
-    // A refusal shows nothing else and keeps the module variables as they were.
-    auto refuse = [](const QString& text) {
-        StageOutput none;
-        none.refusal = text;
-        return none;
-    };
-
     if (!(in.b > 0) || !(in.h > 0))
-        return refuse("Ширина модуля b и высота помещения h должны быть больше нуля. "
-                      "Проверьте значения b и h.");
+        return refused("Ширина модуля b и высота помещения h должны быть больше нуля. "
+                       "Проверьте значения b и h.");
     if (!(in.F0 > 0))
-        return refuse("Площадь выпуска воздухораспределителя должна быть больше нуля. "
-                      "Проверьте типоразмер.");
+        return refused("Площадь выпуска воздухораспределителя должна быть больше нуля. "
+                       "Проверьте типоразмер.");
     const double b = in.b, h = in.h, F0 = in.F0, m = in.m, L0 = in.L0;
     const double areaRoot = std::sqrt(F0 / (b * h));
     const double v0 = L0 / F0;
@@ -67,14 +60,14 @@ StageOutput schemeV(const StageInput& in)
     if (double(in.a) < 0.5 * mCeil * std::sqrt(b * h)) {
         const double path = double(in.h0) - double(in.hoz) + double(in.a);
         if (!(path > 0) || !(path <= std::numeric_limits<float>::max()))
-            return refuse("Путь струи до обслуживаемой зоны (h0 − hоз + a) должен быть больше "
-                          "нуля. Проверьте значения a, h0 и hоз.");
+            return refused("Путь струи до обслуживаемой зоны (h0 − hоз + a) должен быть больше "
+                           "нуля. Проверьте значения a, h0 и hоз.");
         const float jetX = float(path);
         out.JetX = jetX;
         const auto kCrowd = KoefX(jetX, m, b, h, F0);
         if (!kCrowd)
-            return refuse("Поправочный коэффициент струи для этих данных не определяется. "
-                          "Проверьте коэффициент m воздухораспределителя.");
+            return refused("Поправочный коэффициент струи для этих данных не определяется. "
+                           "Проверьте коэффициент m воздухораспределителя.");
         const double vx = *kCrowd * m * L0 / (jetX * std::sqrt(F0));
         if (vx > vRev) {
             out.vxCaption = kJetCaption;

@@ -70,6 +70,15 @@ struct StageOutput {
     std::optional<float> JetX, Xotr;
 };
 
+// A stage output that only refuses: nothing else is shown and the module
+// variables stay as they were.
+inline StageOutput refused(const QString& text)
+{
+    StageOutput out;
+    out.refusal = text;
+    return out;
+}
+
 // Scheme А: a jet along the ceiling, turning down into the occupied zone.
 struct SchemeAInput : StageInput {
     float velCoefFlat = 0;   // 0 = the row has no flat-jet data

@@ -7,11 +7,6 @@
 namespace vindral::airdist {
 
 namespace {
-double sectionLength(bool halfSections)
-{
-    return halfSections ? 500.0 : 1000.0;
-}
-
 // Whole sections needed for a length: rounded up for a positive length.
 int sections(double length, double section)
 {

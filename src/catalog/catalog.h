@@ -63,6 +63,7 @@ struct CatalogError {
 
 struct CatalogLoad {
     bool ok = false;
+    int threads = 0; // ranges the file was read in, each on its own thread
     Catalog catalog;
     CatalogError error;
     // Per-model fields (1, 2, 291, 292) that differ between the rows of a
@@ -70,9 +71,13 @@ struct CatalogLoad {
     std::vector<std::pair<int, int>> perModelConflicts;
 };
 
-// Reads the catalog file at `path`.
-CatalogLoad loadCatalogFile(const QString& path);
+// Reads the catalog file at `path`. A large file is read in ranges on several
+// threads, as many as the machine offers; a small one on the calling thread
+// alone. `threads` > 0 sets the number of ranges instead, whatever the size
+// (tests and the benchmark compare the two ways). The outcome, the error
+// included, is the same whichever way the file is read.
+CatalogLoad loadCatalogFile(const QString& path, int threads = 0);
 // Same from bytes already in memory; `name` is used in messages.
-CatalogLoad loadCatalogBytes(const QByteArray& bytes, const QString& name);
+CatalogLoad loadCatalogBytes(const QByteArray& bytes, const QString& name, int threads = 0);
 
 } // namespace vindral

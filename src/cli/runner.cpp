@@ -5,6 +5,7 @@
 #include "form/environment.h"
 #include "form/form.h"
 #include "journal/saving.h"
+#include "normcheck/normcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,64 @@ int printSizes(const Form& form, const SizesOptions& o)
         out(sizesJson(table, o.limits));
     }
     return 0;
+}
+
+// `norms WHAT ...`: what the user does in the norm-check dialog.
+EventResult normsAction(Form& form, const QStringList& w)
+{
+    const QString what = w.value(1);
+    auto count = [&](int n) {
+        return w.size() == n ? EventResult{}
+                             : EventResult::fail(
+                                   QString("norms %1 takes %2 argument(s)").arg(what).arg(n - 2));
+    };
+    auto onOff = [&](bool* value) {
+        if (w.value(2) != "on" && w.value(2) != "off")
+            return EventResult::fail(QString("norms %1 takes on or off").arg(what));
+        *value = w.value(2) == "on";
+        return EventResult{};
+    };
+    EventResult r;
+    bool on = false;
+    if (what == "on" || what == "off") {
+        if (!(r = count(2)).ok)
+            return r;
+        normcheck::setOn(form, what == "on");
+    } else if (what == "temperature") {
+        if (!(r = count(4)).ok)
+            return r;
+        if (!normcheck::chooseTemperature(form, w[2], w[3]))
+            return EventResult::fail("no temperature row \"" + w[2] + "\" \"" + w[3] +
+                                     "\" in the norm file");
+    } else if (what == "zone") {
+        if (!(r = count(3)).ok)
+            return r;
+        if (w[2] != "in" && w[2] != "out")
+            return EventResult::fail("norms zone takes in or out");
+        normcheck::chooseZone(form, w[2] == "in" ? norms::Zone::Direct : norms::Zone::Outside);
+    } else if (what == "noise") {
+        if (!(r = count(3)).ok)
+            return r;
+        if (!normcheck::chooseNoise(form, w[2]))
+            return EventResult::fail("no noise row \"" + w[2] + "\" in the norm file");
+    } else if (what == "own") {
+        if (!(r = count(2 + norms::kBands + 1)).ok)
+            return r;
+        for (int i = 0; i <= norms::kBands; ++i)
+            normcheck::typeOwnLevel(form, i, w[2 + i]);
+        normcheck::chooseOwnNoise(form);
+    } else if (what == "correction") {
+        if (!(r = count(3)).ok || !(r = onOff(&on)).ok)
+            return r;
+        normcheck::setCorrection(form, on);
+    } else if (what == "vx") {
+        if (!(r = count(3)).ok)
+            return r;
+        normcheck::typePermittedVx(form, w[2]);
+    } else {
+        return EventResult::fail("unknown norms action " + what);
+    }
+    return r;
 }
 
 int runScript(const QString& programDir, const QString& reportDir, const QString& scriptPath,
@@ -167,6 +226,8 @@ int runScript(const QString& programDir, const QString& reportDir, const QString
                 return 3;
             }
             continue;
+        } else if (action == "norms") {
+            r = normsAction(form, w);
         } else {
             err(where + "unknown action " + action);
             return 2;

@@ -2,6 +2,7 @@
 
 #include "catalog/check.h"
 #include "journal/journal.h"
+#include "normcheck/normcheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,6 +98,71 @@ QJsonArray takeOpened(Recorder& rec)
     return out;
 }
 
+QJsonValue textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+// The norm check while it is on: the chosen rows, the limits in force with
+// their sources, and the verdict of every result shown.
+QJsonObject normsJson(const normcheck::Evaluation& e, const NormCheckState& s)
+{
+    using normcheck::number;
+    QJsonObject temperature{{"conditions", s.temperatureConditions},
+                            {"rooms", s.temperatureRooms},
+                            {"zone", s.zone == norms::Zone::Direct ? "in" : "out"}};
+    if (e.temperature) {
+        temperature["heating"] = number(e.temperature->heating[size_t(e.zone)]);
+        temperature["cooling"] = number(e.temperature->cooling[size_t(e.zone)]);
+        temperature["source"] = e.temperature->source;
+    }
+    QJsonArray limits;
+    if (e.noise) {
+        for (double b : e.noise->bands)
+            limits.append(number(b));
+        limits.append(number(e.noise->dBA));
+    }
+    QJsonObject noise{{"rooms", e.noiseRow ? QJsonValue(e.noiseRow->rooms) : QJsonValue()},
+                      {"correction", e.correction},
+                      {"limits", e.noise ? QJsonValue(limits) : QJsonValue()},
+                      {"source", e.noiseSource}};
+    if (s.ownNoise) {
+        QJsonArray own;
+        for (const QString& t : s.ownLevels)
+            own.append(t);
+        noise["own"] = own;
+    }
+    QJsonObject velocity{
+        {"typed", s.permittedVx},
+        {"limit", e.permittedVx ? QJsonValue(number(*e.permittedVx)) : QJsonValue()},
+        {"source", e.velocitySource}};
+    QJsonArray verdicts;
+    for (const normcheck::Item& it : e.items) {
+        const char* verdict = it.verdict.outcome == norms::Outcome::Within     ? "within"
+                              : it.verdict.outcome == norms::Outcome::Exceeded ? "exceeded"
+                                                                               : "not-judged";
+        verdicts.append(QJsonObject{{"control", it.control},
+                                    {"quantity", it.quantity},
+                                    {"value", it.value},
+                                    {"limit", textOrNull(it.limit)},
+                                    {"verdict", verdict},
+                                    {"excess", textOrNull(it.excess)},
+                                    {"text", it.text},
+                                    {"mark", it.mark},
+                                    {"source", it.source}});
+    }
+    return QJsonObject{
+        {"file", norms::kNormFile},
+        {"temperature", temperature},
+        {"regime", !e.regime                             ? QJsonValue()
+                   : *e.regime == norms::Regime::Heating ? QJsonValue("heating")
+                                                         : QJsonValue("cooling")},
+        {"velocity", velocity},
+        {"noise", noise},
+        {"verdicts", verdicts},
+    };
+}
+
 // The last report as the runner shows it: the document as built and the
 // file it was written to.
 QJsonValue reportJson(const ReportTexts& report)
@@ -147,6 +213,8 @@ QString stateJson(const Form& form, Recorder& rec)
         {"plot", plotJson(form.plot())},
         {"report", reportJson(s.report)},
     };
+    if (const normcheck::Evaluation e = normcheck::evaluate(form); e.on)
+        root["check-norms"] = normsJson(e, s.norms);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 

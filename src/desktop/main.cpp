@@ -1,6 +1,7 @@
 #include "artwork.h"
 #include "mainwindow.h"
 #include "qtdialogs.h"
+#include "qtsettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vindral");
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("vindral");
     QApplication::setWindowIcon(vindral::programIcon());
 
     // Russian texts on the standard buttons of message boxes.
@@ -22,8 +25,10 @@ int main(int argc, char** argv)
     vindral::QtDialogs dialogs;
     vindral::DesktopDocumentOpener documents;
     vindral::SystemClock clock;
-    vindral::Form form(vindral::programDirOf(QCoreApplication::applicationFilePath()),
-                       vindral::Environment{dialogs, dialogs, documents, clock, QString()});
+    vindral::QtSettingsStore settings;
+    vindral::Form form(
+        vindral::programDirOf(QCoreApplication::applicationFilePath()),
+        vindral::Environment{dialogs, dialogs, documents, clock, QString(), &settings});
     QString error;
     if (!form.startup(&error)) {
         QMessageBox::critical(nullptr, "Vindral", error);

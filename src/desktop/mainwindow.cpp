@@ -1,10 +1,14 @@
 #include "mainwindow.h"
 
 #include "artwork.h"
+#include "normdialog.h"
 #include "pictureview.h"
 #include "plotview.h"
 #include "sizesdialog.h"
 #include "ui_mainwindow.h"
+
+#include "form/groups.h"
+#include "normcheck/normcheck.h"
 
 #include "form/groups.h"
 #include "form/panels.h"
@@ -24,12 +28,14 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QToolButton>
 
 namespace vindral {
 
@@ -166,6 +172,7 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
     applyFonts();
     bindEvents();
     addJournalActions();
+    addNormCheck();
     mirror();
 }
 
@@ -325,6 +332,86 @@ void MainWindow::mirror()
     for (const Control& c : form_.controls())
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);
+    mirrorNormMarks();
+}
+
+// The norm check is an addition to the designed window: a small button
+// beside the two check boxes, right of their texts, and a quiet mark in the
+// right end of each result box and level label it judges. Nothing designed
+// moves, and the layout rule does not see them.
+void MainWindow::addNormCheck()
+{
+    normButton_ = new QToolButton(this);
+    normButton_->setObjectName("NormCheckButton");
+    normButton_->setText("Нормы…");
+    normButton_->setToolTip(normcheck::kTitle);
+    normButton_->setAccessibleName(normcheck::kTitle);
+    normButton_->setGeometry(912, 314, 78, 24);
+    normButton_->raise();
+    connect(normButton_, &QToolButton::clicked, this, &MainWindow::openNormDialog);
+
+    QStringList judged = {groups::resultBox(groups::Result::Vx),
+                          groups::resultBox(groups::Result::Dtx)};
+    for (const char* label : groups::kBandLabels)
+        judged << label;
+    QFont small = font();
+    small.setPointSizeF(8.5);
+    small.setBold(false);
+    for (const QString& name : judged) {
+        QWidget* target = widgets_.value(name);
+        if (!target)
+            continue;
+        auto* mark = new QLabel(target->parentWidget());
+        mark->setObjectName("NormMark_" + name);
+        mark->setFont(small);
+        mark->setAlignment(Qt::AlignCenter);
+        const QRect g = target->geometry();
+        mark->setGeometry(g.right() - 15, g.top() + 2, 14, g.height() - 4);
+        mark->setAttribute(Qt::WA_TranslucentBackground);
+        mark->hide();
+        mark->raise();
+        marks_.insert(name, mark);
+    }
+}
+
+void MainWindow::openNormDialog()
+{
+    if (!normDialog_) {
+        normDialog_ = new NormDialog(
+            form_, [this] { mirror(); }, this);
+    }
+    normDialog_->refresh();
+    normDialog_->show();
+    normDialog_->raise();
+    normDialog_->activateWindow();
+}
+
+void MainWindow::mirrorNormMarks()
+{
+    const normcheck::Evaluation e = normcheck::evaluate(form_);
+    QSet<QString> marked;
+    for (const normcheck::Item& it : e.items) {
+        QLabel* mark = marks_.value(it.control);
+        if (!mark || it.mark.isEmpty())
+            continue;
+        marked.insert(it.control);
+        const bool over = it.verdict.outcome == norms::Outcome::Exceeded;
+        const QString style = over ? "color: #b02a2a;" : "color: #3d7a3d;";
+        if (mark->text() != it.mark)
+            mark->setText(it.mark);
+        if (mark->styleSheet() != style)
+            mark->setStyleSheet(style);
+        mark->setToolTip(it.tooltip);
+        mark->setAccessibleName(it.tooltip);
+        mark->show();
+    }
+    for (auto i = marks_.cbegin(); i != marks_.cend(); ++i)
+        if (!marked.contains(i.key()))
+            i.value()->hide();
+    normButton_->setToolTip(e.on ? QString("%1: включена").arg(normcheck::kTitle)
+                                 : QString("%1: выключена").arg(normcheck::kTitle));
+    if (normDialog_ && normDialog_->isVisible())
+        normDialog_->refresh();
 }
 
 void MainWindow::mirrorControl(const Control& c, QWidget* w)

@@ -14,7 +14,12 @@ namespace Ui {
 class MainWindow;
 }
 
+class QLabel;
+class QToolButton;
+
 namespace vindral {
+
+class NormDialog;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -32,6 +37,13 @@ public:
     Form& form() { return form_; }
     // The widget of a control, nullptr for an unknown name.
     QWidget* controlWidget(const QString& name) const { return widgets_.value(name); }
+
+    // The norm check: its button, its dialog (nullptr until first opened) and
+    // the mark beside a result box or level label (nullptr for other names).
+    QToolButton* normButton() const { return normButton_; }
+    NormDialog* normDialog() const { return normDialog_; }
+    QLabel* normMark(const QString& control) const { return marks_.value(control); }
+    void openNormDialog();
 
     // Layout units (1/1440 inch) to pixels at 96 dpi.
     static int pixels(int units);
@@ -54,11 +66,16 @@ private:
     void applyFonts();
     void deliver(const EventResult& result);
     void mirrorControl(const Control& c, QWidget* w);
+    void addNormCheck();
+    void mirrorNormMarks();
 
     Form& form_;
     std::unique_ptr<Ui::MainWindow> ui_;
     QHash<QString, QWidget*> widgets_;
     QHash<QObject*, QString> links_;
+    QToolButton* normButton_ = nullptr;
+    NormDialog* normDialog_ = nullptr; // a child of the window
+    QHash<QString, QLabel*> marks_;
 };
 
 } // namespace vindral

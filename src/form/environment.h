@@ -3,8 +3,10 @@
 // desktop passes its Qt versions, the runner and the tests record instead.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -66,6 +68,25 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// Choices remembered between runs of the program (the norm check's). The
+// desktop keeps them in the user's settings; the runner and the tests in memory.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // An invalid QVariant when nothing is stored under the key.
+    virtual QVariant value(const QString& key) const = 0;
+    virtual void setValue(const QString& key, const QVariant& value) = 0;
+    virtual void remove(const QString& key) = 0;
+};
+
+class MemorySettings : public SettingsStore {
+public:
+    QVariant value(const QString& key) const override { return values.value(key); }
+    void setValue(const QString& key, const QVariant& value) override { values[key] = value; }
+    void remove(const QString& key) override { values.remove(key); }
+    QHash<QString, QVariant> values;
+};
+
 struct Environment {
     Dialogs& dialogs;
     Shell& shell;
@@ -73,6 +94,9 @@ struct Environment {
     Clock& clock;
     // Where reports are written; "" = a new folder under the system's temporary folder.
     QString reportDir;
+    // Where remembered choices live; nullptr: in the window's memory only,
+    // starting from the defaults.
+    SettingsStore* settings = nullptr;
 };
 
 class SystemClock : public Clock {

@@ -10,6 +10,7 @@
 #include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "normcheck/normcheck.h"
 #include "reportrun/reportrun.h"
 #include "selection/selection.h"
 
@@ -22,6 +23,8 @@ namespace vindral {
 Form::Form(QString programDir, Environment environment)
     : programDir_(std::move(programDir)), environment_(environment), controls_(designControls())
 {
+    if (!environment_.settings)
+        environment_.settings = &ownSettings_;
     for (int i = 0; i < int(controls_.size()); ++i)
         index_.insert(controls_[i].name, i);
     state_.selection.LinkAddress = settings::kSiteAddress;
@@ -116,6 +119,7 @@ bool Form::startup(QString* error)
     }
     state_.selection.ModelCount = catalog_.modelCount();
     journal::start(*this);
+    normcheck::start(*this);
     return true;
 }
 

@@ -90,6 +90,7 @@ private:
     void runChangeHandler(const QString& name);
 
     QString programDir_;
+    MemorySettings ownSettings_; // when the environment brings no settings store
     Environment environment_;
     Catalog catalog_;
     const Form* base_ = nullptr; // the window a copy was made of

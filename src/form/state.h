@@ -4,6 +4,7 @@
 
 #include "acoustics/distances.h"
 #include "journal/report_document.h"
+#include "norms/normdata.h"
 
 #include <QString>
 
@@ -62,6 +63,21 @@ struct AcousticState {
     float RegNoiseIndex = 0;
 };
 
+// The norm check: the norm file as read and the user's choices (remembered
+// through Environment::settings). The verdicts are worked out from what the
+// window shows whenever they are asked for (normcheck::evaluate).
+struct NormCheckState {
+    norms::NormLoad file; // ok = false until read, or when it cannot be read
+    bool on = false;
+    QString temperatureConditions, temperatureRooms; // the chosen row of the file
+    norms::Zone zone = norms::Zone::Direct;
+    bool ownNoise = false; // the user's own noise limits instead of a row
+    QString noiseRooms;    // the chosen noise row of the file
+    std::array<QString, norms::kBands + 1> ownLevels; // as typed: 63 … 8000 Hz, dBA
+    bool correction = false;                          // −5 dB for ventilation equipment
+    QString permittedVx; // as typed, m/s; "" = the velocity is not checked
+};
+
 struct ModuleState {
     SelectionState selection;
     AirState air;
@@ -69,6 +85,7 @@ struct ModuleState {
     JournalFlags journal;
     AcousticState acoustic;
     JournalFile journalFile;
+    NormCheckState norms;
 };
 
 } // namespace vindral

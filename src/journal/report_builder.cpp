@@ -2,6 +2,7 @@
 
 #include "catalog/layout.h"
 #include "form/groups.h"
+#include "normcheck/normcheck.h"
 
 namespace vindral::journal {
 
@@ -72,6 +73,33 @@ const char* const kBandLines[8] = {
     "Lp(63 Гц) = ",    "Lp(125 Гц) = ",   "Lp(250 Гц) = ",   "Lp(500 Гц) = ",
     "Lp(1000  Гц) = ", "Lp(2000  Гц) = ", "Lp(4000  Гц) = ", "Lp(8000  Гц) = "};
 
+// While the norm check is on, the report ends with its section: every
+// checked result with its verdict and limit, each group of results followed
+// by the source of its limits.
+void normSection(Typist& t, const Window& w)
+{
+    const normcheck::Evaluation e = normcheck::evaluate(w);
+    if (!e.on)
+        return;
+    t.line(QString());
+    t.font(16, false, true);
+    t.align(ReportAlign::Center);
+    t.line(normcheck::kTitle);
+    t.regular();
+    if (e.items.empty())
+        t.line("Результатов для проверки нет.");
+    for (size_t i = 0; i < e.items.size(); ++i) {
+        const normcheck::Item& it = e.items[i];
+        QString line = it.quantity + " = " + it.value + " " + it.unit + ": " + it.text;
+        if (!it.limit.isEmpty())
+            line += " (допустимо " + it.limit + " " + it.unit + ")";
+        t.line(line);
+        const bool groupEnds = i + 1 == e.items.size() || e.items[i + 1].source != it.source;
+        if (groupEnds && !it.source.isEmpty())
+            t.line("Источник: " + it.source);
+    }
+}
+
 } // namespace
 
 ReportDocument buildReport(const Window& w)
@@ -112,6 +140,7 @@ ReportDocument buildReport(const Window& w)
         t.line("Результаты расчета");
         t.regular();
         t.line("Потери полного давления P = " + text(groups::kLossOnlyResult) + " Па");
+        normSection(t, w);
         return doc;
     }
 
@@ -183,6 +212,7 @@ ReportDocument buildReport(const Window& w)
         t.line("Уровень звукового давления, скорректированный по кривой А:");
         t.line("Lp(А) = " + dBA + " дБ(А)");
     }
+    normSection(t, w);
     return doc;
 }
 

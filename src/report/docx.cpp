@@ -135,6 +135,14 @@ QString xmlSafe(const QString& text)
     return out;
 }
 
+// The line that stands in a picture's place when its file cannot be read.
+QString missingPictureText(const QString& picture, bool fileExists)
+{
+    return (fileExists ? QStringLiteral("Рисунок не читается: ")
+                       : QStringLiteral("Рисунок не найден: ")) +
+           picture;
+}
+
 struct Media {
     QString partName;   // "media/image1.jpeg"
     QString relationId; // in the part that shows it
@@ -165,7 +173,7 @@ private:
     // The picture of a document name, read once; null when it cannot be read.
     const Picture* picture(const QString& name);
     // The relation of a picture from the body or the header.
-    QString relate(std::vector<Media>& rels, const QString& name, const Picture* p);
+    QString relate(std::vector<Media>& rels, const Picture* p);
 
     void paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels);
     void runProperties(QXmlStreamWriter& x, const ReportParagraph& p);
@@ -199,7 +207,7 @@ const Picture* Builder::picture(const QString& name)
     return pictures_.back().second ? &*pictures_.back().second : nullptr;
 }
 
-QString Builder::relate(std::vector<Media>& rels, const QString&, const Picture* p)
+QString Builder::relate(std::vector<Media>& rels, const Picture* p)
 {
     for (const Media& m : rels)
         if (m.picture == p)
@@ -354,7 +362,7 @@ void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vect
     if (p.picture) {
         const Picture* pic = picture(*p.picture);
         if (pic) {
-            drawing(x, *pic, relate(rels, *p.picture, pic), *p.picture);
+            drawing(x, *pic, relate(rels, pic), *p.picture);
         } else {
             const auto path = resolvePicture(programDir_, *p.picture);
             text(x, missingPictureText(*p.picture, path && QFileInfo::exists(*path)));
@@ -682,13 +690,6 @@ std::optional<QByteArray> zipParts(const std::list<std::pair<QString, QByteArray
 }
 
 } // namespace
-
-QString missingPictureText(const QString& picture, bool fileExists)
-{
-    return (fileExists ? QStringLiteral("Рисунок не читается: ")
-                       : QStringLiteral("Рисунок не найден: ")) +
-           picture;
-}
 
 Package buildDocx(const ReportDocument& doc, const QString& programDir, const QDateTime& created)
 {

@@ -24,9 +24,6 @@ inline constexpr int kMarginBottomTwips = 1134;
 inline constexpr long long kTextWidthEmu =
     (kPageWidthTwips - kMarginLeftTwips - kMarginRightTwips) * kEmuPerTwip;
 
-// The line that stands in a picture's place when its file cannot be read.
-QString missingPictureText(const QString& picture, bool fileExists);
-
 struct Package {
     QByteArray bytes; // the .docx file's content; empty when building failed
     QString error;    // why building failed

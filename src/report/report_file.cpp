@@ -40,6 +40,19 @@ QString numbered(const QString& name, int n)
     return QStringLiteral("%1 (%2).docx").arg(stem).arg(n);
 }
 
+// Writes all of `bytes`; false at the first failing write.
+bool writeAll(QIODevice& out, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
 QString reportFileName(const QString& title, const QDateTime& when)
@@ -72,18 +85,6 @@ QString reportFileName(const QString& title, const QDateTime& when)
         t = QStringLiteral("Отчет");
     return t + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) +
            QStringLiteral(".docx");
-}
-
-bool writeAll(QIODevice& out, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 WrittenReport writeReport(const ReportDocument& doc, const QString& programDir,

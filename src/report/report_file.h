@@ -5,7 +5,6 @@
 #include "journal/report_document.h"
 
 #include <QDateTime>
-#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -25,9 +24,6 @@ struct WrittenReport {
     QString error; // why nothing was written
     QStringList missingPictures;
 };
-
-// Writes all of `bytes`; false at the first failing write.
-bool writeAll(QIODevice& out, const QByteArray& bytes);
 
 // Builds the document and writes it as a new file in `folder` (made when
 // missing). The file is written under a temporary name and renamed when

@@ -11,6 +11,9 @@
 
 namespace stagecases {
 
+// The message of a jet that stops short of the occupied zone.
+inline const QString kNotReached = "Приточная струя не достигла обслуживаемой зоны";
+
 // F0 = 0.1 m², m = 5, a = b = h = 5 m, h0 = 4 m, hоз = 2 m, L0 = 1000 m³/h,
 // tоз = 22 °C, t0 as given.
 template <typename In> In device(double t0)

@@ -1,16 +1,14 @@
 // Scheme Б as numbers in, shown values and the drawing out.
-#include "airdist/stage.h"
-
-#include <gtest/gtest.h>
+#include "stage_cases.h"
 
 #include <cmath>
 
 using namespace vindral::airdist;
+using stagecases::kNotReached;
 
 namespace {
 
 const float kPi = float(M_PI);
-const QString kNotReached = "Приточная струя не достигла обслуживаемой зоны";
 const QString kHeated = "Нагретая приточная струя не достигла обслуживаемой зоны";
 
 double rad(double degrees)
@@ -18,23 +16,14 @@ double rad(double degrees)
     return degrees * double(kPi) / 180;
 }
 
-// a = 8, b = 5, h = 5, h0 = 4, hоз = 2, L0 = 1000 m³/h, F0 = 0.05, m = 5, α = −20°.
-// F0 / (b·h) = 0.002: no crowding correction.
+// The device and room of the other stage tables with a = 8, F0 = 0.05 and
+// α = −20°; isothermal without t0. F0 / (b·h) = 0.002: no crowding correction.
 SchemeBInput example(std::optional<float> t0 = std::nullopt)
 {
-    SchemeBInput in;
+    SchemeBInput in = stagecases::device<SchemeBInput>(t0.value_or(22));
     in.a = 8;
-    in.b = 5;
-    in.h = 5;
-    in.h0 = 4;
-    in.hoz = 2;
-    in.L0 = float(1000.0 / 3600.0);
-    in.Toz = 22 + 273;
-    in.dt0 = t0 ? *t0 - 22 : 0;
     in.isothermal = !t0;
     in.F0 = 0.05;
-    in.m = 5;
-    in.n = 0.85 * 5;
     in.Alfa = rad(-20);
     in.Pi = kPi;
     in.dP = 46;

@@ -4,11 +4,10 @@
 using namespace vindral::airdist;
 using stagecases::device;
 using stagecases::expectValue;
+using stagecases::kNotReached;
 using stagecases::none;
 
 namespace {
-
-const QString kNotReached = "Приточная струя не достигла обслуживаемой зоны";
 
 SchemeGInput example(double t0, CodeG code = CodeG::G)
 {

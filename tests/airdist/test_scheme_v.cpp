@@ -1,7 +1,5 @@
 // Scheme В as numbers in, shown velocity, its caption and messages out.
-#include "airdist/stage.h"
-
-#include <gtest/gtest.h>
+#include "stage_cases.h"
 
 #include <cmath>
 
@@ -22,16 +20,7 @@ const QString kReverseTooltip = "Максимальная скорость во�
 // device of F0 = 0.1 m², m = 5.
 StageInput startup()
 {
-    StageInput in;
-    in.a = 5;
-    in.b = 5;
-    in.h = 5;
-    in.h0 = 4;
-    in.hoz = 2;
-    in.L0 = float(1000.0 / 3600.0);
-    in.F0 = 0.1;
-    in.m = 5;
-    in.n = 4.25;
+    StageInput in = stagecases::device<StageInput>(22);
     in.dP = 12;
     in.JetX = 99;
     return in;

@@ -4,15 +4,60 @@
 #include "catalog/catalog.h"
 #include "fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
+
+#include <bit>
+#include <cstdint>
 
 namespace catalog_test {
 
 namespace layout = vindral::layout;
 
+// Checks that two loads came out the same: the same outcome, message and
+// conflicts, and the same value in every cell, the empty ones just past each
+// record included.
+inline void expectSameLoad(const vindral::CatalogLoad& a, const vindral::CatalogLoad& b)
+{
+    using namespace vindral;
+    ASSERT_EQ(a.ok, b.ok) << (a.ok ? b : a).error.message().toStdString();
+    EXPECT_EQ(a.error.message(), b.error.message());
+    EXPECT_EQ(a.error.line, b.error.line);
+    EXPECT_EQ(a.error.field, b.error.field);
+    EXPECT_EQ(a.perModelConflicts, b.perModelConflicts);
+    const Catalog& x = a.catalog;
+    const Catalog& y = b.catalog;
+    ASSERT_EQ(x.modelCount(), y.modelCount());
+    for (int m = 1; m <= x.modelCount() + 1; ++m) {
+        ASSERT_EQ(x.rowCount(m), y.rowCount(m)) << "model " << m;
+        for (int f = 1; f <= kFieldCount; ++f) {
+            ASSERT_EQ(x.modelText(f, m), y.modelText(f, m)) << "model " << m << ", field " << f;
+            for (int r = 0; r <= x.rowCount(m) + 1; ++r) {
+                ASSERT_EQ(x.text(f, r, m), y.text(f, r, m)) << m << "/" << r << "/" << f;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(x.real(f, r, m)),
+                          std::bit_cast<std::uint32_t>(y.real(f, r, m)))
+                    << m << "/" << r << "/" << f;
+                ASSERT_EQ(x.integer(f, r, m), y.integer(f, r, m)) << m << "/" << r << "/" << f;
+            }
+        }
+    }
+}
+
+// Range counts that cut small files at many different lines.
+inline constexpr int kSplits[] = {2, 3, 5, 8, 13};
+
+// Loads on one thread, and checks that the same bytes read in ranges on
+// several threads give the same load.
 inline vindral::CatalogLoad load(const QByteArray& bytes)
 {
-    return vindral::loadCatalogBytes(bytes, QStringLiteral("prog/A/b"));
+    const QString name = QStringLiteral("prog/A/b");
+    vindral::CatalogLoad single = vindral::loadCatalogBytes(bytes, name, 1);
+    for (int threads : kSplits) {
+        SCOPED_TRACE(testing::Message() << "read in " << threads << " ranges");
+        expectSameLoad(single, vindral::loadCatalogBytes(bytes, name, threads));
+    }
+    return single;
 }
 
 inline vindral::CatalogLoad load(const std::vector<fixture::Record>& records)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <stdexcept>
@@ -82,6 +83,16 @@ void ProgramDir::writeCatalog(const QByteArray& bytes)
     QFile f(dir_.path() + "/A/b");
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write fixture catalog");
+    f.write(bytes);
+}
+
+void ProgramDir::writeFile(const QString& relativePath, const QByteArray& bytes)
+{
+    const QString path = dir_.path() + "/" + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write fixture file");
     f.write(bytes);
 }
 

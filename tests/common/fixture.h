@@ -58,6 +58,8 @@ public:
     QString path() const { return dir_.path(); }
     void writeCatalog(const QByteArray& bytes);
     void writeCatalog(const std::vector<Record>& records) { writeCatalog(catalogBytes(records)); }
+    // Writes a file at a path relative to the folder, making its folders.
+    void writeFile(const QString& relativePath, const QByteArray& bytes);
     // Creates jpg/<name> (any content; the core only needs the file).
     void addPicture(const QString& fileName);
     // The pictures the start-up and the scheme panels load.

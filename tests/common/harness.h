@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 namespace fixture {
@@ -55,10 +56,26 @@ public:
         if (pictures)
             dir.addStandardPictures();
         dir.writeCatalog(records);
-        form = std::make_unique<vindral::Form>(dir.path(), recordingEnvironment(rec));
-        QString error;
-        started = form->startup(&error);
-        startError = error;
+        start();
+    }
+    // With more files in the program folder (path relative to it, content),
+    // and the remembered choices kept in `store` (nullptr: none kept).
+    Window(const std::vector<Record>& records, const std::map<QString, QByteArray>& files,
+           vindral::SettingsStore* store)
+        : settings(store)
+    {
+        dir.addStandardPictures();
+        dir.writeCatalog(records);
+        for (const auto& [path, bytes] : files)
+            dir.writeFile(path, bytes);
+        start();
+    }
+    // The program run again on the same folder and remembered choices.
+    void restart()
+    {
+        form.reset();
+        rec = Recording();
+        start();
     }
     vindral::Form& f() { return *form; }
     vindral::SelectionState& sel() { return form->state().selection; }
@@ -95,9 +112,21 @@ public:
 
     ProgramDir dir;
     Recording rec;
+    vindral::SettingsStore* settings = nullptr;
     std::unique_ptr<vindral::Form> form;
     bool started = false;
     QString startError;
+
+private:
+    void start()
+    {
+        vindral::Environment env = recordingEnvironment(rec);
+        env.settings = settings;
+        form = std::make_unique<vindral::Form>(dir.path(), env);
+        QString error;
+        started = form->startup(&error);
+        startError = error;
+    }
 };
 
 } // namespace fixture

@@ -76,11 +76,19 @@ void expectSubset(const QJsonValue& expected, const QJsonValue& actual, const QS
 
 class Scenario : public ::testing::TestWithParam<const char*> {};
 
+// The norm file as shipped beside the program.
+QByteArray shippedNorms()
+{
+    QFile f(QString(VINDRAL_SOURCE_DIR) + "/data/norms/normy.txt");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TEST_P(Scenario, PrintsExpectedStates)
 {
     ProgramDir dir;
     dir.addStandardPictures();
     dir.writeCatalog(catalog());
+    dir.writeFile("norms/normy.txt", shippedNorms());
     const QString base = QString(VINDRAL_SOURCE_DIR) + "/tests/scenarios/" + GetParam();
     QFile expectedFile(base + ".expected.json");
     ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly));
@@ -102,7 +110,7 @@ TEST_P(Scenario, PrintsExpectedStates)
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
                          ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
-                                           "acoustics", "scheme_d"));
+                                           "acoustics", "scheme_d", "norms"));
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
@@ -147,6 +155,11 @@ TEST(Cli, ScriptErrorsStopWithLineNumber)
         {"choose Cmb_TipVR \"Нет такого\"\n", "line 1: "},
         {"select LstBx_Log 7\n", "line 1: "},
         {"type TxtBx_Ish_a \"unclosed\n", "line 1: "},
+        {"dump\nnorms temperature допустимые склады\n", "line 2: no temperature row"},
+        {"norms zone up\n", "line 1: norms zone takes in or out"},
+        {"norms noise\n", "line 1: norms noise takes 1 argument(s)"},
+        {"norms own 1 2 3\n", "line 1: norms own takes 9 argument(s)"},
+        {"norms loud\n", "line 1: unknown norms action loud"},
     };
     for (const Case& c : cases) {
         const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, c.script);
@@ -155,6 +168,37 @@ TEST(Cli, ScriptErrorsStopWithLineNumber)
         // nothing after the wrong line runs: at most the dumps before it
         EXPECT_LE(r.out.count('\n'), 1);
     }
+}
+
+TEST(Cli, CheckNormsIsInTheStateOnlyWhileSwitchedOn)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    dir.writeFile("norms/normy.txt", shippedNorms());
+    CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "dump\nnorms on\ndump\nnorms off\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_FALSE(QJsonDocument::fromJson(lines[0].toUtf8()).object().contains("check-norms"));
+    const QJsonObject on =
+        QJsonDocument::fromJson(lines[1].toUtf8()).object()["check-norms"].toObject();
+    EXPECT_EQ(on["temperature"].toObject()["rooms"],
+              "жилые, общественные, административно-бытовые");
+    EXPECT_EQ(on["verdicts"].toArray().size(), 0); // nothing calculated yet
+
+    // A broken norm file: the message names the file and the line; the check stays off.
+    dir.writeFile("norms/normy.txt", shippedNorms() + "шум | склады | 1 2 | 3 | И\n");
+    r = cli({"run", "--program-dir", dir.path(), "-"}, "norms on\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_FALSE(state.contains("check-norms"));
+    const QJsonArray messages = state["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    const QString text = messages[0].toObject()["text"].toString();
+    EXPECT_TRUE(text.startsWith("Файл норм \"" + dir.path() + "/norms/normy.txt\", строка "))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Проверка по нормам выключена; расчеты выполняются как обычно."));
 }
 
 TEST(Cli, SavesTheJournalAsTextAndCsv)

@@ -10,6 +10,8 @@
 //   dtype:NAME=TEXT       types TEXT into the line edit NAME of the next dialog
 //   modal:FILE.png        saves a picture of the next dialog once it is open
 //                         (with the dtype steps before it done), then closes it
+//   shotof:NAME=FILE.png  saves a picture of one widget or dialog (NormDialog)
+//   hold:SECONDS          keeps the windows shown and working for a while
 // Message boxes are printed instead of shown. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -82,6 +85,13 @@ bool run(vindral::MainWindow& window, const QString& step)
     const int eq = rest.indexOf('=');
     const QString name = eq < 0 ? rest : rest.left(eq);
     const QString value = eq < 0 ? QString() : rest.mid(eq + 1);
+    if (verb == "hold") { // keeps the windows up, e.g. for a picture of the whole screen
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < rest.toInt() * 1000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return true;
+    }
     if (verb == "shot") {
         window.mirror();
         if (!window.grab().save(rest)) {
@@ -100,6 +110,18 @@ bool run(vindral::MainWindow& window, const QString& step)
         return true;
     }
     QWidget* w = window.controlWidget(name);
+    if (!w) // a widget the Form does not know: the norm button, the norm dialog's widgets
+        w = window.findChild<QWidget*>(name);
+    if (verb == "shotof" && w) {
+        window.mirror();
+        QApplication::processEvents();
+        if (!w->grab().save(value)) {
+            err << "cannot save " << value << "\n";
+            return false;
+        }
+        err << "saved " << value << "\n";
+        return true;
+    }
     if (!w) {
         err << "no control " << name << "\n";
         return false;

@@ -1,0 +1,86 @@
+// Time from the start of the desktop program to its first painted window, with
+// the catalog of a given program folder: the start-up of desktop/main.cpp
+// (application, translator, Form, window) and nothing else.
+//
+//   window_up PROGRAM_DIR
+//
+// Prints "<ms to first paint> <ms of the catalog start-up alone> <models>".
+// Runs under any platform; the benchmark starts it with QT_QPA_PLATFORM=offscreen.
+
+#include "form/form.h"
+#include "mainwindow.h"
+#include "qtdialogs.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Quits the event loop at the window's first paint.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !done) {
+            done = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    bool done = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto t0 = Clock::now();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_up PROGRAM_DIR\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    vindral::QtDialogs dialogs;
+    vindral::DesktopDocumentOpener documents;
+    vindral::SystemClock clock;
+    vindral::Form form(QString::fromLocal8Bit(argv[1]),
+                       vindral::Environment{dialogs, dialogs, documents, clock, QString()});
+    const auto s0 = Clock::now();
+    QString error;
+    if (!form.startup(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double startupMs = msSince(s0);
+
+    vindral::MainWindow window(form);
+    dialogs.setParentWidget(&window);
+    FirstPaint paint;
+    window.installEventFilter(&paint);
+    window.show();
+    QTimer::singleShot(30000, &app, &QCoreApplication::quit);
+    app.exec();
+    if (!paint.done)
+        return 3;
+    std::printf("%.3f %.3f %d\n", msSince(t0), startupMs, form.state().selection.ModelCount);
+    std::fflush(stdout);
+    return 0;
+}

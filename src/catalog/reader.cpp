@@ -1,0 +1,997 @@
+#include "catalog/reader.h"
+
+#include "catalog/layout.h"
+#include "catalog/store.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringDecoder>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vindral {
+
+namespace {
+
+using store::kLayout;
+using store::kRowInts;
+using store::kRowReals;
+using store::kRowTexts;
+
+// Below this many bytes per range a thread costs more than it saves.
+constexpr qint64 kBytesPerThread = 1 << 20;
+// Bytes read between two hand-backs of mapped pages: at most this much per
+// thread stays mapped after use, and each hand-back makes every core that runs
+// one of the threads drop its address translations, so not much less.
+constexpr qint64 kReleaseStep = 256 << 10;
+// No file with more rows than this loads: 1000 records of at most 200 rows
+// each, so the first fault always lies in the rows up to here.
+constexpr qint64 kRowCap = qint64(kMaxModels) * kMaxRows + 1;
+
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+inline bool isBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+struct Span {
+    const char* b;
+    const char* e;
+    bool empty() const { return b == e; }
+    size_t size() const { return size_t(e - b); }
+};
+
+// ---------------------------------------------------------------------------
+// Fields of a range. A range begins at the start of a line and ends right
+// after a line feed or at the end of the file, so a field, which never
+// crosses a line break, is always whole inside it.
+
+enum class Ending { LineBreak, Comma, File };
+
+class Cursor {
+public:
+    Cursor(const char* begin, const char* end, int line) : p(begin), end(end), line(line)
+    {
+        lastBreak_ = end;
+        while (lastBreak_ > begin && !isBreak(lastBreak_[-1]))
+            --lastBreak_;
+        lastBreak_ = lastBreak_ > begin ? lastBreak_ - 1 : begin;
+    }
+
+    const char* p;
+    const char* end;
+    int line;                          // line of `p`
+    Ending ending = Ending::LineBreak; // how the previous field ended
+
+    // Reads the next field's raw value: an unquoted one without its surrounding
+    // blanks, a quoted one exactly as between its quotes. A quoted text ends at
+    // its closing quote; what follows it up to the comma is ignored, and a line
+    // break ends it even without one. False when the range ends where a field
+    // should begin (a trailing comma still gives one empty field).
+    bool next(Span& v)
+    {
+        if (p == end) {
+            if (ending != Ending::Comma)
+                return false;
+            v = {p, p};
+            ending = Ending::File;
+            return true;
+        }
+        const char* q = p;
+        while (q < end && isBlank(*q))
+            ++q;
+        if (q < end && *q == '"') {
+            v.b = ++q;
+            while (q < end && *q != '"' && !isBreak(*q))
+                ++q;
+            v.e = q;
+            while (q < end && *q != ',' && !isBreak(*q))
+                ++q;
+        } else {
+            v.b = q;
+            while (q < end && *q != ',' && !isBreak(*q))
+                ++q;
+            v.e = q;
+            while (v.e > v.b && isBlank(v.e[-1]))
+                --v.e;
+        }
+        endField(q);
+        return true;
+    }
+
+    // Reads as many as it can, up to `n`, of consecutive float fields that hold
+    // the usual unquoted decimal ("0", "-3.5", "0.0125") right up to its comma or
+    // line break, each scanned and converted in one go, into `out`; returns how
+    // many. Anything else is left to the general path.
+    int quickReals(float* out, int n)
+    {
+        const char* q = p;
+        const char* const guard = lastBreak_;
+        int k = 0;
+        Ending e = ending;
+        int ln = line;
+        for (; k < n && q < guard; ++k) {
+            const char* s = q;
+            const bool negative = *s == '-';
+            s += negative;
+            const char* from = s;
+            quint32 m = 0;
+            while (isDigit(*s))
+                m = m * 10 + quint32(*s++ - '0');
+            int digits = int(s - from);
+            int decimals = 0;
+            if (*s == '.') {
+                from = ++s;
+                while (isDigit(*s))
+                    m = m * 10 + quint32(*s++ - '0');
+                decimals = int(s - from);
+                digits += decimals;
+            }
+            if (digits > 9 || (digits == 0 && s != q) || m > (1u << 24) || decimals > 10)
+                break;
+            const char c = *s;
+            if (c == ',') {
+                q = s + 1;
+                e = Ending::Comma;
+            } else if (isBreak(c)) {
+                q = s + (c == '\r' && s + 1 < end && s[1] == '\n' ? 2 : 1);
+                e = Ending::LineBreak;
+                ++ln;
+            } else {
+                break;
+            }
+            const float v = reader::decimalToFloat(m, decimals);
+            out[k] = std::bit_cast<float>(std::bit_cast<quint32>(v) | quint32(negative) << 31);
+        }
+        p = q;
+        ending = e;
+        line = ln;
+        return k;
+    }
+
+    bool quickInt(int& out)
+    {
+        Decimal d;
+        if (!quickDecimal(d) || d.decimals > 0 || d.mantissa > 32767)
+            return false;
+        out = d.negative ? -int(d.mantissa) : int(d.mantissa);
+        endField(d.next);
+        return true;
+    }
+
+    // True at the start of a line that holds nothing but blanks before its break.
+    bool atBlankLine() const
+    {
+        if (ending != Ending::LineBreak)
+            return false;
+        const char* q = p;
+        while (q < end && isBlank(*q))
+            ++q;
+        return q < end && isBreak(*q);
+    }
+
+private:
+    const char* lastBreak_; // the range's last line break, or its start when it has none
+
+    struct Decimal {
+        quint32 mantissa = 0;
+        int decimals = 0;
+        bool negative = false;
+        const char* next = nullptr; // the comma, line break or end after the number
+    };
+
+    bool quickDecimal(Decimal& d) const
+    {
+        // Before the range's last line break no scan needs a bound: that break
+        // stops each of them. The rest takes the general path.
+        if (p >= lastBreak_)
+            return false;
+        const char* q = p;
+        d.negative = *q == '-';
+        q += d.negative;
+        const char* from = q;
+        quint32 m = 0;
+        while (isDigit(*q))
+            m = m * 10 + quint32(*q++ - '0');
+        int digits = int(q - from);
+        if (*q == '.') {
+            from = ++q;
+            while (isDigit(*q))
+                m = m * 10 + quint32(*q++ - '0');
+            d.decimals = int(q - from);
+            digits += d.decimals;
+        }
+        if (digits > 9 || (digits == 0 && (d.negative || q != p)))
+            return false;
+        if (*q != ',' && !isBreak(*q))
+            return false;
+        d.mantissa = m;
+        d.next = q;
+        return true;
+    }
+
+    void endField(const char* q)
+    {
+        p = q;
+        if (q == end) {
+            ending = Ending::File;
+        } else if (*q == ',') {
+            ending = Ending::Comma;
+            ++p;
+        } else {
+            if (*p == '\r' && p + 1 < end && p[1] == '\n')
+                ++p;
+            ++p;
+            ++line;
+            ending = Ending::LineBreak;
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Counting the fields and line breaks of a range: the same field ends as
+// Cursor::next finds, without reading the values. A field ends at every comma
+// outside a quoted text and at every line break (a CR LF pair is one).
+
+struct Count {
+    qint64 fields = 0;
+    qint64 breaks = 0;
+};
+
+// Whether `q` is where a field's value begins: only blanks since the start of
+// the range, a comma or a line break. (A quote right after a comma inside a
+// quoted text closes that text, and the quoted scan below has taken it.)
+inline bool atFieldStart(const char* begin, const char* q)
+{
+    while (q > begin && isBlank(q[-1]))
+        --q;
+    return q == begin || q[-1] == ',' || isBreak(q[-1]);
+}
+
+// Counts the bytes [q, stop) one by one (a quoted text may carry on past
+// `stop`, up to `end`); returns where counting stopped.
+const char* countBytes(const char* begin, const char* q, const char* stop, const char* end,
+                       Count& c)
+{
+    while (q < stop) {
+        const char ch = *q;
+        if (ch == ',') {
+            ++c.fields;
+        } else if (ch == '\n' || (ch == '\r' && !(q + 1 < end && q[1] == '\n'))) {
+            ++c.fields;
+            ++c.breaks;
+        } else if (ch == '"' && atFieldStart(begin, q)) {
+            ++q;
+            while (q < end && *q != '"' && !isBreak(*q))
+                ++q;
+            if (q == end || *q != '"')
+                continue; // the line break ends the text and is counted next
+        }
+        ++q;
+    }
+    return q;
+}
+
+Count countRange(const char* begin, const char* end, bool fileEnd)
+{
+    Count c;
+    const char* q = begin;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while no quote turns up; separators and breaks
+    // are summed in byte lanes, emptied before they can overflow.
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - q >= 17) {
+        __m128i sepLanes = zero, breakLanes = zero;
+        int n = 0;
+        for (; n < 255 && end - q >= 17; ++n, q += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))
+                break;
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+            const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+            // A CR ends a line unless a LF follows it.
+            const __m128i loneCr =
+                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr));
+            const __m128i brk = _mm_or_si128(isLf, loneCr);
+            breakLanes = _mm_sub_epi8(breakLanes, brk);
+            sepLanes = _mm_sub_epi8(sepLanes, _mm_or_si128(brk, _mm_cmpeq_epi8(v, comma)));
+        }
+        const __m128i s = _mm_sad_epu8(sepLanes, zero);
+        const __m128i b = _mm_sad_epu8(breakLanes, zero);
+        c.fields += _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
+        c.breaks += _mm_cvtsi128_si32(b) + _mm_cvtsi128_si32(_mm_srli_si128(b, 8));
+        if (n < 255 && end - q >= 17)
+            q = countBytes(begin, q, q + 16, end, c); // a block with a quote in it
+    }
+#endif
+    q = countBytes(begin, q, end, end, c);
+    // The file's last field may end with the file itself.
+    if (fileEnd && end > begin && !isBreak(end[-1]))
+        ++c.fields;
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+enum class NumberFault { None, NotNumber, NotInteger, OutOfRange };
+
+Span trimmed(Span v)
+{
+    while (v.b < v.e && isBlank(*v.b))
+        ++v.b;
+    while (v.e > v.b && isBlank(v.e[-1]))
+        --v.e;
+    return v;
+}
+
+// Optional sign, then digits or a point followed by a digit; leaves `b` past a
+// plus sign (from_chars takes only the minus).
+bool numberStart(Span& v)
+{
+    const char* s = v.b;
+    if (*s == '+' || *s == '-')
+        ++s;
+    if (s == v.e || !(isDigit(*s) || (*s == '.' && s + 1 < v.e && isDigit(s[1]))))
+        return false;
+    if (*v.b == '+')
+        ++v.b;
+    return true;
+}
+
+// Whether a decimal number text (already checked by from_chars) is below 1
+// in magnitude, by the place of its first significant digit and its exponent.
+bool belowOne(Span v)
+{
+    const char* q = v.b;
+    if (*q == '+' || *q == '-')
+        ++q;
+    long long place = 0; // power of ten of the first significant digit
+    bool found = false;
+    int intDigits = 0;
+    for (; q < v.e && isDigit(*q); ++q) {
+        if (found || *q != '0') {
+            found = true;
+            ++intDigits;
+        }
+    }
+    if (found) {
+        place = intDigits - 1;
+    } else if (q < v.e && *q == '.') {
+        for (++q; q < v.e && isDigit(*q); ++q) {
+            --place;
+            if (*q != '0') {
+                found = true;
+                break;
+            }
+        }
+    }
+    while (q < v.e && *q != 'e' && *q != 'E')
+        ++q;
+    if (!found)
+        return true; // zero
+    long long exp = 0;
+    bool negative = false;
+    if (q < v.e) {
+        ++q;
+        if (q < v.e && (*q == '+' || *q == '-'))
+            negative = *q++ == '-';
+        for (; q < v.e && isDigit(*q); ++q)
+            exp = std::min(exp * 10 + (*q - '0'), 1'000'000'000'000LL);
+    }
+    return place + (negative ? -exp : exp) < 0;
+}
+
+NumberFault parseReal(Span v, float& out)
+{
+    v = trimmed(v);
+    if (v.empty()) {
+        out = 0;
+        return NumberFault::None;
+    }
+    if (!numberStart(v))
+        return NumberFault::NotNumber;
+    const auto r = std::from_chars(v.b, v.e, out);
+    if (r.ptr != v.e)
+        return NumberFault::NotNumber;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small for a float reads as (nearly) zero, too large is a fault.
+        double d = 0;
+        const auto rd = std::from_chars(v.b, v.e, d);
+        if (rd.ec == std::errc() && std::fabs(d) <= double(std::numeric_limits<float>::max()))
+            out = float(d);
+        else if (rd.ec != std::errc() && belowOne(v))
+            out = *v.b == '-' ? -0.f : 0.f; // too small even for a double
+        else
+            return NumberFault::OutOfRange;
+    }
+    return NumberFault::None;
+}
+
+NumberFault parseInt(Span v, int& out)
+{
+    v = trimmed(v);
+    out = 0;
+    if (v.empty())
+        return NumberFault::None;
+    if (!numberStart(v))
+        return NumberFault::NotInteger;
+    long long x = 0;
+    const auto r = std::from_chars(v.b, v.e, x);
+    if (r.ptr != v.e || r.ec != std::errc()) {
+        // "12.0" or "1e3" are whole numbers too; "2.5" is not.
+        double d = 0;
+        const auto rd = std::from_chars(v.b, v.e, d);
+        if (rd.ptr != v.e || (rd.ec != std::errc() && belowOne(v)))
+            return NumberFault::NotInteger;
+        if (rd.ec != std::errc() || std::fabs(d) > 1e18)
+            return NumberFault::OutOfRange;
+        if (d != std::trunc(d))
+            return NumberFault::NotInteger;
+        x = static_cast<long long>(d);
+    }
+    if (x < std::numeric_limits<qint16>::min() || x > std::numeric_limits<qint16>::max())
+        return NumberFault::OutOfRange;
+    out = int(x);
+    return NumberFault::None;
+}
+
+// ---------------------------------------------------------------------------
+// Texts met in one range: each distinct text once, decoded once.
+
+template <class Cell> class Texts {
+public:
+    static constexpr quint32 kFull = std::numeric_limits<Cell>::max();
+
+    Texts() : decoder_("windows-1251") {}
+
+    // Index of the text `v` of text column `column`; 0 for ""; kFull when there
+    // is no index left for a new one.
+    quint32 intern(int column, Span v)
+    {
+        if (v.empty())
+            return 0;
+        // Most texts repeat the same field of the previous row.
+        Cached& c = cache_[size_t(column)];
+        const size_t n = v.size();
+        if (c.bytes.size() == n && std::memcmp(c.bytes.data(), v.b, n) == 0)
+            return c.index;
+        const QByteArray key = QByteArray::fromRawData(v.b, qsizetype(n));
+        auto it = index_.constFind(key);
+        quint32 idx;
+        if (it != index_.cend()) {
+            idx = *it;
+        } else {
+            if (keys.size() >= kFull)
+                return kFull;
+            idx = quint32(keys.size());
+            keys.emplace_back(v.b, qsizetype(n));
+            decoded.push_back(decoder_.decode(QByteArrayView(v.b, qsizetype(n))));
+            index_.insert(keys.back(), idx);
+        }
+        c.bytes.assign(v.b, n);
+        c.index = idx;
+        return idx;
+    }
+
+    QString decode(Span v) { return decoder_.decode(QByteArrayView(v.b, v.e - v.b)); }
+
+    std::vector<QByteArray> keys{QByteArray()}; // by index
+    std::vector<QString> decoded{QString()};
+
+private:
+    struct Cached {
+        std::string bytes;
+        quint32 index = 0;
+    };
+    QStringDecoder decoder_;
+    QHash<QByteArray, quint32> index_;
+    std::array<Cached, kRowTexts> cache_{};
+};
+
+// What a row's first fields tell about the record structure, kept apart from
+// the store while the file is read. Each member is written by the one thread
+// that reads its field.
+struct RowInfo {
+    int line = 0;      // line where the row begins
+    int countLine = 0; // line of its RowCount
+    qint16 rowCount = 0;
+    bool sizeNameN = false; // SizeName is "n"
+    bool trailing = false;  // nothing but blanks and line breaks from the row on
+    bool blankLine = false; // it begins a line that holds only blanks
+};
+
+// The first fault of a range.
+struct Fault {
+    qint64 at = -1; // field index in the file (0 = field 1 of the first row)
+    CatalogError error;
+    bool blankRow = false; // a blank line where a row begins; its text needs the record
+    bool overflow = false; // more distinct texts than a narrow cell holds
+    bool internal = false; // the count and the reading disagree
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Reader
+
+class CatalogReader {
+public:
+    CatalogReader(const char* data, qint64 size, const QString& name, int threads,
+                  reader::PageRelease* release)
+        : data_(data), end_(data + size), release_(release), threads_(threads)
+    {
+        result_.error.file = name;
+    }
+
+    CatalogLoad run()
+    {
+        try {
+            result_.ok = read();
+        } catch (const std::bad_alloc&) {
+            result_.ok = fail(0, 0, QStringLiteral("не хватает памяти, чтобы прочитать файл"));
+        }
+        if (!result_.ok) {
+            result_.catalog = Catalog(); // nothing half-read is kept
+            result_.perModelConflicts.clear();
+        }
+        std::sort(result_.perModelConflicts.begin(), result_.perModelConflicts.end());
+        return std::move(result_);
+    }
+
+private:
+    struct Range {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        qint64 field = 0; // index of its first field in the file
+        qint64 fieldEnd = 0;
+        int line = 0; // line of its first byte
+        Count count;
+        Fault fault;
+        std::vector<quint32> toGlobal; // its text indexes in the merged list
+    };
+
+    bool read()
+    {
+        if (!QStringDecoder("windows-1251").isValid())
+            return fail(0, 0, QStringLiteral("нет декодера кодировки windows-1251"));
+        if (data_ == end_)
+            return fail(1, 0, QStringLiteral("ожидалась строка заголовка, а файл пуст"));
+        // The header line is skipped whole.
+        const char* begin = data_;
+        while (begin < end_ && !isBreak(*begin))
+            ++begin;
+        if (begin < end_)
+            begin += *begin == '\r' && begin + 1 < end_ && begin[1] == '\n' ? 2 : 1;
+        // Blank lines after the last record are no part of any record.
+        lastContent_ = end_ - 1;
+        while (lastContent_ >= begin && (isBlank(*lastContent_) || isBreak(*lastContent_)))
+            --lastContent_;
+        if (lastContent_ < begin) {
+            result_.threads = 1;
+            return true; // no record at all
+        }
+
+        split(begin, end_);
+        parallel([this](int k) {
+            Range& r = ranges_[size_t(k)];
+            r.count = countRange(r.begin, r.end, r.end == end_);
+        });
+        qint64 fields = 0;
+        int line = 2;
+        for (Range& r : ranges_) {
+            r.field = fields;
+            r.line = line;
+            fields += r.count.fields;
+            r.fieldEnd = std::min(fields, kRowCap * kFieldCount);
+            line += int(r.count.breaks);
+        }
+        fields_ = fields;
+        rows_ = (fields + kFieldCount - 1) / kFieldCount;
+        // Line of the last byte read: the line of the last field.
+        lastLine_ = isBreak(end_[-1]) ? line - 1 : line;
+
+        info_.assign(size_t(std::min(rows_, kRowCap)), RowInfo{});
+        Catalog::Impl& impl = *result_.catalog.d;
+        impl.allocate(std::min(rows_, kRowCap), false, int(ranges_.size()));
+        Parsed parsed = parse<quint16>();
+        if (parsed == Parsed::Wider) {
+            // More distinct texts than 16-bit cells can tell apart: read again.
+            impl.block.reset();
+            impl.texts.assign(1, QString());
+            impl.allocate(std::min(rows_, kRowCap), true, int(ranges_.size()));
+            parsed = parse<quint32>();
+        }
+        if (parsed != Parsed::Done) // the count and the reading disagree: never
+            return fail(0, 0, QStringLiteral("файл не удаётся прочитать"));
+        const Fault* fault = nullptr;
+        for (const Range& r : ranges_)
+            if (r.fault.at >= 0) {
+                fault = &r.fault;
+                break;
+            }
+        return group(fault);
+    }
+
+    // Cuts [begin, end) into ranges at line starts.
+    void split(const char* begin, const char* end)
+    {
+        int n = threads_;
+        if (n <= 0)
+            n = int(std::clamp<qint64>((end - begin) / kBytesPerThread, 1,
+                                       std::max(1, QThread::idealThreadCount())));
+        result_.threads = n;
+        ranges_.assign(size_t(n), Range{});
+        const char* from = begin;
+        for (int k = 0; k < n; ++k) {
+            const char* to = end;
+            if (k + 1 < n) {
+                to = std::max(from, begin + (end - begin) * (k + 1) / n);
+                const void* lf = to < end ? std::memchr(to, '\n', size_t(end - to)) : nullptr;
+                to = lf ? static_cast<const char*>(lf) + 1 : end;
+            }
+            ranges_[size_t(k)].begin = from;
+            ranges_[size_t(k)].end = to;
+            from = to;
+        }
+    }
+
+    // Runs fn(k) for every range k, range 0 on the calling thread.
+    template <class Fn> void parallel(Fn fn)
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(ranges_.size());
+        for (int k = 1; k < int(ranges_.size()); ++k) {
+            try {
+                threads.emplace_back([&fn, k] { fn(k); });
+            } catch (const std::system_error&) {
+                fn(k); // no thread to be had: this one does it
+            }
+        }
+        fn(0);
+    }
+
+    enum class Parsed { Done, Wider, Broken };
+
+    // Reads every range into the store.
+    template <class Cell> Parsed parse()
+    {
+        std::vector<Texts<Cell>> texts(ranges_.size());
+        parallel([&](int k) {
+            Range& r = ranges_[size_t(k)];
+            r.fault = Fault{};
+            parseRange<Cell>(r, texts[size_t(k)]);
+        });
+        // A range that ran out of text indexes may hide a fault before the first
+        // one found; a wider cell reads it all.
+        for (const Range& r : ranges_) {
+            if (r.fault.overflow)
+                return Parsed::Wider;
+            if (r.fault.internal)
+                return Parsed::Broken;
+            if (r.fault.at >= 0)
+                return Parsed::Done; // the load fails; nothing is kept
+        }
+        // One list of the distinct texts of all ranges.
+        Catalog::Impl& impl = *result_.catalog.d;
+        QHash<QByteArray, quint32> index;
+        for (size_t k = 0; k < ranges_.size(); ++k) {
+            Texts<Cell>& t = texts[k];
+            std::vector<quint32>& map = ranges_[k].toGlobal;
+            map.assign(t.keys.size(), 0);
+            for (size_t i = 1; i < t.keys.size(); ++i) {
+                auto it = index.constFind(t.keys[i]);
+                if (it != index.cend()) {
+                    map[i] = *it;
+                } else {
+                    map[i] = quint32(impl.texts.size());
+                    index.insert(t.keys[i], map[i]);
+                    impl.texts.push_back(std::move(t.decoded[i]));
+                }
+            }
+        }
+        if (impl.texts.size() > size_t(Texts<Cell>::kFull))
+            return Parsed::Wider;
+        texts.clear();
+        parallel([&](int k) { renumber<Cell>(ranges_[size_t(k)]); });
+        return Parsed::Done;
+    }
+
+    template <class Cell> void parseRange(Range& r, Texts<Cell>& texts)
+    {
+        Catalog::Impl& impl = *result_.catalog.d;
+        Cursor in(r.begin, r.end, r.line);
+        const char* released = r.begin;
+        qint64 at = r.field;
+        while (at < r.fieldEnd) {
+            const qint64 row = at / kFieldCount;
+            int f = int(at % kFieldCount) + 1;
+            RowInfo& info = info_[size_t(row)];
+            if (f == 1) {
+                info.line = in.line;
+                info.trailing = in.p > lastContent_;
+                info.blankLine = in.atBlankLine();
+                // Where only blank lines are left, the record structure decides.
+                if (info.blankLine && !info.trailing) {
+                    r.fault.at = at;
+                    r.fault.blankRow = true;
+                    r.fault.error.line = in.line;
+                    return;
+                }
+            }
+            float* reals = impl.reals + row * kRowReals;
+            qint16* ints = impl.ints + row * kRowInts;
+            Cell* cells = static_cast<Cell*>(impl.cells) + row * kRowTexts;
+            const int last = int(std::min<qint64>(kFieldCount, f + (r.fieldEnd - at) - 1));
+            for (; f <= last; ++f, ++at) {
+                const store::Slot& s = kLayout.at[size_t(f)];
+                const int line = in.line; // blanks never cross a line
+                Span v;
+                switch (s.type) {
+                case FieldType::Float: {
+                    if (const int n =
+                            in.quickReals(reals + s.column, std::min(s.run, last - f + 1));
+                        n > 0) {
+                        f += n - 1; // the loop steps past the last of them
+                        at += n - 1;
+                        break;
+                    }
+                    float& x = reals[s.column];
+                    if (!in.next(v)) {
+                        r.fault.internal = true;
+                        return;
+                    }
+                    const NumberFault fault = parseReal(v, x);
+                    if (fault != NumberFault::None) [[unlikely]]
+                        return numberFault(r, texts, fault, false, at, line, f, v);
+                    break;
+                }
+                case FieldType::Int: {
+                    int x = 0;
+                    if (!in.quickInt(x)) {
+                        if (!in.next(v)) {
+                            r.fault.internal = true;
+                            return;
+                        }
+                        const NumberFault fault = parseInt(v, x);
+                        if (fault != NumberFault::None) [[unlikely]]
+                            return numberFault(r, texts, fault, true, at, line, f, v);
+                    }
+                    if (s.column >= 0) {
+                        ints[s.column] = qint16(x);
+                    } else { // RowCount
+                        info.rowCount = qint16(x);
+                        info.countLine = line;
+                    }
+                    break;
+                }
+                case FieldType::Text: {
+                    if (!in.next(v)) {
+                        r.fault.internal = true;
+                        return;
+                    }
+                    const quint32 idx = texts.intern(s.column, v);
+                    if (idx == Texts<Cell>::kFull) [[unlikely]] {
+                        r.fault.overflow = true;
+                        return;
+                    }
+                    cells[s.column] = Cell(idx);
+                    if (f == layout::kSizeName)
+                        info.sizeNameN = v.size() == 1 && *v.b == *layout::kWidthHeightMarker;
+                    break;
+                }
+                }
+            }
+            if (release_ && in.p - released >= kReleaseStep)
+                released = release_->release(released, in.p);
+        }
+        if (r.fieldEnd == r.field + r.count.fields && in.p != r.end)
+            r.fault.internal = true;
+        if (release_)
+            release_->release(released, in.p);
+    }
+
+    // Turns a range's own text indexes into those of the merged list.
+    template <class Cell> void renumber(const Range& r)
+    {
+        Catalog::Impl& impl = *result_.catalog.d;
+        Cell* cells = static_cast<Cell*>(impl.cells);
+        for (qint64 row = r.field / kFieldCount; row * kFieldCount < r.fieldEnd; ++row) {
+            const qint64 first = row * kFieldCount;
+            for (int c = 0; c < kRowTexts; ++c) {
+                const qint64 at = first + kLayout.textField[size_t(c)] - 1;
+                if (at < r.field || at >= r.fieldEnd)
+                    continue;
+                Cell& cell = cells[row * kRowTexts + c];
+                cell = Cell(r.toGlobal[cell]);
+            }
+        }
+    }
+
+    template <class Cell>
+    void numberFault(Range& r, Texts<Cell>& texts, NumberFault fault, bool integer, qint64 at,
+                     int line, int field, Span v)
+    {
+        QString expected;
+        if (fault == NumberFault::OutOfRange && integer)
+            expected = QStringLiteral("целое число от -32768 до 32767");
+        else if (fault == NumberFault::OutOfRange)
+            expected = QStringLiteral("число не больше 3.4E38 по модулю");
+        else if (integer)
+            expected = QStringLiteral("целое число");
+        else
+            expected = QStringLiteral("число");
+        QString found = texts.decode(v);
+        if (found.size() > 40)
+            found = found.left(40) + QChar(0x2026);
+        r.fault.at = at;
+        r.fault.error.line = line;
+        r.fault.error.field = field;
+        r.fault.error.what = QStringLiteral("ожидалось %1, найдено \"%2\"").arg(expected, found);
+    }
+
+    // Groups the rows into records, in file order, and stops at the first fault
+    // in file order: one of the grouping, or `fault` (the first of the ranges).
+    bool group(const Fault* fault)
+    {
+        Catalog::Impl& impl = *result_.catalog.d;
+        const auto faultBefore = [&](qint64 at) { return fault && fault->at < at; };
+        const auto fieldsOf = [&](qint64 row) {
+            return int(std::min<qint64>(kFieldCount, fields_ - row * kFieldCount));
+        };
+        impl.models.reserve(kMaxModels);
+        qint64 i = 0;
+        while (i < rows_) {
+            const int model = int(impl.models.size()) + 1;
+            const RowInfo& first = info_[size_t(i)];
+            if (first.trailing)
+                break; // only blank lines left
+            if (model > kMaxModels)
+                return fail(first.line, 1,
+                            QStringLiteral("ожидался конец файла после %1 записей, найдено "
+                                           "начало записи %2")
+                                .arg(kMaxModels)
+                                .arg(kMaxModels + 1));
+            if (faultBefore(i * kFieldCount + layout::kRowCount))
+                return failAt(*fault, model, 1, 0);
+            int rows = 1;
+            if (fieldsOf(i) >= layout::kRowCount && !first.sizeNameN) {
+                if (first.rowCount > kMaxRows)
+                    return fail(first.countLine, layout::kRowCount,
+                                QStringLiteral("ожидалось число строк записи не больше "
+                                               "%1, найдено %2")
+                                    .arg(kMaxRows)
+                                    .arg(first.rowCount));
+                rows = std::max(1, int(first.rowCount)); // an "n" record is one row
+            }
+            unsigned conflicts = 0;
+            for (int r = 1; r <= rows; ++r) {
+                const qint64 j = i + r - 1;
+                if (j >= rows_)
+                    return endOfFile(model, r, rows, 1);
+                if (info_[size_t(j)].trailing && info_[size_t(j)].blankLine)
+                    return endOfFile(model, r, rows, 1, info_[size_t(j)].line - 1);
+                if (faultBefore((j + 1) * kFieldCount))
+                    return failAt(*fault, model, r, r == 1 ? 0 : rows);
+                if (fieldsOf(j) < kFieldCount)
+                    return endOfFile(model, r, r == 1 ? 0 : rows, fieldsOf(j) + 1);
+                if (r > 1)
+                    conflicts |= differing(j);
+            }
+            for (int k = 0; k < 4; ++k)
+                if (conflicts & (1u << k))
+                    result_.perModelConflicts.emplace_back(model, kPerModel[size_t(k)]);
+            impl.models.push_back({quint32(i), rows});
+            i += rows;
+        }
+        if (fault)
+            return failAt(*fault, int(impl.models.size()) + 1, 1, 0);
+        return true;
+    }
+
+    static constexpr std::array<int, 4> kPerModel{
+        layout::kModelName, layout::kTypeName, layout::kTypePictureName, layout::kModelPageAddress};
+
+    // The per-model fields in which row `row` differs from the row before it.
+    unsigned differing(qint64 row) const
+    {
+        const Catalog::Impl& impl = *result_.catalog.d;
+        unsigned bits = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const int column = kLayout.at[size_t(kPerModel[k])].column;
+            if (impl.cell(size_t(row), column) != impl.cell(size_t(row - 1), column))
+                bits |= 1u << k;
+        }
+        return bits;
+    }
+
+    // Reports a range's fault; `row` of `rows` (0 while unknown) of record `model`
+    // is where a blank line stood.
+    bool failAt(const Fault& fault, int model, int row, int rows)
+    {
+        if (!fault.blankRow)
+            return fail(fault.error.line, fault.error.field, fault.error.what);
+        if (row == 1)
+            return fail(
+                fault.error.line, 0,
+                QStringLiteral("ожидалось начало записи %1, найдена пустая строка").arg(model));
+        return fail(fault.error.line, 0,
+                    QStringLiteral("ожидалось продолжение записи %1 (строка записи %2 из %3), "
+                                   "найдена пустая строка")
+                        .arg(model)
+                        .arg(row)
+                        .arg(rows));
+    }
+
+    // The file ends (or holds only blank lines) at `field` of row `row` of
+    // `rows` (0 while unknown) of record `model`; `line` is its last line read.
+    bool endOfFile(int model, int row, int rows, int field, int line = -1)
+    {
+        const QString where = rows > 0 ? QStringLiteral("строка записи %1 из %2").arg(row).arg(rows)
+                                       : QStringLiteral("строка записи %1").arg(row);
+        return fail(line < 0 ? lastLine_ : line, field,
+                    QStringLiteral("ожидалось продолжение записи %1 (%2), найден конец файла")
+                        .arg(model)
+                        .arg(where));
+    }
+
+    bool fail(int line, int field, const QString& what)
+    {
+        result_.error.line = line;
+        result_.error.field = field;
+        result_.error.what = what;
+        return false;
+    }
+
+    const char* data_;
+    const char* end_;
+    const char* lastContent_ = nullptr; // last byte that is neither blank nor line break
+    reader::PageRelease* release_;
+    int threads_;
+    CatalogLoad result_;
+    std::vector<Range> ranges_;
+    std::vector<RowInfo> info_;
+    qint64 fields_ = 0; // fields of the file
+    qint64 rows_ = 0;   // rows they make, the last one perhaps incomplete
+    int lastLine_ = 0;
+};
+
+namespace reader {
+
+CatalogLoad read(const char* data, qint64 size, const QString& name, int threads,
+                 PageRelease* release)
+{
+    return CatalogReader(data, size, name, threads, release).run();
+}
+
+} // namespace reader
+
+} // namespace vindral

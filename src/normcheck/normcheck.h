@@ -1,0 +1,89 @@
+#pragma once
+// The check of the results against the norms, as the window offers it: the
+// user's choices (remembered between runs) and the verdicts of what the
+// window shows. The norm dialog of the desktop and the runner's `norms`
+// action both call these functions. Nothing here changes a control.
+
+#include "form/window.h"
+#include "norms/verdict.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vindral::normcheck {
+
+inline constexpr char kTitle[] = "Проверка по нормам";
+
+// Start-up: reads the norm file beside the program and the remembered
+// choices. A check remembered as on whose file cannot be read stays off, with
+// a message naming the file and the line.
+void start(Window& w);
+
+// Switches the check on or off. On with a norm file that cannot be read
+// (it is read again first): the message, and the check stays off.
+bool setOn(Window& w, bool on);
+
+// Choices. A row the norm file does not have is refused (false), nothing changes.
+bool chooseTemperature(Window& w, const QString& conditions, const QString& rooms);
+void chooseZone(Window& w, norms::Zone zone);
+bool chooseNoise(Window& w, const QString& rooms);
+void chooseOwnNoise(Window& w);
+// The user's own limit of band `index` (0 … 7 for 63 … 8000 Hz, 8 for dBA), as typed.
+void typeOwnLevel(Window& w, int index, const QString& text);
+void setCorrection(Window& w, bool on);
+// The permissible velocity, as typed; "" leaves the velocity unchecked.
+void typePermittedVx(Window& w, const QString& text);
+
+// One checked result.
+struct Item {
+    QString control;  // the result box or level label it belongs to
+    QString quantity; // "Vx", "Δtx", "Lp(63 Гц)", … "Lp(А)"
+    QString value;    // as shown
+    QString unit;     // "м/с", "°C", "дБ", "дБ(А)"
+    QString limit;    // the permissible value as the locale writes it; "" when none
+    QString source;   // where the limit comes from
+    norms::Verdict verdict;
+    QString excess; // by how much, as the locale writes it; "" unless exceeded
+    QString text; // "в норме", "превышение на 0,4 °C", "не проверяется: …"
+    QString mark;    // beside the result: "✓", "▲" or "" (not judged)
+    QString tooltip; // of the mark: the quantity, the verdict, the limit and its source
+};
+
+// The limits in force and the verdicts of the results now shown.
+struct Evaluation {
+    bool on = false;
+    QString error; // why the norm file cannot be used; "" when it can
+
+    // The chosen temperature row and zone, with both regimes' limits.
+    const norms::TemperatureRow* temperature = nullptr;
+    norms::Zone zone = norms::Zone::Direct;
+    QString zoneText;
+    std::optional<norms::Regime> regime; // by the sign of Δt0 of the last run
+
+    // The noise limits (correction applied), their row or the user's own.
+    const norms::NoiseRow* noiseRow = nullptr; // nullptr: the user's own
+    std::optional<norms::NoiseLimits> noise;   // nullopt: an own value is not a number
+    bool correction = false;
+    QString noiseSource;
+
+    QString noiseProblem; // why the user's own limits cannot be used; "" when they can
+
+    std::optional<double> permittedVx; // nullopt: not typed or not a number
+    QString velocitySource;
+    QString velocityProblem; // why the velocity is not checked; "" when it is
+
+    std::vector<Item> items; // the results shown, in window order
+};
+
+Evaluation evaluate(const Window& w);
+
+// Texts the dialog and the report share.
+QString temperatureRowName(const norms::TemperatureRow& row); // "условия — помещения"
+QString zoneText(norms::Zone zone);
+QString regimeText(norms::Regime regime);
+// A limit or an excess as the locale writes it, without trailing zeros.
+QString number(double value);
+
+} // namespace vindral::normcheck

@@ -1,0 +1,109 @@
+#include "norms/verdict.h"
+
+#include <cmath>
+
+namespace vindral::norms {
+
+std::optional<Regime> regimeOf(double dt0)
+{
+    if (dt0 > 0)
+        return Regime::Heating;
+    if (dt0 < 0)
+        return Regime::Cooling;
+    return std::nullopt;
+}
+
+double temperatureLimit(const TemperatureRow& row, Regime regime, Zone zone)
+{
+    const auto& by = regime == Regime::Heating ? row.heating : row.cooling;
+    return by[size_t(zone)];
+}
+
+namespace {
+
+// Shown values have at most a few decimals; six places keep the difference
+// exact and drop what binary arithmetic adds (3.4 − 3 = 0.3999…).
+double clean(double x)
+{
+    return std::round(x * 1e6) / 1e6;
+}
+
+} // namespace
+
+Verdict judge(double value, double limit)
+{
+    const double over = clean(value - limit);
+    if (over <= 0)
+        return {Outcome::Within, 0, false};
+    return {Outcome::Exceeded, over, false};
+}
+
+Level levelFromCaption(const QString& caption)
+{
+    const QString t = caption.trimmed();
+    if (t == QLatin1String("<10"))
+        return {Level::Kind::Below, 10};
+    if (t == QLatin1String(">100"))
+        return {Level::Kind::Above, 100};
+    bool ok = false;
+    const int v = t.toInt(&ok); // whole numbers, the same in every locale
+    if (!ok)
+        return {};
+    return {Level::Kind::Value, double(v)};
+}
+
+Verdict judge(const Level& level, double limit)
+{
+    switch (level.kind) {
+    case Level::Kind::Value:
+        return judge(level.value, limit);
+    case Level::Kind::Below:
+        if (level.value <= limit)
+            return {Outcome::Within, 0, false};
+        return {};
+    case Level::Kind::Above:
+        if (level.value >= limit)
+            return {Outcome::Exceeded, clean(level.value - limit), true};
+        return {};
+    case Level::Kind::None:
+        break;
+    }
+    return {};
+}
+
+NoiseLimits limitsOf(const NoiseRow& row)
+{
+    return {row.bands(), row.dBA};
+}
+
+NoiseLimits corrected(NoiseLimits limits, bool correction)
+{
+    if (!correction)
+        return limits;
+    for (double& b : limits.bands)
+        b -= kEquipmentCorrection;
+    limits.dBA -= kEquipmentCorrection;
+    return limits;
+}
+
+Check check(const Choice& choice, const Shown& shown)
+{
+    Check c;
+    c.regime = regimeOf(shown.dt0);
+    if (choice.temperature && c.regime) {
+        c.temperatureLimit = temperatureLimit(*choice.temperature, *c.regime, choice.zone);
+        if (shown.dtx)
+            c.temperature = judge(std::fabs(*shown.dtx), *c.temperatureLimit);
+    }
+    if (choice.permittedVx && shown.vx)
+        c.velocity = judge(*shown.vx, *choice.permittedVx);
+    if (choice.noise) {
+        c.noise = corrected(*choice.noise, choice.correction);
+        for (int i = 0; i < kBands; ++i)
+            c.levels[size_t(i)] = judge(shown.levels[size_t(i)], c.noise->bands[size_t(i)]);
+        c.levels[kBands] = judge(shown.levels[kBands], c.noise->dBA);
+    }
+    return c;
+}
+
+} // namespace vindral::norms
