@@ -15,13 +15,6 @@ namespace vindral::acousticrun {
 
 namespace {
 
-QString notANumber(const QString& shownName, const QString& text)
-{
-    return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
-                   "разделитель — %3.")
-        .arg(shownName, text, numbers::decimalSeparatorName());
-}
-
 // Reads a box in the user's number format; a text that is not a number
 // refuses the run with a message naming the input.
 bool readBox(const Window& w, const QString& box, const QString& shownName, double* value,
@@ -30,7 +23,7 @@ bool readBox(const Window& w, const QString& box, const QString& shownName, doub
     const QString text = w.control(box).text;
     const std::optional<double> v = numbers::readRegional(text);
     if (!v) {
-        *refusal = Refusal{kTitle, notANumber(shownName, text)};
+        *refusal = Refusal{kTitle, numbers::notANumber(shownName, text)};
         return false;
     }
     *value = *v;
@@ -82,7 +75,7 @@ std::optional<double> solidAngle(const Window& w, const acoustics::Options& o,
     if (sel.SchemesOffered == 1.0f) {
         const std::optional<airdist::Scheme> scheme = selectedScheme(w);
         if (!scheme) {
-            *refusal = Refusal{kTitle, "Схема подачи воздуха не выбрана. Выберите схему."};
+            *refusal = Refusal{kTitle, selection::kNoSchemeChosen};
             return std::nullopt;
         }
         const bool atCeiling = w.control(groups::inputBox(airdist::Input::H0)).text ==
@@ -124,8 +117,7 @@ Calculation calculate(const Window& w)
                               "типоразмер воздухораспределителя.");
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
     if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
-        return refuse(kTitle, "Типоразмер не выбран. Выберите типоразмер воздухораспределителя "
-                              "из списка.");
+        return refuse(kTitle, selection::kNoSizeChosen);
 
     acoustics::Inputs& in = c.in;
     c.flowBox = airMode ? groups::inputBox(airdist::Input::L0) : groups::kLossOnlyFlow;

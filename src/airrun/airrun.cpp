@@ -21,13 +21,6 @@ namespace {
 
 const QString kInputTitle = QStringLiteral("Исходные данные");
 
-QString notANumber(const QString& shownName, const QString& text)
-{
-    return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
-                   "разделитель — %3.")
-        .arg(shownName, text, numbers::decimalSeparatorName());
-}
-
 QString tooLarge(const QString& shownName, const QString& text)
 {
     return QString("Значение «%1» слишком велико по модулю для расчета: «%2».")
@@ -92,7 +85,7 @@ bool readBox(const Window& w, const QString& box, const QString& shownName, bool
     *value = 0;
     if (!v) {
         if (required)
-            *refusal = Refusal{kInputTitle, notANumber(shownName, text)};
+            *refusal = Refusal{kInputTitle, numbers::notANumber(shownName, text)};
         return !required;
     }
     if (!fitsSingle(*v)) {
@@ -171,7 +164,7 @@ Calculation calculate(const Window& w)
     if (c.airMode) {
         const std::optional<airdist::Scheme> selected = selectedScheme(w);
         if (!selected)
-            return refuse(kInputTitle, "Схема подачи воздуха не выбрана. Выберите схему.");
+            return refuse(kInputTitle, selection::kNoSchemeChosen);
         c.scheme = *selected;
         stage = stageOf(c.scheme);
         if (!stage) {
@@ -182,8 +175,7 @@ Calculation calculate(const Window& w)
     }
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
     if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
-        return refuse(kInputTitle, "Типоразмер не выбран. Выберите типоразмер "
-                                   "воздухораспределителя из списка.");
+        return refuse(kInputTitle, selection::kNoSizeChosen);
 
     // Every input the run uses must be a number the calculation can hold; the
     // others read as 0. Hidden temperatures still count: the isothermal box
