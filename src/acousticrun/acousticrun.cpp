@@ -15,21 +15,15 @@ namespace vindral::acousticrun {
 
 namespace {
 
-QString notANumber(const QString& shownName, const QString& text)
-{
-    return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
-                   "разделитель — %3.")
-        .arg(shownName, text, numbers::decimalSeparatorName());
-}
-
 // Reads a box in the user's number format; a text that is not a number
 // refuses the run with a message naming the input.
-bool readBox(Window& w, const QString& box, const QString& shownName, double* value)
+bool readBox(const Window& w, const QString& box, const QString& shownName, double* value,
+             std::optional<Refusal>* refusal)
 {
     const QString text = w.control(box).text;
     const std::optional<double> v = numbers::readRegional(text);
     if (!v) {
-        w.message(kTitle, notANumber(shownName, text));
+        *refusal = Refusal{kTitle, numbers::notANumber(shownName, text)};
         return false;
     }
     *value = *v;
@@ -73,14 +67,15 @@ void deviceCoefficients(const Window& w, const acoustics::Options& o, SizeEntry 
     in->RegNoiseIndex = acoustics::regNoiseIndex(o, t, entry);
 }
 
-// The solid angle of radiation; a message and nothing when it cannot be had.
-std::optional<double> solidAngle(Window& w, const acoustics::Options& o)
+// The solid angle of radiation; a refusal and nothing when it cannot be had.
+std::optional<double> solidAngle(const Window& w, const acoustics::Options& o,
+                                 std::optional<Refusal>* refusal)
 {
     const SelectionState& sel = w.state().selection;
     if (sel.SchemesOffered == 1.0f) {
         const std::optional<airdist::Scheme> scheme = selectedScheme(w);
         if (!scheme) {
-            w.message(kTitle, "Схема подачи воздуха не выбрана. Выберите схему.");
+            *refusal = Refusal{kTitle, selection::kNoSchemeChosen};
             return std::nullopt;
         }
         const bool atCeiling = w.control(groups::inputBox(airdist::Input::H0)).text ==
@@ -94,87 +89,101 @@ std::optional<double> solidAngle(Window& w, const acoustics::Options& o)
     const std::optional<double> omega = acoustics::omegaFromCatalog(fields, o.rawJetForm, sel.Pi);
     if (!omega) {
         const int p = acoustics::solidAnglePosition(o.rawJetForm);
-        w.message(kTitle, QString("Каталог не задает для этой модели телесный угол излучения "
-                                  "звука: «%1» не является положительным числом (в каталоге "
-                                  "десятичный разделитель — точка). Акустический расчет для "
-                                  "нее невозможен.")
-                              .arg(fields[p - 1]));
+        *refusal = Refusal{kTitle, QString("Каталог не задает для этой модели телесный угол "
+                                           "излучения звука: «%1» не является положительным "
+                                           "числом (в каталоге десятичный разделитель — точка). "
+                                           "Акустический расчет для нее невозможен.")
+                                       .arg(fields[p - 1])};
     }
     return omega;
 }
 
 } // namespace
 
-bool run(Window& w)
+Calculation calculate(const Window& w)
 {
     const SelectionState& sel = w.state().selection;
     const bool airMode = sel.SchemesOffered == 1.0f;
-    if (airMode && w.control(groups::resultBox(groups::Result::P)).text.isEmpty()) {
-        w.message("Воздухораспределение не посчитано",
-                  "Необходимо произвести расчет воздухораспределения");
-        return false;
-    }
-    if (!sel.modelChosen || sel.ModelIndex <= 0) {
-        w.message(kTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
-                          "типоразмер воздухораспределителя.");
-        return false;
-    }
+    Calculation c;
+    auto refuse = [&c](const QString& title, const QString& text) {
+        c.refusal = Refusal{title, text};
+        return c;
+    };
+    if (airMode && w.control(groups::resultBox(groups::Result::P)).text.isEmpty())
+        return refuse("Воздухораспределение не посчитано",
+                      "Необходимо произвести расчет воздухораспределения");
+    if (!sel.modelChosen || sel.ModelIndex <= 0)
+        return refuse(kTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
+                              "типоразмер воздухораспределителя.");
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0) {
-        w.message(kTitle, "Типоразмер не выбран. Выберите типоразмер воздухораспределителя "
-                          "из списка.");
-        return false;
-    }
+    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
+        return refuse(kTitle, selection::kNoSizeChosen);
 
-    acoustics::Inputs in;
-    const QString flowBox = airMode ? groups::inputBox(airdist::Input::L0) : groups::kLossOnlyFlow;
+    acoustics::Inputs& in = c.in;
+    c.flowBox = airMode ? groups::inputBox(airdist::Input::L0) : groups::kLossOnlyFlow;
     double* const room[3] = {&in.r1, &in.r2, &in.r3};
     for (int k = 0; k < 3; ++k)
-        if (!readBox(w, groups::kAcousticInputs[k], "Размеры помещения", room[k]))
-            return false;
-    if (!readBox(w, "TxtBx_NVR", "Кол-во ВР", &in.n) || !readBox(w, flowBox, "L0", &in.power.flow))
-        return false;
+        if (!readBox(w, groups::kAcousticInputs[k], "Размеры помещения", room[k], &c.refusal))
+            return c;
+    if (!readBox(w, "TxtBx_NVR", "Кол-во ВР", &in.n, &c.refusal) ||
+        !readBox(w, c.flowBox, "L0", &in.power.flow, &c.refusal))
+        return c;
     in.power.entry = entry;
-    if (entry == SizeEntry::WidthHeight && (!readBox(w, groups::kSizeA, "A", &in.power.sizeA) ||
-                                            !readBox(w, groups::kSizeB, "B", &in.power.sizeB)))
-        return false;
-    if (entry == SizeEntry::Length && !readBox(w, groups::kLength, "Длина", &in.power.length))
-        return false;
+    if (entry == SizeEntry::WidthHeight &&
+        (!readBox(w, groups::kSizeA, "A", &in.power.sizeA, &c.refusal) ||
+         !readBox(w, groups::kSizeB, "B", &in.power.sizeB, &c.refusal)))
+        return c;
+    if (entry == SizeEntry::Length &&
+        !readBox(w, groups::kLength, "Длина", &in.power.length, &c.refusal))
+        return c;
     in.power.halfSections = halfSections(w.catalog(), sel.ModelIndex);
     in.roomType = w.control(groups::kRoomType).selected;
     in.distanceText = w.control("TxtBx_SpskR").text;
 
     const acoustics::Options o = options(w);
     deviceCoefficients(w, o, entry, &in.power);
-    const std::optional<double> omega = solidAngle(w, o);
+    const std::optional<double> omega = solidAngle(w, o, &c.refusal);
     if (!omega)
-        return false;
+        return c;
     in.omega = *omega;
 
-    const acoustics::Outcome out = acoustics::calculate(in);
-    if (out.refusal) {
-        w.message(kTitle, *out.refusal);
-        return false;
-    }
+    c.out = acoustics::calculate(in);
+    if (c.out.refusal)
+        return refuse(kTitle, *c.out.refusal);
+    return c;
+}
 
+void apply(Window& w, const Calculation& c)
+{
+    const acoustics::Outcome& out = c.out;
     for (int i = 0; i < acoustics::kLevels; ++i)
         w.setCaption(groups::kBandLabels[i], out.captions[i]);
     AcousticState& kept = w.state().acoustic;
     kept.CommaCount = out.distances.CommaCount;
     kept.CommaPos = out.distances.CommaPos;
     kept.Distances = out.distances.Distances;
-    kept.RegNoiseIndex = in.power.RegNoiseIndex;
+    kept.RegNoiseIndex = c.in.power.RegNoiseIndex;
 
     acoustics::RowTexts row;
-    row.flow = w.control(flowBox).text;
+    row.flow = w.control(c.flowBox).text;
     row.r1 = w.control(groups::kAcousticInputs[0]).text;
     row.r2 = w.control(groups::kAcousticInputs[1]).text;
     row.r3 = w.control(groups::kAcousticInputs[2]).text;
-    row.roomType = in.roomType;
+    row.roomType = c.in.roomType;
     row.n = w.control("TxtBx_NVR").text;
     row.distances = out.distances.text;
     row.captions = out.captions;
     journal::appendAcousticRow(w, acoustics::AcousticRow(row));
+}
+
+bool run(Window& w)
+{
+    const Calculation c = calculate(w);
+    if (c.refusal) {
+        w.message(c.refusal->title, c.refusal->text);
+        return false;
+    }
+    apply(w, c);
     return true;
 }
 

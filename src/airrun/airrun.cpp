@@ -21,13 +21,6 @@ namespace {
 
 const QString kInputTitle = QStringLiteral("Исходные данные");
 
-QString notANumber(const QString& shownName, const QString& text)
-{
-    return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
-                   "разделитель — %3.")
-        .arg(shownName, text, numbers::decimalSeparatorName());
-}
-
 QString tooLarge(const QString& shownName, const QString& text)
 {
     return QString("Значение «%1» слишком велико по модулю для расчета: «%2».")
@@ -83,20 +76,21 @@ airdist::Series seriesOf(const QString& model)
 }
 
 // Reads a box as a number the calculation can hold. A required box that does
-// not give one refuses the run with a message; any other reads as 0.
-bool readBox(Window& w, const QString& box, const QString& shownName, bool required, double* value)
+// not give one refuses the run; any other reads as 0.
+bool readBox(const Window& w, const QString& box, const QString& shownName, bool required,
+             double* value, std::optional<Refusal>* refusal)
 {
     const QString text = w.control(box).text;
     const auto v = numbers::readRegional(text);
     *value = 0;
     if (!v) {
         if (required)
-            w.message(kInputTitle, notANumber(shownName, text));
+            *refusal = Refusal{kInputTitle, numbers::notANumber(shownName, text)};
         return !required;
     }
     if (!fitsSingle(*v)) {
         if (required)
-            w.message(kInputTitle, tooLarge(shownName, text));
+            *refusal = Refusal{kInputTitle, tooLarge(shownName, text)};
         return !required;
     }
     *value = *v;
@@ -133,46 +127,57 @@ airdist::SupplyInput supplyInput(const Window& w, SizeEntry entry)
 
 } // namespace
 
-bool run(Window& w)
+void isothermalSwitch(Window& w)
+{
+    // Equal texts, character for character. A run refused later still leaves
+    // the box ticked.
+    if (w.control(groups::inputBox(Input::T0)).text == w.control(groups::inputBox(Input::Toz)).text)
+        w.setChecked("Chk_Iztrm", true);
+}
+
+std::optional<QString> stageRefusal(const airdist::StageOutput& out)
+{
+    // What the window shows is held like every value of the calculation: a
+    // degenerate area can make a finite result huge.
+    auto finite = [](const std::optional<double>& v) { return !v || fitsSingle(*v); };
+    if (out.refusal)
+        return out.refusal;
+    if (!finite(out.p) || !finite(out.vx) || !finite(out.dtx) || !finite(out.xotr))
+        return QString("Исходные данные не позволяют выполнить расчет по этой схеме. Проверьте "
+                       "размеры и температуры.");
+    return std::nullopt;
+}
+
+Calculation calculate(const Window& w)
 {
     const SelectionState& sel = w.state().selection;
-    AirState& air = w.state().air;
+    const AirState& air = w.state().air;
+    Calculation c;
+    auto refuse = [&c](const QString& title, const QString& text) {
+        c.refusal = Refusal{title, text};
+        return c;
+    };
 
-    // Isothermal switch, the first step: equal texts, character for character.
-    // A run refused below still leaves the box ticked.
-    const QString toz = w.control(groups::inputBox(Input::Toz)).text;
-    if (w.control(groups::inputBox(Input::T0)).text == toz)
-        w.setChecked("Chk_Iztrm", true);
-
-    if (!sel.modelChosen || sel.ModelIndex <= 0) {
-        w.message(kInputTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
-                               "типоразмер воздухораспределителя.");
-        return false;
-    }
-    const bool airMode = sel.SchemesOffered == 1.0f;
-    airdist::Scheme scheme = airdist::Scheme::A;
+    if (!sel.modelChosen || sel.ModelIndex <= 0)
+        return refuse(kInputTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
+                                   "типоразмер воздухораспределителя.");
+    c.airMode = sel.SchemesOffered == 1.0f;
     Stage stage = nullptr;
-    if (airMode) {
+    if (c.airMode) {
         const std::optional<airdist::Scheme> selected = selectedScheme(w);
-        if (!selected) {
-            w.message(kInputTitle, "Схема подачи воздуха не выбрана. Выберите схему.");
-            return false;
-        }
-        scheme = *selected;
-        stage = stageOf(scheme);
+        if (!selected)
+            return refuse(kInputTitle, selection::kNoSchemeChosen);
+        c.scheme = *selected;
+        stage = stageOf(c.scheme);
         if (!stage) {
-            const QString letter = airdist::info(scheme).letter;
-            w.message("Схема " + letter,
-                      "Расчет по схеме " + letter + " в этой версии программы не выполняется.");
-            return false;
+            const QString letter = airdist::info(c.scheme).letter;
+            return refuse("Схема " + letter,
+                          "Расчет по схеме " + letter + " в этой версии программы не выполняется.");
         }
     }
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0) {
-        w.message(kInputTitle, "Типоразмер не выбран. Выберите типоразмер воздухораспределителя "
-                               "из списка.");
-        return false;
-    }
+    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
+        return refuse(kInputTitle, selection::kNoSizeChosen);
 
     // Every input the run uses must be a number the calculation can hold; the
     // others read as 0. Hidden temperatures still count: the isothermal box
@@ -181,77 +186,56 @@ bool run(Window& w)
     for (int i = 0; i < airdist::kInputCount; ++i) {
         const groups::SchemeInput& in = groups::kSchemeInputs[i];
         const bool temperature = Input(i) == Input::Toz || Input(i) == Input::T0;
-        const bool required = airMode && (w.control(in.group.box).visible || temperature);
-        if (!readBox(w, in.group.box, in.shownName, required, &ish[i]))
-            return false;
+        const bool required = c.airMode && (w.control(in.group.box).visible || temperature);
+        if (!readBox(w, in.group.box, in.shownName, required, &ish[i], &c.refusal))
+            return c;
     }
     double flowBS = 0;
-    if (!readBox(w, groups::kLossOnlyFlow, "L0", !airMode, &flowBS))
-        return false;
+    if (!readBox(w, groups::kLossOnlyFlow, "L0", !c.airMode, &flowBS, &c.refusal))
+        return c;
 
     airdist::SupplyInput in = supplyInput(w, entry);
-    if (entry == SizeEntry::WidthHeight && (!readBox(w, groups::kSizeA, "A", true, &in.sizeA) ||
-                                            !readBox(w, groups::kSizeB, "B", true, &in.sizeB)))
-        return false;
+    if (entry == SizeEntry::WidthHeight &&
+        (!readBox(w, groups::kSizeA, "A", true, &in.sizeA, &c.refusal) ||
+         !readBox(w, groups::kSizeB, "B", true, &in.sizeB, &c.refusal)))
+        return c;
     if (entry == SizeEntry::Length) {
-        if (!readBox(w, groups::kLength, "Длина", true, &in.length))
-            return false;
-        if (!airdist::lengthFits(in.length, in.halfSections)) {
-            w.message(kInputTitle, tooLarge("Длина", w.control(groups::kLength).text));
-            return false;
-        }
+        if (!readBox(w, groups::kLength, "Длина", true, &in.length, &c.refusal))
+            return c;
+        if (!airdist::lengthFits(in.length, in.halfSections))
+            return refuse(kInputTitle, tooLarge("Длина", w.control(groups::kLength).text));
     }
-    const airdist::Supply s = airdist::computeSupply(in);
+    c.supply = airdist::computeSupply(in);
+    const airdist::Supply& s = c.supply;
     // The pressure-loss-only mode needs only the reference area.
     QString areaProblem = areaRefusal(Area::Reference, s.FdP, entry, in.refArea);
-    if (areaProblem.isEmpty() && airMode)
+    if (areaProblem.isEmpty() && c.airMode)
         areaProblem = areaRefusal(Area::Outlet, s.F0, entry, in.outletArea);
-    if (!areaProblem.isEmpty()) {
-        w.message(kInputTitle, areaProblem);
-        return false;
-    }
+    if (!areaProblem.isEmpty())
+        return refuse(kInputTitle, areaProblem);
 
     auto value = [&](Input i) { return ish[int(i)]; };
     // The excess temperature is a difference of two inputs that each fit.
     const double dt0 = value(Input::T0) - value(Input::Toz);
-    if (!fitsSingle(dt0)) {
-        w.message(kInputTitle, tooLarge("t0 − tоз", w.control(groups::inputBox(Input::T0)).text));
-        return false;
-    }
-    const double flow = airMode ? value(Input::L0) / 3600.0 : flowBS / 3600.0;
-    const double shownLoss = numbers::roundHalfEven(airdist::pressureLoss(s, flow), 0);
-    if (!fitsSingle(shownLoss)) {
-        w.message(kInputTitle, "Потери давления при этих исходных данных не вычисляются "
-                               "(получается слишком большое число). Проверьте расход L0 и "
-                               "размеры воздухораспределителя.");
-        return false;
-    }
+    if (!fitsSingle(dt0))
+        return refuse(kInputTitle,
+                      tooLarge("t0 − tоз", w.control(groups::inputBox(Input::T0)).text));
+    const double flow = c.airMode ? value(Input::L0) / 3600.0 : flowBS / 3600.0;
+    c.shownLoss = numbers::roundHalfEven(airdist::pressureLoss(s, flow), 0);
+    if (!fitsSingle(c.shownLoss))
+        return refuse(kInputTitle, "Потери давления при этих исходных данных не вычисляются "
+                                   "(получается слишком большое число). Проверьте расход L0 и "
+                                   "размеры воздухораспределителя.");
 
-    air.Ish_a = float(value(Input::A));
-    air.Ish_b = float(value(Input::B));
-    air.Ish_h = float(value(Input::H));
-    air.Ish_h0 = float(value(Input::H0));
-    air.Ish_hoz = float(value(Input::Hoz));
-    air.Ish_L0 = float(value(Input::L0) / 3600.0);
-    air.Ish_Toz = float(value(Input::Toz) + 273.0);
-    air.Ish_dt0 = float(dt0);
-    air.ResultNote = "";
-
-    if (!airMode) {
-        w.setText(groups::kLossOnlyResult, numbers::show(shownLoss, 0));
-        closingStage(w);
-        return true;
-    }
-
-    airdist::StageInput base;
-    base.a = air.Ish_a;
-    base.b = air.Ish_b;
-    base.h = air.Ish_h;
-    base.h0 = air.Ish_h0;
-    base.hoz = air.Ish_hoz;
-    base.L0 = air.Ish_L0;
-    base.Toz = air.Ish_Toz;
-    base.dt0 = air.Ish_dt0;
+    airdist::StageInput& base = c.base;
+    base.a = float(value(Input::A));
+    base.b = float(value(Input::B));
+    base.h = float(value(Input::H));
+    base.h0 = float(value(Input::H0));
+    base.hoz = float(value(Input::Hoz));
+    base.L0 = float(value(Input::L0) / 3600.0);
+    base.Toz = float(value(Input::Toz) + 273.0);
+    base.dt0 = float(dt0);
     base.JetX = air.JetX;
     base.Xotr = air.Xotr;
     base.F0 = s.F0;
@@ -259,12 +243,59 @@ bool run(Window& w)
     base.n = 0.85 * s.m;
     base.g = 9.81;
     base.Alfa = value(Input::Alfa) * double(sel.Pi) / 180.0;
-    base.dP = shownLoss;
+    base.dP = c.shownLoss;
     base.Pi = sel.Pi;
     base.isothermal = w.control("Chk_Iztrm").checked;
-    if (!applyStage(w, scheme, stage(w, base)))
-        return false;
+    c.moduleStateRead = true;
+    if (!c.airMode)
+        return c;
+
+    c.stage = stage(w, base);
+    if (const std::optional<QString> no = stageRefusal(c.stage))
+        return refuse(QString("Схема ") + airdist::info(c.scheme).letter, *no);
+    return c;
+}
+
+namespace {
+
+void keepModuleState(Window& w, const Calculation& c)
+{
+    AirState& air = w.state().air;
+    air.Ish_a = c.base.a;
+    air.Ish_b = c.base.b;
+    air.Ish_h = c.base.h;
+    air.Ish_h0 = c.base.h0;
+    air.Ish_hoz = c.base.hoz;
+    air.Ish_L0 = c.base.L0;
+    air.Ish_Toz = c.base.Toz;
+    air.Ish_dt0 = c.base.dt0;
+    air.ResultNote = "";
+}
+
+} // namespace
+
+void apply(Window& w, const Calculation& c)
+{
+    keepModuleState(w, c);
+    if (c.airMode)
+        applyStage(w, c.scheme, c.stage);
+    else
+        w.setText(groups::kLossOnlyResult, numbers::show(c.shownLoss, 0));
     closingStage(w);
+}
+
+bool run(Window& w)
+{
+    isothermalSwitch(w);
+    const Calculation c = calculate(w);
+    if (c.refusal) {
+        // A stage that refuses has the module state of its run kept.
+        if (c.moduleStateRead)
+            keepModuleState(w, c);
+        w.message(c.refusal->title, c.refusal->text);
+        return false;
+    }
+    apply(w, c);
     return true;
 }
 

@@ -4,14 +4,52 @@
 
 #include "airdist/scheme.h"
 #include "airdist/stage.h"
+#include "airdist/supply.h"
 #include "form/window.h"
+
+#include <optional>
 
 namespace vindral::airrun {
 
-// Click of Cmd_Start: inputs, supply parameters and pressure loss, the
-// selected scheme's stage, then the closing stage with the journal row. False
+// A run that cannot give a result: this one message box, nothing else
+// changes, no journal row.
+struct Refusal {
+    QString title, text;
+};
+
+// What "Считай!" gives for the window as it stands, worked out without
+// changing it: a refusal, or all the run shows and keeps.
+struct Calculation {
+    std::optional<Refusal> refusal;
+    bool airMode = false; // false: the pressure-loss-only mode, no stage
+    airdist::Scheme scheme = airdist::Scheme::A;
+    airdist::Supply supply; // areas and coefficients of the configured device
+    double shownLoss = 0;   // ΔP rounded as shown
+    // The module state of the run (Ish_a … Ish_dt0 as stored, JetX and Xotr
+    // as the last run left them) and its quantities, as the stage read them.
+    airdist::StageInput base;
+    bool moduleStateRead = false; // base is filled (a refusal then comes from the stage)
+    airdist::StageOutput stage;   // the air-distribution mode's stage
+};
+
+// Click of Cmd_Start: the isothermal switch, then calculate and apply. False
 // when the run was refused (a message, no journal row).
 bool run(Window& w);
+
+// The run's first step: ticks Chk_Iztrm, as a click would, when the texts of
+// t0 and tоз are the same.
+void isothermalSwitch(Window& w);
+// The rest of the run up to what it shows: inputs, supply parameters and
+// pressure loss, the selected scheme's stage. Reads the window only.
+Calculation calculate(const Window& w);
+// Shows and keeps a calculation that was not refused: the module state, the
+// stage output or the pressure-loss-only result, then the closing stage with
+// the journal row.
+void apply(Window& w, const Calculation& c);
+
+// Why a stage's output cannot be shown (its refusal, or a value that is not
+// finite); nothing when it can.
+std::optional<QString> stageRefusal(const airdist::StageOutput& out);
 
 // A scheme's stage with its inputs gathered from the window: the small
 // gathering of what the pure stage needs beyond `base`, then the stage.

@@ -4,21 +4,11 @@
 #include "form/groups.h"
 #include "form/numbers.h"
 
-#include <cmath>
-#include <limits>
-
 namespace vindral::airrun {
 
 using groups::Result;
 
 namespace {
-
-// A result the window can show: finite, and within single precision like
-// every value the calculation holds (a degenerate area can make one huge).
-bool finite(const std::optional<double>& v)
-{
-    return !v || (std::isfinite(*v) && std::fabs(*v) <= double(std::numeric_limits<float>::max()));
-}
 
 // The module variable of a scheme input the stage may correct.
 float* moduleValue(AirState& air, airdist::Input input)
@@ -50,9 +40,8 @@ void writeResult(Window& w, Result r, const std::optional<double>& value)
 bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& out)
 {
     const QString title = QString("Схема ") + airdist::info(scheme).letter;
-    if (out.refusal || !finite(out.p) || !finite(out.vx) || !finite(out.dtx) || !finite(out.xotr)) {
-        w.message(title, out.refusal.value_or("Исходные данные не позволяют выполнить расчет по "
-                                              "этой схеме. Проверьте размеры и температуры."));
+    if (const std::optional<QString> refusal = stageRefusal(out)) {
+        w.message(title, *refusal);
         return false;
     }
     AirState& air = w.state().air;

@@ -1,8 +1,10 @@
 #include "cli/runner.h"
 
+#include "cli/sizes.h"
 #include "cli/state.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "journal/saving.h"
 #include "normcheck/normcheck.h"
 
 #include <QDir>
@@ -32,8 +34,50 @@ void out(const QString& text)
 int usage()
 {
     err("usage: vindral-cli run [--program-dir DIR] [--locale NAME] [--report-dir DIR] SCRIPT\n"
+        "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
+        "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
+        "                         [--range-length FROM:TO:STEP]\n"
+        "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
         "       vindral-cli check [--program-dir DIR]");
     return 2;
+}
+
+// The place of `name` among three option names, -1 when it is none of them.
+int indexOf(const QString (&names)[3], const QString& name)
+{
+    for (int k = 0; k < 3; ++k)
+        if (names[k] == name)
+            return k;
+    return -1;
+}
+
+// What `sizes` prints after the script: the ranges and limits given.
+struct SizesOptions {
+    bool csv = false;
+    std::optional<sizes::Range> a, b, length;
+    sizes::Limits limits;
+};
+
+// Prints the size table of the state the script reached; 4 when it cannot be made.
+int printSizes(const Form& form, const SizesOptions& o)
+{
+    sizes::Request request = sizes::defaultRequest(form);
+    request.a = o.a.value_or(request.a);
+    request.b = o.b.value_or(request.b);
+    request.length = o.length.value_or(request.length);
+    const sizes::Table table = sizes::calculate(form, request, o.limits);
+    if (table.refusal) {
+        err(*table.refusal);
+        return 4;
+    }
+    if (o.csv) {
+        const QByteArray csv = sizesCsv(table);
+        fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+        fflush(stdout);
+    } else {
+        out(sizesJson(table, o.limits));
+    }
+    return 0;
 }
 
 // `norms WHAT ...`: what the user does in the norm-check dialog.
@@ -101,7 +145,8 @@ public:
     void err(const QString& line) override { cli::err(line); }
 };
 
-int runScriptFile(const QString& programDir, const QString& reportDir, const QString& scriptPath)
+int runScriptFile(const QString& programDir, const QString& reportDir, const QString& scriptPath,
+                  const SizesOptions* sizesOptions = nullptr)
 {
     QFile in;
     if (scriptPath == "-") {
@@ -118,13 +163,16 @@ int runScriptFile(const QString& programDir, const QString& reportDir, const QSt
     }
     const QByteArray script = in.readAll();
     StdSink sink;
-    return runScript(programDir, reportDir, script, sink);
+    if (!sizesOptions)
+        return runScript(programDir, reportDir, script, sink);
+    return runScript(programDir, reportDir, script, sink,
+                     [sizesOptions](const Form& form) { return printSizes(form, *sizesOptions); });
 }
 
 } // namespace
 
 int runScript(const QString& programDir, const QString& reportDir, const QByteArray& script,
-              ScriptSink& sink)
+              ScriptSink& sink, const std::function<int(const Form&)>& after)
 {
     Recorder rec;
     SystemClock clock;
@@ -198,6 +246,16 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
                 return 2;
             }
             r = form.select(w[1], index);
+        } else if (action == "save-journal" || action == "save-journal-csv") {
+            if (!need(2))
+                return 2;
+            const auto kind =
+                action == "save-journal" ? journal::FileKind::Text : journal::FileKind::Csv;
+            if (!journal::save(form, w[1], kind)) {
+                sink.err(where + rec.messages.back().text);
+                return 3;
+            }
+            continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
         } else {
@@ -209,6 +267,8 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
             return 2;
         }
     }
+    if (after)
+        return after(form);
     if (!dumped)
         sink.out(stateJson(form, rec));
     return 0;
@@ -259,6 +319,11 @@ int main(const QStringList& args, const QString& executableDir)
         return usage();
     const QString command = args[0];
     QString programDir = executableDir, locale, reportDir, script;
+    // `sizes` only: option texts, read once the locale is set.
+    bool csv = false;
+    QString ranges[3], limits[3];
+    const QString rangeOptions[3] = {"--range-a", "--range-b", "--range-length"};
+    const QString limitOptions[3] = {"--max-dp", "--max-vx", "--max-lpa"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&](QString* target) {
@@ -276,6 +341,14 @@ int main(const QStringList& args, const QString& executableDir)
         } else if (a == "--report-dir") {
             if (!value(&reportDir))
                 return usage();
+        } else if (command == "sizes" && a == "--csv") {
+            csv = true;
+        } else if (command == "sizes" && indexOf(rangeOptions, a) >= 0) {
+            if (!value(&ranges[indexOf(rangeOptions, a)]))
+                return usage();
+        } else if (command == "sizes" && indexOf(limitOptions, a) >= 0) {
+            if (!value(&limits[indexOf(limitOptions, a)]))
+                return usage();
         } else if (script.isEmpty() && (a == "-" || !a.startsWith("--"))) {
             script = a;
         } else {
@@ -288,6 +361,40 @@ int main(const QStringList& args, const QString& executableDir)
         if (script.isEmpty())
             return usage();
         return runScriptFile(programDir, reportDir, script);
+    }
+    if (command == "sizes") {
+        if (script.isEmpty())
+            return usage();
+        SizesOptions o;
+        o.csv = csv;
+        QString error;
+        std::optional<sizes::Range>* targets[3] = {&o.a, &o.b, &o.length};
+        const QString names[3] = {"A", "B", "Длина"};
+        for (int k = 0; k < 3; ++k) {
+            if (ranges[k].isEmpty())
+                continue;
+            const QStringList parts = ranges[k].split(':');
+            sizes::Range r;
+            if (parts.size() != 3) {
+                err(rangeOptions[k] + " takes FROM:TO:STEP");
+                return 2;
+            }
+            if (!sizes::readRange(parts[0], parts[1], parts[2], names[k], &r, &error)) {
+                err(error);
+                return 2;
+            }
+            *targets[k] = r;
+        }
+        std::optional<double>* limitTargets[3] = {&o.limits.loss, &o.limits.velocity,
+                                                  &o.limits.level};
+        const QString limitNames[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
+        for (int k = 0; k < 3; ++k)
+            if (!limits[k].isEmpty() &&
+                !sizes::readLimit(limits[k], limitNames[k], limitTargets[k], &error)) {
+                err(error);
+                return 2;
+            }
+        return runScriptFile(programDir, reportDir, script, &o);
     }
     if (command == "check")
         return printCatalogCheck(programDir);

@@ -4,6 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace vindral {
+class Form;
+}
+
 namespace vindral::cli {
 
 // Where a run's lines go: the printed states and the diagnostics.
@@ -15,9 +21,11 @@ public:
 };
 
 // Runs a script (UTF-8 text, one action a line) on a window started on the
-// program folder; the exit status of `vindral-cli run`.
+// program folder; the exit status of `vindral-cli run`. `after`, when given,
+// takes the place of the closing state: what `sizes` prints of the state the
+// script reached, and the exit status.
 int runScript(const QString& programDir, const QString& reportDir, const QByteArray& script,
-              ScriptSink& sink);
+              ScriptSink& sink, const std::function<int(const Form&)>& after = {});
 
 // The whole command line without the program name; returns the exit status.
 int main(const QStringList& args, const QString& executableDir);

@@ -4,6 +4,7 @@
 #include "normdialog.h"
 #include "pictureview.h"
 #include "plotview.h"
+#include "sizesdialog.h"
 #include "ui_mainwindow.h"
 
 #include "form/groups.h"
@@ -11,8 +12,12 @@
 
 #include "form/groups.h"
 #include "form/panels.h"
+#include "journal/saving.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
@@ -166,6 +171,7 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
         plot->raise(); // the trajectory lies over the scheme picture
     applyFonts();
     bindEvents();
+    addJournalActions();
     addNormCheck();
     mirror();
 }
@@ -223,7 +229,11 @@ void MainWindow::bindEvents()
         if (!w)
             continue;
         const QString name = c.name;
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (name == "Cmd_Podbor") {
+            // The size table is a dialog of the view; what it calculates is the core's.
+            connect(qobject_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
+                    &MainWindow::openSizeTable);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             connect(button, &QAbstractButton::clicked, this,
                     [this, name] { deliver(form_.click(name)); });
         } else if (auto* box = qobject_cast<QComboBox*>(w)) {
@@ -241,6 +251,54 @@ void MainWindow::bindEvents()
             w->installEventFilter(this);
         }
     }
+}
+
+void MainWindow::addJournalActions()
+{
+    auto* list = qobject_cast<QListWidget*>(widgets_.value("LstBx_Log"));
+    if (!list)
+        return;
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto add = [&](const QString& text, const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(text, list);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        list->addAction(action);
+    };
+    auto copy = [this](bool all) {
+        QGuiApplication::clipboard()->setText(journal::copyText(form_, all));
+    };
+    auto save = [this](journal::FileKind kind) {
+        journal::saveAs(form_, kind);
+        mirror();
+    };
+    // With no line selected, Ctrl+C copies them all.
+    add("Копировать строку", QKeySequence::Copy, [copy] { copy(false); });
+    add("Копировать все строки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+        [copy] { copy(true); });
+    auto* separator = new QAction(list);
+    separator->setSeparator(true);
+    list->addAction(separator);
+    add("Сохранить как текст…", QKeySequence::Save, [save] { save(journal::FileKind::Text); });
+    add("Сохранить в CSV…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [save] { save(journal::FileKind::Csv); });
+}
+
+void MainWindow::openSizeTable()
+{
+    SizesDialog dialog(form_, this);
+    dialog.exec();
+    mirror();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (journal::confirmClose(form_))
+        event->accept();
+    else
+        event->ignore();
+    mirror();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -54,9 +54,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing with journal rows not yet saved asks first (journal::confirmClose).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void bindEvents();
+    // The journal list's context menu and keys: copy, save as text or CSV.
+    void addJournalActions();
+    // Click of Cmd_Podbor: the size table dialog.
+    void openSizeTable();
     void applyFonts();
     void deliver(const EventResult& result);
     void mirrorControl(const Control& c, QWidget* w);

@@ -1,8 +1,11 @@
 #include "qtdialogs.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -15,6 +18,54 @@ void QtDialogs::message(const QString& title, const QString& text)
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+Answer QtDialogs::question(const QString& title, const QString& text)
+{
+    if (before_)
+        before_();
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* save = box.addButton("Сохранить", QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton("Не сохранять", QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return Answer::Save;
+    if (box.clickedButton() == discard)
+        return Answer::Discard;
+    return Answer::Cancel;
+}
+
+std::optional<FileChoice> QtDialogs::chooseSaveFile(const QString& title,
+                                                    const QString& suggestedName,
+                                                    const QStringList& filters)
+{
+    if (before_)
+        before_();
+    if (lastFolder_.isEmpty())
+        lastFolder_ = QDir::homePath();
+    QFileDialog dialog(parent_, title, QDir(lastFolder_).filePath(suggestedName),
+                       filters.join(";;"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the chosen kind's.
+    auto suffixOf = [&](const QString& filter) {
+        const int star = filter.lastIndexOf("*.");
+        return star < 0 ? QString() : filter.mid(star + 2).chopped(1);
+    };
+    dialog.setDefaultSuffix(suffixOf(filters.value(0)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    FileChoice choice;
+    choice.path = dialog.selectedFiles().constFirst();
+    choice.filter = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    lastFolder_ = QFileInfo(choice.path).absolutePath();
+    return choice;
 }
 
 void QtDialogs::open(const QString& address)

@@ -1,6 +1,6 @@
 #pragma once
-// The window's side effects on a desktop: message boxes, the browser and the
-// word processor.
+// The window's side effects on a desktop: message boxes, questions, the file
+// chooser, the browser and the word processor.
 
 #include "form/environment.h"
 
@@ -20,11 +20,15 @@ public:
     void setBeforeMessage(std::function<void()> hook) { before_ = std::move(hook); }
 
     void message(const QString& title, const QString& text) override;
+    Answer question(const QString& title, const QString& text) override;
+    std::optional<FileChoice> chooseSaveFile(const QString& title, const QString& suggestedName,
+                                             const QStringList& filters) override;
     void open(const QString& address) override;
 
 private:
     QPointer<QWidget> parent_;
     std::function<void()> before_;
+    QString lastFolder_; // where the file chooser opens next
 };
 
 // Hands a report file to the desktop's default application for its type.

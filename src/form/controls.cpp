@@ -151,6 +151,9 @@ std::vector<Control> designControls()
     b.add(K::Image, "Img_VR");
     b.add(K::Link, "Lbl_URL", settings::kSiteAddress,
           "Переход на сайт " + QString(settings::kSiteDomain));
+    b.add(K::Command, "Cmd_Podbor", "Подбор типоразмера",
+          "Расчет всех типоразмеров модели с выбранными исполнением, схемой и исходными данными")
+        .visible = false;
 
     // Pressure-loss-only panel.
     b.beginFrame("Frm_IshBS", "Расход воздуха", "");

@@ -5,17 +5,46 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace vindral {
+
+// The answer to a question whether to save what would otherwise be lost.
+enum class Answer { Save, Discard, Cancel };
+
+// A file chosen to save into, and which of the offered kinds (0 = first).
+struct FileChoice {
+    QString path;
+    int filter = 0;
+};
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A modal message box with an OK button; returns when answered.
     virtual void message(const QString& title, const QString& text) = 0;
+    // A modal question with the buttons "Сохранить", "Не сохранять" and
+    // "Отмена". Dialogs that cannot ask answer Cancel, so that nothing is lost.
+    virtual Answer question(const QString& title, const QString& text)
+    {
+        (void)title;
+        (void)text;
+        return Answer::Cancel;
+    }
+    // A modal chooser of a file to save into, offering the kinds of `filters`
+    // ("Текст (*.txt)"); nothing when cancelled (as dialogs that cannot ask do).
+    virtual std::optional<FileChoice>
+    chooseSaveFile(const QString& title, const QString& suggestedName, const QStringList& filters)
+    {
+        (void)title;
+        (void)suggestedName;
+        (void)filters;
+        return std::nullopt;
+    }
 };
 
 class Shell {
@@ -85,15 +114,31 @@ private:
 };
 
 // Message boxes answered with OK at once, web addresses and report files
-// recorded instead of opened.
+// recorded instead of opened; questions and file choosers recorded and
+// answered as set beforehand.
 class Recorder : public Dialogs, public Shell, public DocumentOpener {
 public:
     struct Message {
         QString title, text;
     };
+    struct FileRequest {
+        QString title, suggestedName;
+        QStringList filters;
+    };
     void message(const QString& title, const QString& text) override
     {
         messages.push_back({title, text});
+    }
+    Answer question(const QString& title, const QString& text) override
+    {
+        questions.push_back({title, text});
+        return answer;
+    }
+    std::optional<FileChoice> chooseSaveFile(const QString& title, const QString& suggestedName,
+                                             const QStringList& filters) override
+    {
+        fileRequests.push_back({title, suggestedName, filters});
+        return fileChoice;
     }
     void open(const QString& address) override { opened.push_back(address); }
     bool openDocument(const QString& file) override
@@ -105,6 +150,10 @@ public:
     std::vector<QString> opened;    // web addresses
     std::vector<QString> documents; // report files handed to the word processor
     bool documentsOpen = true;      // what handing a report file over answers
+    std::vector<Message> questions;
+    Answer answer = Answer::Cancel; // what every question is answered
+    std::vector<FileRequest> fileRequests;
+    std::optional<FileChoice> fileChoice; // what the chooser answers; nothing = cancelled
 };
 
 // The folder the program reads its catalog (A/b) and pictures (jpg/) from: the

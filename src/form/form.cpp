@@ -71,7 +71,22 @@ Form::Form(QString programDir, Environment environment)
         t[box] = [this] { ResetResultAk(*this); };
 }
 
+Form::Form(const Form& base, Environment environment) : Form(base.programDir_, environment)
+{
+    base_ = &base;
+    copyFrom(base);
+}
+
 Form::~Form() = default;
+
+void Form::copyFrom(const Form& base)
+{
+    Q_ASSERT(base.controls_.size() == controls_.size());
+    controls_ = base.controls_;
+    state_ = base.state_;
+    windowHeight_ = base.windowHeight_;
+    plot_ = base.plot_;
+}
 
 QString Form::caption() const
 {

@@ -30,7 +30,14 @@ struct EventResult {
 class Form final : public Window {
 public:
     Form(QString programDir, Environment environment);
+    // A copy of a started window to try events on: its controls, module state
+    // and plot, the catalog of `base` (which must outlive the copy), and its
+    // own environment. Nothing done to the copy reaches `base`.
+    Form(const Form& base, Environment environment);
     ~Form() override;
+
+    // Makes a copy show again what `base` shows (controls, module state, plot).
+    void copyFrom(const Form& base);
 
     // The window's load event. False when start-up failed; `error` then holds
     // the message the user is shown before the program ends.
@@ -70,7 +77,7 @@ public:
     void setWindowHeight(int height) override;
     void message(const QString& title, const QString& text) override;
     Environment& environment() override { return environment_; }
-    const Catalog& catalog() const override { return catalog_; }
+    const Catalog& catalog() const override { return base_ ? base_->catalog() : catalog_; }
     QString programDir() const override { return programDir_; }
     ModuleState& state() override { return state_; }
     const ModuleState& state() const override { return state_; }
@@ -86,6 +93,7 @@ private:
     MemorySettings ownSettings_; // when the environment brings no settings store
     Environment environment_;
     Catalog catalog_;
+    const Form* base_ = nullptr; // the window a copy was made of
     ModuleState state_;
     std::vector<Control> controls_;
     QHash<QString, int> index_;

@@ -60,4 +60,11 @@ QString decimalSeparatorName()
     return QLocale().decimalPoint() == "," ? QStringLiteral("запятая") : QStringLiteral("точка");
 }
 
+QString notANumber(const QString& shownName, const QString& text)
+{
+    return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
+                   "разделитель — %3.")
+        .arg(shownName, text, decimalSeparatorName());
+}
+
 } // namespace vindral::numbers

@@ -32,4 +32,7 @@ QString plain(float value);
 // The decimal separator the current locale expects, for messages.
 QString decimalSeparatorName();
 
+// The refusal of an input box whose text is not a number in the locale.
+QString notANumber(const QString& shownName, const QString& text);
+
 } // namespace vindral::numbers

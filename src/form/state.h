@@ -48,6 +48,12 @@ struct JournalFlags {
     int JournalCleared = 0;
 };
 
+// Which lines of the journal have been written to a file: lines are only
+// appended, so the saved ones are the first `savedLines`.
+struct JournalFile {
+    int savedLines = 0;
+};
+
 // What the last acoustic run kept: its distance list and the flow
 // regulator's noise index.
 struct AcousticState {
@@ -78,6 +84,7 @@ struct ModuleState {
     ReportTexts report;
     JournalFlags journal;
     AcousticState acoustic;
+    JournalFile journalFile;
     NormCheckState norms;
 };
 

@@ -38,6 +38,7 @@ void start(Window& w)
 {
     w.addItem(kLog, kAirHeader);
     w.state().journal = {};
+    w.state().journalFile = {};
 }
 
 void appendAirRow(Window& w, const QString& row)
@@ -53,7 +54,11 @@ void appendAcousticRow(Window& w, const QString& row)
 void deleteLine(Window& w)
 {
     const int selected = w.control(kLog).selected;
-    w.removeItem(kLog, selected >= 0 ? selected : 0);
+    const int index = selected >= 0 ? selected : 0;
+    int& saved = w.state().journalFile.savedLines;
+    if (index < saved && index < w.control(kLog).items.size())
+        --saved;
+    w.removeItem(kLog, index);
     // The list box selects nothing after a removal.
     w.setSelected(kLog, -1);
 }
@@ -62,6 +67,7 @@ void clear(Window& w)
 {
     w.setItems(kLog, {});
     w.state().journal.JournalCleared = 1;
+    w.state().journalFile.savedLines = 0;
 }
 
 } // namespace vindral::journal

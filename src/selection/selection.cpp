@@ -165,6 +165,7 @@ void typeChosen(Window& w)
         w.show(f, false);
     w.setText("Cmb_VidVR", "Выбор воздухораспределителя");
     sel.modelChosen = false;
+    w.show("Cmd_Podbor", false);
 
     const QString type = w.control("Cmb_TipVR").text;
     sel.ModelIndex = 0;
@@ -240,6 +241,8 @@ void modelChosen(Window& w)
     }
     schemeRule(w, 1, 1, model, false);
     SkrVbrShm(w);
+    // The size table is offered for every chosen model.
+    w.show("Cmd_Podbor", sel.modelChosen);
 }
 
 void sizeChosen(Window& w)

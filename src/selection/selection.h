@@ -6,6 +6,12 @@
 
 namespace vindral::selection {
 
+// What a run says when the selection it needs is not complete.
+inline const QString kNoSchemeChosen =
+    QStringLiteral("Схема подачи воздуха не выбрана. Выберите схему.");
+inline const QString kNoSizeChosen =
+    QStringLiteral("Типоразмер не выбран. Выберите типоразмер воздухораспределителя из списка.");
+
 // A jet-form, plenum and flow-regulator choice as the calculations see it:
 // an option group counts only while its frame is shown.
 struct EffectiveSelection {

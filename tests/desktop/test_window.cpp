@@ -7,10 +7,15 @@
 #include "plotview.h"
 #include "wrapcheckbox.h"
 
+#include "journal/saving.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -396,6 +401,63 @@ TEST(DesktopWindow, LinkAndListEventsReachTheForm)
     ASSERT_GE(journal->count(), 1);
     journal->setCurrentRow(0);
     EXPECT_EQ(d.win.c("LstBx_Log").selected, 0);
+}
+
+TEST(DesktopWindow, ClosingWithUnsavedRowsAsksAndKeepsTheWindowOnCancel)
+{
+    Desktop d;
+    EXPECT_TRUE(d.view->close()); // only the header: nothing to ask
+    EXPECT_TRUE(d.win.rec.questions.empty());
+    d.view->show();
+
+    vindral::journal::appendAirRow(d.win.f(), "строка расчета");
+    d.win.rec.answer = vindral::Answer::Cancel;
+    EXPECT_FALSE(d.view->close());
+    EXPECT_TRUE(d.view->isVisible());
+    ASSERT_EQ(d.win.rec.questions.size(), 1u);
+
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("журнал.txt");
+    d.win.rec.answer = vindral::Answer::Save;
+    d.win.rec.fileChoice = vindral::FileChoice{file, 0};
+    EXPECT_TRUE(d.view->close());
+    EXPECT_EQ(d.win.rec.questions.size(), 2u);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), d.win.journal().join('\n') + '\n');
+}
+
+TEST(DesktopWindow, JournalMenuCopiesAndSaves)
+{
+    Desktop d;
+    vindral::journal::appendAirRow(d.win.f(), "первая");
+    vindral::journal::appendAirRow(d.win.f(), "вторая");
+    d.view->mirror();
+    auto* list = d.w<QListWidget>("LstBx_Log");
+    EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+    auto action = [&](const QString& text) -> QAction* {
+        for (QAction* a : list->actions())
+            if (a->text() == text)
+                return a;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    };
+    QAction* copy = action("Копировать строку");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    list->setCurrentRow(2);
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "вторая");
+    action("Копировать все строки")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), d.win.journal().join('\n'));
+
+    QTemporaryDir tmp;
+    d.win.rec.fileChoice = vindral::FileChoice{tmp.filePath("j.csv"), 0};
+    action("Сохранить в CSV…")->trigger();
+    ASSERT_EQ(d.win.rec.fileRequests.size(), 1u);
+    EXPECT_EQ(d.win.rec.fileRequests[0].filters.size(), 1);
+    EXPECT_TRUE(QFile::exists(tmp.filePath("j.csv")));
+    EXPECT_FALSE(vindral::journal::hasUnsavedRows(d.win.f()));
 }
 
 TEST(DesktopWindow, AcousticResultsLieUnderTheColumnsOfTheHeading)

@@ -7,13 +7,15 @@
 // - the journal is what its rules make of the runs, deletions and clearings
 //   (kept here independently as `Shadow`): each row complete, under the header
 //   that the header rule asks for;
-// - addresses handed to the browser are web pages.
+// - addresses handed to the browser are web pages;
+// - the size table shows numbers or nothing in every row, as the window does.
 #include "fixture.h"
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
 #include "form/groups.h"
 #include "journal/journal.h"
+#include "sizes/sizes.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,9 @@ public:
             checkReport(messages, int(rec_.documents.size()) - documentsBefore);
         else
             checkJournalAfter(action);
+        if (action == "click Cmd_Podbor") {
+            EXPECT_EQ(results(), resultsBefore_) << "the size table changed the window";
+        }
         for (size_t k = size_t(openedBefore); k < rec_.opened.size(); ++k)
             EXPECT_TRUE(rec_.opened[k].startsWith("http://") ||
                         rec_.opened[k].startsWith("https://"))
@@ -125,6 +130,7 @@ public:
 
     QSet<QString> clicked, typed, chosen; // controls the session used
     QSet<QString> schemesJournalled;      // column 7 of the air rows
+    int tables = 0;
     int airRows = 0, airRefusals = 0, acousticRows = 0, acousticRefusals = 0, reports = 0,
         deletions = 0, clearings = 0, airModeRuns = 0, lossOnlyRuns = 0;
 
@@ -180,6 +186,8 @@ private:
             return click("Cmd_Clear");
         if (what < 92)
             return clickAny(ControlKind::Link);
+        if (what < 93 && reachable("Cmd_Podbor"))
+            return sizeTable();
         if (what < 94 && reachable("LstBx_Log")) {
             const int lines = int(journal::lines(form_).size());
             return select("LstBx_Log", int(rng_.bounded(-1, lines)));
@@ -326,6 +334,32 @@ private:
         return QString("select %1 %2").arg(list).arg(line);
     }
 
+    // "Подбор типоразмера": the table of every size, calculated on copies of
+    // the window; now and then a row's size chosen from it.
+    QString sizeTable()
+    {
+        click("Cmd_Podbor");
+        const vindral::sizes::Table table =
+            vindral::sizes::calculate(form_, vindral::sizes::defaultRequest(form_));
+        ++tables;
+        for (const vindral::sizes::Row& row : table.rows) {
+            if (row.refusal) {
+                EXPECT_TRUE(row.loss.isEmpty() && row.velocity.isEmpty() && row.level.isEmpty())
+                    << "a refused size with results: " << str(row.size);
+                continue;
+            }
+            for (const QString& t : {row.loss, row.velocity, row.dtx, row.distance})
+                EXPECT_TRUE(t.isEmpty() || t == "-" || isShownNumber(t))
+                    << str(row.size) << ": \"" << str(t) << "\"";
+            EXPECT_TRUE(isLevelCaption(row.level)) << str(row.size) << ": " << str(row.level);
+        }
+        if (table.rows.empty() || rng_.bounded(4) > 0)
+            return "click Cmd_Podbor";
+        const vindral::sizes::Row& row = table.rows[rng_.bounded(int(table.rows.size()))];
+        vindral::sizes::choose(form_, row);
+        return "choose the size " + row.size + " from the table";
+    }
+
     // ----------------------------------------------------------------- checks
 
     QString text(const char* name) const { return form_.control(name).text; }
@@ -348,6 +382,15 @@ private:
         return ok && std::isfinite(v) && std::fabs(v) <= FLT_MAX;
     }
 
+    static bool isLevelCaption(const QString& t)
+    {
+        if (t.isEmpty() || t == "-" || t == "<10" || t == ">100")
+            return true;
+        bool ok = false;
+        t.toInt(&ok);
+        return ok && !t.startsWith('+');
+    }
+
     QStringList airResults() const
     {
         QStringList boxes;
@@ -365,14 +408,9 @@ private:
                 ASSERT_TRUE(isShownNumber(t)) << str(box) << " shows \"" << str(t) << "\"";
             }
         }
-        for (const char* label : groups::kBandLabels) {
-            const QString t = form_.control(label).caption;
-            if (t.isEmpty() || t == "-" || t == "<10" || t == ">100")
-                continue;
-            bool ok = false;
-            t.toInt(&ok);
-            ASSERT_TRUE(ok && !t.startsWith('+')) << label << " shows \"" << str(t) << "\"";
-        }
+        for (const char* label : groups::kBandLabels)
+            ASSERT_TRUE(isLevelCaption(form_.control(label).caption))
+                << label << " shows \"" << str(form_.control(label).caption) << "\"";
     }
 
     // The journal still is the shadow's.
@@ -596,6 +634,7 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
     EXPECT_GT(s.deletions, 100);
     EXPECT_GT(s.clearings, 100);
     EXPECT_GE(s.reports, 10);
+    EXPECT_GT(s.tables, 100);
     // Every control a user can use was used, and every scheme journalled.
     for (const Control& c : vindral::designControls()) {
         using K = ControlKind;
@@ -612,9 +651,9 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
         EXPECT_TRUE(s.schemesJournalled.contains(QString::fromUtf8(scheme)))
             << "no row of scheme " << scheme;
     std::printf("air rows %d, refused %d (air mode %d, pressure loss only %d); acoustic rows %d, "
-                "refused %d; reports %d; deletions %d, clearings %d\n",
+                "refused %d; reports %d; size tables %d; deletions %d, clearings %d\n",
                 s.airRows, s.airRefusals, s.airModeRuns, s.lossOnlyRuns, s.acousticRows,
-                s.acousticRefusals, s.reports, s.deletions, s.clearings);
+                s.acousticRefusals, s.reports, s.tables, s.deletions, s.clearings);
 }
 
 } // namespace

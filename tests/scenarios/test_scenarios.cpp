@@ -41,6 +41,7 @@ std::vector<Record> catalog()
 struct CliRun {
     int exitCode = -1;
     QString out, err;
+    QByteArray bytes; // standard output as written
 };
 
 CliRun cli(const QStringList& args, const QByteArray& input = {})
@@ -50,8 +51,8 @@ CliRun cli(const QStringList& args, const QByteArray& input = {})
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitCode(), QString::fromUtf8(out), QString::fromUtf8(p.readAllStandardError()), out};
 }
 
 // Every key of `expected` is in `actual` with an equal value; objects are
@@ -198,6 +199,109 @@ TEST(Cli, CheckNormsIsInTheStateOnlyWhileSwitchedOn)
     EXPECT_TRUE(text.startsWith("Файл норм \"" + dir.path() + "/norms/normy.txt\", строка "))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith("Проверка по нормам выключена; расчеты выполняются как обычно."));
+}
+
+TEST(Cli, SavesTheJournalAsTextAndCsv)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    QTemporaryDir out;
+    const QString text = out.filePath("журнал.txt"), csv = out.filePath("журнал.csv");
+    const QByteArray script = "choose Cmb_TipVR Решетки\nchoose Cmb_VidVR \"Решетка Р 1\"\n"
+                              "choose Cmb_Tprzmr 200x100\nclick Cmd_Start\n"
+                              "save-journal \"" +
+                              text.toUtf8() + "\"\nsave-journal-csv \"" + csv.toUtf8() +
+                              "\"\ndump\n";
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, script);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray journal = QJsonDocument::fromJson(r.out.toUtf8())["journal"].toArray();
+    ASSERT_EQ(journal.size(), 2);
+    QFile t(text), c(csv);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(t.readAll()),
+              journal[0].toString() + "\n" + journal[1].toString() + "\n");
+    const QStringList rows = QString::fromUtf8(c.readAll().mid(3)).split("\r\n");
+    ASSERT_EQ(rows.size(), 3); // two rows and the end of the last
+    EXPECT_TRUE(rows[0].startsWith("ВР;Типоразмер;КСД;")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith("Решетка Р 1;200x100;-;-;-;1000;А;")) << rows[1].toStdString();
+
+    // A file that cannot be written stops the script with its line and reason.
+    const CliRun bad =
+        cli({"run", "--program-dir", dir.path(), "-"},
+            "dump\nsave-journal \"" + out.filePath("нет/j.txt").toUtf8() + "\"\ndump\n");
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_TRUE(bad.err.startsWith("line 2: Журнал не сохранен")) << bad.err.toStdString();
+    EXPECT_EQ(bad.out.count('\n'), 1);
+}
+
+TEST(Cli, SizesPrintsTheTableOfTheStateTheScriptReaches)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    Record grille = listModel("Решетка Т", "Решетки", {"А", "", "", "", "", ""},
+                              {"100x100", "200x100", "300x100"});
+    const char* const area[] = {"0.01", "0.02", "0.03"};
+    for (int i = 0; i < 3; ++i)
+        grille.rows[i].set(layout::kOutletArea, area[i]).set(layout::kRefArea, area[i]);
+    dir.writeCatalog({grille});
+    const QByteArray pick = "choose Cmb_TipVR Решетки\nchoose Cmb_VidVR \"Решетка Т\"\n";
+
+    const CliRun r = cli(
+        {"sizes", "--program-dir", dir.path(), "--locale", "ru_RU", "--max-dp", "300", "-"}, pick);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject t = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(t["model"], "Решетка Т");
+    EXPECT_EQ(t["scheme"], "А");
+    EXPECT_EQ(t["entry"], "list");
+    EXPECT_EQ(t["limits"].toObject()["dp"], 300);
+    const QJsonArray rows = t["rows"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toObject()["size"], "100x100");
+    // The largest loss is above the limit; the next size is the smallest that keeps it.
+    EXPECT_EQ(rows[0].toObject()["fits"], false);
+    EXPECT_EQ(t["best"], 1);
+    EXPECT_EQ(rows[1].toObject()["best"], true);
+
+    // A row holds what "Считай!" shows for its size.
+    const CliRun single = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "-"},
+                              pick + "choose Cmb_Tprzmr 200x100\nclick Cmd_Start\n");
+    const QJsonObject controls =
+        QJsonDocument::fromJson(single.out.toUtf8())["controls"].toObject();
+    EXPECT_EQ(rows[1].toObject()["dp"], controls["TxtBx_p"].toObject()["text"]);
+    EXPECT_EQ(rows[1].toObject()["vx"], controls["TxtBx_Vx"].toObject()["text"]);
+
+    const CliRun csv = cli({"sizes", "--csv", "--program-dir", dir.path(), "--locale", "ru_RU",
+                            "--max-dp", "300", "-"},
+                           pick);
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    ASSERT_TRUE(csv.bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("Типоразмер;ΔP, Па;Vx, м/с;")) << lines[0].toStdString();
+    EXPECT_EQ(lines[2].split(';')[0], "200x100");
+    EXPECT_EQ(lines[2].split(';')[6], "наименьший");
+
+    struct Bad {
+        QStringList args;
+        QByteArray script;
+        int exitCode;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {{"--max-dp", "много"}, pick, 2, "не является числом"},
+        {{"--range-a", "100:200"}, pick, 2, "FROM:TO:STEP"},
+        {{"--range-length", "100:50:10"}, pick, 2, "меньше значения «от»"},
+        {{}, "dump\n", 4, "не выбран"},
+    };
+    for (const Bad& b : bad) {
+        const CliRun e =
+            cli(QStringList{"sizes", "--program-dir", dir.path(), "--locale", "ru_RU"} + b.args +
+                    QStringList{"-"},
+                b.script);
+        EXPECT_EQ(e.exitCode, b.exitCode) << b.args.join(' ').toStdString();
+        EXPECT_TRUE(e.err.contains(b.says)) << e.err.toStdString();
+    }
 }
 
 TEST(Cli, QuotedWords)

@@ -7,6 +7,9 @@
 //   type:NAME=TEXT        replaces the text of a text box as if typed
 //   select:NAME=ROW       list box row
 //   shot:FILE.png         saves a picture of the window
+//   dtype:NAME=TEXT       types TEXT into the line edit NAME of the next dialog
+//   modal:FILE.png        saves a picture of the next dialog once it is open
+//                         (with the dtype steps before it done), then closes it
 //   shotof:NAME=FILE.png  saves a picture of one widget or dialog (NormDialog)
 //   hold:SECONDS          keeps the windows shown and working for a while
 // Message boxes are printed instead of shown. Runs on the offscreen platform
@@ -17,12 +20,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -44,6 +49,32 @@ public:
         return true;
     }
 };
+
+// Steps for the next dialog, done when it opens.
+QList<QPair<QString, QString>> dialogTyping;
+
+void armDialogShot(const QString& file)
+{
+    QTimer::singleShot(300, [file] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            QTextStream(stderr) << "no dialog open for " << file << "\n";
+            return;
+        }
+        for (const auto& [name, text] : dialogTyping)
+            if (auto* edit = dialog->findChild<QLineEdit*>(name)) {
+                edit->selectAll();
+                edit->insert(text);
+            }
+        dialogTyping.clear();
+        QTimer::singleShot(100, [dialog, file] {
+            QTextStream(stderr) << (dialog->grab().save(file) ? "saved " : "cannot save ") << file
+                                << "\n";
+            if (auto* d = qobject_cast<QDialog*>(dialog))
+                d->reject();
+        });
+    });
+}
 
 bool run(vindral::MainWindow& window, const QString& step)
 {
@@ -68,6 +99,14 @@ bool run(vindral::MainWindow& window, const QString& step)
             return false;
         }
         err << "saved " << rest << "\n";
+        return true;
+    }
+    if (verb == "modal") {
+        armDialogShot(rest);
+        return true;
+    }
+    if (verb == "dtype") {
+        dialogTyping.append({name, value});
         return true;
     }
     QWidget* w = window.controlWidget(name);

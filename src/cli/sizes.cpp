@@ -1,0 +1,99 @@
+#include "cli/sizes.h"
+
+#include "journal/saving.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace vindral::cli {
+
+namespace {
+
+QJsonValue limitJson(const std::optional<double>& v)
+{
+    return v ? QJsonValue(*v) : QJsonValue();
+}
+
+QJsonObject messageJson(const sizes::Message& m)
+{
+    return {{"title", m.title}, {"text", m.text}};
+}
+
+QString entryName(SizeEntry e)
+{
+    switch (e) {
+    case SizeEntry::List:
+        return "list";
+    case SizeEntry::WidthHeight:
+        return "width-height";
+    case SizeEntry::Length:
+        return "length";
+    }
+    return {};
+}
+
+} // namespace
+
+QString sizesJson(const sizes::Table& t, const sizes::Limits& limits)
+{
+    QJsonArray rows;
+    for (int i = 0; i < int(t.rows.size()); ++i) {
+        const sizes::Row& r = t.rows[i];
+        QJsonArray messages;
+        for (const sizes::Message& m : r.messages)
+            messages.append(messageJson(m));
+        rows.append(QJsonObject{
+            {"size", r.size},
+            {"dp", r.loss},
+            {"vx", r.velocity},
+            {"vx_name", r.velocityName},
+            {"dtx", r.dtx},
+            {"x", r.distance},
+            {"x_name", r.distanceName},
+            {"lpa", r.level},
+            {"refusal", r.refusal ? QJsonValue(messageJson(*r.refusal)) : QJsonValue()},
+            {"messages", messages},
+            {"fits", r.fits},
+            {"best", i == t.best},
+        });
+    }
+    const QJsonObject o{
+        {"model", t.model},
+        {"scheme", t.scheme},
+        {"entry", entryName(t.entry)},
+        {"columns", QJsonObject{{"vx", t.velocityName}, {"x", t.distanceName}}},
+        {"limits", QJsonObject{{"dp", limitJson(limits.loss)},
+                               {"vx", limitJson(limits.velocity)},
+                               {"lpa", limitJson(limits.level)}}},
+        {"rows", rows},
+        {"best", t.best >= 0 ? QJsonValue(t.best) : QJsonValue()},
+    };
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QByteArray sizesCsv(const sizes::Table& t)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    auto record = [&out](const QStringList& fields) {
+        out += journal::csvRecord(fields).toUtf8() + "\r\n";
+    };
+    record({"Типоразмер", "ΔP, Па", t.velocityName + ", м/с", "Δtx, °C", t.distanceName + ", м",
+            "Lp(A), дБА", "Подходит", "Сообщения"});
+    for (int i = 0; i < int(t.rows.size()); ++i) {
+        const sizes::Row& r = t.rows[i];
+        QStringList texts;
+        if (r.refusal)
+            texts << r.refusal->text;
+        for (const sizes::Message& m : r.messages)
+            texts << m.text;
+        record({r.size, r.loss, r.velocity, r.dtx, r.distance, r.level,
+                i == t.best ? "наименьший"
+                : r.fits    ? "да"
+                            : "нет",
+                texts.join(' ')});
+    }
+    return out;
+}
+
+} // namespace vindral::cli

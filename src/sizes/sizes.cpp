@@ -1,0 +1,298 @@
+#include "sizes/sizes.h"
+
+#include "acousticrun/acousticrun.h"
+#include "airrun/airrun.h"
+#include "catalog/layout.h"
+#include "catalog/rules.h"
+#include "form/groups.h"
+#include "form/numbers.h"
+#include "form/panels.h"
+
+#include <cmath>
+
+namespace vindral::sizes {
+
+using groups::Result;
+
+namespace {
+
+// Sizes of a range; the range is checked.
+std::vector<double> values(const Range& r)
+{
+    std::vector<double> out;
+    const double count = std::floor((r.to - r.from) / r.step + 1e-9) + 1;
+    for (int i = 0; i < int(count); ++i)
+        out.push_back(numbers::roundHalfEven(r.from + i * r.step, 3));
+    return out;
+}
+
+// How many sizes a range gives, or why it gives none.
+std::optional<QString> rangeProblem(const Range& r, const QString& name, double* count)
+{
+    if (!std::isfinite(r.from) || !std::isfinite(r.to) || !std::isfinite(r.step))
+        return QString("Диапазон «%1»: границы и шаг должны быть числами.").arg(name);
+    if (!(r.step > 0))
+        return QString("Диапазон «%1»: шаг должен быть больше нуля.").arg(name);
+    if (r.to < r.from)
+        return QString("Диапазон «%1»: значение «до» меньше значения «от».").arg(name);
+    *count = std::floor((r.to - r.from) / r.step + 1e-9) + 1;
+    return std::nullopt;
+}
+
+QString tooMany(double count)
+{
+    return QString("В таблицу попадает слишком много типоразмеров: %1. Можно не больше %2; "
+                   "увеличьте шаг или сузьте диапазон.")
+        .arg(count > 1e9 ? QString("больше миллиарда") : QString::number(qint64(count)))
+        .arg(kMaxSizes);
+}
+
+QString mm(double v)
+{
+    return numbers::show(v, 3);
+}
+
+// A result caption without its "=": "Vобр =" gives "Vобр".
+QString nameOf(const QString& caption)
+{
+    return QString(caption).remove('=').simplified();
+}
+
+// A result's text as the journal takes it: "-" while its box is hidden.
+QString shown(const Window& w, const char* box)
+{
+    return w.control(box).visible ? w.control(box).text : QStringLiteral("-");
+}
+
+// Whether a shown value keeps a limit; a text that says no number ("-", "",
+// ">100") keeps none, "<10" keeps limits of 10 and more.
+bool keeps(const QString& text, const std::optional<double>& limit)
+{
+    if (!limit)
+        return true;
+    if (text == "<10")
+        return *limit >= 10;
+    const std::optional<double> v = numbers::readRegional(text);
+    return v && *v <= *limit;
+}
+
+} // namespace
+
+Request defaultRequest(const Window& w)
+{
+    auto typed = [&w](const char* box, double design) {
+        const std::optional<double> v = numbers::readRegional(w.control(box).text);
+        return v && *v > 0 && *v < 1e6 ? numbers::roundHalfEven(*v, 3) : design;
+    };
+    Request r;
+    const double a = typed(groups::kSizeA, 600), b = typed(groups::kSizeB, 300);
+    r.a = {a, a + 500, 100};
+    r.b = {b, b, 100};
+    const int model = w.state().selection.ModelIndex;
+    const double section =
+        model > 0 && w.catalog().modelText(layout::kModelName, model).mid(1, 3) == "ЗУК" ? 500
+                                                                                         : 1000;
+    const double length = typed(groups::kLength, 1000);
+    r.length = {length, length + 5 * section, section};
+    return r;
+}
+
+bool readLimit(const QString& text, const QString& name, std::optional<double>* limit,
+               QString* error)
+{
+    *limit = std::nullopt;
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<double> v = numbers::readRegional(text);
+    if (!v || !std::isfinite(*v)) {
+        *error = QString("Ограничение «%1» не является числом: «%2». Введите число; десятичный "
+                         "разделитель — %3.")
+                     .arg(name, text, numbers::decimalSeparatorName());
+        return false;
+    }
+    *limit = *v;
+    return true;
+}
+
+bool readRange(const QString& from, const QString& to, const QString& step, const QString& name,
+               Range* range, QString* error)
+{
+    const QString texts[3] = {from, to, step};
+    const char* const parts[3] = {"от", "до", "шаг"};
+    double v[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> x = numbers::readRegional(texts[i]);
+        if (!x || !std::isfinite(*x)) {
+            *error = QString("Диапазон «%1», «%2»: «%3» не является числом. Введите число; "
+                             "десятичный разделитель — %4.")
+                         .arg(name, parts[i], texts[i], numbers::decimalSeparatorName());
+            return false;
+        }
+        v[i] = *x;
+    }
+    *range = {v[0], v[1], v[2]};
+    double count = 0;
+    if (const std::optional<QString> problem = rangeProblem(*range, name, &count)) {
+        *error = *problem;
+        return false;
+    }
+    return true;
+}
+
+Table calculate(const Form& w, const Request& request, const Limits& limits)
+{
+    const SelectionState& sel = w.state().selection;
+    Table t;
+    if (!sel.modelChosen || sel.ModelIndex <= 0) {
+        t.refusal = "Воздухораспределитель не выбран. Выберите тип и модель "
+                    "воздухораспределителя.";
+        return t;
+    }
+    t.entry = sizeEntry(w.catalog(), sel.ModelIndex);
+    t.model = w.control("Cmb_VidVR").text;
+    const std::optional<airdist::Scheme> scheme = selectedScheme(w);
+    t.scheme = sel.SchemesOffered == 1.0f && scheme ? airdist::info(*scheme).letter : "-";
+
+    // The rows to calculate: their sizes only.
+    switch (t.entry) {
+    case SizeEntry::List: {
+        const QStringList entries = w.control("Cmb_Tprzmr").items;
+        for (int i = 0; i < entries.size(); ++i) {
+            Row r;
+            r.size = entries[i];
+            r.listRow = i;
+            t.rows.push_back(r);
+        }
+        break;
+    }
+    case SizeEntry::WidthHeight: {
+        double na = 0, nb = 0;
+        if (auto p = rangeProblem(request.a, "A", &na)) {
+            t.refusal = p;
+            return t;
+        }
+        if (auto p = rangeProblem(request.b, "B", &nb)) {
+            t.refusal = p;
+            return t;
+        }
+        if (na * nb > kMaxSizes) {
+            t.refusal = tooMany(na * nb);
+            return t;
+        }
+        for (double a : values(request.a))
+            for (double b : values(request.b)) {
+                Row r;
+                r.a = mm(a);
+                r.b = mm(b);
+                r.size = r.a + "х" + r.b;
+                t.rows.push_back(r);
+            }
+        break;
+    }
+    case SizeEntry::Length: {
+        double n = 0;
+        if (auto p = rangeProblem(request.length, "Длина", &n)) {
+            t.refusal = p;
+            return t;
+        }
+        if (n > kMaxSizes) {
+            t.refusal = tooMany(n);
+            return t;
+        }
+        for (double l : values(request.length)) {
+            Row r;
+            r.length = r.size = mm(l);
+            t.rows.push_back(r);
+        }
+        break;
+    }
+    }
+    if (t.rows.empty()) {
+        t.refusal = "У модели нет типоразмеров в каталоге.";
+        return t;
+    }
+
+    // Each size on a copy of the window: chosen as the user would, then the
+    // runs as "Считай!" and "Расчет акустики" make them.
+    Recorder rec;
+    SystemClock clock;
+    Form copy(w, Environment{rec, rec, rec, clock, QString()});
+    for (Row& r : t.rows) {
+        copy.copyFrom(w);
+        rec.messages.clear();
+        choose(copy, r);
+        airrun::isothermalSwitch(copy);
+        const airrun::Calculation air = airrun::calculate(copy);
+        if (air.refusal) {
+            r.refusal = Message{air.refusal->title, air.refusal->text};
+            r.loss = r.velocity = r.dtx = r.distance = r.level = "";
+            continue;
+        }
+        airrun::apply(copy, air);
+        r.area = air.airMode ? air.supply.F0 : air.supply.FdP;
+        if (air.airMode) {
+            r.loss = copy.control(groups::resultBox(Result::P)).text;
+            r.velocity = copy.control(groups::resultBox(Result::Vx)).text;
+            r.dtx = shown(copy, groups::resultBox(Result::Dtx));
+            r.distance = shown(copy, groups::resultBox(Result::Xotr));
+            r.velocityName = nameOf(copy.control(groups::result(Result::Vx).group.caption).caption);
+            r.distanceName =
+                nameOf(copy.control(groups::result(Result::Xotr).group.caption).caption);
+        } else {
+            r.loss = copy.control(groups::kLossOnlyResult).text;
+            r.velocity = r.dtx = r.distance = "-";
+        }
+        for (const Recorder::Message& m : rec.messages)
+            r.messages.push_back({m.title, m.text});
+        // The noise of the size, from the copy that now shows its results.
+        const acousticrun::Calculation noise = acousticrun::calculate(copy);
+        if (noise.refusal)
+            r.messages.push_back({noise.refusal->title, noise.refusal->text});
+        else
+            r.level = noise.out.captions[acoustics::kLevels - 1];
+    }
+    QStringList velocityNames, distanceNames;
+    for (const Row& r : t.rows) {
+        if (!r.velocityName.isEmpty() && !velocityNames.contains(r.velocityName))
+            velocityNames << r.velocityName;
+        if (!r.distanceName.isEmpty() && !distanceNames.contains(r.distanceName))
+            distanceNames << r.distanceName;
+    }
+    if (!velocityNames.isEmpty())
+        t.velocityName = velocityNames.join(" / ");
+    if (!distanceNames.isEmpty())
+        t.distanceName = distanceNames.join(" / ");
+    mark(t, limits);
+    return t;
+}
+
+void mark(Table& table, const Limits& limits)
+{
+    table.best = -1;
+    for (int i = 0; i < int(table.rows.size()); ++i) {
+        Row& r = table.rows[i];
+        r.fits = !r.refusal && keeps(r.loss, limits.loss) && keeps(r.velocity, limits.velocity) &&
+                 keeps(r.level, limits.level);
+        if (r.fits && (table.best < 0 || r.area < table.rows[table.best].area))
+            table.best = i;
+    }
+}
+
+void choose(Form& w, const Row& row)
+{
+    const SizeEntry entry = sizeEntry(w.catalog(), w.state().selection.ModelIndex);
+    switch (entry) {
+    case SizeEntry::List:
+        w.choose("Cmb_Tprzmr", row.size);
+        break;
+    case SizeEntry::WidthHeight:
+        w.type(groups::kSizeA, row.a);
+        w.type(groups::kSizeB, row.b);
+        break;
+    case SizeEntry::Length:
+        w.type(groups::kLength, row.length);
+        break;
+    }
+}
+
+} // namespace vindral::sizes

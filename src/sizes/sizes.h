@@ -1,0 +1,98 @@
+#pragma once
+// The size table ("Подбор типоразмера"): every size of the chosen model, or a
+// range of typed sizes, calculated with the window's options, scheme and
+// inputs as "Считай!" and "Расчет акустики" would, side by side, without
+// touching the window. Each size is chosen on a copy of the window, so that
+// the size choice's own rules apply, and the runs' calculations give the row.
+
+#include "catalog/rules.h"
+#include "form/form.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vindral::sizes {
+
+// The most sizes one table holds, as many as a catalog record has rows.
+inline constexpr int kMaxSizes = 200;
+
+// Typed sizes from, to (included) and step, in mm.
+struct Range {
+    double from = 0, to = 0, step = 0;
+};
+
+// What the table goes through: the list of a list model, or for width ×
+// height every A of `a` with every B of `b`, for length every length of
+// `length`.
+struct Request {
+    Range a, b, length;
+};
+
+// Upper limits a size has to keep; nothing = no limit.
+struct Limits {
+    std::optional<double> loss;     // ΔP, Pa
+    std::optional<double> velocity; // Vx (or Vобр), m/s
+    std::optional<double> level;    // Lp(A), dB(A)
+};
+
+struct Message {
+    QString title, text;
+};
+
+struct Row {
+    QString size;    // as the journal names it: list entry, A "х" B, length
+    QString a, b;    // typed sizes (width × height entry)
+    QString length;  // typed length (length entry)
+    int listRow = 0; // list entry: the entry's place in the list, 0-based
+
+    // The run refused this size: its message only, no results.
+    std::optional<Message> refusal;
+    // Results as the window shows them after the runs; "-" where a box is
+    // hidden or the mode has none; "" where the acoustic run gives nothing.
+    QString loss, velocity, dtx, distance, level;
+    // What the window calls the velocity and the distance for this size
+    // ("Vx" or "Vобр", "Xотр" or "Xв"): a stage may say which it gives.
+    QString velocityName, distanceName;
+    std::vector<Message> messages; // the messages the runs show, in order
+
+    double area = 0;   // what "smallest" compares: F0 (or FdP without schemes)
+    bool fits = false; // calculated, and within every limit
+};
+
+struct Table {
+    // The table cannot be made: no model, a range that gives no sizes or too many.
+    std::optional<QString> refusal;
+    SizeEntry entry = SizeEntry::List;
+    QString model, scheme; // model name; scheme letter, "-" without schemes
+    // The names of the rows, " / " between different ones.
+    QString velocityName = "Vx", distanceName = "Xотр";
+    std::vector<Row> rows;
+    int best = -1; // the smallest size that fits, -1 when none does
+};
+
+// The request a table starts from: for typed sizes the size typed in the
+// window and five steps more (A: 100 mm steps, B as typed; length: sections).
+Request defaultRequest(const Window& w);
+
+// The table for the window as it stands; limits mark the rows.
+Table calculate(const Form& w, const Request& request, const Limits& limits = {});
+
+// Marks the rows within every limit and the smallest of them.
+void mark(Table& table, const Limits& limits);
+
+// Reads a limit typed in the locale's number format: "" is no limit; a text
+// that is not a number gives an error naming the limit.
+bool readLimit(const QString& text, const QString& name, std::optional<double>* limit,
+               QString* error);
+// Reads a range typed as three texts in the locale's number format.
+bool readRange(const QString& from, const QString& to, const QString& step, const QString& name,
+               Range* range, QString* error);
+
+// Chooses a row's size in the window, as the user would: the list entry, or
+// the typed size.
+void choose(Form& w, const Row& row);
+
+} // namespace vindral::sizes

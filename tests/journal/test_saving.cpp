@@ -1,0 +1,247 @@
+// Keeping the journal: files read back, the CSV columns, copying, and the
+// question before closing with rows not yet saved.
+#include "../form/common.h"
+
+#include "journal/journal.h"
+#include "journal/saving.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+using namespace fixture;
+using vindral::Answer;
+using vindral::FileChoice;
+using vindral::journal::FileKind;
+using vindral::journal::kAcousticHeader;
+using vindral::journal::kAirHeader;
+namespace journal = vindral::journal;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rows of a CSV file: byte-order mark first, CRLF ends, ";" between fields,
+// no field here needs quotes.
+std::vector<QStringList> csvRows(const QByteArray& bytes)
+{
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    EXPECT_TRUE(text.isEmpty() || text.endsWith("\r\n"));
+    std::vector<QStringList> rows;
+    for (const QString& line : text.split("\r\n", Qt::SkipEmptyParts))
+        rows.push_back(line.split(';'));
+    return rows;
+}
+
+// The acoustic row of the start-up inputs as the journal shows it.
+QString acousticRow()
+{
+    return " 1000|  10x  10x   5|      1|     4|" + QString(45, ' ') + "1.7, 2.2, 3.5|" +
+           "  44|  38|  31|  27|  21|  14|<10 |<10 |  26";
+}
+QStringList acousticFields()
+{
+    return {"1000", "10x10x5", "1",  "4",  "1.7, 2.2, 3.5", "44",  "38",
+            "31",   "27",      "21", "14", "<10",           "<10", "26"};
+}
+
+struct JournalFiles : ::testing::Test {
+    Window w{
+        {listModel("Решетка 1", "Решетки", {"А", "", "", "", "", ""}, {"200x100", "300x100"})}};
+    QTemporaryDir tmp;
+    void SetUp() override
+    {
+        ASSERT_TRUE(w.started);
+        w.pickSized("Решетки", "Решетка 1");
+    }
+    void calc()
+    {
+        w.click("Cmd_Start");
+        ASSERT_TRUE(w.rec.messages.empty()) << w.rec.messages[0].text.toStdString();
+    }
+    QString path(const QString& name) const { return QDir(tmp.path()).filePath(name); }
+};
+
+TEST_F(JournalFiles, TextFileHoldsTheLinesAsShown)
+{
+    calc();
+    w.choose("Cmb_Tprzmr", "300x100");
+    calc();
+    ASSERT_TRUE(journal::save(w.f(), path("j.txt"), FileKind::Text));
+    const QString text = QString::fromUtf8(readFile(path("j.txt")));
+    EXPECT_EQ(text, w.journal().join('\n') + '\n');
+    EXPECT_EQ(text.split('\n', Qt::SkipEmptyParts).size(), 3);
+    EXPECT_TRUE(w.rec.messages.empty());
+}
+
+TEST_F(JournalFiles, CsvFileHasOneColumnPerFieldWithTheShownTexts)
+{
+    const QString h = QLocale().toString(5.5);
+    w.type("TxtBx_Ish_h", h);
+    calc();
+    journal::appendAcousticRow(w.f(), acousticRow());
+    ASSERT_TRUE(journal::save(w.f(), path("j.csv"), FileKind::Csv));
+    const auto rows = csvRows(readFile(path("j.csv")));
+    ASSERT_EQ(rows.size(), 4u);
+
+    // The header lines give the column names.
+    ASSERT_EQ(rows[0].size(), 19);
+    EXPECT_EQ(rows[0][0], "ВР");
+    EXPECT_EQ(rows[0][1], "Типоразмер");
+    EXPECT_EQ(rows[0][15], "dP");
+    EXPECT_EQ(rows[0][18], "xотр/в");
+    // The air row: each field as the window shows it, without padding.
+    ASSERT_EQ(rows[1].size(), 19);
+    EXPECT_EQ(rows[1][0], "Решетка 1");
+    EXPECT_EQ(rows[1][1], "200x100");
+    EXPECT_EQ(rows[1][2], "-");
+    EXPECT_EQ(rows[1][5], "1000");
+    EXPECT_EQ(rows[1][6], "А");
+    EXPECT_EQ(rows[1][8], "-"); // b is not on the panel of scheme А
+    EXPECT_EQ(rows[1][9], h);   // as typed
+    EXPECT_EQ(rows[1][15], w.text("TxtBx_p"));
+    EXPECT_EQ(rows[1][16], w.text("TxtBx_Vx"));
+    EXPECT_EQ(rows[1][17], w.text("TxtBx_dtx"));
+    // The acoustic header and row: the room size is one column.
+    ASSERT_EQ(rows[2].size(), 14);
+    EXPECT_EQ(rows[2][1], "Размеры помещ.");
+    EXPECT_EQ(rows[2][4], "Расстояния от расчетной точки до ближайших ВР");
+    EXPECT_EQ(rows[2][13], "LдБА");
+    EXPECT_EQ(rows[3], acousticFields());
+}
+
+TEST(JournalCsv, FieldsOfRowsThatGrowLostTheirHeaderOrHoldSeparators)
+{
+    QStringList air;
+    for (int i = 0; i < 19; ++i)
+        air << QString::number(i);
+    QStringList longName = air;
+    longName[0] = "Модель с очень длинным именем"; // wider than its column
+    QStringList barName = air;
+    barName[0] = "A|B";
+    struct Case {
+        const char* name;
+        QString line, header;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"air row", journal::airRow(air), kAirHeader, air},
+        {"wider field", journal::airRow(longName), kAirHeader, longName},
+        {"separator inside a field", journal::airRow(barName), kAirHeader, barName},
+        {"acoustic row under the air header", acousticRow(), kAirHeader, acousticFields()},
+        {"air row under the acoustic header", journal::airRow(air), kAcousticHeader, air},
+        {"fits neither", "  something else  ", kAirHeader, {"something else"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(journal::csvFields(c.line, c.header), c.fields);
+    }
+}
+
+TEST(JournalCsv, QuotesWhatASpreadsheetWouldMisread)
+{
+    QStringList air;
+    for (int i = 0; i < 19; ++i)
+        air << "-";
+    air[0] = "=1+2";
+    air[1] = "a;b";
+    air[2] = "\"";
+    air[7] = "-20";
+    const QString bytes = QString::fromUtf8(journal::csvFile({journal::airRow(air)}).mid(3));
+    EXPECT_TRUE(bytes.startsWith("'=1+2;\"a;b\";\"\"\"\";-;-;-;-;-20;")) << bytes.toStdString();
+}
+
+TEST_F(JournalFiles, AFileThatCannotBeWrittenKeepsTheJournalUnsaved)
+{
+    calc();
+    const QString bad = path("no/such/folder/j.csv");
+    EXPECT_FALSE(journal::save(w.f(), bad, FileKind::Csv));
+    ASSERT_EQ(w.rec.messages.size(), 1u);
+    EXPECT_EQ(w.rec.messages[0].title, "Журнал");
+    EXPECT_TRUE(w.rec.messages[0].text.contains("j.csv")) << w.rec.messages[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(bad));
+    EXPECT_TRUE(journal::hasUnsavedRows(w.f()));
+}
+
+TEST_F(JournalFiles, UnsavedRowsAreThoseAppendedSinceTheLastSave)
+{
+    EXPECT_FALSE(journal::hasUnsavedRows(w.f())); // the start-up header is no calculation
+    calc();
+    EXPECT_TRUE(journal::hasUnsavedRows(w.f()));
+    ASSERT_TRUE(journal::save(w.f(), path("j.txt"), FileKind::Text));
+    EXPECT_FALSE(journal::hasUnsavedRows(w.f()));
+    calc();
+    EXPECT_TRUE(journal::hasUnsavedRows(w.f()));
+    ASSERT_TRUE(w.f().select("LstBx_Log", 2).ok);
+    w.click("Cmd_DelStr"); // the unsaved row
+    EXPECT_FALSE(journal::hasUnsavedRows(w.f()));
+    w.click("Cmd_DelStr"); // the saved header: the saved row stays saved
+    EXPECT_FALSE(journal::hasUnsavedRows(w.f()));
+    calc();
+    EXPECT_TRUE(journal::hasUnsavedRows(w.f()));
+    w.click("Cmd_Clear");
+    EXPECT_FALSE(journal::hasUnsavedRows(w.f()));
+    journal::appendAcousticRow(w.f(), acousticRow());
+    EXPECT_TRUE(journal::hasUnsavedRows(w.f()));
+}
+
+TEST_F(JournalFiles, CloseAsksOnceAndFollowsTheAnswer)
+{
+    // Nothing to save: no question.
+    EXPECT_TRUE(journal::confirmClose(w.f()));
+    EXPECT_TRUE(w.rec.questions.empty());
+
+    calc();
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::optional<FileChoice> file;
+        bool closes, written;
+    };
+    const Case cases[] = {
+        {"cancel", Answer::Cancel, std::nullopt, false, false},
+        {"discard", Answer::Discard, std::nullopt, true, false},
+        {"save, chooser cancelled", Answer::Save, std::nullopt, false, false},
+        {"save, folder missing", Answer::Save, FileChoice{path("none/j.txt"), 0}, false, false},
+        {"save as CSV by extension", Answer::Save, FileChoice{path("close.csv"), 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.rec.questions.clear();
+        w.rec.fileRequests.clear();
+        w.rec.messages.clear();
+        w.rec.answer = c.answer;
+        w.rec.fileChoice = c.file;
+        EXPECT_EQ(journal::confirmClose(w.f()), c.closes);
+        ASSERT_EQ(w.rec.questions.size(), 1u);
+        EXPECT_TRUE(w.rec.questions[0].text.contains("не сохранены"));
+        EXPECT_EQ(w.rec.fileRequests.size(), c.answer == Answer::Save ? 1u : 0u);
+        EXPECT_EQ(journal::hasUnsavedRows(w.f()), !c.written);
+    }
+    // The chooser offered both kinds; the file is CSV by its extension.
+    EXPECT_EQ(w.rec.fileRequests[0].filters.size(), 2);
+    EXPECT_TRUE(w.rec.fileRequests[0].suggestedName.startsWith("Журнал 2019-03-01"));
+    EXPECT_TRUE(readFile(path("close.csv")).startsWith("\xEF\xBB\xBF"));
+    // Saved: closing asks no more.
+    w.rec.questions.clear();
+    EXPECT_TRUE(journal::confirmClose(w.f()));
+    EXPECT_TRUE(w.rec.questions.empty());
+}
+
+TEST_F(JournalFiles, CopyGivesTheSelectedLineOrAll)
+{
+    calc();
+    calc();
+    const QStringList lines = w.journal();
+    EXPECT_EQ(journal::copyText(w.f(), false), lines.join('\n')); // none selected
+    ASSERT_TRUE(w.f().select("LstBx_Log", 1).ok);
+    EXPECT_EQ(journal::copyText(w.f(), false), lines[1]);
+    EXPECT_EQ(journal::copyText(w.f(), true), lines.join('\n'));
+}
+
+} // namespace
