@@ -169,11 +169,6 @@ Calculation calculate(const Window& w)
             return refuse(kInputTitle, selection::kNoSchemeChosen);
         c.scheme = *selected;
         stage = stageOf(c.scheme);
-        if (!stage) {
-            const QString letter = airdist::info(c.scheme).letter;
-            return refuse("Схема " + letter,
-                          "Расчет по схеме " + letter + " в этой версии программы не выполняется.");
-        }
     }
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
     if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)

@@ -54,11 +54,10 @@ std::optional<QString> stageRefusal(const airdist::StageOutput& out);
 // A scheme's stage with its inputs gathered from the window: the small
 // gathering of what the pure stage needs beyond `base`, then the stage.
 using Stage = airdist::StageOutput (*)(const Window& w, const airdist::StageInput& base);
-// The stage of the scheme; nullptr while it is not built (stages.cpp).
+// The stage of the scheme (stages.cpp).
 Stage stageOf(airdist::Scheme scheme);
 
-// One per scheme, each in its own file stage_<letter>.cpp. A scheme's stage is
-// declared here before it is built; stageOf names it once its file exists.
+// One per scheme, each in its own file stage_<letter>.cpp.
 airdist::StageOutput stageA(const Window& w, const airdist::StageInput& base);
 airdist::StageOutput stageB(const Window& w, const airdist::StageInput& base);
 airdist::StageOutput stageV(const Window& w, const airdist::StageInput& base);
