@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 
@@ -54,9 +53,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    vindral::installRussianButtonTexts(qtTexts);
 
     vindral::QtDialogs dialogs;
     vindral::DesktopDocumentOpener documents;

@@ -4,7 +4,6 @@
 #include "qtsettings.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -16,11 +15,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName("vindral");
     QApplication::setWindowIcon(vindral::programIcon());
 
-    // Russian texts on the standard buttons of message boxes.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    vindral::installRussianButtonTexts(qtTexts);
 
     vindral::QtDialogs dialogs;
     vindral::DesktopDocumentOpener documents;

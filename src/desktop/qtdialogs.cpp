@@ -1,8 +1,10 @@
 #include "qtdialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -89,6 +91,13 @@ bool DesktopDocumentOpener::openDocument(const QString& file)
     }
 #endif
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void installRussianButtonTexts(QTranslator& texts)
+{
+    if (texts.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&texts);
 }
 
 } // namespace vindral

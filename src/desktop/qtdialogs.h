@@ -5,6 +5,7 @@
 #include "form/environment.h"
 
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -36,5 +37,9 @@ class DesktopDocumentOpener : public DocumentOpener {
 public:
     bool openDocument(const QString& file) override;
 };
+
+// Russian texts on the standard buttons of message boxes; `texts` must live
+// as long as the application.
+void installRussianButtonTexts(QTranslator& texts);
 
 } // namespace vindral

@@ -16,6 +16,7 @@
 // unless QT_QPA_PLATFORM says otherwise.
 
 #include "mainwindow.h"
+#include "qtdialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -175,6 +176,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTranslator qtTexts; // the standard buttons read as the program shows them
+    vindral::installRussianButtonTexts(qtTexts);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("usage: vindral-screenshot PROGRAM-FOLDER STEP...\n", stderr);
