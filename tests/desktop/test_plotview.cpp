@@ -1,6 +1,7 @@
 // The trajectory box of the desktop window after a scheme-Б run: the curve
 // and the labels are painted, every label inside the box.
 #include "../form/common.h"
+#include "driver.h"
 #include "mainwindow.h"
 #include "plotview.h"
 
@@ -19,28 +20,13 @@ using vindral::airdist::PlotItem;
 
 namespace {
 
-struct SchemeBDesktop {
-    SchemeBDesktop() : win({listModel("Р", "Решетки", {"А", "Б", "", "", "", ""})})
+struct SchemeBDesktop : ViewDriver {
+    SchemeBDesktop() : ViewDriver({listModel("Р", "Решетки", {"А", "Б", "", "", "", ""})})
     {
-        EXPECT_TRUE(win.started);
-        view = std::make_unique<MainWindow>(win.f());
-        view->show();
         choose("Cmb_TipVR", "Решетки");
         choose("Cmb_VidVR", "Р");
         choose("Cmb_Tprzmr", "200x100");
         click("Opt_ShB");
-    }
-    template <class W = QWidget> W* w(const QString& name) const
-    {
-        return qobject_cast<W*>(view->controlWidget(name));
-    }
-    void click(const QString& name) { w<QAbstractButton>(name)->click(); }
-    void choose(const QString& name, const QString& entry)
-    {
-        QComboBox* box = w<QComboBox>(name);
-        const int i = box->findText(entry);
-        ASSERT_GE(i, 0) << entry.toStdString();
-        emit box->activated(i);
     }
     // Replaces the text of an input box key by key.
     void retype(const QString& name, const QString& text)
@@ -57,9 +43,6 @@ struct SchemeBDesktop {
         }
         ASSERT_EQ(win.text(name), text);
     }
-
-    Window win;
-    std::unique_ptr<MainWindow> view;
 };
 
 int countPixels(const QImage& image, const QRect& area, bool (*match)(const QColor&))

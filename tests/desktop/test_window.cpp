@@ -1,6 +1,7 @@
 // The desktop window against its Form: every control has its widget, user
 // events reach the Form, and the widgets show the Form's state afterwards.
 #include "artwork.h"
+#include "driver.h"
 #include "harness.h"
 #include "mainwindow.h"
 #include "pictureview.h"
@@ -64,25 +65,8 @@ std::vector<Record> catalog()
     return {schemes, plain};
 }
 
-struct Desktop {
-    Desktop() : win(catalog())
-    {
-        EXPECT_TRUE(win.started) << win.startError.toStdString();
-        view = std::make_unique<MainWindow>(win.f());
-        view->show();
-    }
-    template <class W = QWidget> W* w(const QString& name) const
-    {
-        return qobject_cast<W*>(view->controlWidget(name));
-    }
-    void click(const QString& name) { w<QAbstractButton>(name)->click(); }
-    void choose(const QString& name, const QString& entry)
-    {
-        QComboBox* box = w<QComboBox>(name);
-        const int i = box->findText(entry);
-        ASSERT_GE(i, 0) << entry.toStdString();
-        emit box->activated(i);
-    }
+struct Desktop : ViewDriver {
+    Desktop() : ViewDriver(catalog()) {}
     void key(const QString& name, int key, const QString& text = {})
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -90,9 +74,6 @@ struct Desktop {
     }
     bool shown(const QString& name) const { return !w(name)->isHidden(); }
     bool checked(const QString& name) const { return w<QAbstractButton>(name)->isChecked(); }
-
-    fixture::Window win;
-    std::unique_ptr<MainWindow> view;
 };
 
 bool isKind(ControlKind kind, const QString& name, QWidget* w)
