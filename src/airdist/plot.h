@@ -17,11 +17,15 @@ struct PlotItem {
     int width = 1;
     bool dotted = false;
     QString text;
+
+    bool operator==(const PlotItem&) const = default;
 };
 
 struct Plot {
     double width = 0, height = 0;
     std::vector<PlotItem> items;
+
+    bool operator==(const Plot&) const = default;
 };
 
 } // namespace vindral::airdist

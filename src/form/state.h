@@ -3,6 +3,7 @@
 // them through Window::state().
 
 #include "acoustics/distances.h"
+#include "form/values.h"
 #include "journal/report_document.h"
 #include "norms/normdata.h"
 
@@ -86,6 +87,9 @@ struct ModuleState {
     AcousticState acoustic;
     JournalFile journalFile;
     NormCheckState norms;
+    // What the last runs gave; cleared by the resets of their results.
+    std::optional<AirResult> airResult;
+    std::optional<AcousticResult> acousticResult;
 };
 
 } // namespace vindral
