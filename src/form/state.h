@@ -3,6 +3,7 @@
 // them through Window::state().
 
 #include "acoustics/distances.h"
+#include "form/undo.h"
 #include "form/values.h"
 #include "journal/report_document.h"
 #include "norms/normdata.h"
@@ -90,6 +91,7 @@ struct ModuleState {
     // What the last runs gave; cleared by the resets of their results.
     std::optional<AirResult> airResult;
     std::optional<AcousticResult> acousticResult;
+    UndoHistory undo;
 };
 
 } // namespace vindral

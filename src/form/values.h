@@ -31,7 +31,7 @@ struct Inputs {
     QString jetForm; // Opt_RegForm1 … 4
     QString flowReg; // Opt_RegRash1 … 5
 
-    std::optional<airdist::Scheme> scheme; // none selected (or no schemes offered)
+    std::optional<airdist::Scheme> scheme;                  // none selected (or no schemes offered)
     std::array<QString, airdist::kInputCount> schemeInputs; // TxtBx_Ish_*, by airdist::Input
     QString lossOnlyFlow;                                   // TxtBx_L_BS
     bool isothermal = false;                                // Chk_Iztrm
@@ -80,9 +80,9 @@ struct AirResult {
     Shown dtx; // Δtx, °C
     Shown distance;
     DistanceKind distanceKind = DistanceKind::Separation;
-    bool distanceShown = false;     // the Xотр / Xв group is shown
-    std::vector<Note> notes;        // the run's messages, in order
-    QString resultNote;             // the note a stage kept for the report
+    bool distanceShown = false; // the Xотр / Xв group is shown
+    std::vector<Note> notes;    // the run's messages, in order
+    QString resultNote;         // the note a stage kept for the report
     std::optional<airdist::Plot> plot;
 
     bool operator==(const AirResult&) const = default;
