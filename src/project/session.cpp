@@ -5,6 +5,7 @@
 #include "normcheck/normcheck.h"
 #include "project/file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
-#include <QCoreApplication>
 
 #include <csignal>
 #include <unistd.h>
@@ -75,8 +75,7 @@ void compareAir(const AirResult& was, const AirResult& now, QStringList* diffs)
 {
     if (was.airMode != now.airMode || was.scheme != now.scheme) {
         *diffs << QString("%1 → %2").arg(was.airMode ? schemeName(was.scheme) : "потери давления",
-                                         now.airMode ? schemeName(now.scheme)
-                                                     : "потери давления");
+                                         now.airMode ? schemeName(now.scheme) : "потери давления");
         return;
     }
     auto cmp = [&](const QString& name, const Shown& a, const Shown& b, int decimals,
@@ -94,9 +93,8 @@ void compareAir(const AirResult& was, const AirResult& now, QStringList* diffs)
         cmp(velocityName(now.velocityKind), was.velocity, now.velocity, 2, "м/с");
     cmp("Δtx", was.dtx, now.dtx, 1, "°C");
     if (was.distanceKind != now.distanceKind || was.distanceShown != now.distanceShown)
-        *diffs << QString("%1 → %2")
-                      .arg(was.distanceShown ? distanceName(was.distanceKind) : "—",
-                           now.distanceShown ? distanceName(now.distanceKind) : "—");
+        *diffs << QString("%1 → %2").arg(was.distanceShown ? distanceName(was.distanceKind) : "—",
+                                         now.distanceShown ? distanceName(now.distanceKind) : "—");
     else if (now.distanceShown)
         cmp(distanceName(now.distanceKind), was.distance, now.distance, 1, "м");
 }
@@ -184,8 +182,7 @@ QStringList staleRecoveries(const QString& folder)
     return out;
 }
 
-Session::Session(Form& window)
-    : window_(window), generation_(std::make_shared<int>(0))
+Session::Session(Form& window) : window_(window), generation_(std::make_shared<int>(0))
 {
     Environment env{freshRecorder_, freshRecorder_, freshRecorder_, window.environment().clock,
                     window.environment().reportDir};
@@ -536,8 +533,8 @@ bool Session::saveAs()
 {
     const QString suggested =
         path_.isEmpty() ? displayName() + "." + kExtension : QFileInfo(path_).fileName();
-    const auto choice = window_.environment().dialogs.chooseSaveFile("Сохранить объект", suggested,
-                                                                     {kFileFilter});
+    const auto choice =
+        window_.environment().dialogs.chooseSaveFile("Сохранить объект", suggested, {kFileFilter});
     if (!choice)
         return false;
     QString path = choice->path;
@@ -618,7 +615,8 @@ bool Session::restoreRecovery(const QString& recoveryPath, QString* error)
             *error = read.error;
         return false;
     }
-    const QString original = QJsonDocument::fromJson(bytes).object().value("recovery_of").toString();
+    const QString original =
+        QJsonDocument::fromJson(bytes).object().value("recovery_of").toString();
     replace(std::move(*read.project), original, true);
     recalculate();
     return true;
