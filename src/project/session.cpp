@@ -92,7 +92,9 @@ void compareAir(const AirResult& was, const AirResult& now, QStringList* diffs)
     else
         cmp(velocityName(now.velocityKind), was.velocity, now.velocity, 2, "м/с");
     cmp("Δtx", was.dtx, now.dtx, 1, "°C");
-    if (was.distanceKind != now.distanceKind || was.distanceShown != now.distanceShown)
+    // A hidden distance's kind is only what the caption last named.
+    if (was.distanceShown != now.distanceShown ||
+        (now.distanceShown && was.distanceKind != now.distanceKind))
         *diffs << QString("%1 → %2").arg(was.distanceShown ? distanceName(was.distanceKind) : "—",
                                          now.distanceShown ? distanceName(now.distanceKind) : "—");
     else if (now.distanceShown)
