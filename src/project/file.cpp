@@ -124,6 +124,8 @@ QJsonObject acousticJson(const AcousticResult& r)
     return QJsonObject{{"levels", levels}, {"notes", notesJson(r.notes)}};
 }
 
+} // namespace
+
 QJsonObject roomJson(const Room& room)
 {
     QJsonObject o{
@@ -149,6 +151,8 @@ QJsonObject roomJson(const Room& room)
     o["verdicts"] = verdicts;
     return o;
 }
+
+namespace {
 
 // Reads a document field by field. The first fault is kept with the place
 // it was found at ("rooms[3].inputs.model"); later reads give defaults.

@@ -258,10 +258,10 @@ Room Session::current(const QString& number, const QString& name, int count) con
     r.verdicts = verdictsOf(window_, &r.normsChecked);
     r.time = window_.environment().clock.now();
     if (count <= 0) {
-        // The acoustic panel's device count when it is a whole number.
+        // The device count the noise was calculated for, if it was.
         bool ok = false;
         const int n = r.inputs.deviceCount.trimmed().toInt(&ok);
-        count = ok && n > 0 ? n : 1;
+        count = ok && n > 0 && r.acoustic ? n : 1;
     }
     r.count = count;
     return r;
