@@ -11,6 +11,8 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -150,10 +152,18 @@ void ProjectDesk::writeRecovery()
 void ProjectDesk::start(const QString& file)
 {
     if (dock_->isFloating()) {
-        // Beside the window where the screen has room, else over its right part.
-        QPoint at = window_.frameGeometry().topRight() + QPoint(8, 0);
+        // Beside the window where the screen has room, else under it, else
+        // as near as the screen allows.
+        const QRect frame = window_.frameGeometry();
+        QPoint at = frame.topRight() + QPoint(8, 0);
         if (const QScreen* screen = window_.screen()) {
             const QRect area = screen->availableGeometry();
+            const int below = area.bottom() - frame.bottom() - 40;
+            if (at.x() + dock_->width() > area.right() && below >= 240) {
+                at = frame.bottomLeft() + QPoint(0, 40);
+                dock_->resize(std::max(dock_->width(), frame.width()),
+                              std::min(dock_->height(), below));
+            }
             at.setX(std::max(area.left(), std::min(at.x(), area.right() - dock_->width())));
             at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - dock_->height())));
         }
@@ -162,10 +172,22 @@ void ProjectDesk::start(const QString& file)
     }
     const QStringList stale = project::staleRecoveries(QFileInfo(recovery_).absolutePath());
     if (!stale.isEmpty()) {
-        QMessageBox box(QMessageBox::Question, "Vindral",
-                        "Прошлый сеанс программы завершился, не сохранив изменения объекта. "
-                        "Восстановить их?",
-                        QMessageBox::NoButton, &window_);
+        // Which project it was, read from the copy itself.
+        QFile f(stale.first());
+        const QJsonObject copy = f.open(QIODevice::ReadOnly)
+                                     ? QJsonDocument::fromJson(f.readAll()).object()
+                                     : QJsonObject();
+        QString which = copy.value("name").toString();
+        const QString file = copy.value("recovery_of").toString();
+        if (which.isEmpty())
+            which = file.isEmpty() ? QString("Новый объект") : QFileInfo(file).completeBaseName();
+        QString text = QString("Прошлый сеанс программы завершился, не сохранив изменения "
+                               "объекта «%1»")
+                           .arg(which);
+        if (!file.isEmpty())
+            text += QString(" (файл %1)").arg(file);
+        text += ". Восстановить их?";
+        QMessageBox box(QMessageBox::Question, "Vindral", text, QMessageBox::NoButton, &window_);
         QPushButton* yes = box.addButton("Восстановить", QMessageBox::AcceptRole);
         box.addButton("Не восстанавливать", QMessageBox::RejectRole);
         box.setDefaultButton(yes);

@@ -119,6 +119,9 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     put_ = button("В объект", "ProjectPut",
                   "Текущий расчет — новым помещением или в загруженное помещение",
                   &ProjectPanel::putCurrent);
+    add_ = button("Новым помещением", "ProjectAdd",
+                  "Текущий расчет — новым помещением, даже когда помещение загружено",
+                  &ProjectPanel::addCurrent);
     load_ = button("Загрузить", "ProjectLoad", "Загрузить помещение в окно и пересчитать (Enter)",
                    &ProjectPanel::loadCurrent);
     edit_ = button("Изменить…", "ProjectEdit", "Номер, название и число устройств (F2)",
@@ -131,7 +134,7 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     down_ = button("↓", "ProjectDown", "Ниже", &ProjectPanel::moveCurrentDown);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {put_, load_, edit_, duplicate_, remove_, up_, down_})
+    for (QPushButton* b : {put_, add_, load_, edit_, duplicate_, remove_, up_, down_})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -192,7 +195,11 @@ void ProjectPanel::updateButtons()
 {
     const int i = currentRoom();
     const int n = int(session_.project().rooms.size());
-    put_->setText(session_.loadedRoom() >= 0 ? "В объект (обновить)" : "В объект");
+    const int loaded = session_.loadedRoom();
+    put_->setText(
+        loaded >= 0 ? QString("В объект (%1)").arg(session_.project().rooms[size_t(loaded)].number)
+                    : QString("В объект"));
+    add_->setEnabled(loaded >= 0);
     for (QPushButton* b : {load_, edit_, duplicate_, remove_})
         b->setEnabled(i >= 0);
     up_->setEnabled(i > 0);
@@ -202,6 +209,11 @@ void ProjectPanel::updateButtons()
 void ProjectPanel::putCurrent()
 {
     selectRoom(session_.put());
+}
+
+void ProjectPanel::addCurrent()
+{
+    selectRoom(session_.add());
 }
 
 void ProjectPanel::loadCurrent()

@@ -34,6 +34,7 @@ signals:
 
 public slots:
     void putCurrent();
+    void addCurrent();
     void loadCurrent();
     void editCurrent();
     void duplicateCurrent();
@@ -46,8 +47,8 @@ private:
 
     project::Session& session_;
     QTableWidget* table_ = nullptr;
-    QPushButton *put_ = nullptr, *load_ = nullptr, *edit_ = nullptr, *duplicate_ = nullptr,
-                *remove_ = nullptr, *up_ = nullptr, *down_ = nullptr;
+    QPushButton *put_ = nullptr, *add_ = nullptr, *load_ = nullptr, *edit_ = nullptr,
+                *duplicate_ = nullptr, *remove_ = nullptr, *up_ = nullptr, *down_ = nullptr;
 };
 
 } // namespace vindral

@@ -283,10 +283,7 @@ int Session::add(const QString& number, const QString& name, int count)
 {
     Room r = current(number.isEmpty() ? nextNumber() : number, name, count);
     const int index = int(project_.rooms.size());
-    edit(QString("добавление помещения %1").arg(r.number), [&] {
-        project_.rooms.push_back(r);
-        loaded_ = index;
-    });
+    edit(QString("добавление помещения %1").arg(r.number), [&] { project_.rooms.push_back(r); });
     return index;
 }
 
