@@ -1,0 +1,127 @@
+#pragma once
+// Reading the program's own data files (the norm file, pictures) safely: only
+// a regular file is read, never more than it may hold, and a file that cannot
+// be read gives a reason instead of a hang or a crash. Also the one rule for
+// picture names that come from the catalog. Header only and Qt Core only, so
+// that every layer can use it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace vindral::files {
+
+// The reason of the last failed system call, as the system words it.
+inline QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+inline QString byteCount(qint64 bytes)
+{
+    if (bytes >= 10LL * 1024 * 1024)
+        return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" МБ");
+    return QString::number(bytes) + QStringLiteral(" байт");
+}
+
+struct FileRead {
+    bool ok = false;
+    QByteArray bytes;
+    QString reason; // why nothing was read, in Russian; "" when ok
+};
+
+// The whole of `path` when it is a regular file of at most `maxBytes`. A
+// FIFO, a device or a folder is refused without waiting on it; a file that
+// grows past the limit while it is read is refused too.
+inline FileRead readRegularFile(const QString& path, qint64 maxBytes)
+{
+    FileRead r;
+    const QByteArray native = path.toLocal8Bit();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        r.reason = e == ENOENT ? QStringLiteral("файл не найден")
+                               : QStringLiteral("файл не открывается (") + systemReason(e) +
+                                     QLatin1Char(')');
+        return r;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.reason = QStringLiteral("файл не читается (") + systemReason(errno) + QLatin1Char(')');
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.reason = S_ISDIR(st.st_mode) ? QStringLiteral("это папка, а не файл")
+                                       : QStringLiteral("это не обычный файл");
+        return r;
+    }
+    const auto tooLarge = [&](qint64 size) {
+        r.reason = QStringLiteral("файл слишком велик (") + byteCount(size) +
+                   QStringLiteral(", допускается не более ") + byteCount(maxBytes) +
+                   QLatin1Char(')');
+        r.bytes.clear();
+    };
+    if (st.st_size > maxBytes) {
+        tooLarge(st.st_size);
+        return r;
+    }
+    try {
+        // One byte more than allowed shows a file that grew meanwhile.
+        r.bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype done = 0;
+        for (;;) {
+            if (done == r.bytes.size()) {
+                if (done > maxBytes) {
+                    tooLarge(done);
+                    return r;
+                }
+                r.bytes.resize(std::min<qint64>(maxBytes + 1, done * 2 + 4096));
+            }
+            const ssize_t n = ::read(fd, r.bytes.data() + done, size_t(r.bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                r.reason =
+                    QStringLiteral("файл не читается (") + systemReason(errno) + QLatin1Char(')');
+                r.bytes.clear();
+                return r;
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        r.bytes.truncate(done);
+    } catch (const std::bad_alloc&) {
+        r.bytes = QByteArray();
+        r.reason = QStringLiteral("недостаточно памяти, чтобы прочитать файл (") +
+                   byteCount(st.st_size) + QLatin1Char(')');
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+// A picture name from the catalog names a file directly in the program's
+// picture folder: no folder, no "..", not empty. The window, the catalog
+// check and the report all ask this.
+inline bool isPictureFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) &&
+           !name.contains(QChar(0));
+}
+
+} // namespace vindral::files
