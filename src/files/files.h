@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +114,69 @@ inline FileRead readRegularFile(const QString& path, qint64 maxBytes)
     }
     r.ok = true;
     return r;
+}
+
+// Writes all of `bytes` to `fd`; 0, or the error of the write that failed.
+inline int writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+// Replaces the content of `path` (a file the user chose) by `bytes` as one
+// step: written whole under a temporary name beside it, then renamed over
+// it. A write that fails part-way (a full disk, the file size limit) leaves
+// the old file as it was. Saving through a link updates the link's target.
+// "" when saved, otherwise the system's reason.
+inline QString replaceFile(const QString& path, const QByteArray& bytes, quint64 random)
+{
+    QString target = path;
+    struct stat st {};
+    if (::lstat(path.toLocal8Bit().constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(path.toLocal8Bit().constData(), real))
+            target = QString::fromLocal8Bit(real);
+    }
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : target.left(slash + 1);
+    const QString base = slash < 0 ? target : target.mid(slash + 1);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0;
+         ++attempt, random = random * 6364136223846793005ULL + 1442695040888963407ULL) {
+        temp = (folder + QLatin1Char('.') + base + QLatin1Char('.') + QString::number(random, 16) +
+                QStringLiteral(".tmp"))
+                   .toLocal8Bit();
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return systemReason(errno);
+    }
+    if (fd < 0)
+        return systemReason(EEXIST);
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::stat(target.toLocal8Bit().constData(), &st) == 0)
+        ::chmod(temp.constData(), st.st_mode & 07777); // the saved file keeps its mode
+    if (error == 0 && ::rename(temp.constData(), target.toLocal8Bit().constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.constData());
+        return systemReason(error);
+    }
+    return {};
 }
 
 // A picture name from the catalog names a file directly in the program's
