@@ -259,6 +259,33 @@ TEST(Cli, SavesTheJournalAsTextAndCsv)
     EXPECT_EQ(bad.out.count('\n'), 1);
 }
 
+// Programs reporting into one folder at the same time each get files of
+// their own: none is replaced by another's.
+TEST(Cli, ParallelRunsReportingIntoOneFolderKeepEveryReport)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    QTemporaryDir reports;
+    const QByteArray script = "choose Cmb_TipVR Клапаны\nchoose Cmb_VidVR \"Клапан К 200\"\n"
+                              "choose Cmb_Tprzmr d200\nclick Cmd_Word\nclick Cmd_Word\n"
+                              "click Cmd_Word\nclick Cmd_Word\n";
+    constexpr int kRuns = 6;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(VINDRAL_CLI_PATH, {"run", "--program-dir", dir.path(), "--report-dir",
+                                              reports.path(), "-"});
+        runs.back()->write(script);
+        runs.back()->closeWriteChannel();
+    }
+    for (auto& p : runs) {
+        ASSERT_TRUE(p->waitForFinished(30000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(QDir(reports.path()).entryList(QDir::Files | QDir::Hidden).size(), kRuns * 4);
+}
+
 // Past the file size limit the journal and the report are refused with the
 // system's reason; the program goes on, and no part-written file is left.
 TEST(Cli, WritesPastTheFileSizeLimitAreRefusedWithTheReason)
