@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +178,13 @@ inline QString replaceFile(const QString& path, const QByteArray& bytes, quint64
         return systemReason(error);
     }
     return {};
+}
+
+// Whether process `pid` still runs (a temporary file named after it is then
+// still its own).
+inline bool processRuns(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 // A picture name from the catalog names a file directly in the program's

@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -57,11 +56,6 @@ QString partFileName(quint64 random)
            QString::number(random, 16).rightJustified(16, QLatin1Char('0')) + kPartSuffix;
 }
 
-bool processRuns(qint64 pid)
-{
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
 } // namespace
 
 void removeLeftoverParts(const QString& folder)
@@ -80,7 +74,7 @@ void removeLeftoverParts(const QString& folder)
             continue;
         // A writer that still runs keeps its file; a day-old one is no
         // writer's whatever its number says.
-        if (ok && processRuns(pid) && info.lastModified().toUTC() > dayAgo)
+        if (ok && files::processRuns(pid) && info.lastModified().toUTC() > dayAgo)
             continue;
         QFile::remove(info.filePath());
     }
@@ -162,18 +156,7 @@ WrittenReport writeReport(const ReportDocument& doc, const QString& programDir,
         return result;
     }
 
-    int writeError = 0;
-    qsizetype done = 0;
-    while (done < package.bytes.size() && writeError == 0) {
-        const ssize_t n =
-            ::write(fd, package.bytes.constData() + done, size_t(package.bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno != EINTR)
-            writeError = errno;
-        else if (n == 0)
-            writeError = EIO;
-    }
+    int writeError = files::writeAll(fd, package.bytes);
     if (writeError == 0 && ::fsync(fd) != 0)
         writeError = errno;
     if (::close(fd) != 0 && writeError == 0)

@@ -1,6 +1,7 @@
 #include "reportrun/reportrun.h"
 
 #include "airrun/airrun.h"
+#include "files/files.h"
 #include "form/groups.h"
 #include "journal/report_builder.h"
 #include "report/report_file.h"
@@ -11,11 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace vindral::reportrun {
 
@@ -58,11 +56,6 @@ QString reportFolder(Window& w)
     return session;
 }
 
-bool processRuns(qint64 pid)
-{
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
 } // namespace
 
 void removeLeftovers(const QString& reportDir)
@@ -82,7 +75,7 @@ void removeLeftovers(const QString& reportDir)
         bool ok = false;
         const qint64 pid =
             name.mid(kSessionPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-        if (ok && processRuns(pid))
+        if (ok && files::processRuns(pid))
             continue;
         const QDir folder(path);
         const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden |
