@@ -1,9 +1,10 @@
 #pragma once
-// Reading the program's own data files (the norm file, pictures) safely: only
-// a regular file is read, never more than it may hold, and a file that cannot
-// be read gives a reason instead of a hang or a crash. Also the one rule for
-// picture names that come from the catalog. Header only and Qt Core only, so
-// that every layer can use it.
+// Files the program reads and writes, handled safely: a data file (the norm
+// file, pictures) is read only when it is a regular file of a sane size, and
+// a file that cannot be read gives a reason instead of a hang or a crash; a
+// saved file is replaced in one step, and a failed write says why. Also the
+// one rule for picture names that come from the catalog. Header only and Qt
+// Core only, so that every layer can use it.
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +23,7 @@
 
 namespace vindral::files {
 
-// The reason of the last failed system call, as the system words it.
+// The system's wording of the error number `error`.
 inline QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
