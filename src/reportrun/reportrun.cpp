@@ -72,6 +72,8 @@ void removeLeftovers(const QString& reportDir)
         const QString path = dir.filePath(name);
         if (!privateFolder(path))
             continue;
+        // What a writer that ended left half-written goes at once.
+        report::removeLeftoverParts(path);
         bool ok = false;
         const qint64 pid =
             name.mid(kSessionPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);

@@ -195,7 +195,8 @@ TEST_F(ReportCommand, MissingPicturesAreListedInOneMessageAndTheReportStillMade)
     ASSERT_EQ(w.rec.messages.size(), 1u);
     const QString text = w.rec.messages[0].text;
     for (const char* missing : {"/jpg/pic.jpg", "/jpg/Shema_A.jpg"})
-        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(w.dir.path() + missing)))
+        EXPECT_TRUE(
+            text.contains(QDir::toNativeSeparators(w.dir.path() + missing) + ": файл не найден"))
             << text.toStdString();
     EXPECT_FALSE(text.contains("shapka.png"));
 }
@@ -302,15 +303,21 @@ TEST(ReportLeftovers, OldSessionFoldersOfEndedProgramsAreRemoved)
            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                QFile::ExeOther);
     folder("other-999999999-ffffff", true);
+    // A recent folder of an ended program keeps its reports but not the file
+    // its writer left half-written.
+    folder("vindral-reports-999999999-gggggg", false,
+           ".vindral-report-999999999-00000000000000ab.part");
 
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toUtf8());
     vindral::reportrun::removeLeftovers(QString());
     qputenv("TMPDIR", saved);
-    EXPECT_EQ(
-        QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-        (QStringList{"other-999999999-ffffff", running, "vindral-reports-999999999-cccccc",
-                     "vindral-reports-999999999-dddddd", "vindral-reports-999999999-eeeeee"}));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"other-999999999-ffffff", running, "vindral-reports-999999999-cccccc",
+                           "vindral-reports-999999999-dddddd", "vindral-reports-999999999-eeeeee",
+                           "vindral-reports-999999999-gggggg"}));
+    EXPECT_TRUE(QDir(temp.filePath("vindral-reports-999999999-gggggg"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 } // namespace
