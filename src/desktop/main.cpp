@@ -3,13 +3,19 @@
 #include "projectdesk.h"
 #include "qtdialogs.h"
 #include "qtsettings.h"
+#include "reportrun/reportrun.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // Past the file size limit a write then fails with EFBIG and is refused
+    // with its reason (the journal stays unsaved, not lost with the window).
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vindral");
     // Lets the desktop match the window to its menu entry and icon.
@@ -32,7 +38,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+<<<<<<< HEAD
     vindral::project::Session session(form);
+=======
+    vindral::reportrun::removeLeftovers(QString());
+
+>>>>>>> main
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);
     dialogs.setBeforeMessage([&window] { window.mirror(); });
