@@ -6,11 +6,8 @@
 #include "form/form.h"
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
-<<<<<<< HEAD
 #include "project/session.h"
-=======
 #include "reportrun/reportrun.h"
->>>>>>> main
 
 #include <QDir>
 #include <QFile>

@@ -38,12 +38,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-<<<<<<< HEAD
-    vindral::project::Session session(form);
-=======
     vindral::reportrun::removeLeftovers(QString());
 
->>>>>>> main
+    vindral::project::Session session(form);
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);
     dialogs.setBeforeMessage([&window] { window.mirror(); });
