@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -102,8 +103,8 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
         connect(a, &QAction::triggered, this, slot);
         table_->addAction(a);
     };
-    key(QKeySequence(Qt::Key_Return), &ProjectPanel::loadCurrent);
-    key(QKeySequence(Qt::Key_Enter), &ProjectPanel::loadCurrent);
+    // Enter loads: the table's own key handling would only move the cursor.
+    table_->installEventFilter(this);
     key(QKeySequence::Delete, &ProjectPanel::removeCurrent);
     key(QKeySequence(Qt::Key_F2), &ProjectPanel::editCurrent);
 
@@ -142,6 +143,18 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(table_);
     refresh();
+}
+
+bool ProjectPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            loadCurrent();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int ProjectPanel::currentRoom() const

@@ -42,6 +42,9 @@ public slots:
     void moveCurrentUp();
     void moveCurrentDown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateButtons();
 

@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,8 +25,8 @@ using namespace vindral;
 namespace {
 
 struct ProjectView {
-    ViewDriver d{{fixture::listModel("Р1", "Решетки", {"А", "Б", "", "", "", ""},
-                                     {"200x100", "300x100"})}};
+    ViewDriver d{
+        {fixture::listModel("Р1", "Решетки", {"А", "Б", "", "", "", ""}, {"200x100", "300x100"})}};
     QTemporaryDir data;
     project::Session session{d.win.f()};
     ProjectDesk* desk = new ProjectDesk(*d.view, session, data.path());
@@ -72,9 +74,11 @@ TEST(DesktopProject, RoomsArePutInShownAndLoadedWithEnter)
     EXPECT_EQ(v.table()->item(0, 3)->text(), "Р1 200x100");
     EXPECT_EQ(v.table()->item(1, 3)->text(), "Р1 300x100");
     EXPECT_EQ(v.table()->item(0, 4)->text(), "А");
-    EXPECT_EQ(v.table()->item(0, 5)->text(), v.d.win.text("TxtBx_p").isEmpty() ? "x" : v.session.project().rooms[0].air->loss.text);
+    ASSERT_TRUE(v.session.project().rooms[1].air);
+    EXPECT_EQ(v.table()->item(1, 5)->text(), v.d.win.text("TxtBx_p"));
+    EXPECT_FALSE(v.table()->item(1, 5)->text().isEmpty());
     EXPECT_TRUE(v.d.view->isWindowModified());
-    EXPECT_TRUE(v.d.view->windowTitle().contains("[*]") || v.d.view->windowTitle().contains("*"));
+    EXPECT_TRUE(v.d.view->windowTitle().contains("[*]"));
 
     v.panel()->selectRoom(0);
     v.key(v.table(), Qt::Key_Return);
@@ -85,7 +89,6 @@ TEST(DesktopProject, RoomsArePutInShownAndLoadedWithEnter)
     EXPECT_TRUE(v.button("ProjectPut")->text().contains("1"));
 
     // Undo through the window's history takes the second room out again.
-    v.d.win.f().state().undo.undo(v.d.win.f());
     v.d.win.f().state().undo.undo(v.d.win.f());
     EXPECT_EQ(v.table()->rowCount(), 1);
 }
