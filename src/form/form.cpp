@@ -93,7 +93,30 @@ QString Form::caption() const
     return windowCaption();
 }
 
+std::unique_ptr<Form> Form::fresh(const Form& base, Environment environment)
+{
+    auto w = std::make_unique<Form>(base.programDir_, environment);
+    w->base_ = &base;
+    w->startBefore();
+    w->startAfter();
+    return w;
+}
+
 bool Form::startup(QString* error)
+{
+    startBefore();
+    CatalogLoad load = loadCatalogFile(QDir(programDir_).filePath("A/b"));
+    if (!load.ok) {
+        if (error)
+            *error = load.error.message();
+        return false;
+    }
+    catalog_ = std::move(load.catalog);
+    startAfter();
+    return true;
+}
+
+void Form::startBefore()
 {
     windowHeight_ = 5820;
     chooseEntry(groups::kRoomType, 0);
@@ -104,23 +127,19 @@ bool Form::startup(QString* error)
     loadPicture("Img_VR", "Talvek.jpg");
     loadPicture("Img_Logo", "Talvek.jpg");
     state_.selection.LinkAddress = settings::kSiteAddress;
+}
 
-    CatalogLoad load = loadCatalogFile(QDir(programDir_).filePath("A/b"));
-    if (!load.ok) {
-        if (error)
-            *error = load.error.message();
-        return false;
-    }
-    catalog_ = std::move(load.catalog);
-    for (int m = 1; m <= catalog_.modelCount(); ++m) {
-        const QString type = catalog_.modelText(layout::kTypeName, m);
+void Form::startAfter()
+{
+    const Catalog& cat = catalog();
+    for (int m = 1; m <= cat.modelCount(); ++m) {
+        const QString type = cat.modelText(layout::kTypeName, m);
         if (!control("Cmb_TipVR").items.contains(type))
             addItem("Cmb_TipVR", type);
     }
-    state_.selection.ModelCount = catalog_.modelCount();
+    state_.selection.ModelCount = cat.modelCount();
     journal::start(*this);
     normcheck::start(*this);
-    return true;
 }
 
 // Entry points.

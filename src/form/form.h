@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
 
     // Makes a copy show again what `base` shows (controls, module state, plot).
     void copyFrom(const Form& base);
+
+    // A window as the program starts it, on the catalog of `base` (which must
+    // outlive it) and with its own environment: a scratch model to try inputs on.
+    static std::unique_ptr<Form> fresh(const Form& base, Environment environment);
 
     // The window's load event. False when start-up failed; `error` then holds
     // the message the user is shown before the program ends.
@@ -88,6 +93,9 @@ private:
     void chooseEntry(const QString& combo, int index);
     void runClickHandler(const QString& name);
     void runChangeHandler(const QString& name);
+    // The load event before and after the catalog is read.
+    void startBefore();
+    void startAfter();
 
     QString programDir_;
     MemorySettings ownSettings_; // when the environment brings no settings store

@@ -50,10 +50,10 @@ template <size_t N>
 bool chooseCaption(Form& w, const char* frame, const char* const (&options)[N],
                    const QString& caption, const QString& what, QString* error)
 {
-    if (caption.isEmpty())
+    // A frame the selection does not show has no choice that counts, as in
+    // the window: a user could not click it either.
+    if (caption.isEmpty() || !w.control(frame).visible)
         return true;
-    if (!w.control(frame).visible)
-        return fail(error, QString("%1 «%2» у этого воздухораспределителя нет").arg(what, caption));
     for (const char* option : options) {
         const Control& o = w.control(option);
         if (o.visible && o.caption == caption) {

@@ -108,7 +108,6 @@ ReportDocument buildReport(const Window& w)
     const ReportTexts& r = state.report;
     auto text = [&w](const char* name) { return w.control(name).text; };
     auto shown = [&w](const char* name) { return w.control(name).visible; };
-    auto caption = [&w](const char* name) { return w.control(name).caption; };
 
     ReportDocument doc;
     doc.title = text("Txt_Titl");
@@ -139,7 +138,8 @@ ReportDocument buildReport(const Window& w)
         t.align(ReportAlign::Center);
         t.line("Результаты расчета");
         t.regular();
-        t.line("Потери полного давления P = " + text(groups::kLossOnlyResult) + " Па");
+        t.line("Потери полного давления P = " +
+               (state.airResult ? state.airResult->loss.text : QString()) + " Па");
         normSection(t, w);
         return doc;
     }
@@ -158,8 +158,9 @@ ReportDocument buildReport(const Window& w)
     if (w.control("Chk_Iztrm").checked)
         t.line("Изотермическая струя");
 
-    const QString dBA = caption(groups::kBandLabels[8]);
-    const bool acoustics = !dBA.isEmpty() && dBA != "-";
+    const std::optional<AcousticResult>& sound = state.acousticResult;
+    const bool acoustics =
+        sound && !sound->levels[8].text.isEmpty() && sound->levels[8].text != "-";
     if (acoustics) {
         t.line(QString());
         t.line("Размеры помещения: " + text("TxtBx_Rzmr1") + " x " + text("TxtBx_Rzmr2") + " x " +
@@ -178,29 +179,23 @@ ReportDocument buildReport(const Window& w)
     t.line("Результаты расчета");
 
     t.regular();
-    t.line("Потери полного давления P = " + text(groups::resultBox(Result::P)) + " Па");
-    const QString vx = text(groups::resultBox(Result::Vx));
-    if (!vx.isEmpty()) {
-        // Only the reverse-flow caption words the line as the reverse flow: a
-        // velocity under any other caption is the jet's.
-        const bool reverse = caption(groups::result(Result::Vx).group.caption) == "Vобр =";
-        t.line((reverse ? "Максимальная скорость воздуха в обратном потоке Vобр = "
-                        : "Максимальная скорость приточного воздуха на входе в обслуживаемую "
-                          "зону Vx = ") +
-               vx + " м/с");
-    }
-    const char* dtx = groups::resultBox(Result::Dtx);
-    if (!text(dtx).isEmpty() && shown(dtx))
+    const AirResult air = state.airResult.value_or(AirResult{});
+    t.line("Потери полного давления P = " + air.loss.text + " Па");
+    if (!air.velocity.text.isEmpty())
+        t.line(
+            (air.velocityKind == VelocityKind::ReverseFlow
+                 ? "Максимальная скорость воздуха в обратном потоке Vобр = "
+                 : "Максимальная скорость приточного воздуха на входе в обслуживаемую зону Vx = ") +
+            air.velocity.text + " м/с");
+    if (air.dtxShown && !air.dtx.text.isEmpty())
         t.line("Избыточная температура приточного воздуха на входе в обслуживаемую зону dtx = " +
-               text(dtx) + " °C");
-    const char* xotr = groups::resultBox(Result::Xotr);
-    if (shown(xotr)) {
-        const bool separation = caption(groups::result(Result::Xotr).group.caption) == "Xотр = ";
-        t.line((separation ? "Расстояние до отрыва приточной струи от потолка Xотр = "
-                           : "Расстояние от начала модуля до точки внедрения приточной струи в "
-                             "обслуживаемую зону Xв = ") +
-               text(xotr) + " м");
-    }
+               air.dtx.text + " °C");
+    if (air.distanceShown)
+        t.line((air.distanceKind == DistanceKind::Separation
+                    ? "Расстояние до отрыва приточной струи от потолка Xотр = "
+                    : "Расстояние от начала модуля до точки внедрения приточной струи в "
+                      "обслуживаемую зону Xв = ") +
+               air.distance.text + " м");
     if (!state.air.ResultNote.isEmpty())
         t.line(state.air.ResultNote);
 
@@ -208,9 +203,9 @@ ReportDocument buildReport(const Window& w)
         t.line(QString());
         t.line("Уровни звукового давления в октавных полосах частот: ");
         for (int band = 0; band < 8; ++band)
-            t.line(kBandLines[band] + caption(groups::kBandLabels[band]) + " дБ");
+            t.line(kBandLines[band] + sound->levels[size_t(band)].text + " дБ");
         t.line("Уровень звукового давления, скорректированный по кривой А:");
-        t.line("Lp(А) = " + dBA + " дБ(А)");
+        t.line("Lp(А) = " + sound->levels[8].text + " дБ(А)");
     }
     normSection(t, w);
     return doc;

@@ -57,6 +57,10 @@ void shownAcoustics(Window& w, const QString& level = "45")
     for (const char* label : vindral::groups::kBandLabels)
         w.f().setCaption(label, level);
     w.f().setCaption("Lbl_dBA", level == "-" ? "-" : "35");
+    vindral::AcousticResult sound;
+    for (int i = 0; i < 9; ++i)
+        sound.levels[size_t(i)].text = w.c(vindral::groups::kBandLabels[i]).caption;
+    w.f().state().acousticResult = sound;
     w.f().state().acoustic.CommaCount = 2; // "1.7, 2.2, 3.5"
 }
 
@@ -66,6 +70,8 @@ StageOutput results(double p, std::optional<double> vx, const char* vxCaption = 
     out.p = p;
     out.vx = vx;
     out.vxCaption = vxCaption;
+    out.velocityKind = QString(vxCaption) == "Vобр =" ? vindral::airdist::VelocityKind::ReverseFlow
+                                                      : vindral::airdist::VelocityKind::Jet;
     return out;
 }
 
@@ -175,6 +181,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 2.44;
              out.showDistance = true;
              out.xotrCaption = "Xв = ";
+             out.distanceKind = vindral::airdist::DistanceKind::EntryPoint;
              out.messages = {{"Струя не достигает обслуживаемой зоны"}};
              shownRun(w, Scheme::B, out);
              shownAcoustics(w);
@@ -194,6 +201,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 3.1;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::A, out);
          },
          head("А", "Shema_A.jpg") + QStringList{kA, kH, kHoz, kL0, kToz, kT0} + resultsHeading() +
@@ -205,6 +213,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 1.96;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::D, out);
          },
          head("Д", "Shema_Dnast.jpg") +
@@ -218,6 +227,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 1.24;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::J, out);
          },
          head("Ж", "Shema_J.jpg") + QStringList{kA, kB, kH, kHoz, kL0, kToz, kT0} +
