@@ -7,7 +7,7 @@
 #include "catalog/rules.h"
 #include "form/groups.h"
 #include "form/numbers.h"
-#include "form/panels.h"
+#include "panels/panels.h"
 #include "journal/journal.h"
 #include "selection/selection.h"
 

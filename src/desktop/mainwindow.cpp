@@ -11,7 +11,7 @@
 #include "normcheck/normcheck.h"
 
 #include "form/groups.h"
-#include "form/panels.h"
+#include "panels/panels.h"
 #include "journal/saving.h"
 
 #include <QAbstractButton>

@@ -1,18 +1,9 @@
 #include "form/form.h"
 
-#include "acousticrun/acousticrun.h"
-#include "airdist/scheme.h"
-#include "airrun/airrun.h"
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
-#include "form/mainframe.h"
-#include "form/panels.h"
 #include "form/settings.h"
-#include "journal/journal.h"
-#include "normcheck/normcheck.h"
-#include "reportrun/reportrun.h"
-#include "selection/selection.h"
 
 #include <QDir>
 
@@ -29,46 +20,24 @@ Form::Form(QString programDir, Environment environment)
         index_.insert(controls_[i].name, i);
     state_.selection.LinkAddress = settings::kSiteAddress;
 
-    // The dispatch table: what each control's click (or choice) runs.
-    auto& c = clickHandlers_;
-    c["Chk_Akust"] = [this] { layoutRule(*this); };
-    c["Chk_Log"] = [this] { layoutRule(*this); };
-    c["Lbl_URL"] = [this] { openSite(*this, state_.selection.LinkAddress); };
-    c["Lbl_Mtdk"] = [this] {
-        openSite(*this, QString(settings::kSiteAddress) + settings::kMethodologyPath);
-    };
-    for (airdist::Scheme s : airdist::kSchemes)
-        c[groups::schemeOption(s)] = [this, s] { schemeChosen(*this, s); };
-    c["Chk_Iztrm"] = [this] { isothermalClicked(*this); };
-    c["Cmb_TipVR"] = [this] { selection::typeChosen(*this); };
-    c["Cmb_VidVR"] = [this] { selection::modelChosen(*this); };
-    c["Cmb_Tprzmr"] = [this] { selection::sizeChosen(*this); };
-    c[groups::kRoomType] = [this] { ResetResultAk(*this); };
-    for (int k = 1; k <= 3; ++k)
-        c[groups::kPlenumOptions[k - 1]] = [this, k] { selection::plenumClicked(*this, k); };
-    for (int p = 1; p <= 4; ++p)
-        c[groups::kJetFormOptions[p - 1]] = [this, p] { selection::jetFormClicked(*this, p); };
-    for (const char* option : groups::kFlowRegOptions)
-        c[option] = [this] { selection::flowRegClicked(*this); };
-    c["Cmd_DelStr"] = [this] { journal::deleteLine(*this); };
-    c["Cmd_Clear"] = [this] { journal::clear(*this); };
-    c["Cmd_Start"] = [this] { airrun::run(*this); };
-    c["Cmd_StartAkust"] = [this] { acousticrun::run(*this); };
-    c["Cmd_Word"] = [this] { reportrun::makeReport(*this); };
+    bindHandlers(*this);
+}
 
-    // What typing in each box runs.
-    auto& t = changeHandlers_;
-    for (const groups::SchemeInput& in : groups::kSchemeInputs)
-        t[in.group.box] = [this] { ResetResult(*this); };
-    t[groups::inputBox(airdist::Input::L0)] = [this] {
-        ResetResult(*this);
-        ResetResultAk(*this);
-    };
-    t[groups::kLossOnlyFlow] = [this] { ResetResult(*this); };
-    for (const char* box : {groups::kSizeA, groups::kSizeB, groups::kLength})
-        t[box] = [this] { selection::typedSizeChanged(*this); };
-    for (const char* box : groups::kAcousticInputs)
-        t[box] = [this] { ResetResultAk(*this); };
+void Form::onClick(const QString& name, Handler handler)
+{
+    Q_ASSERT_X(hasControl(name), "Form::onClick", qPrintable(name));
+    clickHandlers_.insert(name, std::move(handler));
+}
+
+void Form::onChange(const QString& box, Handler handler)
+{
+    Q_ASSERT_X(hasControl(box), "Form::onChange", qPrintable(box));
+    changeHandlers_.insert(box, std::move(handler));
+}
+
+void Form::onLoad(Handler handler)
+{
+    loadHandler_ = std::move(handler);
 }
 
 Form::Form(const Form& base, Environment environment) : Form(base.programDir_, environment)
@@ -138,8 +107,8 @@ void Form::startAfter()
             addItem("Cmb_TipVR", type);
     }
     state_.selection.ModelCount = cat.modelCount();
-    journal::start(*this);
-    normcheck::start(*this);
+    if (loadHandler_)
+        loadHandler_();
 }
 
 // Entry points.

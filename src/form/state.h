@@ -5,7 +5,7 @@
 #include "acoustics/distances.h"
 #include "form/undo.h"
 #include "form/values.h"
-#include "journal/report_document.h"
+#include "report/document.h"
 #include "norms/normdata.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
-#include "form/panels.h"
+#include "panels/panels.h"
 #include "form/settings.h"
 
 namespace vindral::selection {

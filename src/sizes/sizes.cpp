@@ -6,7 +6,7 @@
 #include "catalog/rules.h"
 #include "form/groups.h"
 #include "form/numbers.h"
-#include "form/panels.h"
+#include "panels/panels.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "form/mainframe.h"
+#include "panels/mainframe.h"
 
 #include "catalog/rules.h"
 

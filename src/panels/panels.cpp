@@ -1,5 +1,5 @@
 // Scheme input panels, the isothermal switch and the result resets.
-#include "form/panels.h"
+#include "panels/panels.h"
 
 #include "form/groups.h"
 
