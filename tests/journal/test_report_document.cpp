@@ -1,6 +1,7 @@
 // The report's paragraphs, in order, with their texts and formats, built from
 // what the window shows after a run of each scheme.
 #include "../form/common.h"
+#include "stage_messages.h"
 
 #include "airrun/airrun.h"
 #include "journal/report_builder.h"
@@ -14,6 +15,8 @@ using vindral::ReportAlign;
 using vindral::ReportDocument;
 using vindral::airdist::Scheme;
 using vindral::airdist::StageOutput;
+
+using expected::kJetMessage;
 
 namespace {
 
@@ -74,10 +77,6 @@ StageOutput results(double p, std::optional<double> vx, const char* vxCaption = 
                                                       : vindral::airdist::VelocityKind::Jet;
     return out;
 }
-
-const QString kJetMessage = "Приведена скорость приточной струи в месте ее внедрения в "
-                            "обслуживаемую зону, так как она больше скорости воздуха в "
-                            "обратном потоке";
 
 // Inputs at their design texts.
 const QString kA = "Длина модуля помещения a = 5 м";
