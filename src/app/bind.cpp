@@ -4,6 +4,7 @@
 #include "airrun/airrun.h"
 #include "form/form.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/settings.h"
 #include "journal/journal.h"
 #include "normcheck/normcheck.h"
@@ -17,17 +18,17 @@ namespace vindral {
 void bindHandlers(Form& w)
 {
     // What each control's click (or choice) runs.
-    w.onClick("Chk_Akust", [&w] { layoutRule(w); });
-    w.onClick("Chk_Log", [&w] { layoutRule(w); });
-    w.onClick("Lbl_URL", [&w] { openSite(w, w.state().selection.LinkAddress); });
-    w.onClick("Lbl_Mtdk",
+    w.onClick(ctl::Chk_Akust, [&w] { layoutRule(w); });
+    w.onClick(ctl::Chk_Log, [&w] { layoutRule(w); });
+    w.onClick(ctl::Lbl_URL, [&w] { openSite(w, w.state().selection.LinkAddress); });
+    w.onClick(ctl::Lbl_Mtdk,
               [&w] { openSite(w, QString(settings::kSiteAddress) + settings::kMethodologyPath); });
     for (airdist::Scheme s : airdist::kSchemes)
         w.onClick(groups::schemeOption(s), [&w, s] { schemeChosen(w, s); });
-    w.onClick("Chk_Iztrm", [&w] { isothermalClicked(w); });
-    w.onClick("Cmb_TipVR", [&w] { selection::typeChosen(w); });
-    w.onClick("Cmb_VidVR", [&w] { selection::modelChosen(w); });
-    w.onClick("Cmb_Tprzmr", [&w] { selection::sizeChosen(w); });
+    w.onClick(ctl::Chk_Iztrm, [&w] { isothermalClicked(w); });
+    w.onClick(ctl::Cmb_TipVR, [&w] { selection::typeChosen(w); });
+    w.onClick(ctl::Cmb_VidVR, [&w] { selection::modelChosen(w); });
+    w.onClick(ctl::Cmb_Tprzmr, [&w] { selection::sizeChosen(w); });
     w.onClick(groups::kRoomType, [&w] { ResetResultAk(w); });
     for (int k = 1; k <= 3; ++k)
         w.onClick(groups::kPlenumOptions[k - 1], [&w, k] { selection::plenumClicked(w, k); });
@@ -35,11 +36,11 @@ void bindHandlers(Form& w)
         w.onClick(groups::kJetFormOptions[p - 1], [&w, p] { selection::jetFormClicked(w, p); });
     for (const char* option : groups::kFlowRegOptions)
         w.onClick(option, [&w] { selection::flowRegClicked(w); });
-    w.onClick("Cmd_DelStr", [&w] { journal::deleteLine(w); });
-    w.onClick("Cmd_Clear", [&w] { journal::clear(w); });
-    w.onClick("Cmd_Start", [&w] { airrun::run(w); });
-    w.onClick("Cmd_StartAkust", [&w] { acousticrun::run(w); });
-    w.onClick("Cmd_Word", [&w] { reportrun::makeReport(w); });
+    w.onClick(ctl::Cmd_DelStr, [&w] { journal::deleteLine(w); });
+    w.onClick(ctl::Cmd_Clear, [&w] { journal::clear(w); });
+    w.onClick(ctl::Cmd_Start, [&w] { airrun::run(w); });
+    w.onClick(ctl::Cmd_StartAkust, [&w] { acousticrun::run(w); });
+    w.onClick(ctl::Cmd_Word, [&w] { reportrun::makeReport(w); });
 
     // What typing in each box runs.
     for (const groups::SchemeInput& in : groups::kSchemeInputs)

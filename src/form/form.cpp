@@ -3,6 +3,7 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/settings.h"
 
 #include <QDir>
@@ -89,12 +90,12 @@ void Form::startBefore()
 {
     windowHeight_ = 5820;
     chooseEntry(groups::kRoomType, 0);
-    for (const char* name : {"Frm_rez", "Frm_rezBS", "Frm_IshBS"})
+    for (const char* name : {ctl::Frm_rez, ctl::Frm_rezBS, ctl::Frm_IshBS})
         show(name, false);
     setGroup(groups::resultBox(groups::Result::Xotr), false);
     state_.selection.Pi = float(4.0 * std::atan(1.0));
-    loadPicture("Img_VR", "Talvek.jpg");
-    loadPicture("Img_Logo", "Talvek.jpg");
+    loadPicture(ctl::Img_VR, "Talvek.jpg");
+    loadPicture(ctl::Img_Logo, "Talvek.jpg");
     state_.selection.LinkAddress = settings::kSiteAddress;
 }
 
@@ -103,8 +104,8 @@ void Form::startAfter()
     const Catalog& cat = catalog();
     for (int m = 1; m <= cat.modelCount(); ++m) {
         const QString type = cat.modelText(layout::kTypeName, m);
-        if (!control("Cmb_TipVR").items.contains(type))
-            addItem("Cmb_TipVR", type);
+        if (!control(ctl::Cmb_TipVR).items.contains(type))
+            addItem(ctl::Cmb_TipVR, type);
     }
     state_.selection.ModelCount = cat.modelCount();
     if (loadHandler_)

@@ -2,6 +2,7 @@
 
 #include "catalog/layout.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "normcheck/normcheck.h"
 
 namespace vindral::journal {
@@ -110,7 +111,7 @@ ReportDocument buildReport(const Window& w)
     auto shown = [&w](const char* name) { return w.control(name).visible; };
 
     ReportDocument doc;
-    doc.title = text("Txt_Titl");
+    doc.title = text(ctl::Txt_Titl);
     doc.headerPicture = kReportHeaderPicture;
     Typist t(doc);
 
@@ -124,12 +125,12 @@ ReportDocument buildReport(const Window& w)
               ".jpg");
 
     t.regular();
-    t.line("Воздухораспределитель: " + text("Cmb_VidVR") + " " + r.ReportSize);
-    if (shown("Frm_KSD"))
+    t.line("Воздухораспределитель: " + text(ctl::Cmb_VidVR) + " " + r.ReportSize);
+    if (shown(ctl::Frm_KSD))
         t.line("Наличие и тип камеры статического давления: " + r.ReportBox);
-    if (shown("Frm_RegForm"))
+    if (shown(ctl::Frm_RegForm))
         t.line("Положение регулятора формы струи: " + r.ReportJetForm);
-    if (shown("Frm_RegRash"))
+    if (shown(ctl::Frm_RegRash))
         t.line("Положение регулятора расхода воздуха: " + r.ReportFlowReg);
 
     if (state.selection.SchemesOffered == 0) {
@@ -155,7 +156,7 @@ ReportDocument buildReport(const Window& w)
         if (in.input == Input::L0 || shown(box))
             t.line(in.label + text(box) + in.unit);
     }
-    if (w.control("Chk_Iztrm").checked)
+    if (w.control(ctl::Chk_Iztrm).checked)
         t.line("Изотермическая струя");
 
     const std::optional<AcousticResult>& sound = state.acousticResult;
@@ -163,14 +164,14 @@ ReportDocument buildReport(const Window& w)
         sound && !sound->levels[8].text.isEmpty() && sound->levels[8].text != "-";
     if (acoustics) {
         t.line(QString());
-        t.line("Размеры помещения: " + text("TxtBx_Rzmr1") + " x " + text("TxtBx_Rzmr2") + " x " +
-               text("TxtBx_Rzmr3") + " м");
+        t.line("Размеры помещения: " + text(ctl::TxtBx_Rzmr1) + " x " + text(ctl::TxtBx_Rzmr2) +
+               " x " + text(ctl::TxtBx_Rzmr3) + " м");
         t.line("Тип помещения: " + text(groups::kRoomType));
-        t.line("Количество всех воздухораспределителей в помещении: " + text("TxtBx_NVR"));
+        t.line("Количество всех воздухораспределителей в помещении: " + text(ctl::TxtBx_NVR));
         t.line("Количество ближайших к расчетной точке ВР, расстояние до которых Ri <= 5Rmin "
                "(Rmin - расстояние до ближайшего ВР): " +
                QString::number(state.acoustic.CommaCount + 1));
-        t.line("Расстояния до ближайших к расчетной точке ВР: " + text("TxtBx_SpskR") + " м");
+        t.line("Расстояния до ближайших к расчетной точке ВР: " + text(ctl::TxtBx_SpskR) + " м");
     }
 
     t.line(QString());

@@ -1,6 +1,7 @@
 #include "normcheck/normcheck.h"
 
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 
 #include <QDir>
@@ -352,8 +353,8 @@ Evaluation evaluate(const Window& w)
     norms::Shown shown;
     shown.dt0 = w.state().air.Ish_dt0;
     const std::optional<AirResult>& result = w.state().airResult;
-    const bool air = w.state().selection.SchemesOffered == 1.0f && w.control("Frm_rez").visible &&
-                     result && result->airMode;
+    const bool air = w.state().selection.SchemesOffered == 1.0f &&
+                     w.control(ctl::Frm_rez).visible && result && result->airMode;
     const bool reverse = air && result->velocityKind == VelocityKind::ReverseFlow;
     const bool hasVx = air && !result->velocity.text.isEmpty();
     const bool hasDtx = air && result->dtxShown && !result->dtx.text.isEmpty();

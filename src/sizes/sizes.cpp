@@ -5,6 +5,7 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "panels/panels.h"
 
@@ -160,14 +161,14 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
         return t;
     }
     t.entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    t.model = w.control("Cmb_VidVR").text;
+    t.model = w.control(ctl::Cmb_VidVR).text;
     const std::optional<airdist::Scheme> scheme = selectedScheme(w);
     t.scheme = sel.SchemesOffered == 1.0f && scheme ? airdist::info(*scheme).letter : "-";
 
     // The rows to calculate: their sizes only.
     switch (t.entry) {
     case SizeEntry::List: {
-        const QStringList entries = w.control("Cmb_Tprzmr").items;
+        const QStringList entries = w.control(ctl::Cmb_Tprzmr).items;
         for (int i = 0; i < entries.size(); ++i) {
             Row r;
             r.size = entries[i];
@@ -313,7 +314,7 @@ void choose(Form& w, const Row& row)
     const SizeEntry entry = sizeEntry(w.catalog(), w.state().selection.ModelIndex);
     switch (entry) {
     case SizeEntry::List:
-        w.choose("Cmb_Tprzmr", row.size);
+        w.choose(ctl::Cmb_Tprzmr, row.size);
         break;
     case SizeEntry::WidthHeight:
         w.type(groups::kSizeA, row.a);
