@@ -47,6 +47,8 @@ struct Inputs {
     bool acousticPanel = false; // Chk_Akust
     bool journalPanel = false;  // Chk_Log
 
+    QString reportTitle; // Txt_Titl, the report's title as typed
+
     bool operator==(const Inputs&) const = default;
 };
 

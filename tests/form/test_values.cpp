@@ -154,7 +154,7 @@ TEST(Inputs, TextsAreKeptAsTyped)
         {"trailing zero", "TxtBx_Ish_h", "5.0"},     {"whole number", "TxtBx_Ish_h", "5"},
         {"empty flow", "TxtBx_Ish_L", ""},           {"blanks around", "TxtBx_Ish_t0", " 25 "},
         {"empty room", "TxtBx_Rzmr1", ""},           {"distance list", "TxtBx_SpskR", "1,7; 2,2"},
-        {"same temperatures", "TxtBx_Ish_t0", "22"},
+        {"same temperatures", "TxtBx_Ish_t0", "22"}, {"report title", "Txt_Titl", "Офис, 2 этаж"},
     };
     Session probe(demo);
     const QString type = probe.c("Cmb_TipVR").items.first();
