@@ -90,6 +90,7 @@ QJsonObject inputsJson(const Inputs& in)
         {"distances", in.distances},
         {"acoustic_panel", in.acousticPanel},
         {"journal_panel", in.journalPanel},
+        {"report_title", in.reportTitle},
     };
 }
 
@@ -379,6 +380,7 @@ Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path)
     in.distances = r.string(o, path, "distances");
     in.acousticPanel = r.boolean(o, path, "acoustic_panel");
     in.journalPanel = r.boolean(o, path, "journal_panel");
+    in.reportTitle = r.string(o, path, "report_title");
     return in;
 }
 

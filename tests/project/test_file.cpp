@@ -32,6 +32,7 @@ Room sampleRoom(int k)
     r.inputs.model = "АМН";
     r.inputs.size = "200x100";
     r.inputs.jetForm = "0°";
+    r.inputs.reportTitle = "Расчет «Север»";
     r.inputs.scheme = airdist::Scheme::B;
     r.inputs.schemeInputs = {"6", "4,5", "3.0", "2,80", "", "-15", "0,1", "20", "16"};
     r.inputs.isothermal = k % 2;
