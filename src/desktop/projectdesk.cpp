@@ -118,14 +118,21 @@ QAction* ProjectDesk::action(const QString& name) const
     return nullptr;
 }
 
+QList<QAction*> ProjectDesk::fileActions() const
+{
+    QList<QAction*> out;
+    for (const char* name : {"ProjectNew", "ProjectOpen"})
+        out << action(name);
+    out << recent_->menuAction();
+    for (const char* name :
+         {"ProjectSave", "ProjectSaveAs", "ProjectProperties", "ProjectPanelToggle"})
+        out << action(name);
+    return out;
+}
+
 void ProjectDesk::addToFileMenu(QMenu* file, QAction* before)
 {
-    for (const char* name : {"ProjectNew", "ProjectOpen"})
-        file->insertAction(before, action(name));
-    file->insertMenu(before, recent_);
-    for (const char* name : {"ProjectSave", "ProjectSaveAs", "ProjectProperties"})
-        file->insertAction(before, action(name));
-    file->insertAction(before, action("ProjectPanelToggle"));
+    file->insertActions(before, fileActions());
     file->insertSeparator(before);
 }
 

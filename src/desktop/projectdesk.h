@@ -28,7 +28,10 @@ public:
                 const QString& recoveryFolder = QString());
     ~ProjectDesk() override;
 
-    // Adds the project actions to the Файл menu, before `before` (nullptr: at the end).
+    // The project's entries of the Файл menu, in their order (the last
+    // projects as a submenu).
+    QList<QAction*> fileActions() const;
+    // Adds them to a menu, before `before` (nullptr: at the end).
     void addToFileMenu(QMenu* file, QAction* before = nullptr);
 
     // At start: offers to restore a recovery copy a killed program left,
