@@ -380,7 +380,9 @@ Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path)
     in.distances = r.string(o, path, "distances");
     in.acousticPanel = r.boolean(o, path, "acoustic_panel");
     in.journalPanel = r.boolean(o, path, "journal_panel");
-    in.reportTitle = r.string(o, path, "report_title");
+    // Added to the format after its first files: a file without it has no title.
+    if (o.contains("report_title"))
+        in.reportTitle = r.string(o, path, "report_title");
     return in;
 }
 

@@ -118,6 +118,22 @@ TEST(ProjectFile, UnknownFieldsAreIgnored)
     EXPECT_EQ(*back.project, sampleProject(1));
 }
 
+// A field the format gained after its first files may be absent.
+TEST(ProjectFile, AFileOlderThanTheReportTitleReads)
+{
+    QJsonObject root = rootOf(sampleProject(1));
+    QJsonArray rooms = root["rooms"].toArray();
+    QJsonObject room = rooms[0].toObject();
+    QJsonObject in = room["inputs"].toObject();
+    in.remove("report_title");
+    room["inputs"] = in;
+    rooms[0] = room;
+    root["rooms"] = rooms;
+    const Read back = fromJson(bytesOf(root), "old.vindral");
+    ASSERT_TRUE(back.project) << back.error.toStdString();
+    EXPECT_EQ(back.project->rooms[0].inputs.reportTitle, "");
+}
+
 TEST(ProjectFile, NewerVersionIsRefusedNamingBothVersions)
 {
     QJsonObject root = rootOf(sampleProject(1));
