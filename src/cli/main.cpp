@@ -2,7 +2,7 @@
 #include "cli/runner.h"
 #include "form/environment.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -10,7 +10,16 @@
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application without a screen: the report draws its pictures with
+    // fonts, and that needs one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The screenless platform's start-up notes (a missing runtime folder)
+    // are not the runner's output: its standard error is for script errors.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QStringList args = app.arguments();
     args.removeFirst();
     return vindral::cli::main(args, vindral::programDirOf(QCoreApplication::applicationFilePath()));

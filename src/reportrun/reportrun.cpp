@@ -4,6 +4,7 @@
 #include "form/groups.h"
 #include "journal/report_builder.h"
 #include "report/report_file.h"
+#include "form/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,9 @@ void makeReport(Window& w)
 
     ReportTexts& kept = w.state().report;
     kept.document = journal::buildReport(w);
+    kept.document->footer =
+        ReportFooter{w.environment().clock.now().date().toString(QStringLiteral("dd.MM.yyyy")),
+                     QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
     kept.documentFile.clear();
 
     const QString folder = reportFolder(w);

@@ -54,11 +54,11 @@ struct Pictures {
 ReportParagraph text(const QString& t, int size = 14, bool bold = false, bool underline = false,
                      ReportAlign align = ReportAlign::Left)
 {
-    return {t, std::nullopt, size, bold, underline, align};
+    return {t, std::nullopt, size, bold, underline, align, {}, {}};
 }
 ReportParagraph picture(const QString& file)
 {
-    return {"", file, 16, true, true, ReportAlign::Center};
+    return {"", file, 16, true, true, ReportAlign::Center, {}, {}};
 }
 
 ReportDocument sample()
