@@ -78,8 +78,8 @@ QJsonValue plotJson(const std::optional<airdist::Plot>& plot)
     }
     QJsonValue entry;
     if (plot->entry)
-        entry = QJsonObject{
-            {"x", plot->entry->x}, {"y", plot->entry->y}, {"text", plot->entry->text}};
+        entry =
+            QJsonObject{{"x", plot->entry->x}, {"y", plot->entry->y}, {"text", plot->entry->text}};
     return QJsonObject{
         {"width", plot->width}, {"height", plot->height}, {"items", items}, {"entry", entry}};
 }

@@ -2,11 +2,13 @@
 
 #include "artwork.h"
 #include "normdialog.h"
+#include "octavechartview.h"
 #include "pictureview.h"
 #include "plotview.h"
 #include "sizesdialog.h"
 #include "ui_mainwindow.h"
 
+#include "acousticrun/chart.h"
 #include "form/groups.h"
 #include "normcheck/normcheck.h"
 
@@ -333,6 +335,9 @@ void MainWindow::mirror()
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);
     mirrorNormMarks();
+    // The chart of the levels lies over the methodology note while it shows.
+    if (auto* chart = findChild<OctaveChartView*>("Chart_Levels"))
+        chart->setChart(acousticrun::octaveChart(form_));
 }
 
 // The norm check is an addition to the designed window: a small button

@@ -19,9 +19,9 @@ enum class ReportAlign { Left, Center };
 // norm check on, the limit of each as a curve over the bars.
 struct OctaveChart {
     static constexpr int kLevels = 9;
-    std::array<QString, kLevels> texts;                 // "45", "<10", "-"
-    std::array<std::optional<double>, kLevels> levels;  // none: no number to draw
-    std::optional<std::array<double, kLevels>> limits;  // none: no curve
+    std::array<QString, kLevels> texts;                // "45", "<10", "-"
+    std::array<std::optional<double>, kLevels> levels; // none: no number to draw
+    std::optional<std::array<double, kLevels>> limits; // none: no curve
 
     bool operator==(const OctaveChart&) const = default;
 };

@@ -69,8 +69,7 @@ double luminance(const QColor& c)
     auto channel = [](double v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 double contrast(const QColor& a, const QColor& b)
@@ -115,6 +114,11 @@ template <typename Paint> QByteArray png(const QSizeF& size, Paint paint)
 
 } // namespace
 
+bool chartIsCompact(const QSizeF& size)
+{
+    return size.height() < 120;
+}
+
 QColor DrawColors::limit() const
 {
     const bool dark = base.lightnessF() < 0.5;
@@ -130,12 +134,13 @@ QRectF plotTextRect(const airdist::Plot& plot, const airdist::PlotItem& item, co
 {
     if (item.kind != airdist::PlotItem::Kind::Text || !drawable(plot) || !finite(item))
         return {};
-    QSizeF text = metrics.boundingRect(item.text).size();
+    // By the advance, as painting lays the characters out, whole pixels up.
+    QSizeF text = metrics.size(Qt::TextSingleLine, item.text);
+    text = QSizeF(std::ceil(text.width()) + 1, std::ceil(text.height()));
     text.setWidth(std::min<qreal>(text.width(), std::max<qreal>(0, size.width() - 2)));
     const QPointF at = toBox(plot, size, item.x1, item.y1) + QPointF(kTextInset, 0);
     // Inside the frame line, wherever the position put it.
-    const qreal right = size.width() - 1 - text.width(),
-                bottom = size.height() - 1 - text.height();
+    const qreal right = size.width() - 1 - text.width(), bottom = size.height() - 1 - text.height();
     const qreal x = std::max<qreal>(1, std::min(at.x(), right));
     const qreal y = std::max<qreal>(1, std::min(at.y(), bottom));
     return QRectF(QPointF(x, y), text);
@@ -190,13 +195,11 @@ void paintPlot(QPainter& p, const QSizeF& size, const airdist::Plot& plot, const
 QString chartBandName(int level)
 {
     static const char* const names[OctaveChart::kLevels] = {"63", "125", "250", "500", "1к",
-                                                            "2к", "4к", "8к", "A"};
-    return level >= 0 && level < OctaveChart::kLevels ? QString::fromUtf8(names[level])
-                                                      : QString();
+                                                            "2к", "4к",  "8к",  "A"};
+    return level >= 0 && level < OctaveChart::kLevels ? QString::fromUtf8(names[level]) : QString();
 }
 
-ChartLayout chartLayout(const OctaveChart& chart, const QSizeF& size,
-                        const QFontMetricsF& metrics)
+ChartLayout chartLayout(const OctaveChart& chart, const QSizeF& size, const QFontMetricsF& metrics)
 {
     ChartLayout l;
     double high = 0;
@@ -208,10 +211,12 @@ ChartLayout chartLayout(const OctaveChart& chart, const QSizeF& size,
             if (std::isfinite(v))
                 high = std::max(high, v);
     // Whole tens with room above the highest bar for its value.
-    l.top = std::max(40.0, std::ceil((high + 8) / 10) * 10);
+    const bool compact = chartIsCompact(size);
+    l.top = std::max(40.0, std::ceil((high + (compact ? 2 : 8)) / 10) * 10);
     const qreal left = metrics.horizontalAdvance(QStringLiteral("100")) + 6;
     const qreal line = metrics.height();
-    l.area = QRectF(QPointF(left, line + 2), QPointF(size.width() - 4, size.height() - line - 4));
+    l.area = QRectF(QPointF(left, compact ? line / 2 + 2 : 1.5 * line + 4),
+                    QPointF(size.width() - 4, size.height() - line - 4));
     if (!(l.area.width() > 0) || !(l.area.height() > 0))
         return l;
 
@@ -250,33 +255,45 @@ void paintOctaveChart(QPainter& p, const QSizeF& size, const OctaveChart& chart,
     const qreal line = metrics.height();
     const qreal slot = l.area.width() / (OctaveChart::kLevels + 0.5);
 
-    // The dB scale: a faint line every 20 dB, labelled at the left.
+    // The dB scale: a faint line every 20 dB, labelled at the left (in a
+    // small box only the base and the top).
+    const bool compact = chartIsCompact(size);
     QColor grid = c.text;
     grid.setAlphaF(0.25);
     for (int dB = 0; dB <= int(l.top); dB += 20) {
         const qreal yy = l.area.bottom() - dB / l.top * l.area.height();
         p.setPen(QPen(grid, 1, dB == 0 ? Qt::SolidLine : Qt::DotLine));
         p.drawLine(QPointF(l.area.left(), yy), QPointF(l.area.right(), yy));
+        if (compact && dB != 0)
+            continue;
         p.setPen(c.text);
         p.drawText(QRectF(0, yy - line / 2, l.area.left() - 3, line),
                    Qt::AlignRight | Qt::AlignVCenter, QString::number(dB));
     }
     p.setPen(c.text);
-    p.drawText(QRectF(2, 1, l.area.left() + slot * 3, line), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("дБ"));
+    if (compact) {
+        p.drawText(QRectF(0, l.area.top() - line / 2, l.area.left() - 3, line),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(int(l.top)));
+    } else {
+        p.drawText(QRectF(2, 1, l.area.left() + slot * 3, line), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("дБ"));
+    }
     p.drawText(QRectF(2, size.height() - line - 2, l.area.left() - 3, line),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Гц"));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               compact ? QStringLiteral("дБ") : QStringLiteral("Гц"));
 
     for (int i = 0; i < OctaveChart::kLevels; ++i) {
         const qreal x0 = l.limitPoints[i].x() - slot / 2;
         const QRectF slotRect(x0, 0, slot, size.height());
         if (!l.bars[i].isEmpty())
             p.fillRect(l.bars[i], c.bar);
-        // The level over its bar (or on the base line without one), the band under it.
+        // The level over its bar (or on the base line without one), the band
+        // under it; a small box leaves the levels to the labels beside it.
         const qreal valueTop = (l.bars[i].isEmpty() ? l.area.bottom() : l.bars[i].top()) - line;
         p.setPen(c.text);
-        p.drawText(QRectF(x0 - 4, valueTop, slot + 8, line), Qt::AlignHCenter | Qt::AlignBottom,
-                   chart.texts[i]);
+        if (!compact)
+            p.drawText(QRectF(x0 - 4, valueTop, slot + 8, line), Qt::AlignHCenter | Qt::AlignBottom,
+                       chart.texts[i]);
         p.drawText(QRectF(slotRect.left() - 4, l.area.bottom() + 2, slot + 8, line),
                    Qt::AlignHCenter | Qt::AlignTop, chartBandName(i));
     }

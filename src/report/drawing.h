@@ -46,8 +46,9 @@ struct ChartLayout {
     std::array<QPointF, OctaveChart::kLevels> limitPoints; // the curve's points, when on
     double top = 0;                                        // dB at the area's top
 };
-ChartLayout chartLayout(const OctaveChart& chart, const QSizeF& size,
-                        const QFontMetricsF& metrics);
+ChartLayout chartLayout(const OctaveChart& chart, const QSizeF& size, const QFontMetricsF& metrics);
+// A box too low for the level texts over the bars and the scale between.
+bool chartIsCompact(const QSizeF& size);
 // The band names under the bars.
 QString chartBandName(int level); // "63", … "8к", "A"
 void paintOctaveChart(QPainter& p, const QSizeF& size, const OctaveChart& chart,

@@ -2,9 +2,9 @@
 
 #include "airrun/airrun.h"
 #include "form/groups.h"
+#include "form/settings.h"
 #include "journal/report_builder.h"
 #include "report/report_file.h"
-#include "form/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

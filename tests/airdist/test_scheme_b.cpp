@@ -176,10 +176,8 @@ TEST(SchemeB, EntryPointMarkedWhenTheJetReachesTheZone)
         SchemeBInput in;
         bool marked;
     } cases[] = {
-        {"isothermal, down", example(), true},
-        {"cooled", example(17), true},
-        {"heated against its rise", example(27), true},
-        {"isothermal, upward", up, false},
+        {"isothermal, down", example(), true},          {"cooled", example(17), true},
+        {"heated against its rise", example(27), true}, {"isothermal, upward", up, false},
         {"beyond the module", farEnd, false},
     };
     for (const auto& c : cases) {
@@ -202,8 +200,8 @@ TEST(SchemeB, EntryPointMarkedWhenTheJetReachesTheZone)
         for (const PlotItem& it : out.plot->items) {
             ticks += it.kind == PlotItem::Kind::Line && it.x1 == m.x && it.x2 == m.x &&
                      it.y1 < m.y && it.y2 > m.y;
-            labels += it.kind == PlotItem::Kind::Text && it.text == m.text && it.x1 == m.x &&
-                      it.y1 < m.y;
+            labels +=
+                it.kind == PlotItem::Kind::Text && it.text == m.text && it.x1 == m.x && it.y1 < m.y;
         }
         EXPECT_EQ(ticks, 1);
         EXPECT_EQ(labels, 1);

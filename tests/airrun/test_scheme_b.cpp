@@ -226,9 +226,9 @@ TEST_F(SchemeBWindow, GridLabelsAsTheResultBoxesWriteThem)
     // The axis titles, and the entry point labelled as its result box shows it.
     const QString xv = w->f().control("TxtBx_xotr").text;
     EXPECT_EQ(xv, loc("6.2"));
-    EXPECT_EQ(labels(), (QStringList{"Обслуживаемая зона", "0", "4", loc("1.6"), "3", loc("3.2"),
-                                     "2", loc("4.8"), "1", loc("6.4"), "Высота, м", "x, м",
-                                     "Xв = " + xv + " м"}));
+    EXPECT_EQ(labels(),
+              (QStringList{"Обслуживаемая зона", "0", "4", loc("1.6"), "3", loc("3.2"), "2",
+                           loc("4.8"), "1", loc("6.4"), "Высота, м", "x, м", "Xв = " + xv + " м"}));
 
     // Fifths of 1.25 and of 0.75 fall on halves: rounded half to even.
     w->type("TxtBx_Ish_a", loc("1.25"));

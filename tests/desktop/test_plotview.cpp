@@ -105,9 +105,10 @@ TEST(DesktopPlot, TheSchemeBBoxShowsTheCurveAndItsLabels)
         EXPECT_GT(countPixels(shot, r.toAlignedRect(), isDark), 3);
     }
     const QString dp = QLocale().decimalPoint();
-    EXPECT_EQ(labels, (QStringList{"Обслуживаемая зона", "0", "4", "1" + dp + "6", "3",
-                                   "3" + dp + "2", "2", "4" + dp + "8", "1", "6" + dp + "4",
-                                   "Высота, м", "x, м", "Xв = " + d.win.text("TxtBx_xotr") + " м"}));
+    EXPECT_EQ(labels,
+              (QStringList{"Обслуживаемая зона", "0", "4", "1" + dp + "6", "3", "3" + dp + "2", "2",
+                           "4" + dp + "8", "1", "6" + dp + "4", "Высота, м", "x, м",
+                           "Xв = " + d.win.text("TxtBx_xotr") + " м"}));
     // The entry point's tick stands on the zone boundary at Xв: dark pixels
     // across the boundary line at its place.
     ASSERT_TRUE(box->plot()->entry);

@@ -184,8 +184,9 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              shownRun(w, Scheme::B, out);
              shownAcoustics(w);
          },
-         head("Б", "Shema_B.jpg") + QStringList{"[trajectory]"} + QStringList{kA, kB, kH, kH0, kHoz, kAlfa, kL0, kToz, kT0} +
-             acousticInputs() + resultsHeading() +
+         head("Б", "Shema_B.jpg") + QStringList{"[trajectory]"} +
+             QStringList{kA, kB, kH, kH0, kHoz, kAlfa, kL0, kToz, kT0} + acousticInputs() +
+             resultsHeading() +
              QStringList{kP, vxLine("0,41"), dtxLine("1,2"),
                          "Расстояние от начала модуля до точки внедрения приточной струи в "
                          "обслуживаемую зону Xв = " +
