@@ -113,10 +113,11 @@ std::optional<Picture> drawnPicture(const QByteArray& png)
     p.bytes = png;
     p.extension = "png";
     p.contentType = "image/png";
-    p.cx = std::max(1LL, static_cast<long long>(image.width() * kEmuPerInch /
-                                                (image.dotsPerMeterX() * 0.0254)));
-    p.cy = std::max(1LL, static_cast<long long>(image.height() * kEmuPerInch /
-                                                (image.dotsPerMeterY() * 0.0254)));
+    // Whole dots per inch: a PNG keeps its resolution as dots per metre.
+    const long long dpiX = std::max(1LL, qRound64(image.dotsPerMeterX() * 0.0254));
+    const long long dpiY = std::max(1LL, qRound64(image.dotsPerMeterY() * 0.0254));
+    p.cx = std::max(1LL, image.width() * kEmuPerInch / dpiX);
+    p.cy = std::max(1LL, image.height() * kEmuPerInch / dpiY);
     return p;
 }
 
