@@ -282,6 +282,22 @@ TEST(Cli, SizesPrintsTheTableOfTheStateTheScriptReaches)
     EXPECT_EQ(lines[2].split(';')[0], "200x100");
     EXPECT_EQ(lines[2].split(';')[6], "наименьший");
 
+    // Without a limit no row is marked: none fits, none is the best, and the
+    // CSV leaves "Подходит" empty.
+    const CliRun open = cli({"sizes", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, pick);
+    ASSERT_EQ(open.exitCode, 0) << open.err.toStdString();
+    const QJsonObject u = QJsonDocument::fromJson(open.out.toUtf8()).object();
+    EXPECT_TRUE(u["best"].isNull());
+    for (const QJsonValue& row : u["rows"].toArray())
+        EXPECT_EQ(row.toObject()["fits"], false);
+    const CliRun openCsv =
+        cli({"sizes", "--csv", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, pick);
+    const QStringList openLines =
+        QString::fromUtf8(openCsv.bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(openLines.size(), 4);
+    for (const QString& l : openLines.mid(1))
+        EXPECT_EQ(l.split(';').value(6), "") << l.toStdString();
+
     struct Bad {
         QStringList args;
         QByteArray script;
