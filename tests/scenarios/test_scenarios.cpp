@@ -112,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
                          ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
                                            "acoustics", "scheme_d", "norms"));
 
+// Asking for the usage is no error; a wrong call still is.
+TEST(Cli, HelpPrintsTheUsageAndSucceeds)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"--help"}, 0}, {{"-h"}, 0}, {{"sizes", "--help"}, 0}, {{}, 2}, {{"fly"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        // The usage goes where the caller looks: standard output when asked for.
+        const QString shown = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_TRUE(shown.startsWith("usage: vindral-cli run")) << shown.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? r.err : r.out).isEmpty());
+    }
+}
+
 TEST(Cli, StateHasEveryControlAndKey)
 {
     ProgramDir dir;
