@@ -92,7 +92,8 @@ void markEntry(Plot& plot, const TrajectoryInput& in, double x, const NumberForm
     mark.x = x;
     mark.y = zone;
     mark.text = "Xв = " + show(x, 1) + " м";
-    plot.items.push_back(line(x, zone - 0.06 * h, x, zone + 0.06 * h, 2, false));
+    // Mostly above the boundary: the zone title lies below it.
+    plot.items.push_back(line(x, zone - 0.06 * h, x, zone + 0.03 * h, 2, false));
     plot.items.push_back(text(x, zone - 0.13 * h, mark.text));
     plot.entry = mark;
 }
