@@ -312,6 +312,16 @@ void paintOctaveChart(QPainter& p, const QSizeF& size, const OctaveChart& chart,
         p.setBrush(c.limit());
         for (int i = 0; i < OctaveChart::kLevels - 1; ++i)
             p.drawEllipse(l.limitPoints[i], 2.5, 2.5);
+        if (!compact) {
+            // What the line is, at the top right.
+            const QString legend = QStringLiteral("допустимые уровни");
+            const qreal w = metrics.horizontalAdvance(legend);
+            const qreal y = line / 2 + 1, right = size.width() - 4;
+            p.drawLine(QPointF(right - w - 22, y), QPointF(right - w - 6, y));
+            p.setPen(c.text);
+            p.drawText(QRectF(right - w - 2, 1, w + 2, line), Qt::AlignLeft | Qt::AlignVCenter,
+                       legend);
+        }
     }
     p.restore();
 }
