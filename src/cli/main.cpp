@@ -15,9 +15,9 @@ int main(int argc, char** argv)
     // with its reason, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // A GUI application without a screen: the report draws its pictures with
-    // fonts, and that needs one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // fonts, and that needs one. Always the screenless platform, whatever the
+    // session names: the runner shows nothing and must start without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     // The screenless platform's start-up notes (a missing runtime folder)
     // are not the runner's output: its standard error is for script errors.
     const QtMessageHandler previous =
