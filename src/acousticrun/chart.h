@@ -3,7 +3,7 @@
 // limits of the norm check while it is on.
 
 #include "form/window.h"
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // "Расчет акустики" shows as bars, with the norm check's limit curve while
 // the check is on. Hidden while no levels are shown.
 
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <QWidget>
 

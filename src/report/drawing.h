@@ -3,7 +3,7 @@
 // chart of the acoustic levels, painted the same way in the window and into
 // the report.
 
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -2,8 +2,8 @@
 // plain text and flat OpenDocument, and what comes back is checked.
 #include "form/settings.h"
 #include "harness.h"
-#include "journal/report_document.h"
 #include "normcheck/normcheck.h"
+#include "report/document.h"
 
 #include <gtest/gtest.h>
 
