@@ -60,7 +60,11 @@ QJsonObject plotJson(const airdist::Plot& plot)
                          : QJsonValue();
         items.append(o);
     }
-    return QJsonObject{{"width", plot.width}, {"height", plot.height}, {"items", items}};
+    QJsonValue entry;
+    if (plot.entry)
+        entry = QJsonObject{{"x", plot.entry->x}, {"y", plot.entry->y}, {"text", plot.entry->text}};
+    return QJsonObject{
+        {"width", plot.width}, {"height", plot.height}, {"items", items}, {"entry", entry}};
 }
 
 QJsonObject inputsJson(const Inputs& in)
@@ -350,6 +354,13 @@ airdist::Plot readPlot(Reader& r, const QJsonObject& o, const QString& path)
         }
         plot.items.push_back(item);
     }
+    // Added to the format after its first files: a file without it marks no entry.
+    if (o.contains("entry"))
+        if (const auto entry = r.objectOrNull(o, path, "entry")) {
+            const QString at = Reader::join(path, "entry");
+            plot.entry = airdist::PlotMark{r.number(*entry, at, "x"), r.number(*entry, at, "y"),
+                                           r.string(*entry, at, "text")};
+        }
     return plot;
 }
 
