@@ -125,11 +125,18 @@ QString convertNumber(const QString& text, const QLocale& from, const QLocale& t
     const double v = from.toDouble(text.trimmed(), &ok);
     if (!ok)
         return text;
+    // The digits as typed where only the separator differs ("2,5" → "2.5");
+    // a number with group separators is written plainly instead, so that it
+    // reads the same ("1,000" typed in en_US is 1000, not 1,0).
     QString out = text;
     out.replace(from.decimalPoint(), to.decimalPoint());
     bool ok2 = false;
     const double back = to.toDouble(out.trimmed(), &ok2);
-    return ok2 && back == v ? out : text;
+    if (ok2 && back == v)
+        return out;
+    QLocale plain = to;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(v, 'g', QLocale::FloatingPointShortest);
 }
 
 bool processAlive(qint64 pid)
