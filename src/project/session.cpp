@@ -538,8 +538,13 @@ bool Session::save(const QString& path, QString* error)
 
 bool Session::saveAs()
 {
+    // A name from the project, not a path: its separators would pick a folder.
+    QString name = displayName();
+    name.replace('/', '-').replace('\\', '-');
+    if (name.startsWith('.'))
+        name.prepend('_');
     const QString suggested =
-        path_.isEmpty() ? displayName() + "." + kExtension : QFileInfo(path_).fileName();
+        path_.isEmpty() ? name + "." + kExtension : QFileInfo(path_).fileName();
     const auto choice =
         window_.environment().dialogs.chooseSaveFile("Сохранить объект", suggested, {kFileFilter});
     if (!choice)

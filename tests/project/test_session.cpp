@@ -375,6 +375,13 @@ TEST(ProjectSession, TheCloseQuestionCoversProjectAndJournal)
     d.rec.answer = Answer::Discard;
     d.s().rename(0, "3", "Склад", 1);
     EXPECT_TRUE(d.s().confirmDiscard(true));
+
+    // A new project is offered a file named after it, never a path.
+    d.s().newProject();
+    d.s().setProperties("../Корпус А/Б", "", "");
+    d.rec.fileChoice.reset();
+    EXPECT_FALSE(d.s().saveAs());
+    EXPECT_EQ(d.rec.fileRequests.back().suggestedName, "_..-Корпус А-Б.vindral");
 }
 
 // Number texts typed under one locale, given to a window under the other:
