@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -158,12 +160,18 @@ public:
 
     QByteArray document();
     QByteArray header();
+    QByteArray footer();
     QByteArray documentRels();
     QByteArray headerRels();
     QByteArray contentTypes();
     QByteArray packageRels();
     QByteArray styles();
     QByteArray core(const QDateTime& created);
+
+    // The parts the body refers to besides pictures: {type, target}; the
+    // relation of the i-th is rId(i + 1).
+    std::vector<std::pair<QString, QString>> fixedRelations() const;
+    QString fixedRelationId(const QString& target) const;
 
     // Media parts in the order they were first used: {part name, bytes}.
     std::vector<std::pair<QString, QByteArray>> mediaParts() const;
@@ -176,6 +184,8 @@ private:
     QString relate(std::vector<Media>& rels, const Picture* p);
 
     void paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels);
+    void table(QXmlStreamWriter& x, const ReportTable& t, std::vector<Media>& rels);
+    void pageNumber(QXmlStreamWriter& x);
     void runProperties(QXmlStreamWriter& x, const ReportParagraph& p);
     void text(QXmlStreamWriter& x, const QString& text);
     void drawing(QXmlStreamWriter& x, const Picture& p, const QString& relationId,
@@ -346,8 +356,25 @@ void Builder::drawing(QXmlStreamWriter& x, const Picture& p, const QString& rela
 
 void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels)
 {
+    if (p.table) {
+        if (p.pageBreakBefore) {
+            ReportParagraph breaking = p;
+            breaking.table.reset();
+            breaking.text.clear();
+            breaking.picture.reset();
+            paragraph(x, breaking, rels);
+        }
+        table(x, *p.table, rels);
+        return;
+    }
     x.writeStartElement(kW, "p");
     x.writeStartElement(kW, "pPr");
+    if (p.heading == 1) {
+        x.writeEmptyElement(kW, "pStyle");
+        x.writeAttribute(kW, "val", "Heading1");
+    }
+    if (p.pageBreakBefore)
+        x.writeEmptyElement(kW, "pageBreakBefore");
     if (p.align == ReportAlign::Center) {
         x.writeEmptyElement(kW, "jc");
         x.writeAttribute(kW, "val", "center");
@@ -372,6 +399,104 @@ void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vect
         text(x, p.text);
     x.writeEndElement(); // r
     x.writeEndElement(); // p
+}
+
+void Builder::table(QXmlStreamWriter& x, const ReportTable& t, std::vector<Media>& rels)
+{
+    int total = 0;
+    for (int w : t.columnWidths)
+        total += w;
+    x.writeStartElement(kW, "tbl");
+    x.writeStartElement(kW, "tblPr");
+    x.writeEmptyElement(kW, "tblW");
+    x.writeAttribute(kW, "w", QString::number(total));
+    x.writeAttribute(kW, "type", "dxa");
+    x.writeStartElement(kW, "tblBorders");
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+        x.writeEmptyElement(kW, side);
+        x.writeAttribute(kW, "val", "single");
+        x.writeAttribute(kW, "sz", "4");
+        x.writeAttribute(kW, "space", "0");
+        x.writeAttribute(kW, "color", "000000");
+    }
+    x.writeEndElement(); // tblBorders
+    x.writeEmptyElement(kW, "tblLayout");
+    x.writeAttribute(kW, "type", "fixed");
+    x.writeStartElement(kW, "tblCellMar");
+    for (const char* side : {"left", "right"}) {
+        x.writeEmptyElement(kW, side);
+        x.writeAttribute(kW, "w", "57");
+        x.writeAttribute(kW, "type", "dxa");
+    }
+    x.writeEndElement(); // tblCellMar
+    x.writeEndElement(); // tblPr
+    x.writeStartElement(kW, "tblGrid");
+    for (int w : t.columnWidths) {
+        x.writeEmptyElement(kW, "gridCol");
+        x.writeAttribute(kW, "w", QString::number(w));
+    }
+    x.writeEndElement(); // tblGrid
+
+    const int columns = int(t.columnWidths.size());
+    for (int r = 0; r < int(t.rows.size()); ++r) {
+        const bool header = r < t.headerRows;
+        x.writeStartElement(kW, "tr");
+        x.writeStartElement(kW, "trPr");
+        x.writeEmptyElement(kW, "cantSplit");
+        if (header)
+            x.writeEmptyElement(kW, "tblHeader");
+        x.writeEndElement(); // trPr
+        for (int c = 0; c < columns; ++c) {
+            x.writeStartElement(kW, "tc");
+            x.writeStartElement(kW, "tcPr");
+            x.writeEmptyElement(kW, "tcW");
+            x.writeAttribute(kW, "w", QString::number(t.columnWidths[c]));
+            x.writeAttribute(kW, "type", "dxa");
+            if (header) {
+                x.writeEmptyElement(kW, "vAlign");
+                x.writeAttribute(kW, "val", "center");
+            }
+            x.writeEndElement(); // tcPr
+            ReportParagraph cell;
+            cell.text = c < int(t.rows[r].size()) ? t.rows[r][c] : QString();
+            cell.size = t.size;
+            const bool centered =
+                std::find(t.centered.begin(), t.centered.end(), c) != t.centered.end();
+            cell.bold = header;
+            cell.align = header || centered ? ReportAlign::Center : ReportAlign::Left;
+            paragraph(x, cell, rels);
+            x.writeEndElement(); // tc
+        }
+        x.writeEndElement(); // tr
+    }
+    x.writeEndElement(); // tbl
+}
+
+void Builder::pageNumber(QXmlStreamWriter& x)
+{
+    auto run = [&x](const std::function<void()>& inner) {
+        x.writeStartElement(kW, "r");
+        x.writeStartElement(kW, "rPr");
+        x.writeEmptyElement(kW, "sz");
+        x.writeAttribute(kW, "val", "20");
+        x.writeEndElement();
+        inner();
+        x.writeEndElement();
+    };
+    auto fieldChar = [&x](const char* type) {
+        x.writeEmptyElement(kW, "fldChar");
+        x.writeAttribute(kW, "fldCharType", type);
+    };
+    run([&] { fieldChar("begin"); });
+    run([&] {
+        x.writeStartElement(kW, "instrText");
+        x.writeAttribute("xml:space", "preserve");
+        x.writeCharacters(" PAGE ");
+        x.writeEndElement();
+    });
+    run([&] { fieldChar("separate"); });
+    run([&] { x.writeTextElement(kW, "t", "1"); });
+    run([&] { fieldChar("end"); });
 }
 
 void startPart(QXmlStreamWriter& x)
@@ -399,23 +524,47 @@ QByteArray Builder::document()
     x.writeStartElement(kW, "body");
     for (const ReportParagraph& p : doc_.paragraphs)
         paragraph(x, p, bodyRels_);
+    // A word processor wants a paragraph after a table that ends the body.
+    if (!doc_.paragraphs.empty() && doc_.paragraphs.back().table)
+        paragraph(x, ReportParagraph{}, bodyRels_);
 
     x.writeStartElement(kW, "sectPr");
     if (!doc_.headerPicture.isEmpty()) {
         x.writeEmptyElement(kW, "headerReference");
         x.writeAttribute(kW, "type", "default");
-        x.writeAttribute(kR, "id", "rId2");
+        x.writeAttribute(kR, "id", fixedRelationId("header1.xml"));
+    }
+    if (doc_.pageNumbers) {
+        x.writeEmptyElement(kW, "footerReference");
+        x.writeAttribute(kW, "type", "default");
+        x.writeAttribute(kR, "id", fixedRelationId("footer1.xml"));
     }
     x.writeEmptyElement(kW, "pgSz");
-    x.writeAttribute(kW, "w", QString::number(kPageWidthTwips));
-    x.writeAttribute(kW, "h", QString::number(kPageHeightTwips));
+    if (doc_.landscape) {
+        x.writeAttribute(kW, "w", QString::number(kA3LongTwips));
+        x.writeAttribute(kW, "h", QString::number(kA3ShortTwips));
+        x.writeAttribute(kW, "orient", "landscape");
+    } else {
+        x.writeAttribute(kW, "w", QString::number(kPageWidthTwips));
+        x.writeAttribute(kW, "h", QString::number(kPageHeightTwips));
+    }
     x.writeEmptyElement(kW, "pgMar");
-    x.writeAttribute(kW, "top", QString::number(kMarginTopTwips));
-    x.writeAttribute(kW, "right", QString::number(kMarginRightTwips));
-    x.writeAttribute(kW, "bottom", QString::number(kMarginBottomTwips));
-    x.writeAttribute(kW, "left", QString::number(kMarginLeftTwips));
-    x.writeAttribute(kW, "header", "709");
-    x.writeAttribute(kW, "footer", "709");
+    if (doc_.landscape) {
+        const QString m = QString::number(kLandscapeMarginTwips);
+        x.writeAttribute(kW, "top", m);
+        x.writeAttribute(kW, "right", m);
+        x.writeAttribute(kW, "bottom", QString::number(2 * kLandscapeMarginTwips));
+        x.writeAttribute(kW, "left", QString::number(kLandscapeMarginLeftTwips));
+        x.writeAttribute(kW, "header", m);
+        x.writeAttribute(kW, "footer", m);
+    } else {
+        x.writeAttribute(kW, "top", QString::number(kMarginTopTwips));
+        x.writeAttribute(kW, "right", QString::number(kMarginRightTwips));
+        x.writeAttribute(kW, "bottom", QString::number(kMarginBottomTwips));
+        x.writeAttribute(kW, "left", QString::number(kMarginLeftTwips));
+        x.writeAttribute(kW, "header", "709");
+        x.writeAttribute(kW, "footer", "709");
+    }
     x.writeAttribute(kW, "gutter", "0");
     x.writeEndElement(); // sectPr
 
@@ -440,6 +589,55 @@ QByteArray Builder::header()
     x.writeEndElement();
     x.writeEndDocument();
     return out;
+}
+
+QByteArray Builder::footer()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    writeWordNamespaces(x);
+    x.writeStartElement(kW, "ftr");
+    x.writeStartElement(kW, "p");
+    x.writeStartElement(kW, "pPr");
+    x.writeEmptyElement(kW, "pStyle");
+    x.writeAttribute(kW, "val", "Footer");
+    x.writeEmptyElement(kW, "jc");
+    x.writeAttribute(kW, "val", "center");
+    x.writeEndElement(); // pPr
+    if (!doc_.pageNumbers->isEmpty()) {
+        x.writeStartElement(kW, "r");
+        x.writeStartElement(kW, "rPr");
+        x.writeEmptyElement(kW, "sz");
+        x.writeAttribute(kW, "val", "20");
+        x.writeEndElement();
+        text(x, *doc_.pageNumbers);
+        x.writeEndElement(); // r
+    }
+    pageNumber(x);
+    x.writeEndElement(); // p
+    x.writeEndElement(); // ftr
+    x.writeEndDocument();
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> Builder::fixedRelations() const
+{
+    std::vector<std::pair<QString, QString>> fixed{{kRelType + "styles", "styles.xml"}};
+    if (!doc_.headerPicture.isEmpty())
+        fixed.push_back({kRelType + "header", "header1.xml"});
+    if (doc_.pageNumbers)
+        fixed.push_back({kRelType + "footer", "footer1.xml"});
+    return fixed;
+}
+
+QString Builder::fixedRelationId(const QString& target) const
+{
+    const auto fixed = fixedRelations();
+    for (size_t i = 0; i < fixed.size(); ++i)
+        if (fixed[i].second == target)
+            return QStringLiteral("rId%1").arg(i + 1);
+    return {};
 }
 
 void Builder::relationships(QXmlStreamWriter& x, const std::vector<Media>& rels,
@@ -469,10 +667,7 @@ QByteArray Builder::documentRels()
 {
     QByteArray out;
     QXmlStreamWriter x(&out);
-    std::vector<std::pair<QString, QString>> fixed{{kRelType + "styles", "styles.xml"}};
-    if (!doc_.headerPicture.isEmpty())
-        fixed.push_back({kRelType + "header", "header1.xml"});
-    relationships(x, bodyRels_, fixed);
+    relationships(x, bodyRels_, fixedRelations());
     return out;
 }
 
@@ -525,6 +720,8 @@ QByteArray Builder::contentTypes()
     part("/word/styles.xml", wml + "styles+xml");
     if (!doc_.headerPicture.isEmpty())
         part("/word/header1.xml", wml + "header+xml");
+    if (doc_.pageNumbers)
+        part("/word/footer1.xml", wml + "footer+xml");
     part("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
     x.writeEndElement();
     x.writeEndDocument();
@@ -564,7 +761,8 @@ QByteArray Builder::styles()
     x.writeEndElement(); // pPrDefault
     x.writeEndElement(); // docDefaults
 
-    auto style = [&](const QString& id, const QString& name, bool isDefault) {
+    auto style = [&](const QString& id, const QString& name, bool isDefault,
+                     const std::function<void()>& more = {}) {
         x.writeStartElement(kW, "style");
         x.writeAttribute(kW, "type", "paragraph");
         if (isDefault)
@@ -576,10 +774,30 @@ QByteArray Builder::styles()
             x.writeEmptyElement(kW, "basedOn");
             x.writeAttribute(kW, "val", "Normal");
         }
+        if (more)
+            more();
         x.writeEndElement();
     };
     style("Normal", "Normal", true);
     style("Header", "header", false);
+    style("Footer", "footer", false);
+    // The level makes it a heading that a word processor's navigator lists.
+    style("Heading1", "heading 1", false, [&] {
+        x.writeEmptyElement(kW, "next");
+        x.writeAttribute(kW, "val", "Normal");
+        x.writeEmptyElement(kW, "qFormat");
+        x.writeStartElement(kW, "pPr");
+        x.writeEmptyElement(kW, "keepNext");
+        x.writeEmptyElement(kW, "spacing");
+        x.writeAttribute(kW, "before", "240");
+        x.writeAttribute(kW, "after", "120");
+        x.writeEmptyElement(kW, "outlineLvl");
+        x.writeAttribute(kW, "val", "0");
+        x.writeEndElement(); // pPr
+        x.writeStartElement(kW, "rPr");
+        x.writeEmptyElement(kW, "b");
+        x.writeEndElement(); // rPr
+    });
     x.writeEndElement(); // styles
     x.writeEndDocument();
     return out;
@@ -713,6 +931,8 @@ Package buildDocx(const ReportDocument& doc, const QString& programDir, const QD
         parts.emplace_back("word/header1.xml", header);
         parts.emplace_back("word/_rels/header1.xml.rels", headerRels);
     }
+    if (doc.pageNumbers)
+        parts.emplace_back("word/footer1.xml", b.footer());
     for (auto& m : b.mediaParts())
         parts.push_back(std::move(m));
 
