@@ -1,0 +1,146 @@
+#include "outputs/batch.h"
+
+#include "airdist/scheme.h"
+#include "form/numbers.h"
+#include "normcheck/normcheck.h"
+#include "outputs/workbench.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vindral::outputs {
+
+namespace {
+
+bool exceedsNorms(const Form& w)
+{
+    const normcheck::Evaluation e = normcheck::evaluate(w);
+    if (!e.on)
+        return false;
+    for (const normcheck::Item& it : e.items)
+        if (it.verdict.outcome == norms::Outcome::Exceeded)
+            return true;
+    return false;
+}
+
+// Which limits no calculated size keeps, for the reason of a room.
+QString whyNone(const sizes::Table& t, const sizes::Limits& limits, bool normsFailed)
+{
+    bool anyCalculated = false;
+    for (const sizes::Row& r : t.rows)
+        anyCalculated = anyCalculated || !r.refusal;
+    if (!anyCalculated) {
+        for (const sizes::Row& r : t.rows)
+            if (r.refusal)
+                return "ни один типоразмер не рассчитывается: " + r.refusal->text;
+        return "у модели нет типоразмеров";
+    }
+    QStringList broken;
+    auto noneKeeps = [&](const std::optional<double>& limit, const sizes::Limits& only) {
+        if (!limit)
+            return false;
+        sizes::Table copy = t;
+        sizes::mark(copy, only);
+        return copy.best < 0;
+    };
+    sizes::Limits l;
+    l.loss = limits.loss;
+    if (noneKeeps(limits.loss, l))
+        broken << "ΔP ≤ " + numbers::show(*limits.loss, 3) + " Па";
+    l = {};
+    l.velocity = limits.velocity;
+    if (noneKeeps(limits.velocity, l))
+        broken << "скорость ≤ " + numbers::show(*limits.velocity, 3) + " м/с";
+    l = {};
+    l.level = limits.level;
+    if (noneKeeps(limits.level, l))
+        broken << "Lp(А) ≤ " + numbers::show(*limits.level, 3) + " дБ(А)";
+    if (!broken.isEmpty())
+        return "ни один типоразмер не выдерживает " + broken.join(", ");
+    if (normsFailed)
+        return "ни один типоразмер в ограничениях не проходит проверку по нормам";
+    return "ни один типоразмер не выдерживает все ограничения вместе";
+}
+
+} // namespace
+
+bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
+                   const std::vector<int>& which, const BatchChoice& choice,
+                   std::vector<BatchOutcome>* outcomes, QString* error)
+{
+    Workbench bench(user);
+    if (!bench.error().isEmpty()) {
+        *error = bench.error();
+        return false;
+    }
+    std::vector<int> chosen = which;
+    if (chosen.empty()) {
+        chosen.resize(rooms.size());
+        std::iota(chosen.begin(), chosen.end(), 0);
+    }
+    std::vector<project::Room> result = rooms;
+    std::vector<BatchOutcome> out;
+    for (int index : chosen) {
+        if (index < 0 || index >= int(result.size()))
+            continue;
+        project::Room& room = result[index];
+        BatchOutcome o;
+        o.room = index;
+        Inputs in = inCurrentLocale(room.inputs, room.locale);
+        in.type = choice.type;
+        in.model = choice.model;
+        in.size.clear();
+        in.plenum = choice.plenum;
+        in.jetForm = choice.jetForm;
+        in.flowReg = choice.flowReg;
+        in.scheme = choice.scheme;
+        QString why;
+        std::unique_ptr<Form> w = bench.load(in, QString(), &why);
+        if (!w) {
+            // The choice itself is wrong for every room: nothing changes.
+            *error = why;
+            return false;
+        }
+        const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
+        if (table.refusal) {
+            o.reason = *table.refusal;
+            out.push_back(o);
+            continue;
+        }
+        // The fitting sizes, smallest first; equal areas keep the table's order.
+        std::vector<int> fitting;
+        for (int i = 0; i < int(table.rows.size()); ++i)
+            if (table.rows[i].fits)
+                fitting.push_back(i);
+        std::stable_sort(fitting.begin(), fitting.end(), [&](int a, int b) {
+            return table.rows[a].area < table.rows[b].area;
+        });
+        const bool checkNorms = choice.norms && user.state().norms.on;
+        bool normsFailed = false;
+        for (int i : fitting) {
+            sizes::choose(*w, table.rows[i]);
+            if (!Workbench::calculate(*w, choice.limits.level.has_value()))
+                continue;
+            if (checkNorms && exceedsNorms(*w)) {
+                normsFailed = true;
+                continue;
+            }
+            Workbench::store(*w, room);
+            o.sized = true;
+            o.size = table.rows[i].size;
+            break;
+        }
+        if (!o.sized) {
+            o.reason = whyNone(table, choice.limits, normsFailed);
+            room.status = project::Status::Changed;
+            room.change = QStringLiteral("типоразмер не подобран: ") + o.reason;
+        }
+        out.push_back(o);
+    }
+    rooms = std::move(result);
+    if (outcomes)
+        *outcomes = std::move(out);
+    return true;
+}
+
+} // namespace vindral::outputs
