@@ -156,8 +156,17 @@ Calculation calculate(const Window& w)
 void apply(Window& w, const Calculation& c)
 {
     const acoustics::Outcome& out = c.out;
-    for (int i = 0; i < acoustics::kLevels; ++i)
-        w.setCaption(groups::kBandLabels[i], out.captions[i]);
+    AcousticResult result;
+    for (int i = 0; i < acoustics::kLevels; ++i) {
+        const size_t k = size_t(i);
+        const double level = i < acoustics::kBands ? out.Lp[k] : out.LpA;
+        result.kinds[k] = out.kinds[k];
+        result.levels[k].text = out.captions[k];
+        if (out.kinds[k] == acoustics::LevelKind::Value)
+            result.levels[k].value = numbers::roundHalfEven(level, 0);
+        w.setCaption(groups::kBandLabels[i], result.levels[k].text);
+    }
+    w.state().acousticResult = result;
     AcousticState& kept = w.state().acoustic;
     kept.CommaCount = out.distances.CommaCount;
     kept.CommaPos = out.distances.CommaPos;

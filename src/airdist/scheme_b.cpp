@@ -45,6 +45,7 @@ StageOutput schemeB(const SchemeBInput& in)
                        "Проверьте коэффициент m воздухораспределителя.");
 
     out.xotrCaption = "Xв = ";
+    out.distanceKind = DistanceKind::EntryPoint;
     out.xotrTooltip = "Расстояние от начала модуля до точки внедрения приточной струи в "
                       "обслуживаемую зону, м";
     out.p = in.dP;

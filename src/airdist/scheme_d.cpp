@@ -29,6 +29,7 @@ StageOutput schemeD(const SchemeDInput& in)
     // The picture follows what the user typed, before any correction of h0.
     out.picture = in.hTextsEqual ? kCeilingSchemeDPicture : info(Scheme::D).picture;
     out.xotrCaption = "Xотр = ";
+    out.distanceKind = DistanceKind::Separation;
     out.xotrTooltip = "Расстояние до отрыва приточной струи от потолка, м";
 
     // Mounting coefficient by the codes: position 1 whatever is selected,

@@ -82,6 +82,7 @@ StageOutput schemeJ(const SchemeJInput& in)
             return out;
         }
         out.xotrCaption = "Xотр = ";
+        out.distanceKind = DistanceKind::Separation;
         out.xotrTooltip = "Расстояние до отрыва настилающейся приточной струи от потолка, м";
         double x2 = 0.5 * std::sqrt(b * a) + h - hoz;
         if (dt0 < 0) {

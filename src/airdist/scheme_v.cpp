@@ -71,6 +71,7 @@ StageOutput schemeV(const StageInput& in)
         const double vx = *kCrowd * m * L0 / (jetX * std::sqrt(F0));
         if (vx > vRev) {
             out.vxCaption = kJetCaption;
+            out.velocityKind = VelocityKind::Jet;
             out.vxTooltip = kJetTooltip;
             out.vx = vx;
             out.messages.push_back(
@@ -81,6 +82,7 @@ StageOutput schemeV(const StageInput& in)
         }
     }
     out.vxCaption = kReverseCaption;
+    out.velocityKind = VelocityKind::ReverseFlow;
     out.vxTooltip = kReverseTooltip;
     out.vx = vRev;
     return out;

@@ -45,6 +45,12 @@ struct InputRewrite {
     float value = 0;
 };
 
+// Which velocity a stage gives: the jet's at the zone, or the reverse flow's.
+enum class VelocityKind { Jet, ReverseFlow };
+// Which distance a stage gives: where a ceiling jet separates (Xотр), or
+// where the jet enters the occupied zone (Xв).
+enum class DistanceKind { Separation, EntryPoint };
+
 // What a stage shows, in the order the window applies it: picture, captions
 // and tooltips, early messages, the input rewrite, module variables, the
 // distance group, the result boxes, the plot, the other messages. Every field
@@ -60,7 +66,10 @@ struct StageOutput {
 
     std::optional<QString> xotrCaption, xotrTooltip; // Lbl_xotr, TxtBx_xotr
     std::optional<QString> vxCaption, vxTooltip;     // Lbl_Vx, TxtBx_Vx
-    std::optional<QString> picture;                  // scheme picture, file in jpg/
+    // What the distance and the velocity are, given with their captions.
+    std::optional<DistanceKind> distanceKind;
+    std::optional<VelocityKind> velocityKind;
+    std::optional<QString> picture; // scheme picture, file in jpg/
 
     std::optional<InputRewrite> rewrite;
     std::optional<Plot> plot; // shows PicBx_Gr with this drawing

@@ -272,10 +272,15 @@ void keepModuleState(Window& w, const Calculation& c)
 void apply(Window& w, const Calculation& c)
 {
     keepModuleState(w, c);
-    if (c.airMode)
+    if (c.airMode) {
         applyStage(w, c.scheme, c.stage);
-    else
-        w.setText(groups::kLossOnlyResult, numbers::show(c.shownLoss, 0));
+    } else {
+        AirResult r;
+        r.airMode = false;
+        r.loss = Shown{c.shownLoss, numbers::show(c.shownLoss, 0)};
+        w.setText(groups::kLossOnlyResult, r.loss.text);
+        w.state().airResult = r;
+    }
     closingStage(w);
 }
 

@@ -40,16 +40,30 @@ void closingStage(Window& w)
     const char* dtxBox = groups::resultBox(Result::Dtx);
     const char* pBox = groups::resultBox(Result::P);
 
+    // The result as the stage left it; a run of the pressure-loss-only mode
+    // has its loss only.
+    std::optional<AirResult>& kept = w.state().airResult;
+    if (!kept)
+        kept.emplace().airMode = airMode;
+    AirResult& r = *kept;
+
     // The shown excess temperature never exceeds the supply one.
-    const Control& dtx = w.control(dtxBox);
-    if (!dtx.text.isEmpty() && dtx.visible) {
-        if (const auto v = numbers::readRegional(dtx.text);
-            v && std::fabs(air.Ish_dt0) < std::fabs(*v))
-            w.setText(dtxBox, numbers::show(air.Ish_dt0, 1));
+    r.dtxShown = w.control(dtxBox).visible;
+    if (r.dtxShown && r.dtx.value && std::fabs(air.Ish_dt0) < std::fabs(*r.dtx.value)) {
+        r.dtx = Shown{numbers::roundHalfEven(air.Ish_dt0, 1), numbers::show(air.Ish_dt0, 1)};
+        w.setText(dtxBox, r.dtx.text);
     }
     if (w.catalog().real(layout::zetaNoBox(1), sel.SizeIndex, sel.ModelIndex) ==
-        layout::kNoLossSentinel)
+        layout::kNoLossSentinel) {
         w.setText(pBox, "-");
+        if (airMode)
+            r.loss = Shown{std::nullopt, "-"};
+    }
+    // What is hidden has no value to read.
+    if (!r.dtxShown)
+        r.dtx.value.reset();
+    if (!r.distanceShown)
+        r.distance.value.reset();
 
     auto text = [&w](const char* box) { return w.control(box).text; };
     report.ReportSize = w.control("Frm_Rzmr").visible
@@ -77,6 +91,9 @@ void closingStage(Window& w)
     auto shownText = [&w](const char* box) {
         return w.control(box).visible ? w.control(box).text : QStringLiteral("-");
     };
+    auto shownResult = [&w](const char* box, const Shown& v) {
+        return w.control(box).visible ? v.text : QStringLiteral("-");
+    };
     QStringList cols;
     cols << text("Cmb_VidVR") << report.ReportSize << report.ReportBox << report.ReportJetForm
          << report.ReportFlowReg
@@ -85,9 +102,8 @@ void closingStage(Window& w)
     for (Input i :
          {Input::A, Input::B, Input::H, Input::H0, Input::Hoz, Input::Alfa, Input::Toz, Input::T0})
         cols << shownText(groups::inputBox(i));
-    cols << (airMode ? text(pBox) : text(groups::kLossOnlyResult))
-         << (airMode ? text(groups::resultBox(Result::Vx)) : QStringLiteral("-"))
-         << shownText(dtxBox) << shownText(groups::resultBox(Result::Xotr));
+    cols << r.loss.text << (airMode ? r.velocity.text : QStringLiteral("-"))
+         << shownResult(dtxBox, r.dtx) << shownResult(groups::resultBox(Result::Xotr), r.distance);
 
     journal::appendAirRow(w, journal::airRow(cols));
 }

@@ -46,9 +46,11 @@ void IshSh(Window& w, Scheme scheme)
     if (scheme == Scheme::V) {
         w.setGroup(groups::resultBox(Result::Dtx), false);
         w.setCaption(vx.caption, "Vобр =");
+        w.state().air.velocityKind = VelocityKind::ReverseFlow;
         w.setTooltip(vx.box, "Максимальная скорость воздуха в обратном потоке, м/с");
     } else {
         w.setCaption(vx.caption, "Vx  =");
+        w.state().air.velocityKind = VelocityKind::Jet;
         w.setTooltip(vx.box, kVxTip);
     }
 }
@@ -85,6 +87,7 @@ void ResetResult(Window& w)
         w.setText(r.group.box, "");
     w.setText(groups::kLossOnlyResult, "");
     w.setGroup(groups::resultBox(Result::Xotr), false);
+    w.state().airResult.reset();
     if (w.control("Chk_Iztrm").checked)
         w.setGroup(groups::resultBox(Result::Dtx), false);
 }
@@ -93,6 +96,7 @@ void ResetResultAk(Window& w)
 {
     for (const char* label : groups::kBandLabels)
         w.setCaption(label, "");
+    w.state().acousticResult.reset();
 }
 
 void SkrVbrShm(Window& w)

@@ -33,6 +33,10 @@ struct AirState {
     float Ish_Toz = 0, Ish_dt0 = 0;                                 // K
     float JetX = 0, Xotr = 0;                                       // m
     QString ResultNote; // the message a scheme stage kept for the report
+    // What the captions of Lbl_Vx and Lbl_xotr name now: the scheme panel
+    // and the stages set them, and they outlast the results.
+    VelocityKind velocityKind = VelocityKind::Jet;
+    DistanceKind distanceKind = DistanceKind::Separation;
 };
 
 // Texts of the last air-distribution run that the report prints.

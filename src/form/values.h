@@ -5,6 +5,7 @@
 // The report, the norm check, the size table, the runner and the project read
 // these instead of the texts on the screen.
 
+#include "acoustics/results.h"
 #include "airdist/plot.h"
 #include "airdist/scheme.h"
 #include "airdist/stage.h"
@@ -64,11 +65,11 @@ struct Note {
     bool operator==(const Note&) const = default;
 };
 
-// Which velocity a scheme gives: the jet's at the zone, or the reverse flow's.
-enum class VelocityKind { Jet, ReverseFlow };
-// Which distance a scheme gives: where a ceiling jet separates (Xотр), or
-// where the jet enters the occupied zone (Xв).
-enum class DistanceKind { Separation, EntryPoint };
+// Which velocity a scheme gives (the jet's at the zone, or the reverse
+// flow's) and which distance (where a ceiling jet separates, Xотр, or where
+// the jet enters the occupied zone, Xв).
+using airdist::DistanceKind;
+using airdist::VelocityKind;
 
 // What "Считай!" gave.
 struct AirResult {
@@ -77,7 +78,8 @@ struct AirResult {
     Shown loss; // ΔP, Pa
     Shown velocity;
     VelocityKind velocityKind = VelocityKind::Jet;
-    Shown dtx; // Δtx, °C
+    Shown dtx;             // Δtx, °C
+    bool dtxShown = false; // the Δtx group is shown (not isothermal, not scheme В)
     Shown distance;
     DistanceKind distanceKind = DistanceKind::Separation;
     bool distanceShown = false; // the Xотр / Xв group is shown
@@ -88,9 +90,13 @@ struct AirResult {
     bool operator==(const AirResult&) const = default;
 };
 
-// What "Расчет акустики" gave: octave bands 63 … 8000 Hz, then dB(A).
+// What "Расчет акустики" gave: octave bands 63 … 8000 Hz, then dB(A). A
+// level beyond the shown range ("<10", ">100") or without data ("-") has no
+// value; its kind says which.
+using acoustics::LevelKind;
 struct AcousticResult {
     std::array<Shown, 9> levels;
+    std::array<LevelKind, 9> kinds{};
     std::vector<Note> notes;
 
     bool operator==(const AcousticResult&) const = default;

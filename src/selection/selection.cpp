@@ -250,6 +250,9 @@ void sizeChosen(Window& w)
     SelectionState& sel = w.state().selection;
     for (const groups::ResultGroup& r : groups::kResults)
         w.setText(r.group.box, "");
+    // The boxes are blank, the groups stay as the last run showed them.
+    if (std::optional<AirResult>& kept = w.state().airResult; kept && kept->airMode)
+        kept->loss = kept->velocity = kept->dtx = kept->distance = Shown{};
     w.show("Frm_RegRash", false);
     const QString name = w.control("Cmb_Tprzmr").text;
     for (int r = 1; r <= kMaxRows; ++r)
