@@ -1,5 +1,6 @@
 #include "cli/runner.h"
 
+#include "cli/outputs.h"
 #include "cli/sizes.h"
 #include "cli/state.h"
 #include "form/environment.h"
@@ -317,6 +318,8 @@ int main(const QStringList& args, const QString& executableDir)
 {
     if (args.isEmpty())
         return usage();
+    if (const std::optional<int> status = runOutputCommand(args, executableDir))
+        return *status;
     const QString command = args[0];
     QString programDir = executableDir, locale, reportDir, script;
     // `sizes` only: option texts, read once the locale is set.

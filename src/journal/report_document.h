@@ -18,6 +18,7 @@ struct ReportTable {
     std::vector<std::vector<QString>> rows;
     int headerRows = 1;
     int size = 10; // points
+    bool boldHeader = true;
     // Columns whose cells (below the header) stand centred; others left.
     std::vector<int> centered;
 

@@ -112,9 +112,8 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         for (int i = 0; i < int(table.rows.size()); ++i)
             if (table.rows[i].fits)
                 fitting.push_back(i);
-        std::stable_sort(fitting.begin(), fitting.end(), [&](int a, int b) {
-            return table.rows[a].area < table.rows[b].area;
-        });
+        std::stable_sort(fitting.begin(), fitting.end(),
+                         [&](int a, int b) { return table.rows[a].area < table.rows[b].area; });
         const bool checkNorms = choice.norms && user.state().norms.on;
         bool normsFailed = false;
         for (int i : fitting) {

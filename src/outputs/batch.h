@@ -26,10 +26,10 @@ struct BatchChoice {
 };
 
 struct BatchOutcome {
-    int room = 0;     // index in the project
+    int room = 0; // index in the project
     bool sized = false;
-    QString size;     // the size chosen
-    QString reason;   // why no size was chosen
+    QString size;   // the size chosen
+    QString reason; // why no size was chosen
 };
 
 // Selects the rooms `which` (all when empty) of `rooms` with the program

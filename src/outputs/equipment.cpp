@@ -102,7 +102,7 @@ ReportDocument equipmentDocument(const std::vector<Position>& positions, const Q
         used += w;
     }
     std::vector<QString> header;
-    for (const Column& c : kColumns)
+    for (const FormColumn& c : kColumns)
         header.push_back(c.title);
     t.rows.push_back(header);
     // The form numbers its columns under the header.
@@ -113,6 +113,7 @@ ReportDocument equipmentDocument(const std::vector<Position>& positions, const Q
     t.headerRows = 2;
     t.size = 10;
     t.centered = {0, 5, 6, 7};
+    t.boldHeader = false;
     for (const Position& p : positions) {
         const QStringList c = cells(p);
         t.rows.emplace_back(c.begin(), c.end());
@@ -127,7 +128,7 @@ report::Sheet equipmentSheet(const std::vector<Position>& positions)
 {
     report::Sheet s;
     s.name = QStringLiteral("Спецификация");
-    for (const Column& c : kColumns) {
+    for (const FormColumn& c : kColumns) {
         s.header.push_back(c.title);
         // A character of the default font is about 2 mm wide.
         s.columnWidths.push_back(c.widthMm / 2.0);
@@ -148,7 +149,7 @@ QByteArray equipmentCsv(const std::vector<Position>& positions)
 {
     QByteArray out("\xEF\xBB\xBF");
     QStringList header;
-    for (const Column& c : kColumns)
+    for (const FormColumn& c : kColumns)
         header << c.title;
     out += journal::csvRecord(header).toUtf8() + "\r\n";
     for (const Position& p : positions)

@@ -51,11 +51,11 @@ struct Position {
 std::vector<Position> groupPositions(const std::vector<DeviceLine>& lines);
 
 // The columns of the form and their widths in millimetres.
-struct Column {
+struct FormColumn {
     const char* title;
     int widthMm;
 };
-inline constexpr Column kColumns[9] = {
+inline constexpr FormColumn kColumns[9] = {
     {"Позиция", 20},
     {"Наименование и техническая характеристика", 130},
     {"Тип, марка оборудования, обозначение документа", 60},

@@ -10,8 +10,8 @@ namespace vindral::outputs {
 
 Workbench::Workbench(const Window& user)
 {
-    pristine_ = std::make_unique<Form>(user.programDir(), Environment{rec_, rec_, rec_, clock_,
-                                                                      QString(), nullptr});
+    pristine_ = std::make_unique<Form>(user.programDir(),
+                                       Environment{rec_, rec_, rec_, clock_, QString(), nullptr});
     if (!pristine_->startup(&error_)) {
         if (error_.isEmpty())
             error_ = QStringLiteral("Каталог не загружен.");
@@ -23,8 +23,8 @@ Workbench::Workbench(const Window& user)
 
 std::unique_ptr<Form> Workbench::load(const Inputs& in, const QString& locale, QString* why)
 {
-    auto w = std::make_unique<Form>(*pristine_, Environment{rec_, rec_, rec_, clock_, QString(),
-                                                            nullptr});
+    auto w = std::make_unique<Form>(*pristine_,
+                                    Environment{rec_, rec_, rec_, clock_, QString(), nullptr});
     w->state().norms = pristine_->state().norms;
     QString error;
     if (!applyInputs(*w, inCurrentLocale(in, locale), &error)) {

@@ -462,7 +462,7 @@ void Builder::table(QXmlStreamWriter& x, const ReportTable& t, std::vector<Media
             cell.size = t.size;
             const bool centered =
                 std::find(t.centered.begin(), t.centered.end(), c) != t.centered.end();
-            cell.bold = header;
+            cell.bold = header && t.boldHeader;
             cell.align = header || centered ? ReportAlign::Center : ReportAlign::Left;
             paragraph(x, cell, rels);
             x.writeEndElement(); // tc

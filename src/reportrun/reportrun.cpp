@@ -15,7 +15,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("Отчет");
 
-// The folder reports go to: the one given, or one made for this session.
+} // namespace
+
 QString reportFolder(Window& w)
 {
     QString& folder = w.environment().reportDir;
@@ -33,8 +34,6 @@ QString reportFolder(Window& w)
     }
     return folder;
 }
-
-} // namespace
 
 void makeReport(Window& w)
 {

@@ -13,4 +13,9 @@ namespace vindral::reportrun {
 // folder when none is given) and is handed to the word processor.
 void makeReport(Window& w);
 
+// The folder reports go to: the environment's, or one made for this session
+// under the system's temporary folder (then kept in the environment); ""
+// when none can be made.
+QString reportFolder(Window& w);
+
 } // namespace vindral::reportrun

@@ -22,10 +22,10 @@ QByteArray utf8(const QString& s)
 struct Case {
     const char* name;
     QByteArray bytes;
-    QString encoding;   // expected
-    int rows;           // rows read
-    int problemRow;     // line of the one row with a problem, 0 = none
-    QString problem;    // a part of its text
+    QString encoding;             // expected
+    int rows;                     // rows read
+    int problemRow;               // line of the one row with a problem, 0 = none
+    QString problem;              // a part of its text
     std::optional<double> firstH; // h of the first row
 };
 
@@ -45,29 +45,30 @@ TEST(Schedule, AwkwardFiles)
     const QString row101 = "101;Офис;6;4;3,2;3;2;450;3;22;18\n";
     const std::vector<Case> cases = {
         {"utf-8 with mark, ';', decimal comma",
-         "\xEF\xBB\xBF" + utf8(header + row101 + "102;Склад;8;6;4;3,5;2;600;2;18;14\n"), "UTF-8",
-         2, 0, "", 3.2},
+         "\xEF\xBB\xBF" + utf8(header + row101 + "102;Склад;8;6;4;3,5;2;600;2;18;14\n"), "UTF-8", 2,
+         0, "", 3.2},
         {"utf-8 without mark, ',', decimal point",
          utf8("number,name,a,b,h,h0,hoz,L,count,toz,t0\r\n101,Office,6,4,3.2,3,2,450,3,22,18\r\n"),
          "UTF-8", 1, 0, "", 3.2},
         {"windows-1251", fixture::encode1251(header + row101), "Windows-1251", 1, 0, "", 3.2},
-        {"',' with a quoted decimal comma",
-         utf8("Номер,h,L\n101,\"3,2\",450\n"), "UTF-8", 1, 0, "", 3.2},
+        {"',' with a quoted decimal comma", utf8("Номер,h,L\n101,\"3,2\",450\n"), "UTF-8", 1, 0, "",
+         3.2},
         {"a bad number on line 7",
-         utf8(header + row101 + row101 + row101 + row101 + row101 + "107;Зал;6;4;3,x;3;2;450;3;22;18\n"),
+         utf8(header + row101 + row101 + row101 + row101 + row101 +
+              "107;Зал;6;4;3,x;3;2;450;3;22;18\n"),
          "UTF-8", 6, 7, "в столбце «h»: «3,x» — не число", 3.2},
         {"an empty line keeps the line numbers",
          utf8(header + row101 + "\n;;;;\n" + "104;Зал;6;4;3;3;2;-5;3;22;18\n"), "UTF-8", 2, 4,
          "в столбце «L»: «-5» вне допустимых пределов", 3.2},
         {"a row short of fields", utf8(header + "101;Офис;6;4;3\n"), "UTF-8", 1, 2,
          "нет значения в столбце «L»", 3.0},
-        {"mounting above the ceiling", utf8(header + "101;Офис;6;4;3;3,5;2;450;3;22;18\n"),
-         "UTF-8", 1, 2, "h0 = ", 3.0},
+        {"mounting above the ceiling", utf8(header + "101;Офис;6;4;3;3,5;2;450;3;22;18\n"), "UTF-8",
+         1, 2, "h0 = ", 3.0},
         {"a count that is not whole", utf8(header + "101;Офис;6;4;3;3;2;450;1,5;22;18\n"), "UTF-8",
          1, 2, "нужно целое число", 3.0},
         {"English names in any case, with units",
-         utf8("ROOM No; Room Name ;H (м);L, м3/ч;Room Type\n5;Lab;2,7;300;2\n"), "UTF-8", 1, 0,
-         "", 2.7},
+         utf8("ROOM No; Room Name ;H (м);L, м3/ч;Room Type\n5;Lab;2,7;300;2\n"), "UTF-8", 1, 0, "",
+         2.7},
         {"an unknown room type", utf8("Номер;L;Тип помещения\n5;300;кухня\n"), "UTF-8", 1, 2,
          "такого типа помещения нет", std::nullopt},
         {"1,000 rows", utf8(big()), "UTF-8", 1000, 0, "", 3.1},
@@ -133,7 +134,7 @@ TEST(Schedule, ImportTakesNothingWhileARowHasAProblemUnlessSkipped)
     const Inputs& in = rooms[0].inputs;
     EXPECT_EQ(in.schemeInputs[size_t(Input::H)], "3" + decimal + "2");
     EXPECT_EQ(in.schemeInputs[size_t(Input::L0)], "333" + decimal + "33"); // 1000 / 3 devices
-    EXPECT_TRUE(in.isothermal); // no temperatures given
+    EXPECT_TRUE(in.isothermal);                                            // no temperatures given
     EXPECT_EQ(in.deviceCount, "3");
     EXPECT_EQ(in.roomA + "|" + in.roomB + "|" + in.roomH, "12|6|3" + decimal + "2");
     EXPECT_EQ(in.roomType, roomTypes()[0]);
