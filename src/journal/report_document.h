@@ -38,7 +38,7 @@ struct ReportParagraph {
     int heading = 0;
     bool pageBreakBefore = false;
     // A table standing in the place of this paragraph (its text is unused).
-    std::optional<ReportTable> table;
+    std::optional<ReportTable> table{};
 
     bool operator==(const ReportParagraph&) const = default;
 };

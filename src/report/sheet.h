@@ -12,7 +12,7 @@ namespace vindral::report {
 
 struct SheetCell {
     QString text;                 // written as text when there is no number
-    std::optional<double> number; // written as a number
+    std::optional<double> number{}; // written as a number
 };
 
 struct Sheet {
