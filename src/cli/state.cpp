@@ -3,6 +3,8 @@
 #include "catalog/check.h"
 #include "journal/journal.h"
 #include "normcheck/normcheck.h"
+#include "project/file.h"
+#include "project/session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,9 +188,35 @@ QJsonValue reportJson(const ReportTexts& report)
     };
 }
 
+// The project: its properties, file, whether it is saved, the loaded room
+// (1-based) and every room as the file keeps it, with what a recalculation
+// found. Time stamps are left out: they differ from run to run.
+QJsonObject projectJson(const project::Session& s)
+{
+    QJsonArray rooms;
+    for (const project::Room& r : s.project().rooms) {
+        QJsonObject o = project::roomJson(r);
+        o.remove("time");
+        o["status"] = r.status == project::Status::Ok        ? "ok"
+                      : r.status == project::Status::Changed ? "changed"
+                                                             : "missing";
+        o["change"] = r.change;
+        rooms.append(o);
+    }
+    return QJsonObject{
+        {"name", s.project().name},
+        {"author", s.project().author},
+        {"note", s.project().note},
+        {"file", textOrNull(s.path())},
+        {"modified", s.modified()},
+        {"loaded", s.loadedRoom() < 0 ? QJsonValue() : QJsonValue(s.loadedRoom() + 1)},
+        {"rooms", rooms},
+    };
+}
+
 } // namespace
 
-QString stateJson(const Form& form, Recorder& rec)
+QString stateJson(const Form& form, Recorder& rec, const project::Session* project)
 {
     QJsonObject controls;
     for (const Control& c : form.controls())
@@ -213,6 +241,8 @@ QString stateJson(const Form& form, Recorder& rec)
         {"plot", plotJson(form.plot())},
         {"report", reportJson(s.report)},
     };
+    if (project)
+        root["project"] = projectJson(*project);
     if (const normcheck::Evaluation e = normcheck::evaluate(form); e.on)
         root["check-norms"] = normsJson(e, s.norms);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));

@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kInputKeys[airdist::kInputCount] = {"a",    "b",  "h",   "h0", "hoz",
                                                           "alfa", "L0", "toz", "t0"};
 
+// How a level is shown, by acoustics::LevelKind.
+constexpr const char* kLevelKinds[4] = {"none", "value", "below", "above"};
+
 QString schemeKey(airdist::Scheme s)
 {
     return QString::fromUtf8(airdist::info(s).letter);
@@ -99,6 +102,7 @@ QJsonObject airJson(const AirResult& r)
         {"velocity", shownJson(r.velocity)},
         {"velocity_kind", r.velocityKind == VelocityKind::Jet ? "jet" : "reverse-flow"},
         {"dtx", shownJson(r.dtx)},
+        {"dtx_shown", r.dtxShown},
         {"distance", shownJson(r.distance)},
         {"distance_kind",
          r.distanceKind == DistanceKind::Separation ? "separation" : "entry-point"},
@@ -112,10 +116,15 @@ QJsonObject airJson(const AirResult& r)
 QJsonObject acousticJson(const AcousticResult& r)
 {
     QJsonArray levels;
-    for (const Shown& s : r.levels)
-        levels.append(shownJson(s));
+    for (size_t i = 0; i < r.levels.size(); ++i) {
+        QJsonObject o = shownJson(r.levels[i]);
+        o["kind"] = kLevelKinds[int(r.kinds[i])];
+        levels.append(o);
+    }
     return QJsonObject{{"levels", levels}, {"notes", notesJson(r.notes)}};
 }
+
+} // namespace
 
 QJsonObject roomJson(const Room& room)
 {
@@ -142,6 +151,8 @@ QJsonObject roomJson(const Room& room)
     o["verdicts"] = verdicts;
     return o;
 }
+
+namespace {
 
 // Reads a document field by field. The first fault is kept with the place
 // it was found at ("rooms[3].inputs.model"); later reads give defaults.
@@ -382,6 +393,7 @@ AirResult readAir(Reader& r, const QJsonObject& o, const QString& path)
                          ? VelocityKind::ReverseFlow
                          : VelocityKind::Jet;
     a.dtx = readShown(r, o, path, "dtx");
+    a.dtxShown = r.boolean(o, path, "dtx_shown");
     a.distance = readShown(r, o, path, "distance");
     a.distanceKind = r.choice(o, path, "distance_kind", "separation", "entry-point")
                          ? DistanceKind::EntryPoint
@@ -405,6 +417,15 @@ AcousticResult readAcoustic(Reader& r, const QJsonObject& o, const QString& path
         const QJsonObject s = r.element(levels, i, p);
         a.levels[size_t(i)].value = r.numberOrNull(s, Reader::index(p, i), "value");
         a.levels[size_t(i)].text = r.string(s, Reader::index(p, i), "text");
+        const QString kind = r.string(s, Reader::index(p, i), "kind");
+        int k = 0;
+        while (k < 4 && kind != kLevelKinds[k])
+            ++k;
+        if (k == 4)
+            r.fail(Reader::join(Reader::index(p, i), "kind"),
+                   "должно быть \"none\", \"value\", \"below\" или \"above\"");
+        else
+            a.kinds[size_t(i)] = LevelKind(k);
     }
     a.notes = readNotes(r, o, path);
     return a;

@@ -7,6 +7,7 @@
 #include "project/project.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,8 @@ inline constexpr char kMimeType[] = "application/x-vindral-project";
 inline constexpr char kFileFilter[] = "Объект Vindral (*.vindral)";
 
 QByteArray toJson(const Project& p);
+// One room as the file writes it.
+QJsonObject roomJson(const Room& room);
 
 struct Read {
     std::optional<Project> project; // nothing when the file cannot be used

@@ -42,6 +42,7 @@ Room sampleRoom(int k)
     air.loss = {12.0, "12"};
     air.velocity = {0.37, "0,37"};
     air.dtx = {std::nullopt, ""};
+    air.dtxShown = k % 2 == 0;
     air.distance = {1.9, "1,9"};
     air.distanceKind = DistanceKind::EntryPoint;
     air.distanceShown = true;
@@ -54,9 +55,11 @@ Room sampleRoom(int k)
          {airdist::PlotItem::Kind::Text, 0.1, 0.2, 0, 0, std::nullopt, 1, false, "X = 1,9"}}};
     r.air = air;
     AcousticResult ac;
-    for (size_t i = 0; i < ac.levels.size(); ++i)
+    for (size_t i = 0; i < ac.levels.size(); ++i) {
         ac.levels[i] = {i == 0 ? std::nullopt : std::optional<double>(30 + i),
                         i == 0 ? "<10" : QString::number(30 + i)};
+        ac.kinds[i] = i == 0 ? LevelKind::Below : LevelKind::Value;
+    }
     r.acoustic = ac;
     r.normsChecked = true;
     r.verdicts = {{"Vx", "0,37", "м/с", "0,5", "within", "в норме", "✓", "СП 60"}};
