@@ -6,9 +6,10 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
-#include "form/panels.h"
 #include "journal/journal.h"
+#include "panels/panels.h"
 #include "selection/selection.h"
 
 namespace vindral::acousticrun {
@@ -116,7 +117,7 @@ Calculation calculate(const Window& w)
         return refuse(kTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
                               "типоразмер воздухораспределителя.");
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
+    if (entry == SizeEntry::List && w.control(ctl::Cmb_Tprzmr).selected < 0)
         return refuse(kTitle, selection::kNoSizeChosen);
 
     acoustics::Inputs& in = c.in;
@@ -125,7 +126,7 @@ Calculation calculate(const Window& w)
     for (int k = 0; k < 3; ++k)
         if (!readBox(w, groups::kAcousticInputs[k], "Размеры помещения", room[k], &c.refusal))
             return c;
-    if (!readBox(w, "TxtBx_NVR", "Кол-во ВР", &in.n, &c.refusal) ||
+    if (!readBox(w, ctl::TxtBx_NVR, "Кол-во ВР", &in.n, &c.refusal) ||
         !readBox(w, c.flowBox, "L0", &in.power.flow, &c.refusal))
         return c;
     in.power.entry = entry;
@@ -138,7 +139,7 @@ Calculation calculate(const Window& w)
         return c;
     in.power.halfSections = halfSections(w.catalog(), sel.ModelIndex);
     in.roomType = w.control(groups::kRoomType).selected;
-    in.distanceText = w.control("TxtBx_SpskR").text;
+    in.distanceText = w.control(ctl::TxtBx_SpskR).text;
 
     const acoustics::Options o = options(w);
     deviceCoefficients(w, o, entry, &in.power);
@@ -179,7 +180,7 @@ void apply(Window& w, const Calculation& c)
     row.r2 = w.control(groups::kAcousticInputs[1]).text;
     row.r3 = w.control(groups::kAcousticInputs[2]).text;
     row.roomType = c.in.roomType;
-    row.n = w.control("TxtBx_NVR").text;
+    row.n = w.control(ctl::TxtBx_NVR).text;
     row.distances = out.distances.text;
     row.captions = out.captions;
     journal::appendAcousticRow(w, acoustics::AcousticRow(row));

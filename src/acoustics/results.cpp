@@ -8,9 +8,9 @@ namespace vindral::acoustics {
 
 LevelKind levelKind(double value)
 {
-    if (value < 10)
+    if (value < kLevelFloor)
         return LevelKind::Below;
-    if (value > 100)
+    if (value > kLevelCeiling)
         return LevelKind::Above;
     return LevelKind::Value;
 }

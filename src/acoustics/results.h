@@ -20,6 +20,7 @@ using Captions = std::array<QString, kLevels>;
 // How a level is shown: a whole number, or the bound it lies beyond; None
 // where the device has no acoustic data ("-").
 enum class LevelKind { None, Value, Below, Above };
+inline constexpr double kLevelFloor = 10, kLevelCeiling = 100; // dB, the bounds shown
 LevelKind levelKind(double value);
 
 // A level as its label shows it: the nearest integer (a half to the even

@@ -25,12 +25,8 @@ StageOutput schemeB(const SchemeBInput& in)
     StageOutput out;
     if (!moduleLengthUsable(in.a))
         return refused("Длина модуля a должна быть больше нуля. Проверьте значение a.");
-    if (!(in.b > 0) || !(in.h > 0))
-        return refused("Ширина модуля b и высота помещения h должны быть больше нуля. "
-                       "Проверьте значения b и h.");
-    if (!(in.F0 > 0))
-        return refused("Площадь выпуска воздухораспределителя должна быть больше нуля. "
-                       "Проверьте типоразмер.");
+    if (crossSectionRefused(in, &out))
+        return out;
     const double alfa = in.Alfa, cosA = std::cos(alfa), sinA = std::sin(alfa);
     // A vertical (or backward) jet has no path across the module; the window's
     // single-precision π leaves cos 90° a few 1e-8 off zero.

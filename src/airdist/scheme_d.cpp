@@ -57,11 +57,8 @@ StageOutput schemeD(const SchemeDInput& in)
                       "(«Д» или «ДСВ»): способ установки воздухораспределителя неизвестен.";
         return out;
     }
-    if (!(in.F0 > 0)) {
-        out.refusal = "Площадь выпуска воздухораспределителя равна нулю: расчет по схеме Д "
-                      "невозможен. Проверьте типоразмер.";
+    if (outletAreaRefused(in, &out))
         return out;
-    }
     const std::optional<float> kRoom = KoefH(in.h, in.hoz, in.a, in.b);
     if (!kRoom) {
         out.refusal = "Размеры модуля a и b должны быть больше нуля. Проверьте значения a и b.";

@@ -88,6 +88,29 @@ inline StageOutput refused(const QString& text)
     return out;
 }
 
+// Every stage divides by the outlet area: the one check of it. (A run
+// refuses such a size before any stage, naming the catalog entry.)
+inline bool outletAreaRefused(const StageInput& in, StageOutput* out)
+{
+    if (in.F0 > 0)
+        return false;
+    *out = refused("Площадь выпуска воздухораспределителя должна быть больше нуля. Проверьте "
+                   "типоразмер.");
+    return true;
+}
+
+// Schemes Б and В work over the module's cross-section b·h and the outlet
+// area: the one check of both.
+inline bool crossSectionRefused(const StageInput& in, StageOutput* out)
+{
+    if (!(in.b > 0) || !(in.h > 0)) {
+        *out = refused("Ширина модуля b и высота помещения h должны быть больше нуля. "
+                       "Проверьте значения b и h.");
+        return true;
+    }
+    return outletAreaRefused(in, out);
+}
+
 // Scheme А: a jet along the ceiling, turning down into the occupied zone.
 struct SchemeAInput : StageInput {
     float velCoefFlat = 0;   // 0 = the row has no flat-jet data

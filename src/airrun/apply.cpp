@@ -2,6 +2,7 @@
 #include "airrun/airrun.h"
 
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 
 namespace vindral::airrun {
@@ -58,7 +59,7 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
     };
 
     if (out.picture)
-        w.loadPicture("Img_Sh", *out.picture);
+        w.loadPicture(ctl::Img_Sh, *out.picture);
     const groups::Group& xotr = groups::result(Result::Xotr).group;
     const groups::Group& vx = groups::result(Result::Vx).group;
     if (out.xotrCaption)
@@ -106,7 +107,7 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
     writeResult(w, Result::P, &r.loss, out.p);
     writeResult(w, Result::Vx, &r.velocity, out.vx);
     if (out.plot) {
-        w.show("PicBx_Gr", true);
+        w.show(ctl::PicBx_Gr, true);
         w.setPlot(*out.plot);
         r.plot = *out.plot;
     }

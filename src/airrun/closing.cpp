@@ -4,6 +4,7 @@
 
 #include "catalog/layout.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "journal/journal.h"
 
@@ -66,14 +67,14 @@ void closingStage(Window& w)
         r.distance.value.reset();
 
     auto text = [&w](const char* box) { return w.control(box).text; };
-    report.ReportSize = w.control("Frm_Rzmr").visible
+    report.ReportSize = w.control(ctl::Frm_Rzmr).visible
                             ? text(groups::kSizeA) + "х" + text(groups::kSizeB)
-                            : text("Cmb_Tprzmr");
-    if (w.control("Frm_Dlina").visible)
+                            : text(ctl::Cmb_Tprzmr);
+    if (w.control(ctl::Frm_Dlina).visible)
         report.ReportSize = text(groups::kLength);
-    optionCaption(w, report.ReportBox, groups::kPlenumOptions, "Frm_KSD");
-    optionCaption(w, report.ReportJetForm, groups::kJetFormOptions, "Frm_RegForm");
-    optionCaption(w, report.ReportFlowReg, groups::kFlowRegOptions, "Frm_RegRash");
+    optionCaption(w, report.ReportBox, groups::kPlenumOptions, ctl::Frm_KSD);
+    optionCaption(w, report.ReportJetForm, groups::kJetFormOptions, ctl::Frm_RegForm);
+    optionCaption(w, report.ReportFlowReg, groups::kFlowRegOptions, ctl::Frm_RegRash);
 
     if (airMode) {
         for (airdist::Scheme s : airdist::kSchemes)
@@ -95,7 +96,7 @@ void closingStage(Window& w)
         return w.control(box).visible ? v.text : QStringLiteral("-");
     };
     QStringList cols;
-    cols << text("Cmb_VidVR") << report.ReportSize << report.ReportBox << report.ReportJetForm
+    cols << text(ctl::Cmb_VidVR) << report.ReportSize << report.ReportBox << report.ReportJetForm
          << report.ReportFlowReg
          << (airMode ? text(groups::inputBox(Input::L0)) : text(groups::kLossOnlyFlow))
          << report.ReportScheme;

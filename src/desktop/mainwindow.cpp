@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "artwork.h"
+#include "form/names.h"
 #include "normdialog.h"
 #include "pictureview.h"
 #include "plotview.h"
@@ -11,8 +12,8 @@
 #include "normcheck/normcheck.h"
 
 #include "form/groups.h"
-#include "form/panels.h"
 #include "journal/saving.h"
+#include "panels/panels.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -167,7 +168,7 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
         if (auto* radio = qobject_cast<QRadioButton*>(w))
             radio->setAutoExclusive(false);
     }
-    if (QWidget* plot = widgets_.value("PicBx_Gr"))
+    if (QWidget* plot = widgets_.value(ctl::PicBx_Gr))
         plot->raise(); // the trajectory lies over the scheme picture
     applyFonts();
     bindEvents();
@@ -207,18 +208,18 @@ void MainWindow::applyFonts()
             f = frame;
         else if (isResultText(c.name))
             f = result;
-        else if (c.name == "Cmd_Start" || c.name == "Cmd_StartAkust")
+        else if (c.name == ctl::Cmd_Start || c.name == ctl::Cmd_StartAkust)
             f = command;
         else if (c.kind == ControlKind::List)
             f = journalFont();
-        else if (c.name == "TxtBx_Anons")
+        else if (c.name == ctl::TxtBx_Anons)
             f = welcome;
         else if (c.kind == ControlKind::Link)
             f = link;
         w->setFont(f);
     }
 
-    if (auto* heading = qobject_cast<PictureView*>(widgets_.value("Img_AkZag")))
+    if (auto* heading = qobject_cast<PictureView*>(widgets_.value(ctl::Img_AkZag)))
         heading->setDefaultPicture(bandHeading(heading->size(), base, devicePixelRatioF()));
 }
 
@@ -229,7 +230,7 @@ void MainWindow::bindEvents()
         if (!w)
             continue;
         const QString name = c.name;
-        if (name == "Cmd_Podbor") {
+        if (name == ctl::Cmd_Podbor) {
             // The size table is a dialog of the view; what it calculates is the core's.
             connect(qobject_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
                     &MainWindow::openSizeTable);
@@ -255,7 +256,7 @@ void MainWindow::bindEvents()
 
 void MainWindow::addJournalActions()
 {
-    auto* list = qobject_cast<QListWidget*>(widgets_.value("LstBx_Log"));
+    auto* list = qobject_cast<QListWidget*>(widgets_.value(ctl::LstBx_Log));
     if (!list)
         return;
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -481,7 +482,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
             p->setPictureFile(c.picture ? QDir(form_.programDir()).filePath(*c.picture)
                                         : QString());
             // A scheme without a readable picture shows its letter.
-            if (c.name == "Img_Sh")
+            if (c.name == ctl::Img_Sh)
                 p->setFallbackText(schemeLetter(form_));
         }
         break;

@@ -1,5 +1,6 @@
 #include "sizesdialog.h"
 
+#include "form/names.h"
 #include "form/numbers.h"
 
 #include <QDialogButtonBox>
@@ -80,7 +81,7 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
     // The limits mark the rows at once.
     auto* limits = new QGroupBox("Ограничения", this);
     auto* row = new QHBoxLayout(limits);
-    const QString velocity = QString(form.control("Lbl_Vx").caption).remove('=').simplified();
+    const QString velocity = QString(form.control(ctl::Lbl_Vx).caption).remove('=').simplified();
     const QString limitNames[3] = {"ΔP ≤", (velocity.isEmpty() ? "Vx" : velocity) + " ≤",
                                    "Lp(A) ≤"};
     const char* const units[3] = {"Па", "м/с", "дБА"};

@@ -3,6 +3,7 @@
 
 #include "form/form.h"
 #include "form/groups.h"
+#include "form/names.h"
 
 namespace vindral {
 
@@ -50,10 +51,10 @@ template <size_t N>
 bool chooseCaption(Form& w, const char* frame, const char* const (&options)[N],
                    const QString& caption, const QString& what, QString* error)
 {
-    if (caption.isEmpty())
+    // A frame the selection does not show has no choice that counts, as in
+    // the window: a user could not click it either.
+    if (caption.isEmpty() || !w.control(frame).visible)
         return true;
-    if (!w.control(frame).visible)
-        return fail(error, QString("%1 «%2» у этого воздухораспределителя нет").arg(what, caption));
     for (const char* option : options) {
         const Control& o = w.control(option);
         if (o.visible && o.caption == caption) {
@@ -84,54 +85,54 @@ void checkIfChanged(Form& w, const char* box, bool checked)
 Inputs readInputs(const Window& w)
 {
     Inputs in;
-    in.type = chosenEntry(w, "Cmb_TipVR");
-    in.model = chosenEntry(w, "Cmb_VidVR");
-    in.size = chosenEntry(w, "Cmb_Tprzmr");
+    in.type = chosenEntry(w, ctl::Cmb_TipVR);
+    in.model = chosenEntry(w, ctl::Cmb_VidVR);
+    in.size = chosenEntry(w, ctl::Cmb_Tprzmr);
     in.sizeA = w.control(groups::kSizeA).text;
     in.sizeB = w.control(groups::kSizeB).text;
     in.length = w.control(groups::kLength).text;
-    in.plenum = chosenCaption(w, "Frm_KSD", groups::kPlenumOptions);
-    in.jetForm = chosenCaption(w, "Frm_RegForm", groups::kJetFormOptions);
-    in.flowReg = chosenCaption(w, "Frm_RegRash", groups::kFlowRegOptions);
+    in.plenum = chosenCaption(w, ctl::Frm_KSD, groups::kPlenumOptions);
+    in.jetForm = chosenCaption(w, ctl::Frm_RegForm, groups::kJetFormOptions);
+    in.flowReg = chosenCaption(w, ctl::Frm_RegRash, groups::kFlowRegOptions);
     for (airdist::Scheme s : airdist::kSchemes)
         if (w.control(groups::schemeOption(s)).checked)
             in.scheme = s;
     for (int i = 0; i < airdist::kInputCount; ++i)
         in.schemeInputs[size_t(i)] = w.control(groups::kSchemeInputs[i].group.box).text;
     in.lossOnlyFlow = w.control(groups::kLossOnlyFlow).text;
-    in.isothermal = w.control("Chk_Iztrm").checked;
+    in.isothermal = w.control(ctl::Chk_Iztrm).checked;
     in.roomA = w.control(groups::kAcousticInputs[0]).text;
     in.roomB = w.control(groups::kAcousticInputs[1]).text;
     in.roomH = w.control(groups::kAcousticInputs[2]).text;
     in.roomType = chosenEntry(w, groups::kRoomType);
     in.deviceCount = w.control(groups::kAcousticInputs[3]).text;
     in.distances = w.control(groups::kAcousticInputs[4]).text;
-    in.acousticPanel = w.control("Chk_Akust").checked;
-    in.journalPanel = w.control("Chk_Log").checked;
+    in.acousticPanel = w.control(ctl::Chk_Akust).checked;
+    in.journalPanel = w.control(ctl::Chk_Log).checked;
     return in;
 }
 
 bool applyInputs(Form& w, const Inputs& in, QString* error)
 {
     // The panels first: they move frames but clear nothing.
-    checkIfChanged(w, "Chk_Akust", in.acousticPanel);
-    checkIfChanged(w, "Chk_Log", in.journalPanel);
+    checkIfChanged(w, ctl::Chk_Akust, in.acousticPanel);
+    checkIfChanged(w, ctl::Chk_Log, in.journalPanel);
 
     // The selection in the order a user makes it, each choice with its rules.
-    if (!chooseEntry(w, "Cmb_TipVR", in.type, "Типа", error) ||
-        !chooseEntry(w, "Cmb_VidVR", in.model, "Модели", error))
+    if (!chooseEntry(w, ctl::Cmb_TipVR, in.type, "Типа", error) ||
+        !chooseEntry(w, ctl::Cmb_VidVR, in.model, "Модели", error))
         return false;
-    if (!in.size.isEmpty() && !w.control("Frm_Tprzmr").visible)
+    if (!in.size.isEmpty() && !w.control(ctl::Frm_Tprzmr).visible)
         return fail(error, QString("Модель «%1» не выбирает типоразмер из списка").arg(in.model));
-    if (!chooseEntry(w, "Cmb_Tprzmr", in.size, "Типоразмера", error))
+    if (!chooseEntry(w, ctl::Cmb_Tprzmr, in.size, "Типоразмера", error))
         return false;
     typeIfChanged(w, groups::kSizeA, in.sizeA);
     typeIfChanged(w, groups::kSizeB, in.sizeB);
     typeIfChanged(w, groups::kLength, in.length);
-    if (!chooseCaption(w, "Frm_KSD", groups::kPlenumOptions, in.plenum, "Камеры", error) ||
-        !chooseCaption(w, "Frm_RegForm", groups::kJetFormOptions, in.jetForm,
+    if (!chooseCaption(w, ctl::Frm_KSD, groups::kPlenumOptions, in.plenum, "Камеры", error) ||
+        !chooseCaption(w, ctl::Frm_RegForm, groups::kJetFormOptions, in.jetForm,
                        "Положения регулятора формы струи", error) ||
-        !chooseCaption(w, "Frm_RegRash", groups::kFlowRegOptions, in.flowReg,
+        !chooseCaption(w, ctl::Frm_RegRash, groups::kFlowRegOptions, in.flowReg,
                        "Положения регулятора расхода", error))
         return false;
     if (in.scheme) {
@@ -149,7 +150,7 @@ bool applyInputs(Form& w, const Inputs& in, QString* error)
     for (int i = 0; i < airdist::kInputCount; ++i)
         typeIfChanged(w, groups::kSchemeInputs[i].group.box, in.schemeInputs[size_t(i)]);
     typeIfChanged(w, groups::kLossOnlyFlow, in.lossOnlyFlow);
-    checkIfChanged(w, "Chk_Iztrm", in.isothermal);
+    checkIfChanged(w, ctl::Chk_Iztrm, in.isothermal);
 
     if (!chooseEntry(w, groups::kRoomType, in.roomType, "Типа помещения", error))
         return false;

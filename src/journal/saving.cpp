@@ -1,5 +1,6 @@
 #include "journal/saving.h"
 
+#include "form/names.h"
 #include "form/numbers.h"
 #include "journal/journal.h"
 
@@ -10,7 +11,7 @@ namespace vindral::journal {
 
 namespace {
 
-const QString kLog = QStringLiteral("LstBx_Log");
+const QString kLog = ctl::LstBx_Log;
 const QString kTitle = QStringLiteral("Журнал");
 const QString kTextFilter = QStringLiteral("Текст (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV, поля через точку с запятой (*.csv)");

@@ -2,9 +2,11 @@
 // The size table ("Подбор типоразмера"): every size of the chosen model, or a
 // range of typed sizes, calculated with the window's options, scheme and
 // inputs as "Считай!" and "Расчет акустики" would, side by side, without
-// touching the window. Each size is chosen on a copy of the window, so that
-// the size choice's own rules apply, and the runs' calculations give the row.
+// touching the window. The window's inputs with each size are given to a
+// fresh scratch window, so that every rule of the selection applies, and the
+// runs' results there give the row.
 
+#include "acoustics/results.h"
 #include "catalog/rules.h"
 #include "form/form.h"
 
@@ -56,6 +58,10 @@ struct Row {
     // What the window calls the velocity and the distance for this size
     // ("Vx" or "Vобр", "Xотр" or "Xв"): a stage may say which it gives.
     QString velocityName, distanceName;
+    // The same results as values, which the limits judge: no value where
+    // the text shows none ("-", "", "<10", ">100").
+    std::optional<double> lossValue, velocityValue, levelValue;
+    acoustics::LevelKind levelKind = acoustics::LevelKind::None;
     std::vector<Message> messages; // the messages the runs show, in order
 
     double area = 0;   // what "smallest" compares: F0 (or FdP without schemes)

@@ -1,15 +1,17 @@
 // Scheme Б as numbers in, shown values and the drawing out.
 #include "stage_cases.h"
+#include "stage_messages.h"
 
 #include <cmath>
 
 using namespace vindral::airdist;
 using stagecases::kNotReached;
 
+using expected::kHeated;
+
 namespace {
 
 const float kPi = float(M_PI);
-const QString kHeated = "Нагретая приточная струя не достигла обслуживаемой зоны";
 
 double rad(double degrees)
 {

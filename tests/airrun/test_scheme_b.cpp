@@ -1,11 +1,15 @@
 // Scheme Б in the window: the shown texts, the messages, the trajectory box.
 #include "../form/common.h"
+#include "stage_messages.h"
 
 #include <QLocale>
 
 using namespace fixture;
 using vindral::airdist::Plot;
 using vindral::airdist::PlotItem;
+
+using expected::kHeated;
+using expected::kNotReached;
 
 namespace {
 
@@ -14,9 +18,6 @@ QString loc(const char* pointText)
 {
     return QString(pointText).replace('.', QLocale().decimalPoint());
 }
-
-const QString kNotReached = "Приточная струя не достигла обслуживаемой зоны";
-const QString kHeated = "Нагретая приточная струя не достигла обслуживаемой зоны";
 
 // F0 = 0.05 m², m = 5; b = h = 5 m gives F0 / (b·h) = 0.002: no crowding factor.
 struct SchemeBWindow : ::testing::Test {

@@ -1,7 +1,7 @@
 // Start-up state, layout rule, links, scheme panels and result resets.
 #include "common.h"
 
-#include "form/panels.h"
+#include "panels/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
 

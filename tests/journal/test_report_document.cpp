@@ -1,6 +1,7 @@
 // The report's paragraphs, in order, with their texts and formats, built from
 // what the window shows after a run of each scheme.
 #include "../form/common.h"
+#include "stage_messages.h"
 
 #include "airrun/airrun.h"
 #include "journal/report_builder.h"
@@ -14,6 +15,8 @@ using vindral::ReportAlign;
 using vindral::ReportDocument;
 using vindral::airdist::Scheme;
 using vindral::airdist::StageOutput;
+
+using expected::kJetMessage;
 
 namespace {
 
@@ -57,6 +60,10 @@ void shownAcoustics(Window& w, const QString& level = "45")
     for (const char* label : vindral::groups::kBandLabels)
         w.f().setCaption(label, level);
     w.f().setCaption("Lbl_dBA", level == "-" ? "-" : "35");
+    vindral::AcousticResult sound;
+    for (int i = 0; i < 9; ++i)
+        sound.levels[size_t(i)].text = w.c(vindral::groups::kBandLabels[i]).caption;
+    w.f().state().acousticResult = sound;
     w.f().state().acoustic.CommaCount = 2; // "1.7, 2.2, 3.5"
 }
 
@@ -66,12 +73,10 @@ StageOutput results(double p, std::optional<double> vx, const char* vxCaption = 
     out.p = p;
     out.vx = vx;
     out.vxCaption = vxCaption;
+    out.velocityKind = QString(vxCaption) == "Vобр =" ? vindral::airdist::VelocityKind::ReverseFlow
+                                                      : vindral::airdist::VelocityKind::Jet;
     return out;
 }
-
-const QString kJetMessage = "Приведена скорость приточной струи в месте ее внедрения в "
-                            "обслуживаемую зону, так как она больше скорости воздуха в "
-                            "обратном потоке";
 
 // Inputs at their design texts.
 const QString kA = "Длина модуля помещения a = 5 м";
@@ -175,6 +180,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 2.44;
              out.showDistance = true;
              out.xotrCaption = "Xв = ";
+             out.distanceKind = vindral::airdist::DistanceKind::EntryPoint;
              out.messages = {{"Струя не достигает обслуживаемой зоны"}};
              shownRun(w, Scheme::B, out);
              shownAcoustics(w);
@@ -194,6 +200,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 3.1;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::A, out);
          },
          head("А", "Shema_A.jpg") + QStringList{kA, kH, kHoz, kL0, kToz, kT0} + resultsHeading() +
@@ -205,6 +212,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 1.96;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::D, out);
          },
          head("Д", "Shema_Dnast.jpg") +
@@ -218,6 +226,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 1.24;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::J, out);
          },
          head("Ж", "Shema_J.jpg") + QStringList{kA, kB, kH, kHoz, kL0, kToz, kT0} +

@@ -377,6 +377,15 @@ TEST(SizeTable, SmallestIsByAreaAndShownTextsAreJudgedAsTheyRead)
         r.loss = loss;
         r.level = level;
         r.velocity = "0,5";
+        // The values the table keeps beside its texts.
+        r.lossValue = vindral::numbers::readRegional(loss);
+        r.velocityValue = 0.5;
+        using Kind = vindral::acoustics::LevelKind;
+        r.levelValue = vindral::numbers::readRegional(level);
+        r.levelKind = level == "<10"    ? Kind::Below
+                      : level == ">100" ? Kind::Above
+                      : r.levelValue    ? Kind::Value
+                                        : Kind::None;
         return r;
     };
     t.rows = {row(0.5, "10", "45"), row(0.2, "-", "30"), row(0.3, "12", "<10"),
