@@ -9,6 +9,7 @@
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
 #include "project/file.h"
+#include "project/session.h"
 #include "report/docx.h"
 #include "report/sheet.h"
 
@@ -264,33 +265,24 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         err(files[0] + ": " + error);
         return kBadInputFile;
     }
-    project::Project p;
-    p.name = name.isEmpty() ? QFileInfo(files[0]).completeBaseName() : name;
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const outputs::ImportedRoom& r : imported) {
-        project::Room room;
-        room.number = r.number;
-        room.name = r.name;
-        room.count = r.count;
-        room.inputs = r.inputs;
-        room.locale = QLocale().name();
-        room.time = now;
-        p.rooms.push_back(room);
-    }
+    project::Session session(started.form);
+    session.setProperties(name.isEmpty() ? QFileInfo(files[0]).completeBaseName() : name, QString(),
+                          QString());
+    outputs::importIntoSession(session, imported);
     if (!choice.model.isEmpty()) {
         std::vector<outputs::BatchOutcome> outcomes;
-        if (!outputs::selectInOneGo(started.form, p.rooms, {}, choice, &outcomes, &error)) {
+        if (!outputs::selectInSession(session, started.form, {}, choice, &outcomes, &error)) {
             err(error);
             return 2;
         }
         for (const outputs::BatchOutcome& o : outcomes) {
-            const project::Room& room = p.rooms[o.room];
+            const project::Room& room = session.project().rooms[size_t(o.room)];
             out(outputs::roomTitle(room) + ": " +
                 (o.sized ? choice.model + " " + o.size : "типоразмер не подобран: " + o.reason));
         }
     }
     QString writeError;
-    if (!project::writeFile(p, outPath, &writeError)) {
+    if (!session.save(outPath, &writeError)) {
         err(writeError);
         return kNotWritten;
     }

@@ -143,3 +143,19 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
 }
 
 } // namespace vindral::outputs
+
+#include "project/session.h"
+
+namespace vindral::outputs {
+
+bool selectInSession(project::Session& session, const Window& user, const std::vector<int>& which,
+                     const BatchChoice& choice, std::vector<BatchOutcome>* outcomes, QString* error)
+{
+    std::vector<project::Room> rooms = session.project().rooms;
+    if (!selectInOneGo(user, rooms, which, choice, outcomes, error))
+        return false;
+    session.replaceRooms(QStringLiteral("подбор типоразмеров"), std::move(rooms));
+    return true;
+}
+
+} // namespace vindral::outputs

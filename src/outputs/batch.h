@@ -43,3 +43,17 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                    std::vector<BatchOutcome>* outcomes, QString* error);
 
 } // namespace vindral::outputs
+
+namespace vindral::project {
+class Session;
+}
+
+namespace vindral::outputs {
+
+// The same on the window's project: the rooms chosen are selected and the
+// project changes in one undo step ("подбор типоразмеров").
+bool selectInSession(project::Session& session, const Window& user, const std::vector<int>& which,
+                     const BatchChoice& choice, std::vector<BatchOutcome>* outcomes,
+                     QString* error);
+
+} // namespace vindral::outputs

@@ -497,3 +497,28 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
 }
 
 } // namespace vindral::outputs
+
+#include "project/session.h"
+
+#include <QDateTime>
+
+namespace vindral::outputs {
+
+void importIntoSession(project::Session& session, const std::vector<ImportedRoom>& rooms)
+{
+    std::vector<project::Room> all = session.project().rooms;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const ImportedRoom& r : rooms) {
+        project::Room room;
+        room.number = r.number;
+        room.name = r.name;
+        room.count = r.count;
+        room.inputs = r.inputs;
+        room.locale = QLocale().name();
+        room.time = now;
+        all.push_back(room);
+    }
+    session.replaceRooms(QStringLiteral("импорт помещений"), std::move(all));
+}
+
+} // namespace vindral::outputs

@@ -87,3 +87,15 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
                                       bool skipProblems, QString* error);
 
 } // namespace vindral::outputs
+
+namespace vindral::project {
+class Session;
+}
+
+namespace vindral::outputs {
+
+// Rooms of a schedule after the project's, in one undo step ("импорт
+// помещений"); typed in the current locale.
+void importIntoSession(project::Session& session, const std::vector<ImportedRoom>& rooms);
+
+} // namespace vindral::outputs

@@ -337,6 +337,17 @@ bool Session::load(int index, QString* error)
     return true;
 }
 
+void Session::replaceRooms(const QString& text, std::vector<Room> rooms)
+{
+    if (rooms == project_.rooms)
+        return;
+    edit(text, [&] {
+        project_.rooms = std::move(rooms);
+        if (loaded_ >= int(project_.rooms.size()))
+            loaded_ = -1;
+    });
+}
+
 void Session::rename(int index, const QString& number, const QString& name, int count)
 {
     if (index < 0 || index >= int(project_.rooms.size()))

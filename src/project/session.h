@@ -57,6 +57,9 @@ public:
     bool moveUp(int index);
     bool moveDown(int index);
     void setProperties(const QString& name, const QString& author, const QString& note);
+    // The rooms replaced as a whole, one undo step named `text` (rooms
+    // imported, sizes selected in one go).
+    void replaceRooms(const QString& text, std::vector<Room> rooms);
 
     // Every room recalculated with the catalog in use: changed rooms get the
     // fresh values and say what changed, missing ones stay as saved.

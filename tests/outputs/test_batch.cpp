@@ -6,6 +6,7 @@
 #include "outputs/batch.h"
 #include "outputs/schedule.h"
 #include "outputs/workbench.h"
+#include "project/session.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +122,32 @@ TEST(OneGo, OnlyTheRoomsChosenChangeAndAChoiceTheCatalogLacksChangesNone)
     EXPECT_FALSE(selectInOneGo(s.form, after, {}, choice, nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(after, before);
+}
+
+TEST(OneGo, ImportAndSelectionAreEachOneUndoStepOfTheProject)
+{
+    Started s;
+    project::Session session(s.form);
+    std::vector<ImportedRoom> imported;
+    for (const project::Room& r : rooms(s.form))
+        imported.push_back({0, r.number, r.name, r.count, r.inputs});
+    importIntoSession(session, imported);
+    ASSERT_EQ(session.project().rooms.size(), 4u);
+    const std::vector<project::Room> asImported = session.project().rooms;
+
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    QString error;
+    ASSERT_TRUE(selectInSession(session, s.form, {}, choice, nullptr, &error));
+    EXPECT_EQ(session.project().rooms[0].inputs.model, "РВС");
+    EXPECT_EQ(s.form.state().undo.undoText(), "подбор типоразмеров");
+
+    ASSERT_TRUE(s.form.state().undo.undo(s.form));
+    EXPECT_EQ(session.project().rooms, asImported);
+    ASSERT_TRUE(s.form.state().undo.undo(s.form));
+    EXPECT_TRUE(session.project().rooms.empty());
+    ASSERT_TRUE(s.form.state().undo.redo(s.form));
+    ASSERT_TRUE(s.form.state().undo.redo(s.form));
+    EXPECT_EQ(session.project().rooms[0].inputs.model, "РВС");
 }
