@@ -53,6 +53,7 @@ bench: build
 	$(BUILD)/bench/cli_script
 	$(BUILD)/bench/sizes_table
 	$(BUILD)/bench/project_outputs
+	$(BUILD)/bench/norms_load
 
 # The package is built in a folder of its own with Debian's hardening flags,
 # whatever the development build's settings are, then checked with lintian.

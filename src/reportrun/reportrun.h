@@ -14,8 +14,14 @@ namespace vindral::reportrun {
 void makeReport(Window& w);
 
 // The folder reports go to: the environment's, or one made for this session
-// under the system's temporary folder (then kept in the environment); ""
-// when none can be made.
+// under the system's temporary folder; "" when none can be made.
 QString reportFolder(Window& w);
+
+// At start-up: removes what report writing of earlier runs left behind and
+// no running program uses: temporary files in `reportDir` (when one is
+// given) and this user's session folders under the system's temporary
+// folder that are a day old, of a program that has ended, and not open in a
+// word processor.
+void removeLeftovers(const QString& reportDir);
 
 } // namespace vindral::reportrun

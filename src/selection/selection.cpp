@@ -254,6 +254,8 @@ void sizeChosen(Window& w)
     // The boxes are blank, the groups stay as the last run showed them.
     if (std::optional<AirResult>& kept = w.state().airResult; kept && kept->airMode)
         kept->loss = kept->velocity = kept->dtx = kept->distance = Shown{};
+    // The noise of the previous size must not stand beside the new size's air.
+    ResetResultAk(w);
     w.show(ctl::Frm_RegRash, false);
     const QString name = w.control(ctl::Cmb_Tprzmr).text;
     for (int r = 1; r <= kMaxRows; ++r)
