@@ -11,7 +11,7 @@
 namespace vindral::report {
 
 struct SheetCell {
-    QString text;                 // written as text when there is no number
+    QString text;                   // written as text when there is no number
     std::optional<double> number{}; // written as a number
 };
 
