@@ -95,7 +95,8 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
     note_->setWordWrap(true);
     layout->addWidget(note_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
     import_ = buttons->addButton("Импортировать", QDialogButtonBox::AcceptRole);
     import_->setObjectName("ImportButton");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -184,7 +185,8 @@ BatchDialog::BatchDialog(const Form& user, bool someSelected, QWidget* parent)
     layout->addWidget(new QLabel("Каждому помещению подбирается наименьший типоразмер, "
                                  "выполняющий все ограничения, как в «Подбор типоразмера».",
                                  this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
     auto* ok = buttons->addButton("Подобрать", QDialogButtonBox::AcceptRole);
     ok->setObjectName("BatchButton");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -30,17 +30,23 @@ QStringList items(const QComboBox* box)
 
 TEST(ImportDialog, ShowsEachRowsProblemAndImportsOnlyWhenTheyAreLeftOut)
 {
-    const outputs::Schedule s =
-        outputs::readSchedule("Номер;h;L\n101;3;450\n102;3,x;300\n", roomTypes());
+    const outputs::Schedule s = outputs::readSchedule(
+        "Номер;Наименование;h;h0;L;Количество\n101;Офис;3;2,7;450;3\n102;Зал;3,x;2,7;300;2\n"
+        "\n104;Склад;3;3,5;200;1\n",
+        roomTypes());
     ImportDialog d(s, "rooms.csv");
-    ASSERT_EQ(d.grid()->rowCount(), 2);
+    ASSERT_EQ(d.grid()->rowCount(), 3);
     EXPECT_EQ(d.grid()->item(1, 0)->text(), "3"); // the line of the file
-    EXPECT_TRUE(d.grid()->item(1, 4)->text().contains("не число"));
-    EXPECT_TRUE(d.grid()->item(0, 4)->text().isEmpty());
+    EXPECT_EQ(d.grid()->item(2, 0)->text(), "5"); // after the empty line
+    EXPECT_TRUE(d.grid()->item(1, 7)->text().contains("не число"));
+    EXPECT_TRUE(d.grid()->item(2, 7)->text().contains("выше помещения"));
+    EXPECT_TRUE(d.grid()->item(0, 7)->text().isEmpty());
     EXPECT_FALSE(d.importButton()->isEnabled());
     d.skipBox()->setChecked(true);
     EXPECT_TRUE(d.importButton()->isEnabled());
     EXPECT_TRUE(d.skipProblems());
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty())
+        d.grab().save(shots + "/import-preview.png");
 }
 
 TEST(BatchDialog, OffersTheCatalogsModelsOptionsAndSchemesAndReadsTheLimits)
@@ -66,6 +72,8 @@ TEST(BatchDialog, OffersTheCatalogsModelsOptionsAndSchemesAndReadsTheLimits)
     EXPECT_EQ(c.limits.loss, 40.0);
     EXPECT_FALSE(c.limits.velocity);
 
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty())
+        d.grab().save(shots + "/one-go-selection.png");
     d.limitEdit(1)->setText("быстро");
     EXPECT_FALSE(d.choice(&c, &error));
     EXPECT_TRUE(error.contains("быстро")) << error.toStdString();
