@@ -4,6 +4,9 @@
 #include "form/numbers.h"
 #include "normcheck/normcheck.h"
 #include "outputs/workbench.h"
+#include "project/session.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -86,7 +89,8 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         project::Room& room = result[index];
         BatchOutcome o;
         o.room = index;
-        Inputs in = inCurrentLocale(room.inputs, room.locale);
+        Inputs in =
+            project::localized(room.inputs, room.locale.isEmpty() ? QLocale().name() : room.locale);
         in.type = choice.type;
         in.model = choice.model;
         in.size.clear();

@@ -3,6 +3,7 @@
 #include "form/groups.h"
 #include "form/numbers.h"
 #include "normcheck/normcheck.h"
+#include "project/session.h"
 
 #include <QLocale>
 
@@ -27,7 +28,8 @@ std::unique_ptr<Form> Workbench::load(const Inputs& in, const QString& locale, Q
                                     Environment{rec_, rec_, rec_, clock_, QString(), nullptr});
     w->state().norms = pristine_->state().norms;
     QString error;
-    if (!applyInputs(*w, inCurrentLocale(in, locale), &error)) {
+    if (!applyInputs(*w, project::localized(in, locale.isEmpty() ? QLocale().name() : locale),
+                     &error)) {
         if (why)
             *why = error;
         return nullptr;
@@ -74,27 +76,6 @@ void Workbench::store(const Form& w, project::Room& room)
         }
     room.status = project::Status::Ok;
     room.change.clear();
-}
-
-Inputs inCurrentLocale(const Inputs& in, const QString& locale)
-{
-    const QLocale from(locale.isEmpty() ? QLocale().name() : locale);
-    const QLocale to;
-    if (from.decimalPoint() == to.decimalPoint())
-        return in;
-    auto convert = [&](QString& text) {
-        bool ok = false;
-        const double v = from.toDouble(text.trimmed(), &ok);
-        if (ok)
-            text = numbers::show(v, 6);
-    };
-    Inputs out = in;
-    for (QString& t : out.schemeInputs)
-        convert(t);
-    for (QString* t : {&out.lossOnlyFlow, &out.roomA, &out.roomB, &out.roomH, &out.sizeA,
-                       &out.sizeB, &out.length})
-        convert(*t);
-    return out;
 }
 
 } // namespace vindral::outputs

@@ -39,8 +39,4 @@ private:
     QString error_;
 };
 
-// The inputs typed under `locale` rewritten for the current locale (numbers
-// only; other texts stay as they are).
-Inputs inCurrentLocale(const Inputs& in, const QString& locale);
-
 } // namespace vindral::outputs
