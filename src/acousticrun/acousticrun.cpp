@@ -110,7 +110,8 @@ Calculation calculate(const Window& w)
         c.refusal = Refusal{title, text};
         return c;
     };
-    if (airMode && w.control(groups::resultBox(groups::Result::P)).text.isEmpty())
+    const std::optional<AirResult>& air = w.state().airResult;
+    if (airMode && (!air || air->loss.text.isEmpty()))
         return refuse("Воздухораспределение не посчитано",
                       "Необходимо произвести расчет воздухораспределения");
     if (!sel.modelChosen || sel.ModelIndex <= 0)

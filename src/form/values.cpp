@@ -109,6 +109,7 @@ Inputs readInputs(const Window& w)
     in.distances = w.control(groups::kAcousticInputs[4]).text;
     in.acousticPanel = w.control(ctl::Chk_Akust).checked;
     in.journalPanel = w.control(ctl::Chk_Log).checked;
+    in.reportTitle = w.control(ctl::Txt_Titl).text;
     return in;
 }
 
@@ -159,6 +160,7 @@ bool applyInputs(Form& w, const Inputs& in, QString* error)
     typeIfChanged(w, groups::kAcousticInputs[2], in.roomH);
     typeIfChanged(w, groups::kAcousticInputs[3], in.deviceCount);
     typeIfChanged(w, groups::kAcousticInputs[4], in.distances);
+    typeIfChanged(w, ctl::Txt_Titl, in.reportTitle);
     return true;
 }
 

@@ -47,6 +47,8 @@ struct Inputs {
     bool acousticPanel = false; // Chk_Akust
     bool journalPanel = false;  // Chk_Log
 
+    QString reportTitle; // Txt_Titl, the report's title as typed
+
     bool operator==(const Inputs&) const = default;
 };
 
@@ -113,8 +115,11 @@ Inputs readInputs(const Window& w);
 // Gives a window the inputs through the ordinary entry points (type, model,
 // size, options, scheme, texts, check boxes, in the order a user would), so
 // that every rule of the selection runs. Applied to a fresh window, what
-// readInputs read gives the same window state. False, with `error` naming
-// the entry, when the catalog has no such type, model, size or option.
+// readInputs read gives the same window state. An option of a frame the
+// selection does not show is not chosen (it would not count), and a text the
+// window already holds is not typed again. False, with `error` naming the
+// entry, when the catalog has no such type, model, size, shown option or
+// offered scheme; what was applied before it stays.
 bool applyInputs(Form& w, const Inputs& in, QString* error = nullptr);
 
 } // namespace vindral

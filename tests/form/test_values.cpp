@@ -2,6 +2,7 @@
 // the same window, and the same runs give the same results.
 #include "common.h"
 
+#include "form/numbers.h"
 #include "form/values.h"
 
 #include <QFile>
@@ -153,7 +154,7 @@ TEST(Inputs, TextsAreKeptAsTyped)
         {"trailing zero", "TxtBx_Ish_h", "5.0"},     {"whole number", "TxtBx_Ish_h", "5"},
         {"empty flow", "TxtBx_Ish_L", ""},           {"blanks around", "TxtBx_Ish_t0", " 25 "},
         {"empty room", "TxtBx_Rzmr1", ""},           {"distance list", "TxtBx_SpskR", "1,7; 2,2"},
-        {"same temperatures", "TxtBx_Ish_t0", "22"},
+        {"same temperatures", "TxtBx_Ish_t0", "22"}, {"report title", "Txt_Titl", "Офис, 2 этаж"},
     };
     Session probe(demo);
     const QString type = probe.c("Cmb_TipVR").items.first();
@@ -213,4 +214,60 @@ TEST(Inputs, TypedSizesIsothermalAndUnknownEntries)
     EXPECT_FALSE(vindral::applyInputs(to.f(), in, &error));
     EXPECT_TRUE(error.contains("Нет такой модели")) << error.toStdString();
     EXPECT_EQ(to.c("Cmb_TipVR").text, typedType);
+}
+
+// The runs keep what they showed as values with their kinds, and every reset
+// of the results clears them.
+TEST(Results, KeepWhatTheRunsShowedWithTheirKinds)
+{
+    using vindral::DistanceKind;
+    using vindral::VelocityKind;
+    Window w({listModel("Решетка", "Решетки", {"", "Б", "В", "", "", ""}, {"100x100", "200x100"})});
+    w.pickSized("Решетки", "Решетка");
+    const auto& air = w.f().state().airResult;
+
+    w.click("Opt_ShV");
+    w.type("TxtBx_Ish_a", "20"); // a long module: the reverse flow
+    w.click("Cmd_Start");
+    ASSERT_TRUE(air);
+    EXPECT_EQ(air->scheme, vindral::airdist::Scheme::V);
+    EXPECT_EQ(air->velocityKind, VelocityKind::ReverseFlow);
+    EXPECT_EQ(air->velocity.text, w.text("TxtBx_Vx"));
+    ASSERT_TRUE(air->velocity.value);
+    EXPECT_EQ(vindral::numbers::show(*air->velocity.value, 2), air->velocity.text);
+    EXPECT_EQ(air->loss.text, w.text("TxtBx_p"));
+    EXPECT_FALSE(air->dtxShown); // scheme В shows no excess temperature
+    EXPECT_FALSE(air->dtx.value);
+    w.type("TxtBx_Ish_a", "5");
+    EXPECT_FALSE(air); // typing clears the results
+    w.click("Cmd_Start");
+    ASSERT_TRUE(air);
+    EXPECT_EQ(air->velocityKind, VelocityKind::Jet); // the jet reaches the zone
+    ASSERT_EQ(air->notes.size(), 1u);
+    EXPECT_EQ(air->notes[0].text, w.rec.messages.back().text);
+
+    w.click("Opt_ShB");
+    w.click("Cmd_Start");
+    ASSERT_TRUE(air);
+    EXPECT_EQ(air->distanceKind, DistanceKind::EntryPoint);
+    EXPECT_EQ(air->distanceShown, w.visible("TxtBx_xotr"));
+    EXPECT_EQ(air->distance.text, w.text("TxtBx_xotr"));
+    EXPECT_TRUE(air->plot);
+    EXPECT_TRUE(air->plot == w.f().plot());
+    EXPECT_TRUE(air->dtxShown);
+    EXPECT_EQ(air->dtx.text, w.text("TxtBx_dtx"));
+
+    w.click("Chk_Akust");
+    w.click("Cmd_StartAkust");
+    const auto& sound = w.f().state().acousticResult;
+    ASSERT_TRUE(sound);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(sound->levels[size_t(i)].text, w.c(vindral::groups::kBandLabels[i]).caption);
+
+    // Another size blanks the shown results and their values.
+    w.choose("Cmb_Tprzmr", "200x100");
+    ASSERT_TRUE(air);
+    EXPECT_TRUE(air->velocity.text.isEmpty() && !air->velocity.value && air->loss.text.isEmpty());
+    w.type("TxtBx_Rzmr1", "12");
+    EXPECT_FALSE(sound);
 }

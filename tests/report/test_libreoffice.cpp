@@ -1,7 +1,7 @@
 // A real word processor reads the report: LibreOffice converts it to PDF,
 // plain text and flat OpenDocument, and what comes back is checked.
 #include "harness.h"
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <gtest/gtest.h>
 
