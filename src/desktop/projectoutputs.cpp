@@ -4,6 +4,7 @@
 #include "form/controls.h"
 #include "form/form.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "outputs/equipment.h"
 #include "outputs/projectreport.h"
@@ -149,7 +150,7 @@ BatchDialog::BatchDialog(const Form& user, bool someSelected, QWidget* parent)
     auto* form = new QFormLayout;
     type_ = new QComboBox(this);
     type_->setObjectName("BatchType");
-    type_->addItems(scratch_->control("Cmb_TipVR").items);
+    type_->addItems(scratch_->control(ctl::Cmb_TipVR).items);
     model_ = new QComboBox(this);
     model_->setObjectName("BatchModel");
     form->addRow("Тип воздухораспределителя", type_);
@@ -194,7 +195,7 @@ BatchDialog::BatchDialog(const Form& user, bool someSelected, QWidget* parent)
     layout->addWidget(buttons);
     connect(type_, &QComboBox::currentIndexChanged, this, &BatchDialog::typeChosen);
     connect(model_, &QComboBox::currentIndexChanged, this, &BatchDialog::modelChosen);
-    const int current = type_->findText(user.control("Cmb_TipVR").text);
+    const int current = type_->findText(user.control(ctl::Cmb_TipVR).text);
     type_->setCurrentIndex(current >= 0 ? current : 0);
     typeChosen();
 }
@@ -203,11 +204,11 @@ BatchDialog::~BatchDialog() = default;
 
 void BatchDialog::typeChosen()
 {
-    scratch_->choose("Cmb_TipVR", type_->currentText());
+    scratch_->choose(ctl::Cmb_TipVR, type_->currentText());
     QSignalBlocker block(model_);
     model_->clear();
-    model_->addItems(scratch_->control("Cmb_VidVR").items);
-    const int current = model_->findText(user_.control("Cmb_VidVR").text);
+    model_->addItems(scratch_->control(ctl::Cmb_VidVR).items);
+    const int current = model_->findText(user_.control(ctl::Cmb_VidVR).text);
     model_->setCurrentIndex(current >= 0 ? current : 0);
     modelChosen();
 }
@@ -216,8 +217,8 @@ void BatchDialog::modelChosen()
 {
     if (model_->currentText().isEmpty())
         return;
-    scratch_->choose("Cmb_VidVR", model_->currentText());
-    const char* frames[3] = {"Frm_KSD", "Frm_RegForm", "Frm_RegRash"};
+    scratch_->choose(ctl::Cmb_VidVR, model_->currentText());
+    const char* frames[3] = {ctl::Frm_KSD, ctl::Frm_RegForm, ctl::Frm_RegRash};
     const std::vector<const char*> groups[3] = {
         {std::begin(groups::kPlenumOptions), std::end(groups::kPlenumOptions)},
         {std::begin(groups::kJetFormOptions), std::end(groups::kJetFormOptions)},

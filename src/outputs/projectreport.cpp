@@ -1,6 +1,7 @@
 #include "outputs/projectreport.h"
 
 #include "airdist/scheme.h"
+#include "form/names.h"
 #include "form/settings.h"
 #include "journal/report_builder.h"
 #include "outputs/workbench.h"
@@ -253,7 +254,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
             }
         }
         if (w) {
-            w->type("Txt_Titl", roomTitle(room));
+            w->type(ctl::Txt_Titl, roomTitle(room));
             if (!Workbench::calculate(*w, room.acoustic.has_value())) {
                 w.reset();
                 const auto& messages = bench.recorder().messages;

@@ -1,6 +1,7 @@
 #include "outputs/workbench.h"
 
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "normcheck/normcheck.h"
 #include "project/session.h"
@@ -39,14 +40,14 @@ std::unique_ptr<Form> Workbench::load(const Inputs& in, const QString& locale, Q
 
 bool Workbench::calculate(Form& w, bool acoustics)
 {
-    w.click("Cmd_Start");
+    w.click(ctl::Cmd_Start);
     // A fresh window shows no result until a run gives one.
     const bool airMode = w.state().selection.SchemesOffered != 0;
     const char* loss = airMode ? groups::resultBox(groups::Result::P) : groups::kLossOnlyResult;
     if (w.control(loss).text.isEmpty())
         return false;
-    if (acoustics || w.control("Chk_Akust").checked)
-        w.click("Cmd_StartAkust");
+    if (acoustics || w.control(ctl::Chk_Akust).checked)
+        w.click(ctl::Cmd_StartAkust);
     return true;
 }
 

@@ -90,6 +90,7 @@ QJsonObject inputsJson(const Inputs& in)
         {"distances", in.distances},
         {"acoustic_panel", in.acousticPanel},
         {"journal_panel", in.journalPanel},
+        {"report_title", in.reportTitle},
     };
 }
 
@@ -379,6 +380,8 @@ Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path)
     in.distances = r.string(o, path, "distances");
     in.acousticPanel = r.boolean(o, path, "acoustic_panel");
     in.journalPanel = r.boolean(o, path, "journal_panel");
+    // Files written before the title was kept have none.
+    in.reportTitle = o.value("report_title").toString();
     return in;
 }
 
