@@ -14,6 +14,7 @@
 #include "report/sheet.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -93,6 +94,100 @@ std::optional<airdist::Scheme> schemeOf(const QString& letter)
 }
 
 } // namespace
+
+std::optional<EventResult> outputAction(Form& form, project::Session& session, const QStringList& w,
+                                        QString* fileError)
+{
+    const QString what = w.value(1);
+    const int args = int(w.size()) - 2;
+    if (what == "import") {
+        if (args < 1 || args > 3)
+            return EventResult::fail("project import takes PATH [total|per-device] [skip]");
+        outputs::FlowMeaning flow = outputs::FlowMeaning::Total;
+        bool skip = false;
+        for (int i = 3; i < w.size(); ++i) {
+            if (w[i] == "per-device")
+                flow = outputs::FlowMeaning::PerDevice;
+            else if (w[i] == "skip")
+                skip = true;
+            else if (w[i] != "total")
+                return EventResult::fail("project import: unknown word " + w[i]);
+        }
+        const QString title = QStringLiteral("Импорт помещений");
+        QFile file(w[2]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            form.message(title, QString("Файл «%1» не открывается: %2.")
+                                    .arg(QDir::toNativeSeparators(w[2]), file.errorString()));
+            return EventResult{};
+        }
+        const outputs::Schedule schedule = outputs::readSchedule(file.readAll(), roomTypes());
+        QString error = schedule.error;
+        std::vector<outputs::ImportedRoom> rooms;
+        if (error.isEmpty())
+            rooms = outputs::importRooms(schedule, flow, readInputs(form), skip, &error);
+        if (!error.isEmpty()) {
+            QStringList lines{error};
+            for (const outputs::ScheduleRow& r : schedule.rows)
+                for (const QString& problem : r.problems)
+                    lines << QString("строка %1: %2").arg(r.line).arg(problem);
+            form.message(title, lines.join('\n'));
+            return EventResult{};
+        }
+        outputs::importIntoSession(session, rooms);
+        return EventResult{};
+    }
+    if (what == "select") {
+        if (args < 2 || args > 9)
+            return EventResult::fail("project select takes TYPE MODEL [SCHEME DP VX LPA PLENUM "
+                                     "JET-FORM FLOW-REG]");
+        outputs::BatchChoice choice;
+        choice.type = w[2];
+        choice.model = w[3];
+        if (!w.value(4).isEmpty()) {
+            choice.scheme = schemeOf(w[4]);
+            if (!choice.scheme)
+                return EventResult::fail("project select: no scheme «" + w[4] + "»");
+        }
+        std::optional<double>* limits[3] = {&choice.limits.loss, &choice.limits.velocity,
+                                            &choice.limits.level};
+        const QString names[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
+        for (int k = 0; k < 3; ++k) {
+            QString error;
+            if (!sizes::readLimit(w.value(5 + k), names[k], limits[k], &error))
+                return EventResult::fail("project select: " + error);
+        }
+        choice.plenum = w.value(8);
+        choice.jetForm = w.value(9);
+        choice.flowReg = w.value(10);
+        choice.norms = form.state().norms.on;
+        const QString title = QStringLiteral("Подбор в одно действие");
+        std::vector<outputs::BatchOutcome> outcomes;
+        QString error;
+        if (!outputs::selectInSession(session, form, {}, choice, &outcomes, &error))
+            form.message(title, error);
+        else
+            form.message(title, outputs::outcomeText(session.project().rooms, outcomes));
+        return EventResult{};
+    }
+    if (what == "report") {
+        if (args != 0)
+            return EventResult::fail("project report takes no arguments");
+        outputs::makeProjectReport(form, session.project());
+        return EventResult{};
+    }
+    if (what == "spec") {
+        if (args != 1)
+            return EventResult::fail("project spec takes a file (.docx, .xlsx or .csv)");
+        QString error;
+        if (!outputs::writeEquipmentList(outputs::projectPositions(session.project()),
+                                         session.project().name, w[2], form.programDir(), &error)) {
+            form.message(QStringLiteral("Спецификация оборудования"), error);
+            *fileError = error;
+        }
+        return EventResult{};
+    }
+    return std::nullopt;
+}
 
 std::optional<int> runOutputCommand(const QStringList& args, const QString& executableDir)
 {
@@ -189,34 +284,13 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         const auto p = readProject(files[0], &status);
         if (!p)
             return status;
-        std::vector<outputs::DeviceLine> lines;
-        for (const project::Room& r : p->rooms)
-            lines.push_back(
-                outputs::deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
-        const auto positions = outputs::groupPositions(lines);
-        QByteArray bytes;
-        if (suffix == "csv") {
-            bytes = outputs::equipmentCsv(positions);
-        } else if (suffix == "xlsx") {
-            const report::Workbook book = report::buildXlsx(outputs::equipmentSheet(positions));
-            if (book.bytes.isEmpty()) {
-                err("Спецификация не составлена: " + book.error);
-                return kNotWritten;
-            }
-            bytes = book.bytes;
-        } else {
-            const QString title =
-                "Спецификация оборудования" + (p->name.isEmpty() ? QString() : ". " + p->name);
-            const report::Package package =
-                report::buildDocx(outputs::equipmentDocument(positions, title),
-                                  started.form.programDir(), QDateTime::currentDateTime());
-            if (package.bytes.isEmpty()) {
-                err("Спецификация не составлена: " + package.error);
-                return kNotWritten;
-            }
-            bytes = package.bytes;
+        QString error;
+        if (!outputs::writeEquipmentList(outputs::projectPositions(*p), p->name, outPath,
+                                         started.form.programDir(), &error)) {
+            err(error);
+            return kNotWritten;
         }
-        return write(bytes, outPath) ? 0 : kNotWritten;
+        return 0;
     }
 
     // import-rooms

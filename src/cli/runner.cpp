@@ -226,6 +226,8 @@ EventResult projectAction(Form& form, project::Session& session, const QStringLi
         QString error;
         if (!(what == "save" ? session.save(w[2], &error) : session.open(w[2], &error)))
             *fileError = error;
+    } else if (auto done = outputAction(form, session, w, fileError)) {
+        return *done;
     } else {
         return EventResult::fail("unknown project action " + what);
     }

@@ -345,17 +345,7 @@ void ProjectOutputs::selectInOneGo()
         form_.message(kBatchTitle, error);
         return;
     }
-    QStringList none;
-    int sized = 0;
-    for (const outputs::BatchOutcome& o : outcomes) {
-        if (o.sized)
-            ++sized;
-        else
-            none << outputs::roomTitle(session_.project().rooms[size_t(o.room)]) + ": " + o.reason;
-    }
-    QString text = QString("Подобрано помещений: %1 из %2.").arg(sized).arg(outcomes.size());
-    if (!none.isEmpty())
-        text += "\nБез типоразмера:\n" + none.join('\n');
+    const QString text = outputs::outcomeText(session_.project().rooms, outcomes);
     form_.message(kBatchTitle, text);
 }
 
@@ -371,11 +361,7 @@ void ProjectOutputs::projectReport()
 void ProjectOutputs::equipmentList()
 {
     const project::Project& p = session_.project();
-    std::vector<outputs::DeviceLine> lines;
-    for (const project::Room& r : p.rooms)
-        lines.push_back(
-            outputs::deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
-    const std::vector<outputs::Position> positions = outputs::groupPositions(lines);
+    const std::vector<outputs::Position> positions = outputs::projectPositions(p);
     if (positions.empty()) {
         form_.message(kListTitle, "В объекте нет помещений с выбранным воздухораспределителем.");
         return;
@@ -387,34 +373,12 @@ void ProjectOutputs::equipmentList()
         form_.environment().dialogs.chooseSaveFile(kListTitle, base + ".docx", filters);
     if (!chosen || chosen->path.isEmpty())
         return;
-    QString suffix = QFileInfo(chosen->path).suffix().toLower();
     QString path = chosen->path;
-    if (suffix != "docx" && suffix != "xlsx" && suffix != "csv") {
-        suffix = chosen->filter == 1 ? "xlsx" : chosen->filter == 2 ? "csv" : "docx";
-        path += "." + suffix;
-    }
-    QByteArray bytes;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "docx" && suffix != "xlsx" && suffix != "csv")
+        path += chosen->filter == 1 ? ".xlsx" : chosen->filter == 2 ? ".csv" : ".docx";
     QString error;
-    if (suffix == "csv") {
-        bytes = outputs::equipmentCsv(positions);
-    } else if (suffix == "xlsx") {
-        const report::Workbook book = report::buildXlsx(outputs::equipmentSheet(positions));
-        bytes = book.bytes;
-        error = book.error;
-    } else {
-        const report::Package package =
-            report::buildDocx(outputs::equipmentDocument(
-                                  positions, "Спецификация оборудования" +
-                                                 (p.name.isEmpty() ? QString() : ". " + p.name)),
-                              form_.programDir(), QDateTime::currentDateTime());
-        bytes = package.bytes;
-        error = package.error;
-    }
-    if (bytes.isEmpty()) {
-        form_.message(kListTitle, "Спецификация не составлена: " + error);
-        return;
-    }
-    if (!outputs::writeDocument(bytes, path, &error)) {
+    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error)) {
         form_.message(kListTitle, error);
         return;
     }

@@ -163,3 +163,25 @@ bool selectInSession(project::Session& session, const Window& user, const std::v
 }
 
 } // namespace vindral::outputs
+
+namespace vindral::outputs {
+
+QString outcomeText(const std::vector<project::Room>& rooms,
+                    const std::vector<BatchOutcome>& outcomes)
+{
+    QStringList none;
+    int sized = 0;
+    for (const BatchOutcome& o : outcomes) {
+        if (o.sized)
+            ++sized;
+        else if (o.room >= 0 && o.room < int(rooms.size()))
+            none << (rooms[size_t(o.room)].number + " " + rooms[size_t(o.room)].name).trimmed() +
+                        ": " + o.reason;
+    }
+    QString text = QString("Подобрано помещений: %1 из %2.").arg(sized).arg(outcomes.size());
+    if (!none.isEmpty())
+        text += "\nБез типоразмера:\n" + none.join('\n');
+    return text;
+}
+
+} // namespace vindral::outputs

@@ -57,3 +57,12 @@ bool selectInSession(project::Session& session, const Window& user, const std::v
                      QString* error);
 
 } // namespace vindral::outputs
+
+namespace vindral::outputs {
+
+// What the user is told after a selection in one go: how many rooms got a
+// size, and each room without one with the reason.
+QString outcomeText(const std::vector<project::Room>& rooms,
+                    const std::vector<BatchOutcome>& outcomes);
+
+} // namespace vindral::outputs

@@ -158,3 +158,51 @@ QByteArray equipmentCsv(const std::vector<Position>& positions)
 }
 
 } // namespace vindral::outputs
+
+#include "outputs/projectreport.h"
+#include "project/project.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace vindral::outputs {
+
+std::vector<Position> projectPositions(const project::Project& p)
+{
+    std::vector<DeviceLine> lines;
+    for (const project::Room& r : p.rooms)
+        lines.push_back(deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
+    return groupPositions(lines);
+}
+
+bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
+                        const QString& path, const QString& programDir, QString* error)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QByteArray bytes;
+    if (suffix == "csv") {
+        bytes = equipmentCsv(positions);
+    } else if (suffix == "xlsx") {
+        const report::Workbook book = report::buildXlsx(equipmentSheet(positions));
+        bytes = book.bytes;
+        *error = book.error;
+    } else if (suffix == "docx") {
+        const QString title = QStringLiteral("Спецификация оборудования") +
+                              (projectName.isEmpty() ? QString() : ". " + projectName);
+        const report::Package package = report::buildDocx(equipmentDocument(positions, title),
+                                                          programDir, QDateTime::currentDateTime());
+        bytes = package.bytes;
+        *error = package.error;
+    } else {
+        *error = QString("Спецификация пишется в файл .docx, .xlsx или .csv, а не «%1».")
+                     .arg(QFileInfo(path).fileName());
+        return false;
+    }
+    if (bytes.isEmpty()) {
+        *error = "Спецификация не составлена: " + *error;
+        return false;
+    }
+    return writeDocument(bytes, path, error);
+}
+
+} // namespace vindral::outputs

@@ -77,3 +77,19 @@ report::Sheet equipmentSheet(const std::vector<Position>& positions);
 QByteArray equipmentCsv(const std::vector<Position>& positions);
 
 } // namespace vindral::outputs
+
+namespace vindral::project {
+struct Project;
+}
+
+namespace vindral::outputs {
+
+// The positions of a project's rooms (a room's number, else its name, in the notes).
+std::vector<Position> projectPositions(const project::Project& p);
+
+// Writes the equipment list of `positions` to `path` as its suffix says
+// (.docx, .xlsx or .csv), whole or not at all. False with `error`.
+bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
+                        const QString& path, const QString& programDir, QString* error);
+
+} // namespace vindral::outputs

@@ -125,3 +125,35 @@ TEST(Cli, FailureStatuses)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.vindral")));
 }
+
+TEST(Cli, ScriptActionsImportSelectAndWriteTheProjectsOutputs)
+{
+    QTemporaryDir dir;
+    write(dir.filePath("rooms.csv"), "Номер;Наименование;h;L;Количество\n"
+                                     "101;Офис;3,2;450;3\n"
+                                     "102;Зал;3,x;300;2\n");
+    write(dir.filePath("s.script"), QString("project import %1\n"
+                                            "dump\n"
+                                            "project import %1 total skip\n"
+                                            "project select Решетки РВС А 40\n"
+                                            "project report\n"
+                                            "project spec %2\n"
+                                            "dump\n")
+                                        .arg(dir.filePath("rooms.csv"), dir.filePath("s.csv"))
+                                        .toUtf8());
+    const Ran r = cli({"run", "--locale", "ru_RU", "--report-dir", dir.filePath("reports"),
+                       dir.filePath("s.script")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList dumps = r.out.trimmed().split('\n');
+    ASSERT_EQ(dumps.size(), 2);
+    // A row with a problem: the message names its line, nothing is imported.
+    EXPECT_TRUE(dumps[0].contains("строка 3: в столбце «h»: «3,x» — не число"));
+    EXPECT_TRUE(dumps[0].contains("\"rooms\":[]")) << dumps[0].left(300).toStdString();
+    // Skipped: one room, selected, its report and list written.
+    EXPECT_TRUE(dumps[1].contains("Подобрано помещений: 1 из 1."));
+    EXPECT_TRUE(dumps[1].contains("\"model\":\"РВС\""));
+    EXPECT_EQ(QDir(dir.filePath("reports")).entryList({"*.docx"}).size(), 1);
+    QFile csv(dir.filePath("s.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(";шт.;3;;Помещение 101"));
+}
