@@ -40,7 +40,7 @@ test-sanitize: setup
 # The libFuzzer targets, each for FUZZ_TIME seconds, from its seeds and what
 # earlier runs found (the catalog reader also from the demo catalog); a crash
 # input lands in $(FUZZ_BUILD)/crashes/. FUZZ_TARGETS=catalog runs one.
-FUZZ_TARGETS ?= catalog script
+FUZZ_TARGETS ?= catalog script project
 fuzz:
 	@sh scripts/setup.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

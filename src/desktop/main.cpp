@@ -1,5 +1,6 @@
 #include "artwork.h"
 #include "mainwindow.h"
+#include "projectdesk.h"
 #include "qtdialogs.h"
 #include "qtsettings.h"
 #include "reportrun/reportrun.h"
@@ -39,10 +40,16 @@ int main(int argc, char** argv)
 
     vindral::reportrun::removeLeftovers(QString());
 
+    vindral::project::Session session(form);
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);
     dialogs.setBeforeMessage([&window] { window.mirror(); });
+    auto* desk = new vindral::ProjectDesk(window, session);
+    window.setCloseCheck([desk] { return desk->confirmClose(); });
     window.centreOnScreen();
     window.show();
+    // `vindral FILE.vindral` opens the project.
+    const QStringList args = QCoreApplication::arguments();
+    desk->start(args.size() > 1 ? args[1] : QString());
     return app.exec();
 }

@@ -295,7 +295,7 @@ void MainWindow::openSizeTable()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (journal::confirmClose(form_))
+    if (closeCheck_ ? closeCheck_() : journal::confirmClose(form_))
         event->accept();
     else
         event->ignore();
@@ -324,8 +324,10 @@ void MainWindow::deliver(const EventResult& result)
 
 void MainWindow::mirror()
 {
-    if (windowTitle() != form_.caption())
-        setWindowTitle(form_.caption());
+    const QString title =
+        titlePrefix_.isEmpty() ? form_.caption() : titlePrefix_ + " — " + form_.caption();
+    if (windowTitle() != title)
+        setWindowTitle(title);
     const QSize size(pixels(kDesignWidth), innerHeight(form_.windowHeight()));
     if (minimumSize() != size || maximumSize() != size)
         setFixedSize(size);

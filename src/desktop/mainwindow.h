@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -33,6 +34,13 @@ public:
 
     // Places the window in the middle of its screen.
     void centreOnScreen();
+
+    // The title is `prefix` — the window's caption (the prefix may hold the
+    // modified mark "[*]").
+    void setTitlePrefix(const QString& prefix) { titlePrefix_ = prefix; }
+    // Asked before the window closes instead of the journal's own question;
+    // false keeps the window open.
+    void setCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
     Form& form() { return form_; }
     // The widget of a control, nullptr for an unknown name.
@@ -76,6 +84,8 @@ private:
     QToolButton* normButton_ = nullptr;
     NormDialog* normDialog_ = nullptr; // a child of the window
     QHash<QString, QLabel*> marks_;
+    QString titlePrefix_;
+    std::function<bool()> closeCheck_;
 };
 
 } // namespace vindral

@@ -134,7 +134,7 @@ QJsonObject roomJson(const Room& room)
         {"name", room.name},
         {"count", room.count},
         {"locale", room.locale},
-        {"time", room.time.toString(Qt::ISODate)},
+        {"time", room.time.toString(Qt::ISODateWithMs)},
         {"inputs", inputsJson(room.inputs)},
         {"air", room.air ? QJsonValue(airJson(*room.air)) : QJsonValue()},
         {"acoustic", room.acoustic ? QJsonValue(acousticJson(*room.acoustic)) : QJsonValue()},
@@ -380,8 +380,9 @@ Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path)
     in.distances = r.string(o, path, "distances");
     in.acousticPanel = r.boolean(o, path, "acoustic_panel");
     in.journalPanel = r.boolean(o, path, "journal_panel");
-    // Files written before the title was kept have none.
-    in.reportTitle = o.value("report_title").toString();
+    // Added to the format after its first files: a file without it has no title.
+    if (o.contains("report_title"))
+        in.reportTitle = r.string(o, path, "report_title");
     return in;
 }
 
@@ -484,7 +485,7 @@ QByteArray toJson(const Project& p)
         rooms.append(roomJson(room));
     const QJsonObject catalog{{"bytes", double(p.catalog.bytes)},
                               {"records", p.catalog.records},
-                              {"modified", p.catalog.modified.toString(Qt::ISODate)}};
+                              {"modified", p.catalog.modified.toString(Qt::ISODateWithMs)}};
     const QJsonObject root{{"format", kFormatName}, {"version", kFormatVersion},
                            {"name", p.name},        {"author", p.author},
                            {"note", p.note},        {"catalog", catalog},
@@ -526,7 +527,10 @@ Read fromJson(const QByteArray& bytes, const QString& fileName)
     p.author = r.string(root, "", "author");
     p.note = r.string(root, "", "note");
     const QJsonObject catalog = r.object(root, "", "catalog");
-    p.catalog.bytes = qint64(r.number(catalog, "catalog", "bytes"));
+    const double fileSize = r.number(catalog, "catalog", "bytes");
+    if (!r.failed() && !(fileSize >= 0 && fileSize <= 9e15 && fileSize == std::floor(fileSize)))
+        r.fail("catalog.bytes", "должно быть целым неотрицательным числом");
+    p.catalog.bytes = r.failed() ? 0 : qint64(fileSize);
     p.catalog.records = r.integer(catalog, "catalog", "records", 0, 1 << 30);
     p.catalog.modified =
         QDateTime::fromString(r.string(catalog, "catalog", "modified"), Qt::ISODate);

@@ -1,5 +1,6 @@
 #include "project/session.h"
 
+#include "form/names.h"
 #include "form/numbers.h"
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
@@ -283,10 +284,7 @@ int Session::add(const QString& number, const QString& name, int count)
 {
     Room r = current(number.isEmpty() ? nextNumber() : number, name, count);
     const int index = int(project_.rooms.size());
-    edit(QString("добавление помещения %1").arg(r.number), [&] {
-        project_.rooms.push_back(r);
-        loaded_ = index;
-    });
+    edit(QString("добавление помещения %1").arg(r.number), [&] { project_.rooms.push_back(r); });
     return index;
 }
 
@@ -307,9 +305,9 @@ bool Session::load(int index, QString* error)
         return false;
     }
     if (room.air)
-        scratch.click("Cmd_Start");
+        scratch.click(ctl::Cmd_Start);
     if (room.acoustic)
-        scratch.click("Cmd_StartAkust");
+        scratch.click(ctl::Cmd_StartAkust);
 
     // What belongs to the session rather than to a calculation stays.
     ModuleState& s = window_.state();
@@ -319,7 +317,7 @@ bool Session::load(int index, QString* error)
     const NormCheckState norms = s.norms;
     const std::optional<ReportDocument> document = s.report.document;
     const QString documentFile = s.report.documentFile;
-    const Control log = window_.control("LstBx_Log");
+    const Control log = window_.control(ctl::LstBx_Log);
 
     window_.copyFrom(scratch);
 
@@ -329,8 +327,8 @@ bool Session::load(int index, QString* error)
     s.norms = norms;
     s.report.document = document;
     s.report.documentFile = documentFile;
-    window_.setItems("LstBx_Log", log.items);
-    window_.setSelected("LstBx_Log", log.selected);
+    window_.setItems(ctl::LstBx_Log, log.items);
+    window_.setSelected(ctl::LstBx_Log, log.selected);
 
     loaded_ = index;
     notify();
@@ -442,7 +440,7 @@ Recalculation Session::calculate(const Room& room) const
     QStringList diffs;
     if (room.air) {
         rec.messages.clear();
-        scratch.click("Cmd_Start");
+        scratch.click(ctl::Cmd_Start);
         if (const auto& now = scratch.state().airResult) {
             compareAir(*room.air, *now, &diffs);
             out.air = now;
@@ -452,7 +450,7 @@ Recalculation Session::calculate(const Room& room) const
     }
     if (room.acoustic) {
         rec.messages.clear();
-        scratch.click("Cmd_StartAkust");
+        scratch.click(ctl::Cmd_StartAkust);
         if (const auto& now = scratch.state().acousticResult) {
             compareAcoustic(*room.acoustic, *now, &diffs);
             out.acoustic = now;

@@ -43,10 +43,11 @@ public:
     // Called after every change of the project (edits, undo, open, new, save).
     std::function<void()> changed;
 
-    // «В объект»: the current calculation as a new room, or into the loaded
-    // room. Returns the room's index.
+    // «В объект»: the current calculation into the loaded room, or as a new
+    // room when none was loaded. Returns the room's index.
     int put();
-    // The current calculation as a new room after the last; "" number: the next free.
+    // The current calculation as a new room after the last, whether a room
+    // was loaded or not; "" number: the next free.
     int add(const QString& number = QString(), const QString& name = QString(), int count = 0);
     // Gives the window room `index`'s inputs and recalculates what it had;
     // false with `error` when the catalog lacks its entries (nothing changes).

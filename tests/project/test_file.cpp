@@ -32,6 +32,7 @@ Room sampleRoom(int k)
     r.inputs.model = "АМН";
     r.inputs.size = "200x100";
     r.inputs.jetForm = "0°";
+    r.inputs.reportTitle = "Расчет «Север»";
     r.inputs.scheme = airdist::Scheme::B;
     r.inputs.schemeInputs = {"6", "4,5", "3.0", "2,80", "", "-15", "0,1", "20", "16"};
     r.inputs.isothermal = k % 2;
@@ -115,6 +116,22 @@ TEST(ProjectFile, UnknownFieldsAreIgnored)
     const Read back = fromJson(bytesOf(root), "x.vindral");
     ASSERT_TRUE(back.project) << back.error.toStdString();
     EXPECT_EQ(*back.project, sampleProject(1));
+}
+
+// A field the format gained after its first files may be absent.
+TEST(ProjectFile, AFileOlderThanTheReportTitleReads)
+{
+    QJsonObject root = rootOf(sampleProject(1));
+    QJsonArray rooms = root["rooms"].toArray();
+    QJsonObject room = rooms[0].toObject();
+    QJsonObject in = room["inputs"].toObject();
+    in.remove("report_title");
+    room["inputs"] = in;
+    rooms[0] = room;
+    root["rooms"] = rooms;
+    const Read back = fromJson(bytesOf(root), "old.vindral");
+    ASSERT_TRUE(back.project) << back.error.toStdString();
+    EXPECT_EQ(back.project->rooms[0].inputs.reportTitle, "");
 }
 
 TEST(ProjectFile, NewerVersionIsRefusedNamingBothVersions)
