@@ -286,6 +286,15 @@ void ProjectOutputs::addToMenu(QMenu* menu)
     add("ActionEquipmentList", "&Спецификация оборудования…", &ProjectOutputs::equipmentList);
 }
 
+void ProjectOutputs::attachContextMenu(QWidget* widget)
+{
+    auto* menu = new QMenu(widget);
+    addToMenu(menu);
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, menu,
+            [menu, widget](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
 void ProjectOutputs::importRooms()
 {
     const QString path = QFileDialog::getOpenFileName(window_, kImportTitle, QString(),

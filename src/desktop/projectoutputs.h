@@ -98,6 +98,9 @@ public:
     ProjectOutputs(QWidget* window, Form& form, project::Session& session,
                    std::function<std::vector<int>()> selectedRooms = {});
     void addToMenu(QMenu* menu);
+    // The actions as the context menu of `widget` (the project panel) until
+    // the window's menu bar takes them.
+    void attachContextMenu(QWidget* widget);
 
 public slots:
     void importRooms();

@@ -2,15 +2,21 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "project/session.h"
 #include "projectoutputs.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 using namespace vindral;
 
@@ -77,4 +83,53 @@ TEST(BatchDialog, OffersTheCatalogsModelsOptionsAndSchemesAndReadsTheLimits)
     d.limitEdit(1)->setText("быстро");
     EXPECT_FALSE(d.choice(&c, &error));
     EXPECT_TRUE(error.contains("быстро")) << error.toStdString();
+}
+
+TEST(ProjectOutputs, TheActionsImportSelectAndWriteThroughTheDialogs)
+{
+    Recorder rec;
+    SystemClock clock;
+    QTemporaryDir dir;
+    Form form(kProgramDir, Environment{rec, rec, rec, clock, dir.filePath("reports"), nullptr});
+    ASSERT_TRUE(form.startup(nullptr));
+    project::Session session(form);
+    QWidget window;
+    ProjectOutputs outputs(&window, form, session);
+
+    const QString schedule = dir.filePath("rooms.csv");
+    {
+        QFile f(schedule);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Номер;Наименование;h;L;Количество\n101;Офис;3,2;450;3\n102;Зал;3,2;300;2\n");
+    }
+    // Each dialog is answered as the user would once it is open.
+    auto answer = [](const std::function<void(QDialog*)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            act(d);
+        });
+    };
+    answer([](QDialog* d) { d->findChild<QPushButton*>("ImportButton")->click(); });
+    outputs.importFile(schedule);
+    ASSERT_EQ(session.project().rooms.size(), 2u);
+
+    answer([](QDialog* d) {
+        auto* type = d->findChild<QComboBox*>("BatchType");
+        type->setCurrentIndex(type->findText("Решетки"));
+        auto* model = d->findChild<QComboBox*>("BatchModel");
+        model->setCurrentIndex(model->findText("РВС"));
+        d->findChild<QPushButton*>("BatchButton")->click();
+    });
+    outputs.selectInOneGo();
+    ASSERT_FALSE(rec.messages.empty());
+    EXPECT_EQ(rec.messages.back().text, "Подобрано помещений: 2 из 2.");
+    EXPECT_EQ(session.project().rooms[1].inputs.model, "РВС");
+
+    rec.fileChoice = FileChoice{dir.filePath("list"), 2}; // the CSV filter, no suffix typed
+    outputs.equipmentList();
+    EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
+    outputs.projectReport();
+    ASSERT_EQ(rec.documents.size(), 2u); // the list and the report handed over
+    EXPECT_TRUE(rec.documents.back().endsWith(".docx"));
 }
