@@ -218,6 +218,10 @@ void BatchDialog::modelChosen()
     if (model_->currentText().isEmpty())
         return;
     scratch_->choose(ctl::Cmb_VidVR, model_->currentText());
+    // Some frames show only once a size is chosen: the first one shows them.
+    const QStringList sizes = scratch_->control(ctl::Cmb_Tprzmr).items;
+    if (!sizes.isEmpty())
+        scratch_->choose(ctl::Cmb_Tprzmr, sizes.first());
     const char* frames[3] = {ctl::Frm_KSD, ctl::Frm_RegForm, ctl::Frm_RegRash};
     const std::vector<const char*> groups[3] = {
         {std::begin(groups::kPlenumOptions), std::end(groups::kPlenumOptions)},

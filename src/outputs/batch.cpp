@@ -1,6 +1,8 @@
 #include "outputs/batch.h"
 
 #include "airdist/scheme.h"
+#include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "normcheck/normcheck.h"
 #include "outputs/workbench.h"
@@ -24,6 +26,57 @@ bool exceedsNorms(const Form& w)
         if (it.verdict.outcome == norms::Outcome::Exceeded)
             return true;
     return false;
+}
+
+// The choice's options and scheme on a window whose size is chosen: a frame
+// that shows only with a size takes its option now. False with `why` when a
+// shown frame has no option of that caption.
+bool chooseOptions(Form& w, const BatchChoice& c, QString* why)
+{
+    struct Frame {
+        const char* frame;
+        std::vector<const char*> options;
+        const QString& caption;
+        const char* what;
+    };
+    const Frame frames[3] = {
+        {ctl::Frm_KSD,
+         {std::begin(groups::kPlenumOptions), std::end(groups::kPlenumOptions)},
+         c.plenum,
+         "Камеры"},
+        {ctl::Frm_RegForm,
+         {std::begin(groups::kJetFormOptions), std::end(groups::kJetFormOptions)},
+         c.jetForm,
+         "Положения регулятора формы струи"},
+        {ctl::Frm_RegRash,
+         {std::begin(groups::kFlowRegOptions), std::end(groups::kFlowRegOptions)},
+         c.flowReg,
+         "Положения регулятора расхода"},
+    };
+    for (const Frame& f : frames) {
+        if (f.caption.isEmpty() || !w.control(f.frame).visible)
+            continue;
+        bool found = false;
+        for (const char* option : f.options) {
+            const Control& o = w.control(option);
+            if (o.visible && o.caption == f.caption) {
+                if (!o.checked)
+                    w.click(option);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            *why = QString("%1 «%2» у этого воздухораспределителя нет").arg(f.what, f.caption);
+            return false;
+        }
+    }
+    if (c.scheme) {
+        const char* option = groups::schemeOption(*c.scheme);
+        if (w.control(option).visible && !w.control(option).checked)
+            w.click(option);
+    }
+    return true;
 }
 
 // Which limits no calculated size keeps, for the reason of a room.
@@ -105,6 +158,15 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             *error = why;
             return false;
         }
+        // The size table starts from the first size with the options chosen,
+        // as a user who picked them before opening it.
+        const QStringList list = w->control(ctl::Cmb_Tprzmr).items;
+        if (w->control(ctl::Frm_Tprzmr).visible && !list.isEmpty())
+            w->choose(ctl::Cmb_Tprzmr, list.first());
+        if (!chooseOptions(*w, choice, &why)) {
+            *error = why;
+            return false;
+        }
         const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
         if (table.refusal) {
             o.reason = *table.refusal;
@@ -122,7 +184,8 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         bool normsFailed = false;
         for (int i : fitting) {
             sizes::choose(*w, table.rows[i]);
-            if (!Workbench::calculate(*w, choice.limits.level.has_value()))
+            if (!chooseOptions(*w, choice, &why) ||
+                !Workbench::calculate(*w, choice.limits.level.has_value()))
                 continue;
             if (checkNorms && exceedsNorms(*w)) {
                 normsFailed = true;

@@ -151,3 +151,40 @@ TEST(OneGo, ImportAndSelectionAreEachOneUndoStepOfTheProject)
     ASSERT_TRUE(s.form.state().undo.redo(s.form));
     EXPECT_EQ(session.project().rooms[0].inputs.model, "РВС");
 }
+
+TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
+{
+    Started s;
+    std::vector<project::Room> after = rooms(s.form);
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.plenum = "КСД";
+    choice.scheme = airdist::Scheme::A;
+    choice.limits.loss = 60;
+    std::vector<BatchOutcome> outcomes;
+    QString error;
+    ASSERT_TRUE(selectInOneGo(s.form, after, {0}, choice, &outcomes, &error))
+        << error.toStdString();
+    ASSERT_TRUE(outcomes[0].sized) << outcomes[0].reason.toStdString();
+    EXPECT_EQ(after[0].inputs.plenum, "КСД");
+
+    // The user's way: the model, a size, the box, then the size table.
+    Workbench bench(s.form);
+    Inputs in = rooms(s.form)[0].inputs;
+    in.type = choice.type;
+    in.model = choice.model;
+    in.scheme = choice.scheme;
+    in.size = "150х100";
+    in.plenum = "КСД";
+    std::unique_ptr<Form> w = bench.load(in, QLocale().name(), &error);
+    ASSERT_TRUE(w) << error.toStdString();
+    const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
+    ASSERT_GE(table.best, 0);
+    EXPECT_EQ(outcomes[0].size, table.rows[table.best].size);
+    EXPECT_EQ(after[0].air->loss.text, table.rows[table.best].loss);
+
+    choice.plenum = "Никакая";
+    EXPECT_FALSE(selectInOneGo(s.form, after, {}, choice, nullptr, &error));
+    EXPECT_TRUE(error.contains("Никакая")) << error.toStdString();
+}
