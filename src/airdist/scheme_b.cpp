@@ -84,6 +84,7 @@ StageOutput schemeB(const SchemeBInput& in)
         out.vx = *k * m * L0 / (jetX * sqrtF0);
         out.showDistance = true;
         out.xotr = jetX * cosA;
+        markEntry(*out.plot, drawing, *out.xotr, in.show);
         return out;
     }
 
@@ -133,6 +134,8 @@ StageOutput schemeB(const SchemeBInput& in)
     // Also when the entry was found only at the far end: results and message.
     if (jetX >= in.a)
         out.messages.push_back({kNotReached});
+    else if (out.xotr)
+        markEntry(*out.plot, drawing, *out.xotr, in.show);
     return out;
 }
 

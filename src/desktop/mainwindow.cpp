@@ -3,11 +3,13 @@
 #include "artwork.h"
 #include "form/names.h"
 #include "normdialog.h"
+#include "octavechartview.h"
 #include "pictureview.h"
 #include "plotview.h"
 #include "sizesdialog.h"
 #include "ui_mainwindow.h"
 
+#include "acousticrun/chart.h"
 #include "form/groups.h"
 #include "normcheck/normcheck.h"
 
@@ -174,6 +176,14 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
     bindEvents();
     addJournalActions();
     addNormCheck();
+    // The chart of the levels, an addition to the design: it takes the place
+    // of the methodology note while levels are shown.
+    if (QWidget* frame = widgets_.value("Frm_Akust")) {
+        auto* levels = new OctaveChartView(frame);
+        levels->setObjectName("Chart_Levels");
+        levels->setToolTip("Уровни звукового давления Lp в октавных полосах 63–8000 Гц и Lp(A), "
+                           "дБ; линия — допустимые уровни проверки по нормам");
+    }
     mirror();
 }
 
@@ -336,6 +346,13 @@ void MainWindow::mirror()
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);
     mirrorNormMarks();
+    // The chart of the levels lies over the methodology note while it shows.
+    if (auto* chart = findChild<OctaveChartView*>("Chart_Levels")) {
+        if (QWidget* note = findChild<QWidget*>("Lbl_AkNote"))
+            chart->setGeometry(note->geometry().adjusted(0, -2, 4, 4));
+        chart->setChart(acousticrun::octaveChart(form_));
+        chart->raise();
+    }
 }
 
 // The norm check is an addition to the designed window: a small button

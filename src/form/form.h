@@ -66,7 +66,7 @@ public:
     bool hasControl(const QString& name) const { return index_.contains(name); }
     int windowHeight() const { return windowHeight_; }
     QString caption() const;
-    const std::optional<airdist::Plot>& plot() const { return plot_; }
+    const std::optional<airdist::Plot>& plot() const override { return plot_; }
 
     // Window
     const Control& control(const QString& name) const override;

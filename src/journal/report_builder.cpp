@@ -1,5 +1,6 @@
 #include "journal/report_builder.h"
 
+#include "acousticrun/chart.h"
 #include "catalog/layout.h"
 #include "form/groups.h"
 #include "form/names.h"
@@ -43,6 +44,18 @@ public:
     {
         ReportParagraph p = format_;
         p.picture = file;
+        doc_.paragraphs.push_back(p);
+    }
+    void plot(const airdist::Plot& plot)
+    {
+        ReportParagraph p = format_;
+        p.plot = plot;
+        doc_.paragraphs.push_back(p);
+    }
+    void chart(const OctaveChart& chart)
+    {
+        ReportParagraph p = format_;
+        p.chart = chart;
         doc_.paragraphs.push_back(p);
     }
 
@@ -149,6 +162,9 @@ ReportDocument buildReport(const Window& w)
     t.align(ReportAlign::Center);
     t.line("Схема " + r.ReportScheme);
     t.picture("jpg/" + r.ReportSchemePicture);
+    // The trajectory the window draws over the scheme picture of scheme Б.
+    if (shown("PicBx_Gr") && w.plot())
+        t.plot(*w.plot());
 
     t.regular();
     for (const InputLine& in : kInputLines) {
@@ -203,6 +219,11 @@ ReportDocument buildReport(const Window& w)
     if (acoustics) {
         t.line(QString());
         t.line("Уровни звукового давления в октавных полосах частот: ");
+        if (const auto chart = acousticrun::octaveChart(w)) {
+            t.align(ReportAlign::Center);
+            t.chart(*chart);
+            t.regular();
+        }
         for (int band = 0; band < 8; ++band)
             t.line(kBandLines[band] + sound->levels[size_t(band)].text + " дБ");
         t.line("Уровень звукового давления, скорректированный по кривой А:");

@@ -174,9 +174,10 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             continue;
         }
         // The fitting sizes, smallest first; equal areas keep the table's order.
+        // Without a limit every size that calculates keeps them all.
         std::vector<int> fitting;
         for (int i = 0; i < int(table.rows.size()); ++i)
-            if (table.rows[i].fits)
+            if (table.limitsSet ? table.rows[i].fits : !table.rows[i].refusal)
                 fitting.push_back(i);
         std::stable_sort(fitting.begin(), fitting.end(),
                          [&](int a, int b) { return table.rows[a].area < table.rows[b].area; });

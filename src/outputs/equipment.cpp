@@ -1,8 +1,10 @@
 #include "outputs/equipment.h"
 
+#include "form/settings.h"
 #include "journal/saving.h"
 #include "report/docx.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include <cmath>
@@ -81,7 +83,8 @@ ReportDocument equipmentDocument(const std::vector<Position>& positions, const Q
     ReportDocument doc;
     doc.title = title;
     doc.landscape = true;
-    doc.pageNumbers = QStringLiteral("Лист ");
+    doc.footer = ReportFooter{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                              QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
     ReportParagraph head;
     head.text = title;
     head.size = 14;

@@ -219,7 +219,8 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     ReportDocument doc;
     doc.title = p.name.isEmpty() ? kTitle : p.name;
     doc.headerPicture = journal::kReportHeaderPicture;
-    doc.pageNumbers = QStringLiteral("Страница ");
+    doc.footer = ReportFooter{when.date().toString(QStringLiteral("dd.MM.yyyy")),
+                              QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
 
     // The title page.
     for (int i = 0; i < 6; ++i)

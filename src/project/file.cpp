@@ -60,7 +60,11 @@ QJsonObject plotJson(const airdist::Plot& plot)
                          : QJsonValue();
         items.append(o);
     }
-    return QJsonObject{{"width", plot.width}, {"height", plot.height}, {"items", items}};
+    QJsonObject out{{"width", plot.width}, {"height", plot.height}, {"items", items}};
+    if (plot.entry)
+        out["entry"] =
+            QJsonObject{{"x", plot.entry->x}, {"y", plot.entry->y}, {"text", plot.entry->text}};
+    return out;
 }
 
 QJsonObject inputsJson(const Inputs& in)
@@ -349,6 +353,13 @@ airdist::Plot readPlot(Reader& r, const QJsonObject& o, const QString& path)
             r.fail(Reader::join(at, "color"), "должно быть тремя числами 0 … 255 или null");
         }
         plot.items.push_back(item);
+    }
+    // The entry mark came into the format later: a file without it has none.
+    if (o.contains("entry") && !o.value("entry").isNull()) {
+        const QJsonObject e = r.object(o, path, "entry");
+        const QString at = Reader::join(path, "entry");
+        plot.entry =
+            airdist::PlotMark{r.number(e, at, "x"), r.number(e, at, "y"), r.string(e, at, "text")};
     }
     return plot;
 }

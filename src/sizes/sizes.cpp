@@ -1,5 +1,7 @@
 #include "sizes/sizes.h"
 
+#include "journal/saving.h"
+
 #include "acousticrun/acousticrun.h"
 #include "airrun/airrun.h"
 #include "catalog/layout.h"
@@ -301,13 +303,46 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
 void mark(Table& table, const Limits& limits)
 {
     table.best = -1;
+    table.limitsSet = limits.loss || limits.velocity || limits.level;
     for (int i = 0; i < int(table.rows.size()); ++i) {
         Row& r = table.rows[i];
-        r.fits = !r.refusal && keeps(r.lossValue, limits.loss) &&
+        r.fits = table.limitsSet && !r.refusal && keeps(r.lossValue, limits.loss) &&
                  keeps(r.velocityValue, limits.velocity) && keepsLevel(r, limits.level);
         if (r.fits && (table.best < 0 || r.area < table.rows[table.best].area))
             table.best = i;
     }
+}
+
+QByteArray csv(const Table& t, const std::vector<int>& order)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    auto record = [&out](const QStringList& fields) {
+        out += journal::csvRecord(fields).toUtf8() + "\r\n";
+    };
+    record({"Типоразмер", "ΔP, Па", t.velocityName + ", м/с", "Δtx, °C", t.distanceName + ", м",
+            "Lp(A), дБА", "Подходит", "Сообщения"});
+    std::vector<int> rows = order;
+    if (rows.empty())
+        for (int i = 0; i < int(t.rows.size()); ++i)
+            rows.push_back(i);
+    for (int i : rows) {
+        if (i < 0 || i >= int(t.rows.size()))
+            continue;
+        const Row& r = t.rows[i];
+        QStringList texts;
+        if (r.refusal)
+            texts << r.refusal->text;
+        for (const Message& m : r.messages)
+            texts << m.text;
+        QStringList fields{r.size, r.loss, r.velocity, r.dtx, r.distance, r.level};
+        fields << (!t.limitsSet  ? QString()
+                   : i == t.best ? QStringLiteral("наименьший")
+                   : r.fits      ? QStringLiteral("да")
+                                 : QStringLiteral("нет"))
+               << texts.join(' ');
+        record(fields);
+    }
+    return out;
 }
 
 void choose(Form& w, const Row& row)

@@ -76,7 +76,8 @@ struct Table {
     // The names of the rows, " / " between different ones.
     QString velocityName = "Vx", distanceName = "Xотр";
     std::vector<Row> rows;
-    int best = -1; // the smallest size that fits, -1 when none does
+    int best = -1;          // the smallest size that fits, -1 when none does
+    bool limitsSet = false; // a limit was given; without one no row fits
 };
 
 // The request a table starts from: for typed sizes the size typed in the
@@ -86,8 +87,15 @@ Request defaultRequest(const Window& w);
 // The table for the window as it stands; limits mark the rows.
 Table calculate(const Form& w, const Request& request, const Limits& limits = {});
 
-// Marks the rows within every limit and the smallest of them.
+// Marks the rows within every limit and the smallest of them. With no limit
+// at all nothing is marked: "fits" would say nothing about the size.
 void mark(Table& table, const Limits& limits);
+
+// The table as CSV, as the journal writes it (";" between fields, UTF-8 with
+// a byte-order mark, numbers as shown): a header, then the rows in `order`
+// (indexes into `rows`; empty = as calculated). "Подходит" says "да", "нет"
+// or "наименьший", and is empty while no limit is set.
+QByteArray csv(const Table& table, const std::vector<int>& order = {});
 
 // Reads a limit typed in the locale's number format: "" is no limit; a text
 // that is not a number gives an error naming the limit.

@@ -23,7 +23,10 @@ namespace {
 // A paragraph as "<size><B><U><c|l>|<text>", a picture as its file in brackets.
 QString describe(const vindral::ReportParagraph& p, bool withFormat)
 {
-    const QString content = p.picture ? "[" + *p.picture + "]" : p.text;
+    const QString content = p.picture ? "[" + *p.picture + "]"
+                            : p.plot  ? "[trajectory]"
+                            : p.chart ? "[chart]"
+                                      : p.text;
     if (!withFormat)
         return content;
     return QString::number(p.size) + (p.bold ? "B" : "") + (p.underline ? "U" : "") +
@@ -133,6 +136,7 @@ QStringList acousticLevels()
 {
     return {"",
             "Уровни звукового давления в октавных полосах частот: ",
+            "[chart]",
             "Lp(63 Гц) = 45 дБ",
             "Lp(125 Гц) = 45 дБ",
             "Lp(250 Гц) = 45 дБ",
@@ -182,11 +186,13 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotrCaption = "Xв = ";
              out.distanceKind = vindral::airdist::DistanceKind::EntryPoint;
              out.messages = {{"Струя не достигает обслуживаемой зоны"}};
+             out.plot = vindral::airdist::Plot{5, 5, {}, {}};
              shownRun(w, Scheme::B, out);
              shownAcoustics(w);
          },
-         head("Б", "Shema_B.jpg") + QStringList{kA, kB, kH, kH0, kHoz, kAlfa, kL0, kToz, kT0} +
-             acousticInputs() + resultsHeading() +
+         head("Б", "Shema_B.jpg") + QStringList{"[trajectory]"} +
+             QStringList{kA, kB, kH, kH0, kHoz, kAlfa, kL0, kToz, kT0} + acousticInputs() +
+             resultsHeading() +
              QStringList{kP, vxLine("0,41"), dtxLine("1,2"),
                          "Расстояние от начала модуля до точки внедрения приточной струи в "
                          "обслуживаемую зону Xв = " +
@@ -309,8 +315,11 @@ TEST(ReportDocument, FormatsFollowTheTitleTheHeadingAndTheBody)
     ASSERT_GT(heading, 0);
     EXPECT_EQ(got[heading - 1], "14l|");
     // Everything else is 14 pt regular, left.
+    // ... but the chart of the levels, centred like the pictures.
+    const qsizetype chart = got.indexOf("14c|[chart]");
+    EXPECT_GT(chart, heading);
     for (qsizetype i = want.size(); i < got.size(); ++i) {
-        if (i != heading) {
+        if (i != heading && i != chart) {
             EXPECT_TRUE(got[i].startsWith("14l|")) << got[i].toStdString();
         }
     }

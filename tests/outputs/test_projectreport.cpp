@@ -198,7 +198,9 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
     // The text in order: title page, summary cells, each room's single report.
     const QStringList read =
         nonBlank(readText(convert(file, "txt:Text (encoded):UTF8", dir.path(), "txt")));
-    EXPECT_EQ(read, texts(doc));
+    const QStringList expected = texts(doc);
+    for (qsizetype i = 0; i < std::max(read.size(), expected.size()); ++i)
+        ASSERT_EQ(read.value(i), expected.value(i)) << "line " << i;
     EXPECT_TRUE(read.contains("Автор: И. Петрова"));
     EXPECT_TRUE(read.contains("Дата: 01.03.2019"));
 

@@ -325,9 +325,11 @@ TEST(SizeTable, RowsNameTheSizeAndARefusingSizeShowsWhy)
     EXPECT_EQ(t.rows[2].refusal->title, "Исходные данные");
     EXPECT_TRUE(t.rows[2].refusal->text.contains("F0")) << t.rows[2].refusal->text.toStdString();
     EXPECT_TRUE(t.rows[2].loss.isEmpty());
-    EXPECT_FALSE(t.rows[2].fits);
-    // No limits: every calculated size fits, the smallest is the first.
-    EXPECT_EQ(t.best, 0);
+    // No limits: no size is marked as fitting, and none is the smallest that fits.
+    EXPECT_FALSE(t.limitsSet);
+    for (const sizes::Row& r : t.rows)
+        EXPECT_FALSE(r.fits) << r.size.toStdString();
+    EXPECT_EQ(t.best, -1);
 }
 
 TEST(SizeTable, LimitsMarkTheRowsAndTheSmallestThatKeepsThemAll)
@@ -396,7 +398,8 @@ TEST(SizeTable, SmallestIsByAreaAndShownTextsAreJudgedAsTheyRead)
         int best;
     };
     const Case cases[] = {
-        {"no limits: smallest area", {}, 3},
+        {"no limits: none marked", {}, -1},
+        {"a ΔP limit every number keeps: smallest area", {1000.0, {}, {}}, 3},
         {"Lp(A) 50: \">100\" does not keep it", {{}, {}, 50.0}, 1},
         {"and ΔP 20: a loss shown as \"-\" keeps no limit", {20.0, {}, 50.0}, 2},
         {"Lp(A) 5: \"<10\" may be above it", {{}, {}, 5.0}, -1},
