@@ -13,8 +13,8 @@
 #include "outputs/schedule.h"
 #include "report/docx.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -88,9 +88,12 @@ void measure(const char* what, double targetMs, int repeat, const std::function<
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The report draws its plots and charts, as the programs do, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale("ru_RU"));
-    QString programDir = QDir(QCoreApplication::applicationDirPath()).filePath("..");
+    QString programDir = QDir(QGuiApplication::applicationDirPath()).filePath("..");
     int repeat = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
