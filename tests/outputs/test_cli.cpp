@@ -35,7 +35,7 @@ void write(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(Cli, ImportSelectThenReportAndListInEveryFormat)
+TEST(OutputsCli, ImportSelectThenReportAndListInEveryFormat)
 {
     QTemporaryDir dir;
     const QString schedule = dir.filePath("rooms.csv");
@@ -69,7 +69,7 @@ TEST(Cli, ImportSelectThenReportAndListInEveryFormat)
         << rows.join('\n').toStdString();
 }
 
-TEST(Cli, FailureStatuses)
+TEST(OutputsCli, FailureStatuses)
 {
     QTemporaryDir dir;
     const QString bad = dir.filePath("bad.csv"), broken = dir.filePath("broken.vindral");
@@ -126,7 +126,7 @@ TEST(Cli, FailureStatuses)
     EXPECT_FALSE(QFile::exists(dir.filePath("x.vindral")));
 }
 
-TEST(Cli, ScriptActionsImportSelectAndWriteTheProjectsOutputs)
+TEST(OutputsCli, ScriptActionsImportSelectAndWriteTheProjectsOutputs)
 {
     QTemporaryDir dir;
     write(dir.filePath("rooms.csv"), "Номер;Наименование;h;L;Количество\n"
