@@ -10,8 +10,21 @@
 #include <cmath>
 #include <new>
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -169,68 +182,153 @@ QString CatalogError::message() const
 
 namespace {
 
-// The file mapped into memory; pages the reader is done with are handed back
-// as it goes, so that the file and the store never take the memory twice.
-class MappedFile final : public reader::PageRelease {
+CatalogLoad refusal(const QString& path, const QString& what)
+{
+    CatalogLoad load;
+    load.error.file = path;
+    load.error.what = what;
+    return load;
+}
+
+#if defined(Q_OS_UNIX)
+
+QString readFault(int error)
+{
+    return QStringLiteral("файл не удаётся прочитать (%1)")
+        .arg(QString::fromLocal8Bit(strerror(error)));
+}
+
+// The file read into memory of our own rather than mapped: a file that
+// shrinks while it is read gives a short read, never a fault on a page past
+// its end. Pages the reader is done with are handed back as it goes, so that
+// the file and the store never take the memory twice.
+class FileBuffer final : public reader::PageRelease {
 public:
-    explicit MappedFile(QFile& file) : file_(file)
-    {
-        if (file.size() > 0)
-            data_ = file.map(0, file.size());
-    }
-    ~MappedFile() override
+    FileBuffer(int fd, qint64 size) : fd_(fd), size_(size) {}
+    ~FileBuffer() override
     {
         if (data_)
-            file_.unmap(data_);
+            munmap(data_, size_t(size_));
     }
-    const char* data() const { return reinterpret_cast<const char*>(data_); }
+    const char* data() const { return data_; }
+
+    // False with errno set, or 0 when the file ended before `size` bytes.
+    bool read(int threads)
+    {
+        if (!data_) {
+            void* p = mmap(nullptr, size_t(size_), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            data_ = static_cast<char*>(p);
+        }
+        // A warm file is copied at the memory's speed by a few threads at once.
+        constexpr qint64 kPiece = 8 << 20;
+        const int n = int(std::clamp<qint64>(size_ / kPiece, 1, std::max(1, threads)));
+        std::atomic<int> error{0};
+        const auto part = [&](int k) {
+            qint64 at = size_ * k / n;
+            const qint64 to = size_ * (k + 1) / n;
+            while (at < to && error.load(std::memory_order_relaxed) == 0) {
+                const ssize_t got = pread(fd_, data_ + at, size_t(to - at), off_t(at));
+                if (got > 0)
+                    at += got;
+                else if (got == 0)
+                    error = -1; // ended early: shrunk since it was measured
+                else if (errno != EINTR)
+                    error = errno;
+            }
+        };
+        {
+            std::vector<std::jthread> workers;
+            for (int k = 1; k < n; ++k) {
+                try {
+                    workers.emplace_back(part, k);
+                } catch (const std::system_error&) {
+                    part(k);
+                }
+            }
+            part(0);
+        }
+        error_ = error;
+        released_ = false;
+        return error_ == 0;
+    }
+    int error() const { return error_; }
 
     const char* release(const char* from, const char* to) override
     {
-#if defined(Q_OS_UNIX)
         static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
         const uintptr_t b = (uintptr_t(from) + page - 1) & ~(page - 1);
         const uintptr_t e = uintptr_t(to) & ~(page - 1);
         if (e <= b)
             return from;
         madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
+        released_ = true;
         return reinterpret_cast<const char*>(e);
-#else
-        Q_UNUSED(to);
-        return from;
-#endif
     }
 
+    bool restore() override { return !released_ || read(1); }
+
 private:
-    QFile& file_;
-    uchar* data_ = nullptr;
+    int fd_;
+    qint64 size_;
+    char* data_ = nullptr;
+    int error_ = 0;
+    bool released_ = false;
 };
+
+#endif
 
 } // namespace
 
 CatalogLoad loadCatalogFile(const QString& path, int threads)
 {
+#if defined(Q_OS_UNIX)
+    // Not blocking: a FIFO at that name would wait for a writer for ever.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refusal(path, errno == ENOENT ? QStringLiteral("файл не найден")
+                                             : QStringLiteral("файл не удаётся открыть"));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return refusal(path, readFault(errno));
+    if (S_ISDIR(st.st_mode))
+        return refusal(path, QStringLiteral("файл не удаётся открыть"));
+    if (!S_ISREG(st.st_mode))
+        return refusal(path, QStringLiteral("это не обычный файл"));
+    const qint64 size = qint64(st.st_size);
+    if (size < 0 || quint64(size) > quint64(std::numeric_limits<qsizetype>::max() / 2))
+        return refusal(path, QStringLiteral("файл слишком велик"));
+    try {
+        FileBuffer buffer(fd, size);
+        if (size > 0 && !buffer.read(threads > 0 ? threads : QThread::idealThreadCount()))
+            return refusal(path, buffer.error() < 0
+                                     ? QStringLiteral("файл стал короче, пока его читали")
+                                     : readFault(buffer.error()));
+        return reader::read(size > 0 ? buffer.data() : "", size, path, threads, &buffer);
+    } catch (const std::bad_alloc&) {
+        return refusal(path, QStringLiteral("не хватает памяти, чтобы прочитать файл"));
+    }
+#else
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CatalogLoad load;
-        load.error.file = path;
-        load.error.what = QFileInfo::exists(path) ? QStringLiteral("файл не удаётся открыть")
-                                                  : QStringLiteral("файл не найден");
-        return load;
+    if (!file.open(QIODevice::ReadOnly))
+        return refusal(path, QFileInfo::exists(path) ? QStringLiteral("файл не удаётся открыть")
+                                                     : QStringLiteral("файл не найден"));
+    try {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return refusal(path, QStringLiteral("файл не удаётся прочитать"));
+        return reader::read(bytes.constData(), bytes.size(), path, threads, nullptr);
+    } catch (const std::bad_alloc&) {
+        return refusal(path, QStringLiteral("не хватает памяти, чтобы прочитать файл"));
     }
-    MappedFile mapped(file);
-    if (mapped.data())
-        return reader::read(mapped.data(), file.size(), path, threads, &mapped);
-
-    // Not mappable (empty, or not a plain file): one read of all of it.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        CatalogLoad load;
-        load.error.file = path;
-        load.error.what = QStringLiteral("файл не удаётся прочитать");
-        return load;
-    }
-    return reader::read(bytes.constData(), bytes.size(), path, threads, nullptr);
+#endif
 }
 
 CatalogLoad loadCatalogBytes(const QByteArray& bytes, const QString& name, int threads)

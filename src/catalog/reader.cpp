@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -35,8 +36,12 @@ using store::kRowInts;
 using store::kRowReals;
 using store::kRowTexts;
 
-// Below this many bytes per range a thread costs more than it saves.
+// Below this many bytes per thread a thread costs more than it saves.
 constexpr qint64 kBytesPerThread = 1 << 20;
+// Bytes of a range when several threads read: small enough that the last
+// ones to finish wait little for each other, large enough that a range's
+// start-up (its cursor, its first text lookups) does not count.
+constexpr qint64 kRangeBytes = 1 << 20;
 // Bytes read between two hand-backs of mapped pages: at most this much per
 // thread stays mapped after use, and each hand-back makes every core that runs
 // one of the threads drop its address translations, so not much less.
@@ -296,40 +301,50 @@ const char* countBytes(const char* begin, const char* q, const char* stop, const
     return q;
 }
 
+#if defined(__SSE2__)
+// Bit i set where byte i of the 64 at `q` equals `c`.
+inline quint64 bytesEqual(const char* q, __m128i c)
+{
+    quint64 m = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+        m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
+    }
+    return m;
+}
+#endif
+
 Count countRange(const char* begin, const char* end, bool fileEnd)
 {
     Count c;
     const char* q = begin;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time while no quote turns up; separators and breaks
-    // are summed in byte lanes, emptied before they can overflow.
+    // Sixty-four bytes at a time as bit masks. The bytes before a quote are
+    // counted from the masks, the quote itself byte by byte (a quoted text is
+    // skipped whole), and the masks go on right after it.
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i quote = _mm_set1_epi8('"');
-    const __m128i zero = _mm_setzero_si128();
-    while (end - q >= 17) {
-        __m128i sepLanes = zero, breakLanes = zero;
-        int n = 0;
-        for (; n < 255 && end - q >= 17; ++n, q += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))
-                break;
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-            const __m128i isLf = _mm_cmpeq_epi8(v, lf);
-            // A CR ends a line unless a LF follows it.
-            const __m128i loneCr =
-                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr));
-            const __m128i brk = _mm_or_si128(isLf, loneCr);
-            breakLanes = _mm_sub_epi8(breakLanes, brk);
-            sepLanes = _mm_sub_epi8(sepLanes, _mm_or_si128(brk, _mm_cmpeq_epi8(v, comma)));
+    while (end - q > 64) {
+        const quint64 lfs = bytesEqual(q, lf);
+        const quint64 crs = bytesEqual(q, cr);
+        const quint64 quotes = bytesEqual(q, quote);
+        // A CR ends a line unless a LF follows it (q[64] exists: 65 bytes are left).
+        const quint64 lfNext = (lfs >> 1) | (quint64(q[64] == '\n') << 63);
+        const quint64 breaks = lfs | (crs & ~lfNext);
+        const quint64 ends = breaks | bytesEqual(q, comma);
+        if (!quotes) {
+            c.fields += std::popcount(ends);
+            c.breaks += std::popcount(breaks);
+            q += 64;
+            continue;
         }
-        const __m128i s = _mm_sad_epu8(sepLanes, zero);
-        const __m128i b = _mm_sad_epu8(breakLanes, zero);
-        c.fields += _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
-        c.breaks += _mm_cvtsi128_si32(b) + _mm_cvtsi128_si32(_mm_srli_si128(b, 8));
-        if (n < 255 && end - q >= 17)
-            q = countBytes(begin, q, q + 16, end, c); // a block with a quote in it
+        const int at = std::countr_zero(quotes);
+        const quint64 before = (quint64(1) << at) - 1;
+        c.fields += std::popcount(ends & before);
+        c.breaks += std::popcount(breaks & before);
+        q = countBytes(begin, q + at, q + at + 1, end, c);
     }
 #endif
     q = countBytes(begin, q, end, end, c);
@@ -576,7 +591,7 @@ private:
         int line = 0; // line of its first byte
         Count count;
         Fault fault;
-        std::vector<quint32> toGlobal; // its text indexes in the merged list
+        int worker = 0; // whose texts its cells index
     };
 
     bool read()
@@ -601,10 +616,7 @@ private:
         }
 
         split(begin, end_);
-        parallel([this](int k) {
-            Range& r = ranges_[size_t(k)];
-            r.count = countRange(r.begin, r.end, r.end == end_);
-        });
+        parallel([this](Range& r, int) { r.count = countRange(r.begin, r.end, r.end == end_); });
         qint64 fields = 0;
         int line = 2;
         for (Range& r : ranges_) {
@@ -621,13 +633,15 @@ private:
 
         info_.assign(size_t(std::min(rows_, kRowCap)), RowInfo{});
         Catalog::Impl& impl = *result_.catalog.d;
-        impl.allocate(std::min(rows_, kRowCap), false, int(ranges_.size()));
+        impl.allocate(std::min(rows_, kRowCap), false, result_.threads);
         Parsed parsed = parse<quint16>();
         if (parsed == Parsed::Wider) {
             // More distinct texts than 16-bit cells can tell apart: read again.
+            if (release_ && !release_->restore())
+                return fail(0, 0, QStringLiteral("файл стал короче, пока его читали"));
             impl.block.reset();
             impl.texts.assign(1, QString());
-            impl.allocate(std::min(rows_, kRowCap), true, int(ranges_.size()));
+            impl.allocate(std::min(rows_, kRowCap), true, result_.threads);
             parsed = parse<quint32>();
         }
         if (parsed != Parsed::Done) // the count and the reading disagree: never
@@ -641,7 +655,9 @@ private:
         return group(fault);
     }
 
-    // Cuts [begin, end) into ranges at line starts.
+    // Cuts [begin, end) into ranges at line starts: one for one thread, else
+    // small ones that the threads take in turn as they free up, so that a
+    // thread the system holds back keeps no more than a range from the others.
     void split(const char* begin, const char* end)
     {
         int n = threads_;
@@ -649,12 +665,14 @@ private:
             n = int(std::clamp<qint64>((end - begin) / kBytesPerThread, 1,
                                        std::max(1, QThread::idealThreadCount())));
         result_.threads = n;
-        ranges_.assign(size_t(n), Range{});
+        const qint64 count =
+            n == 1 ? 1 : std::max<qint64>(n, (end - begin + kRangeBytes - 1) / kRangeBytes);
+        ranges_.assign(size_t(count), Range{});
         const char* from = begin;
-        for (int k = 0; k < n; ++k) {
+        for (qint64 k = 0; k < count; ++k) {
             const char* to = end;
-            if (k + 1 < n) {
-                to = std::max(from, begin + (end - begin) * (k + 1) / n);
+            if (k + 1 < count) {
+                to = std::max(from, begin + qint64((end - begin) * double(k + 1) / double(count)));
                 const void* lf = to < end ? std::memchr(to, '\n', size_t(end - to)) : nullptr;
                 to = lf ? static_cast<const char*>(lf) + 1 : end;
             }
@@ -664,19 +682,26 @@ private:
         }
     }
 
-    // Runs fn(k) for every range k, range 0 on the calling thread.
+    // Runs fn(range, worker) for every range on result_.threads workers, the
+    // calling thread one of them; each worker takes the next range left.
     template <class Fn> void parallel(Fn fn)
     {
+        std::atomic<size_t> next{0};
+        const auto work = [&](int worker) {
+            for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < ranges_.size();)
+                fn(ranges_[k], worker);
+        };
         std::vector<std::jthread> threads;
-        threads.reserve(ranges_.size());
-        for (int k = 1; k < int(ranges_.size()); ++k) {
+        const int workers = int(std::min<size_t>(size_t(result_.threads), ranges_.size()));
+        threads.reserve(size_t(workers));
+        for (int w = 1; w < workers; ++w) {
             try {
-                threads.emplace_back([&fn, k] { fn(k); });
+                threads.emplace_back(work, w);
             } catch (const std::system_error&) {
-                fn(k); // no thread to be had: this one does it
+                break; // no more threads to be had: those there are do it all
             }
         }
-        fn(0);
+        work(0);
     }
 
     enum class Parsed { Done, Wider, Broken };
@@ -684,11 +709,11 @@ private:
     // Reads every range into the store.
     template <class Cell> Parsed parse()
     {
-        std::vector<Texts<Cell>> texts(ranges_.size());
-        parallel([&](int k) {
-            Range& r = ranges_[size_t(k)];
+        std::vector<Texts<Cell>> texts(size_t(result_.threads));
+        parallel([&](Range& r, int worker) {
             r.fault = Fault{};
-            parseRange<Cell>(r, texts[size_t(k)]);
+            r.worker = worker;
+            parseRange<Cell>(r, texts[size_t(worker)]);
         });
         // A range that ran out of text indexes may hide a fault before the first
         // one found; a wider cell reads it all.
@@ -700,12 +725,13 @@ private:
             if (r.fault.at >= 0)
                 return Parsed::Done; // the load fails; nothing is kept
         }
-        // One list of the distinct texts of all ranges.
+        // One list of the distinct texts of all workers.
         Catalog::Impl& impl = *result_.catalog.d;
         QHash<QByteArray, quint32> index;
-        for (size_t k = 0; k < ranges_.size(); ++k) {
+        toGlobal_.assign(texts.size(), {});
+        for (size_t k = 0; k < texts.size(); ++k) {
             Texts<Cell>& t = texts[k];
-            std::vector<quint32>& map = ranges_[k].toGlobal;
+            std::vector<quint32>& map = toGlobal_[k];
             map.assign(t.keys.size(), 0);
             for (size_t i = 1; i < t.keys.size(); ++i) {
                 auto it = index.constFind(t.keys[i]);
@@ -721,7 +747,7 @@ private:
         if (impl.texts.size() > size_t(Texts<Cell>::kFull))
             return Parsed::Wider;
         texts.clear();
-        parallel([&](int k) { renumber<Cell>(ranges_[size_t(k)]); });
+        parallel([&](Range& r, int) { renumber<Cell>(r); });
         return Parsed::Done;
     }
 
@@ -824,6 +850,7 @@ private:
     {
         Catalog::Impl& impl = *result_.catalog.d;
         Cell* cells = static_cast<Cell*>(impl.cells);
+        const std::vector<quint32>& map = toGlobal_[size_t(r.worker)];
         for (qint64 row = r.field / kFieldCount; row * kFieldCount < r.fieldEnd; ++row) {
             const qint64 first = row * kFieldCount;
             for (int c = 0; c < kRowTexts; ++c) {
@@ -831,7 +858,7 @@ private:
                 if (at < r.field || at >= r.fieldEnd)
                     continue;
                 Cell& cell = cells[row * kRowTexts + c];
-                cell = Cell(r.toGlobal[cell]);
+                cell = Cell(map[cell]);
             }
         }
     }
@@ -978,6 +1005,7 @@ private:
     int threads_;
     CatalogLoad result_;
     std::vector<Range> ranges_;
+    std::vector<std::vector<quint32>> toGlobal_; // each worker's text indexes in the merged list
     std::vector<RowInfo> info_;
     qint64 fields_ = 0; // fields of the file
     qint64 rows_ = 0;   // rows they make, the last one perhaps incomplete

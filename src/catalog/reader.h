@@ -16,6 +16,9 @@ public:
     // before `from` shares, which another range may still read); returns where
     // the next call should begin.
     virtual const char* release(const char* from, const char* to) = 0;
+    // Brings back the bytes handed back so far, for a second reading; false
+    // when they cannot be had again as they were.
+    virtual bool restore() = 0;
 };
 
 // The float nearest to m / 10^decimals, for m up to 2^24 and decimals up to
