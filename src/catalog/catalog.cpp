@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -62,23 +63,17 @@ bool isPerModelField(int field)
 // ---------------------------------------------------------------------------
 // Store
 
-void Catalog::Impl::Block::allocate(size_t bytes, int writers)
+void Catalog::Impl::Block::allocate(size_t bytes)
 {
     reset();
+    // Fresh pages from the system, not zeroed twice. Pages of 2 MiB would
+    // save page faults, but setting them up costs more than the faults do.
 #if defined(Q_OS_LINUX)
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    // Pages of 2 MiB, where the system offers them, save a sixth of the time of
-    // one thread's reading: a hundred page faults instead of fifty thousand. But
-    // each writer then holds up to a page it has not filled yet, so only a few
-    // writers to a large block use them.
-    constexpr size_t kHugePage = 2 << 20;
-    if (size_t(writers) * kHugePage * 50 <= bytes)
-        madvise(p, bytes, MADV_HUGEPAGE);
     data = static_cast<std::byte*>(p);
 #else
-    Q_UNUSED(writers);
     data = new std::byte[bytes];
 #endif
     size = bytes;
@@ -192,90 +187,51 @@ CatalogLoad refusal(const QString& path, const QString& what)
 
 #if defined(Q_OS_UNIX)
 
-QString readFault(int error)
-{
-    return QStringLiteral("файл не удаётся прочитать (%1)")
-        .arg(QString::fromLocal8Bit(strerror(error)));
-}
-
-// The file read into memory of our own rather than mapped: a file that
-// shrinks while it is read gives a short read, never a fault on a page past
-// its end. Pages the reader is done with are handed back as it goes, so that
-// the file and the store never take the memory twice.
-class FileBuffer final : public reader::PageRelease {
+// The file read piece by piece into the readers' own memory, never mapped: a
+// file that shrinks while it is read gives a short read and a refusal, not a
+// fault on a page past its end, and only the store takes the file's memory.
+class FileSource final : public reader::Source {
 public:
-    FileBuffer(int fd, qint64 size) : fd_(fd), size_(size) {}
-    ~FileBuffer() override
-    {
-        if (data_)
-            munmap(data_, size_t(size_));
-    }
-    const char* data() const { return data_; }
+    FileSource(int fd, qint64 size) : fd_(fd), size_(size) {}
+    qint64 size() const override { return size_; }
 
-    // False with errno set, or 0 when the file ended before `size` bytes.
-    bool read(int threads)
+    const char* bytes(qint64 from, qint64 to, const std::function<char*(size_t)>& room) override
     {
-        if (!data_) {
-            void* p = mmap(nullptr, size_t(size_), PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED)
-                throw std::bad_alloc();
-            data_ = static_cast<char*>(p);
-        }
-        // A warm file is copied at the memory's speed by a few threads at once.
-        constexpr qint64 kPiece = 8 << 20;
-        const int n = int(std::clamp<qint64>(size_ / kPiece, 1, std::max(1, threads)));
-        std::atomic<int> error{0};
-        const auto part = [&](int k) {
-            qint64 at = size_ * k / n;
-            const qint64 to = size_ * (k + 1) / n;
-            while (at < to && error.load(std::memory_order_relaxed) == 0) {
-                const ssize_t got = pread(fd_, data_ + at, size_t(to - at), off_t(at));
-                if (got > 0)
-                    at += got;
-                else if (got == 0)
-                    error = -1; // ended early: shrunk since it was measured
-                else if (errno != EINTR)
-                    error = errno;
+        char* const out = room(size_t(to - from));
+        for (qint64 at = from; at < to;) {
+            const ssize_t got = pread(fd_, out + (at - from), size_t(to - at), off_t(at));
+            if (got > 0) {
+                at += got;
+            } else if (got == 0) {
+                setFault(QStringLiteral("файл стал короче, пока его читали"));
+                return nullptr;
+            } else if (errno != EINTR) {
+                setFault(QStringLiteral("файл не удаётся прочитать (%1)")
+                             .arg(QString::fromLocal8Bit(strerror(errno))));
+                return nullptr;
             }
-        };
-        {
-            std::vector<std::jthread> workers;
-            for (int k = 1; k < n; ++k) {
-                try {
-                    workers.emplace_back(part, k);
-                } catch (const std::system_error&) {
-                    part(k);
-                }
-            }
-            part(0);
         }
-        error_ = error;
-        released_ = false;
-        return error_ == 0;
+        return out;
     }
-    int error() const { return error_; }
 
-    const char* release(const char* from, const char* to) override
+    QString fault() const override
     {
-        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-        const uintptr_t b = (uintptr_t(from) + page - 1) & ~(page - 1);
-        const uintptr_t e = uintptr_t(to) & ~(page - 1);
-        if (e <= b)
-            return from;
-        madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
-        released_ = true;
-        return reinterpret_cast<const char*>(e);
+        std::lock_guard lock(mutex_);
+        return fault_;
     }
-
-    bool restore() override { return !released_ || read(1); }
 
 private:
+    void setFault(const QString& what)
+    {
+        std::lock_guard lock(mutex_);
+        if (fault_.isEmpty())
+            fault_ = what;
+    }
+
     int fd_;
     qint64 size_;
-    char* data_ = nullptr;
-    int error_ = 0;
-    bool released_ = false;
+    mutable std::mutex mutex_;
+    QString fault_;
 };
 
 #endif
@@ -286,8 +242,7 @@ CatalogLoad loadCatalogFile(const QString& path, int threads)
 {
 #if defined(Q_OS_UNIX)
     // Not blocking: a FIFO at that name would wait for a writer for ever.
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return refusal(path, errno == ENOENT ? QStringLiteral("файл не найден")
                                              : QStringLiteral("файл не удаётся открыть"));
@@ -296,25 +251,12 @@ CatalogLoad loadCatalogFile(const QString& path, int threads)
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (fstat(fd, &st) != 0)
-        return refusal(path, readFault(errno));
-    if (S_ISDIR(st.st_mode))
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
         return refusal(path, QStringLiteral("файл не удаётся открыть"));
     if (!S_ISREG(st.st_mode))
         return refusal(path, QStringLiteral("это не обычный файл"));
-    const qint64 size = qint64(st.st_size);
-    if (size < 0 || quint64(size) > quint64(std::numeric_limits<qsizetype>::max() / 2))
-        return refusal(path, QStringLiteral("файл слишком велик"));
-    try {
-        FileBuffer buffer(fd, size);
-        if (size > 0 && !buffer.read(threads > 0 ? threads : QThread::idealThreadCount()))
-            return refusal(path, buffer.error() < 0
-                                     ? QStringLiteral("файл стал короче, пока его читали")
-                                     : readFault(buffer.error()));
-        return reader::read(size > 0 ? buffer.data() : "", size, path, threads, &buffer);
-    } catch (const std::bad_alloc&) {
-        return refusal(path, QStringLiteral("не хватает памяти, чтобы прочитать файл"));
-    }
+    FileSource source(fd, qint64(st.st_size));
+    return reader::read(source, path, threads);
 #else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -324,7 +266,7 @@ CatalogLoad loadCatalogFile(const QString& path, int threads)
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return refusal(path, QStringLiteral("файл не удаётся прочитать"));
-        return reader::read(bytes.constData(), bytes.size(), path, threads, nullptr);
+        return reader::read(bytes.constData(), bytes.size(), path, threads);
     } catch (const std::bad_alloc&) {
         return refusal(path, QStringLiteral("не хватает памяти, чтобы прочитать файл"));
     }
@@ -333,7 +275,7 @@ CatalogLoad loadCatalogFile(const QString& path, int threads)
 
 CatalogLoad loadCatalogBytes(const QByteArray& bytes, const QString& name, int threads)
 {
-    return reader::read(bytes.constData(), bytes.size(), name, threads, nullptr);
+    return reader::read(bytes.constData(), bytes.size(), name, threads);
 }
 
 } // namespace vindral

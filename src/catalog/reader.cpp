@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -41,11 +42,7 @@ constexpr qint64 kBytesPerThread = 1 << 20;
 // Bytes of a range when several threads read: small enough that the last
 // ones to finish wait little for each other, large enough that a range's
 // start-up (its cursor, its first text lookups) does not count.
-constexpr qint64 kRangeBytes = 1 << 20;
-// Bytes read between two hand-backs of mapped pages: at most this much per
-// thread stays mapped after use, and each hand-back makes every core that runs
-// one of the threads drop its address translations, so not much less.
-constexpr qint64 kReleaseStep = 256 << 10;
+constexpr qint64 kRangeBytes = 256 << 10;
 // No file with more rows than this loads: 1000 records of at most 200 rows
 // each, so the first fault always lies in the rows up to here.
 constexpr qint64 kRowCap = qint64(kMaxModels) * kMaxRows + 1;
@@ -509,6 +506,7 @@ public:
                 return kFull;
             idx = quint32(keys.size());
             keys.emplace_back(v.b, qsizetype(n));
+            noteEncoding(v);
             decoded.push_back(decoder_.decode(QByteArrayView(v.b, qsizetype(n))));
             index_.insert(keys.back(), idx);
         }
@@ -521,8 +519,43 @@ public:
 
     std::vector<QByteArray> keys{QByteArray()}; // by index
     std::vector<QString> decoded{QString()};
+    // Of the texts met: one holds bytes that UTF-8 does not allow; one is
+    // UTF-8 holding Cyrillic (as Windows-1251, Cyrillic never reads as UTF-8).
+    bool notUtf8 = false;
+    bool utf8Cyrillic = false;
 
 private:
+    void noteEncoding(Span v)
+    {
+        for (const char* q = v.b; q < v.e && !notUtf8;) {
+            const auto c = static_cast<unsigned char>(*q);
+            if (c < 0x80) {
+                ++q;
+                continue;
+            }
+            const int length = c >= 0xC2 && c <= 0xDF   ? 2
+                               : c >= 0xE0 && c <= 0xEF ? 3
+                               : c >= 0xF0 && c <= 0xF4 ? 4
+                                                        : 0;
+            quint32 code = c & (0x3F >> (length - 1));
+            bool ok = length > 0 && v.e - q >= length;
+            for (int i = 1; ok && i < length; ++i) {
+                const auto k = static_cast<unsigned char>(q[i]);
+                ok = (k & 0xC0) == 0x80;
+                code = code << 6 | (k & 0x3F);
+            }
+            // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+            ok = ok && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+                 !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+            if (!ok) {
+                notUtf8 = true;
+                return;
+            }
+            utf8Cyrillic |= code >= 0x400 && code <= 0x4FF;
+            q += length;
+        }
+    }
+
     struct Cached {
         std::string bytes;
         quint32 index = 0;
@@ -560,9 +593,8 @@ struct Fault {
 
 class CatalogReader {
 public:
-    CatalogReader(const char* data, qint64 size, const QString& name, int threads,
-                  reader::PageRelease* release)
-        : data_(data), end_(data + size), release_(release), threads_(threads)
+    CatalogReader(reader::Source& source, const QString& name, int threads)
+        : src_(source), size_(source.size()), threads_(threads)
     {
         result_.error.file = name;
     }
@@ -584,8 +616,8 @@ public:
 
 private:
     struct Range {
-        const char* begin = nullptr;
-        const char* end = nullptr;
+        qint64 begin = 0; // offsets in the file
+        qint64 end = 0;
         qint64 field = 0; // index of its first field in the file
         qint64 fieldEnd = 0;
         int line = 0; // line of its first byte
@@ -594,29 +626,79 @@ private:
         int worker = 0; // whose texts its cells index
     };
 
+    // Memory a worker reads its ranges into, kept from range to range.
+    struct Buffer {
+        std::unique_ptr<char[]> data;
+        size_t capacity = 0;
+    };
+
+    // The bytes [from, to) of the file, in `buffer` when the source copies
+    // them; null when the source cannot give them.
+    const char* bytes(qint64 from, qint64 to, Buffer& buffer)
+    {
+        if (unreadable_.load(std::memory_order_relaxed))
+            return nullptr;
+        static const char kNone = 0;
+        if (from == to)
+            return &kNone; // an empty range
+        const char* p = src_.bytes(from, to, [&](size_t n) {
+            if (buffer.capacity < n) {
+                buffer.data.reset();
+                buffer.data = std::make_unique_for_overwrite<char[]>(n);
+                buffer.capacity = n;
+            }
+            return buffer.data.get();
+        });
+        if (!p)
+            unreadable_ = true;
+        return p;
+    }
+
+    // Where the first line that begins at or after `at` begins: just past the
+    // first line feed from `at - 1` on, or the end of the file; -1 when the
+    // file cannot be read.
+    qint64 lineStartFrom(qint64 at, Buffer& scratch)
+    {
+        constexpr qint64 kStep = 4 << 10; // a few lines
+
+        for (qint64 from = at - 1; from < size_; from += kStep) {
+            const qint64 to = std::min(size_, from + kStep);
+            const char* p = bytes(from, to, scratch);
+            if (!p)
+                return -1;
+            if (const void* lf = std::memchr(p, '\n', size_t(to - from)))
+                return from + (static_cast<const char*>(lf) - p) + 1;
+        }
+        return size_;
+    }
+
     bool read()
     {
         if (!QStringDecoder("windows-1251").isValid())
             return fail(0, 0, QStringLiteral("нет декодера кодировки windows-1251"));
-        if (data_ == end_)
+        if (size_ == 0)
             return fail(1, 0, QStringLiteral("ожидалась строка заголовка, а файл пуст"));
-        // The header line is skipped whole.
-        const char* begin = data_;
-        while (begin < end_ && !isBreak(*begin))
-            ++begin;
-        if (begin < end_)
-            begin += *begin == '\r' && begin + 1 < end_ && begin[1] == '\n' ? 2 : 1;
-        // Blank lines after the last record are no part of any record.
-        lastContent_ = end_ - 1;
-        while (lastContent_ >= begin && (isBlank(*lastContent_) || isBreak(*lastContent_)))
-            --lastContent_;
-        if (lastContent_ < begin) {
+        if (!findContent())
+            return unreadable();
+        if (lastContent_ < begin_) {
             result_.threads = 1;
             return true; // no record at all
         }
 
-        split(begin, end_);
-        parallel([this](Range& r, int) { r.count = countRange(r.begin, r.end, r.end == end_); });
+        split();
+        buffers_.resize(size_t(result_.threads));
+        parallel([this](Range& r, int worker) {
+            Buffer& scratch = buffers_[size_t(worker)];
+            r.begin = r.begin < 0 ? lineStartFrom(-r.begin, scratch) : r.begin;
+            r.end = r.end < 0 ? lineStartFrom(-r.end, scratch) : r.end;
+            if (r.begin < 0 || r.end < 0)
+                return;
+            const char* p = bytes(r.begin, r.end, buffers_[size_t(worker)]);
+            if (p)
+                r.count = countRange(p, p + (r.end - r.begin), r.end == size_);
+        });
+        if (unreadable_)
+            return unreadable();
         qint64 fields = 0;
         int line = 2;
         for (Range& r : ranges_) {
@@ -629,21 +711,21 @@ private:
         fields_ = fields;
         rows_ = (fields + kFieldCount - 1) / kFieldCount;
         // Line of the last byte read: the line of the last field.
-        lastLine_ = isBreak(end_[-1]) ? line - 1 : line;
+        lastLine_ = lastIsBreak_ ? line - 1 : line;
 
         info_.assign(size_t(std::min(rows_, kRowCap)), RowInfo{});
         Catalog::Impl& impl = *result_.catalog.d;
-        impl.allocate(std::min(rows_, kRowCap), false, result_.threads);
+        impl.allocate(std::min(rows_, kRowCap), false);
         Parsed parsed = parse<quint16>();
         if (parsed == Parsed::Wider) {
             // More distinct texts than 16-bit cells can tell apart: read again.
-            if (release_ && !release_->restore())
-                return fail(0, 0, QStringLiteral("файл стал короче, пока его читали"));
             impl.block.reset();
             impl.texts.assign(1, QString());
-            impl.allocate(std::min(rows_, kRowCap), true, result_.threads);
+            impl.allocate(std::min(rows_, kRowCap), true);
             parsed = parse<quint32>();
         }
+        if (unreadable_)
+            return unreadable();
         if (parsed != Parsed::Done) // the count and the reading disagree: never
             return fail(0, 0, QStringLiteral("файл не удаётся прочитать"));
         const Fault* fault = nullptr;
@@ -652,33 +734,81 @@ private:
                 fault = &r.fault;
                 break;
             }
-        return group(fault);
+        if (!group(fault))
+            return false;
+        if (utf8Cyrillic_)
+            return fail(0, 0,
+                        QStringLiteral("тексты записаны в кодировке UTF-8, а каталог должен быть "
+                                       "в кодировке Windows-1251"));
+        return true;
     }
 
-    // Cuts [begin, end) into ranges at line starts: one for one thread, else
-    // small ones that the threads take in turn as they free up, so that a
-    // thread the system holds back keeps no more than a range from the others.
-    void split(const char* begin, const char* end)
+    bool unreadable() { return fail(0, 0, src_.fault()); }
+
+    // Finds where the records begin (past the header line, which is skipped
+    // whole) and the last byte that is neither blank nor line break (blank
+    // lines after the last record are no part of any record).
+    bool findContent()
     {
+        constexpr qint64 kStep = 16 << 10;
+        Buffer buffer;
+        begin_ = size_;
+        for (qint64 from = 0; from < size_ && begin_ == size_; from += kStep) {
+            // One byte more, to see the LF of a CR LF pair.
+            const qint64 to = std::min(size_, from + kStep + 1);
+            const char* p = bytes(from, to, buffer);
+            if (!p)
+                return false;
+            for (qint64 i = 0; i < std::min(kStep, to - from); ++i) {
+                if (isBreak(p[i])) {
+                    begin_ =
+                        from + i + (p[i] == '\r' && from + i + 1 < to && p[i + 1] == '\n' ? 2 : 1);
+                    break;
+                }
+            }
+        }
+        lastContent_ = begin_ - 1;
+        for (qint64 to = size_; to > begin_; to -= kStep) {
+            const qint64 from = std::max(begin_, to - kStep);
+            const char* p = bytes(from, to, buffer);
+            if (!p)
+                return false;
+            if (to == size_)
+                lastIsBreak_ = isBreak(p[to - from - 1]);
+            qint64 i = to - from - 1;
+            while (i >= 0 && (isBlank(p[i]) || isBreak(p[i])))
+                --i;
+            if (i >= 0) {
+                lastContent_ = from + i;
+                break;
+            }
+        }
+        return true;
+    }
+
+    // Cuts the records into ranges at line starts: small ones, that the
+    // threads take in turn as they free up, so that a thread the system holds
+    // back keeps no more than a range from the others, and that a file is
+    // read a range at a time.
+    // A cut is only planned here, as minus the offset from which the first
+    // line start counts: the worker of each range finds it.
+    void split()
+    {
+        const qint64 length = size_ - begin_;
         int n = threads_;
         if (n <= 0)
-            n = int(std::clamp<qint64>((end - begin) / kBytesPerThread, 1,
+            n = int(std::clamp<qint64>(length / kBytesPerThread, 1,
                                        std::max(1, QThread::idealThreadCount())));
         result_.threads = n;
-        const qint64 count =
-            n == 1 ? 1 : std::max<qint64>(n, (end - begin + kRangeBytes - 1) / kRangeBytes);
+        const qint64 count = std::max<qint64>(n, (length + kRangeBytes - 1) / kRangeBytes);
         ranges_.assign(size_t(count), Range{});
-        const char* from = begin;
         for (qint64 k = 0; k < count; ++k) {
-            const char* to = end;
-            if (k + 1 < count) {
-                to = std::max(from, begin + qint64((end - begin) * double(k + 1) / double(count)));
-                const void* lf = to < end ? std::memchr(to, '\n', size_t(end - to)) : nullptr;
-                to = lf ? static_cast<const char*>(lf) + 1 : end;
-            }
-            ranges_[size_t(k)].begin = from;
-            ranges_[size_t(k)].end = to;
-            from = to;
+            Range& r = ranges_[size_t(k)];
+            r.begin =
+                k == 0 ? begin_ : -(begin_ + qint64(double(length) * double(k) / double(count)));
+            r.end = k + 1 == count
+                        ? size_
+                        : -(begin_ + qint64(double(length) * double(k + 1) / double(count)));
         }
     }
 
@@ -713,6 +843,8 @@ private:
         parallel([&](Range& r, int worker) {
             r.fault = Fault{};
             r.worker = worker;
+            if (r.begin < 0 || r.end < 0)
+                return; // the file could not be read
             parseRange<Cell>(r, texts[size_t(worker)]);
         });
         // A range that ran out of text indexes may hide a fault before the first
@@ -746,6 +878,12 @@ private:
         }
         if (impl.texts.size() > size_t(Texts<Cell>::kFull))
             return Parsed::Wider;
+        bool anyCyrillic = false, allUtf8 = true;
+        for (const Texts<Cell>& t : texts) {
+            anyCyrillic |= t.utf8Cyrillic;
+            allUtf8 &= !t.notUtf8;
+        }
+        utf8Cyrillic_ = anyCyrillic && allUtf8;
         texts.clear();
         parallel([&](Range& r, int) { renumber<Cell>(r); });
         return Parsed::Done;
@@ -754,8 +892,10 @@ private:
     template <class Cell> void parseRange(Range& r, Texts<Cell>& texts)
     {
         Catalog::Impl& impl = *result_.catalog.d;
-        Cursor in(r.begin, r.end, r.line);
-        const char* released = r.begin;
+        const char* base = bytes(r.begin, r.end, buffers_[size_t(r.worker)]);
+        if (!base)
+            return;
+        Cursor in(base, base + (r.end - r.begin), r.line);
         qint64 at = r.field;
         while (at < r.fieldEnd) {
             const qint64 row = at / kFieldCount;
@@ -763,7 +903,7 @@ private:
             RowInfo& info = info_[size_t(row)];
             if (f == 1) {
                 info.line = in.line;
-                info.trailing = in.p > lastContent_;
+                info.trailing = r.begin + (in.p - base) > lastContent_;
                 info.blankLine = in.atBlankLine();
                 // Where only blank lines are left, the record structure decides.
                 if (info.blankLine && !info.trailing) {
@@ -836,13 +976,9 @@ private:
                 }
                 }
             }
-            if (release_ && in.p - released >= kReleaseStep)
-                released = release_->release(released, in.p);
         }
-        if (r.fieldEnd == r.field + r.count.fields && in.p != r.end)
+        if (r.fieldEnd == r.field + r.count.fields && in.p != in.end)
             r.fault.internal = true;
-        if (release_)
-            release_->release(released, in.p);
     }
 
     // Turns a range's own text indexes into those of the merged list.
@@ -998,10 +1134,14 @@ private:
         return false;
     }
 
-    const char* data_;
-    const char* end_;
-    const char* lastContent_ = nullptr; // last byte that is neither blank nor line break
-    reader::PageRelease* release_;
+    reader::Source& src_;
+    const qint64 size_;
+    qint64 begin_ = 0;       // where the records begin
+    qint64 lastContent_ = 0; // last byte that is neither blank nor line break
+    bool lastIsBreak_ = false;
+    std::atomic<bool> unreadable_{false};
+    bool utf8Cyrillic_ = false;
+    std::vector<Buffer> buffers_; // each worker's
     int threads_;
     CatalogLoad result_;
     std::vector<Range> ranges_;
@@ -1014,10 +1154,32 @@ private:
 
 namespace reader {
 
-CatalogLoad read(const char* data, qint64 size, const QString& name, int threads,
-                 PageRelease* release)
+CatalogLoad read(Source& source, const QString& name, int threads)
 {
-    return CatalogReader(data, size, name, threads, release).run();
+    return CatalogReader(source, name, threads).run();
+}
+
+namespace {
+class Memory final : public Source {
+public:
+    Memory(const char* data, qint64 size) : data_(data), size_(size) {}
+    qint64 size() const override { return size_; }
+    const char* bytes(qint64 from, qint64, const std::function<char*(size_t)>&) override
+    {
+        return data_ + from;
+    }
+    QString fault() const override { return QString(); }
+
+private:
+    const char* data_;
+    qint64 size_;
+};
+} // namespace
+
+CatalogLoad read(const char* data, qint64 size, const QString& name, int threads)
+{
+    Memory memory(data, size);
+    return read(memory, name, threads);
 }
 
 } // namespace reader
