@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <chrono>
@@ -107,6 +108,17 @@ int main(int argc, char** argv)
     if (args.size() >= 2 && args[0] == "--program-dir") {
         programDir = args[1];
         args = args.mid(2);
+    }
+    if (args.size() == 3 && args[0] == "--write") {
+        // The script of N lines into FILE, for runs of vindral-cli itself.
+        const CatalogLoad load = loadCatalogFile(QDir(programDir).filePath("A/b"));
+        if (!load.ok)
+            return 1;
+        QFile f(args[2]);
+        return f.open(QIODevice::WriteOnly) &&
+                       f.write(script(sessionsOf(load.catalog), args[1].toInt())) > 0
+                   ? 0
+                   : 1;
     }
     QList<int> sizes;
     for (const QString& a : args)

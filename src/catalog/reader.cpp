@@ -8,12 +8,19 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#if defined(Q_OS_UNIX)
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -591,6 +598,81 @@ struct Fault {
 // ---------------------------------------------------------------------------
 // Reader
 
+// How many of `wanted` threads fit under a limit of the address space: the
+// C library sets up memory of its own for each thread that allocates, and
+// takes 128 MiB of addresses to do it (a thread without it fails to allocate).
+int threadsThatFit(int wanted)
+{
+#if defined(Q_OS_LINUX)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return wanted;
+    unsigned long long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%llu", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    const unsigned long long used = pages * unsigned(sysconf(_SC_PAGESIZE));
+    const unsigned long long left = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+    return int(std::clamp<unsigned long long>(1 + left / (256ull << 20), 1,
+                                              unsigned(std::max(1, wanted))));
+#else
+    return wanted;
+#endif
+}
+
+// Runs work(0) .. work(n - 1), work(0) on the calling thread and each other
+// on a thread of its own while threads can be had (those there are do the
+// rest). The threads get small stacks: a worker needs little, and under a
+// limit of the address space the usual eight MiB each would count.
+void runWorkers(int n, const std::function<void(int)>& work)
+{
+#if defined(Q_OS_UNIX)
+    struct Start {
+        const std::function<void(int)>* work;
+        int index;
+    };
+    std::vector<Start> starts;
+    std::vector<pthread_t> threads;
+    starts.reserve(size_t(std::max(0, n)));
+    threads.reserve(size_t(std::max(0, n)));
+    pthread_attr_t attr;
+    const bool attrOk = pthread_attr_init(&attr) == 0;
+    if (attrOk)
+        pthread_attr_setstacksize(&attr, 512 << 10);
+    for (int w = 1; w < n; ++w) {
+        starts.push_back({&work, w});
+        pthread_t t;
+        if (pthread_create(
+                &t, attrOk ? &attr : nullptr,
+                [](void* p) -> void* {
+                    const Start* s = static_cast<const Start*>(p);
+                    (*s->work)(s->index);
+                    return nullptr;
+                },
+                &starts.back()) != 0)
+            break;
+        threads.push_back(t);
+    }
+    if (attrOk)
+        pthread_attr_destroy(&attr);
+    work(0);
+    for (pthread_t t : threads)
+        pthread_join(t, nullptr);
+#else
+    std::vector<std::jthread> threads;
+    for (int w = 1; w < n; ++w) {
+        try {
+            threads.emplace_back(work, w);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work(0);
+#endif
+}
+
 class CatalogReader {
 public:
     CatalogReader(reader::Source& source, const QString& name, int threads)
@@ -687,6 +769,15 @@ private:
 
         split();
         buffers_.resize(size_t(result_.threads));
+        if (!src_.inMemory()) {
+            // Here, so that the workers do not each make the C library set up
+            // memory of its own for them, before the store has its memory.
+            const size_t room = size_t((size_ - begin_) / qint64(ranges_.size())) + (64 << 10);
+            for (Buffer& b : buffers_) {
+                b.data = std::make_unique_for_overwrite<char[]>(room);
+                b.capacity = room;
+            }
+        }
         parallel([this](Range& r, int worker) {
             Buffer& scratch = buffers_[size_t(worker)];
             r.begin = r.begin < 0 ? lineStartFrom(-r.begin, scratch) : r.begin;
@@ -817,21 +908,20 @@ private:
     template <class Fn> void parallel(Fn fn)
     {
         std::atomic<size_t> next{0};
-        const auto work = [&](int worker) {
-            for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < ranges_.size();)
-                fn(ranges_[k], worker);
-        };
-        std::vector<std::jthread> threads;
-        const int workers = int(std::min<size_t>(size_t(result_.threads), ranges_.size()));
-        threads.reserve(size_t(workers));
-        for (int w = 1; w < workers; ++w) {
+        std::atomic<bool> outOfMemory{false};
+        const std::function<void(int)> work = [&](int worker) {
             try {
-                threads.emplace_back(work, w);
-            } catch (const std::system_error&) {
-                break; // no more threads to be had: those there are do it all
+                for (size_t k; !outOfMemory.load(std::memory_order_relaxed) &&
+                               (k = next.fetch_add(1, std::memory_order_relaxed)) < ranges_.size();)
+                    fn(ranges_[k], worker);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true; // told on the calling thread, once all have stopped
             }
-        }
-        work(0);
+        };
+        runWorkers(int(std::min<size_t>(size_t(threadsThatFit(result_.threads)), ranges_.size())),
+                   work);
+        if (outOfMemory)
+            throw std::bad_alloc();
     }
 
     enum class Parsed { Done, Wider, Broken };
@@ -1169,6 +1259,7 @@ public:
         return data_ + from;
     }
     QString fault() const override { return QString(); }
+    bool inMemory() const override { return true; }
 
 private:
     const char* data_;

@@ -20,6 +20,8 @@ public:
     // the reason fault() gives.
     virtual const char* bytes(qint64 from, qint64 to, const std::function<char*(size_t)>& room) = 0;
     virtual QString fault() const = 0;
+    // Whether bytes() points into memory that holds the whole catalog.
+    virtual bool inMemory() const { return false; }
 };
 
 // The float nearest to m / 10^decimals, for m up to 2^24 and decimals up to

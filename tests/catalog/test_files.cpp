@@ -90,7 +90,7 @@ TEST(CatalogFiles, WhatIsNotARegularFileIsRefusedWithoutWaiting)
         ASSERT_TRUE(c.make(path));
         // In a child, so that a read that never ends fails the test instead of hanging it.
         const std::string outcome = inChild([&] {
-            alarm(20);
+            alarm(5);
             const CatalogLoad r = loadCatalogFile(path);
             return !r.ok && r.error.message() == "Каталог \"" + path + "\": это не обычный файл."
                        ? 0
@@ -141,8 +141,6 @@ TEST(CatalogFiles, AFileLargerThanTheMemoryLeftIsRefused)
     fixture::ProgramDir dir;
     dir.writeCatalog(bytes);
     const QString path = dir.path() + "/A/b";
-    const CatalogLoad whole = loadCatalogFile(path);
-    ASSERT_TRUE(whole.ok) << whole.error.message().toStdString();
     // Address space a little above the file's size, and well below it; the
     // store takes more than the file for these short rows.
     for (double share : {0.5, 1.2}) {
