@@ -139,6 +139,7 @@ Calculation calculate(const Window& w)
     in.power.halfSections = halfSections(w.catalog(), sel.ModelIndex);
     in.roomType = w.control(groups::kRoomType).selected;
     in.distanceText = w.control("TxtBx_SpskR").text;
+    in.locale = QLocale();
 
     const acoustics::Options o = options(w);
     deviceCoefficients(w, o, entry, &in.power);

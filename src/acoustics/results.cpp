@@ -51,12 +51,17 @@ std::optional<QString> checkInputs(const Inputs& in, const DistanceList& list)
         return QString("В списке расстояний %1 чисел; допускается не более %2.")
             .arg(list.items())
             .arg(kMaxDistances);
+    if (list.badItem > 0)
+        return QString("Расстояние %1 в списке, «%2», не является числом. В списке, разделенном "
+                       "точкой с запятой, дробная часть отделяется так же, как в других полях.")
+            .arg(QString::number(list.badItem), numbers::shortened(list.badText));
     for (int k = 1; k <= list.items(); ++k)
         if (!positive(list.Distances[k]))
-            return QString("Расстояние %1 в списке не является положительным числом. Расстояния "
-                           "вводятся как список чисел, разделенных запятой; дробная часть "
-                           "отделяется точкой.")
-                .arg(k);
+            return QString("Расстояние %1 в списке не является положительным числом. ").arg(k) +
+                   (list.semicolons ? QString("Расстояния вводятся как список чисел, разделенных "
+                                              "точкой с запятой.")
+                                    : QString("Расстояния вводятся как список чисел, разделенных "
+                                              "запятой; дробная часть отделяется точкой."));
     return std::nullopt;
 }
 
@@ -65,7 +70,7 @@ std::optional<QString> checkInputs(const Inputs& in, const DistanceList& list)
 Outcome calculate(const Inputs& in)
 {
     Outcome out;
-    out.distances = parseDistances(in.distanceText);
+    out.distances = parseDistances(in.distanceText, in.locale);
     if (auto why = checkInputs(in, out.distances)) {
         out.refusal = why;
         return out;

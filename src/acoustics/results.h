@@ -32,6 +32,7 @@ struct Inputs {
     double n = 0;                  // distributors in the room
     double omega = 0;              // solid angle of radiation
     QString distanceText;          // the list as typed
+    QLocale locale = QLocale::c(); // the numbers of a ";" list are read in it
 };
 
 struct Outcome {

@@ -24,7 +24,7 @@ const QString kInputTitle = QStringLiteral("Исходные данные");
 QString tooLarge(const QString& shownName, const QString& text)
 {
     return QString("Значение «%1» слишком велико по модулю для расчета: «%2».")
-        .arg(shownName, text);
+        .arg(shownName, numbers::shortened(text));
 }
 
 // Module state is single precision: a value beyond its range cannot be held.

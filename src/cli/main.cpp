@@ -6,10 +6,14 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Past the file size limit a write then fails with EFBIG and is refused
+    // with its reason, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();

@@ -6,6 +6,7 @@
 #include "form/form.h"
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
+#include "reportrun/reportrun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,15 +22,18 @@ namespace vindral::cli {
 
 namespace {
 
+// Whole, however many NUL bytes or terminal controls a catalog or script
+// text put into the message.
 void err(const QString& text)
 {
-    fprintf(stderr, "%s\n", text.toUtf8().constData());
+    const QByteArray bytes = terminalBytes(text) + '\n';
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
 void out(const QString& text)
 {
-    fputs(text.toUtf8().constData(), stdout);
-    fputc('\n', stdout);
+    const QByteArray bytes = terminalBytes(text) + '\n';
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     fflush(stdout);
 }
 
@@ -88,8 +92,8 @@ EventResult normsAction(Form& form, const QStringList& w)
     const QString what = w.value(1);
     auto count = [&](int n) {
         return w.size() == n ? EventResult{}
-                             : EventResult::fail(
-                                   QString("norms %1 takes %2 argument(s)").arg(what).arg(n - 2));
+                             : EventResult::fail("norms " + what +
+                                                 QString(" takes %1 argument(s)").arg(n - 2));
     };
     auto onOff = [&](bool* value) {
         if (w.value(2) != "on" && w.value(2) != "off")
@@ -256,7 +260,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
         auto need = [&](int n) {
             if (w.size() == n)
                 return true;
-            sink.err(where + QString("%1 takes %2 argument(s)").arg(action).arg(n - 1));
+            sink.err(where + action + QString(" takes %1 argument(s)").arg(n - 1));
             return false;
         };
         EventResult r;
@@ -404,6 +408,7 @@ int main(const QStringList& args, const QString& executableDir)
     if (command == "run") {
         if (script.isEmpty())
             return usage();
+        reportrun::removeLeftovers(reportDir);
         return runScriptFile(programDir, reportDir, script);
     }
     if (command == "sizes") {
@@ -438,6 +443,7 @@ int main(const QStringList& args, const QString& executableDir)
                 err(error);
                 return 2;
             }
+        reportrun::removeLeftovers(reportDir);
         return runScriptFile(programDir, reportDir, script, &o);
     }
     if (command == "check")

@@ -234,8 +234,36 @@ QJsonValue reportJson(const ReportTexts& report)
 
 } // namespace
 
-void writeStateJson(const Form& form, Recorder& rec, const Write& write)
+// Writes JSON text with the control characters it leaves as they are (DEL
+// and U+0080..U+009F, which a terminal may act on) escaped as \u00XX: they
+// stand only inside strings, so the JSON stays the same value.
+void writeShown(QByteArrayView json, const Write& write)
 {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        int code = -1;
+        if (c == 0x7F)
+            code = 0x7F;
+        else if (c == 0xC2 && i + 1 < json.size() &&
+                 static_cast<unsigned char>(json[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(json[i + 1]) <= 0x9F)
+            code = static_cast<unsigned char>(json[i + 1]);
+        if (code < 0)
+            continue;
+        write(json.sliced(from, i - from));
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(code));
+        write(QByteArrayView(escape, 6));
+        i += code == 0x7F ? 0 : 1;
+        from = i + 1;
+    }
+    write(json.sliced(from));
+}
+
+void writeStateJson(const Form& form, Recorder& rec, const Write& shown)
+{
+    const Write write = [&shown](QByteArrayView piece) { writeShown(piece, shown); };
     const ModuleState& s = form.state();
     const QJsonObject state{{"ModelIndex", s.selection.ModelIndex},
                             {"SizeIndex", s.selection.SizeIndex},
@@ -297,10 +325,28 @@ QString stateJson(const Form& form, Recorder& rec)
     return QString::fromUtf8(json);
 }
 
+QByteArray terminalBytes(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\n' || u == '\t' || c.category() != QChar::Other_Control)
+            shown += c;
+        else if (u < 0x100)
+            shown += QStringLiteral("\\x") +
+                     QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u{") + QString::number(u, 16).toUpper() + QLatin1Char('}');
+    }
+    return shown.toUtf8();
+}
+
 int printCatalogCheck(const QString& programDir)
 {
     auto line = [](const QString& t) {
-        fputs(t.toUtf8().constData(), stdout);
+        const QByteArray bytes = terminalBytes(t);
+        fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         fputc('\n', stdout);
     };
     const CatalogCheck check = checkCatalog(programDir);

@@ -179,7 +179,7 @@ EventResult Form::select(const QString& name, int index)
     if (c.kind != ControlKind::List)
         return EventResult::fail(name + " is not a list box");
     if (index < -1 || index >= c.items.size())
-        return EventResult::fail(QString("no line %2 in %1").arg(name).arg(index));
+        return EventResult::fail(QString("no line %1 in ").arg(index) + name);
     setSelected(name, index);
     return {};
 }

@@ -298,8 +298,8 @@ Evaluation evaluate(const Window& w)
                     t.trimmed().isEmpty()
                         ? QStringLiteral("своя норма %1 не задана").arg(levelName(i))
                         : QStringLiteral("своя норма %1 «%2» не является числом от 0 до %3")
-                              .arg(levelName(i), t)
-                              .arg(kMostLevel);
+                              .arg(levelName(i), numbers::shortened(t),
+                                   QString::number(kMostLevel));
             (i < norms::kBands ? own.bands[size_t(i)] : own.dBA) = v.value_or(0);
         }
         if (ownProblem.isEmpty())
@@ -318,12 +318,12 @@ Evaluation evaluate(const Window& w)
         v && *v > 0 && *v <= kMostVelocity)
         e.permittedVx = v;
     else
-        vxProblem = s.permittedVx.trimmed().isEmpty()
-                        ? QStringLiteral("допустимая скорость не задана")
-                        : QStringLiteral("допустимая скорость «%1» не является числом больше 0 "
-                                         "и не больше %2 м/с")
-                              .arg(s.permittedVx)
-                              .arg(kMostVelocity);
+        vxProblem =
+            s.permittedVx.trimmed().isEmpty()
+                ? QStringLiteral("допустимая скорость не задана")
+                : QStringLiteral("допустимая скорость «%1» не является числом больше 0 "
+                                 "и не больше %2 м/с")
+                      .arg(numbers::shortened(s.permittedVx), QString::number(kMostVelocity));
     choice.permittedVx = e.permittedVx;
     e.velocityProblem = vxProblem;
     e.noiseProblem = ownProblem;

@@ -1,5 +1,7 @@
 #include "report/docx.h"
 
+#include "files/files.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <optional>
@@ -44,21 +47,26 @@ struct Picture {
 };
 
 // Natural size: the pixel count at the file's stated resolution, or at
-// 96 pixels per inch when the file states none; no wider than the text.
-std::optional<Picture> readPicture(const QString& path)
+// 96 pixels per inch when the file states none; no wider and no taller than
+// the text. `reason` says why a picture cannot be read.
+std::optional<Picture> readPicture(const QString& path, QString* reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    files::FileRead file = files::readRegularFile(path, kMaxPictureBytes);
+    if (!file.ok) {
+        *reason = file.reason;
         return std::nullopt;
+    }
     Picture p;
-    p.bytes = file.readAll();
+    p.bytes = std::move(file.bytes);
     QBuffer buffer(&p.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     const QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        *reason = QStringLiteral("это не рисунок или он поврежден");
         return std::nullopt;
+    }
 
     if (format == "png") {
         p.extension = "png";
@@ -75,8 +83,10 @@ std::optional<Picture> readPicture(const QString& path)
         QByteArray png;
         QBuffer out(&png);
         out.open(QIODevice::WriteOnly);
-        if (!image.save(&out, "PNG"))
+        if (!image.save(&out, "PNG")) {
+            *reason = QStringLiteral("рисунок не удалось преобразовать в PNG");
             return std::nullopt;
+        }
         p.bytes = png;
         p.extension = "png";
         p.contentType = "image/png";
@@ -88,29 +98,26 @@ std::optional<Picture> readPicture(const QString& path)
             return 96.0;
         return dotsPerMeter * 0.0254;
     };
-    p.cx = static_cast<long long>(image.width() * kEmuPerInch / dpi(image.dotsPerMeterX()));
-    p.cy = static_cast<long long>(image.height() * kEmuPerInch / dpi(image.dotsPerMeterY()));
-    if (p.cx > kTextWidthEmu) {
-        p.cy = static_cast<long long>(static_cast<double>(p.cy) * kTextWidthEmu / p.cx);
-        p.cx = kTextWidthEmu;
-    }
-    p.cx = std::max(p.cx, 1LL);
-    p.cy = std::max(p.cy, 1LL);
+    double cx = image.width() * kEmuPerInch / dpi(image.dotsPerMeterX());
+    double cy = image.height() * kEmuPerInch / dpi(image.dotsPerMeterY());
+    const double fit = std::min({1.0, double(kTextWidthEmu) / cx, double(kTextHeightEmu) / cy});
+    p.cx = std::max(static_cast<long long>(cx * fit), 1LL);
+    p.cy = std::max(static_cast<long long>(cy * fit), 1LL);
     return p;
 }
 
 // Pictures are files directly in a folder of the program folder
-// ("jpg/<file>"); a name that could reach anywhere else is not read.
+// ("jpg/<file>"), named as the catalog's picture names must be; a name that
+// could reach anywhere else is not read.
 std::optional<QString> resolvePicture(const QString& programDir, const QString& name)
 {
-    if (name.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(name))
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash <= 0 || QDir::isAbsolutePath(name))
         return std::nullopt;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    if (parts.size() != 2)
+    const QString folder = name.left(slash);
+    const QString file = name.mid(slash + 1);
+    if (!files::isPictureFileName(folder) || !files::isPictureFileName(file))
         return std::nullopt;
-    for (const QString& part : parts)
-        if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))
-            return std::nullopt;
     return QDir(programDir).filePath(name);
 }
 
@@ -168,6 +175,7 @@ public:
     // Media parts in the order they were first used: {part name, bytes}.
     std::vector<std::pair<QString, QByteArray>> mediaParts() const;
     QStringList missing() const { return missing_; }
+    QStringList problems() const { return problems_; }
 
 private:
     // The picture of a document name, read once; null when it cannot be read.
@@ -188,7 +196,7 @@ private:
     std::list<std::pair<QString, std::optional<Picture>>> pictures_; // by document name
     std::vector<std::pair<const Picture*, QString>> mediaNames_;     // picture → part name
     std::vector<Media> bodyRels_, headerRels_;
-    QStringList missing_;
+    QStringList missing_, problems_;
     int drawingId_ = 0;
 };
 
@@ -198,11 +206,14 @@ const Picture* Builder::picture(const QString& name)
         if (n == name)
             return p ? &*p : nullptr;
     std::optional<Picture> p;
+    QString reason = QStringLiteral("имя рисунка недопустимо");
     const auto path = resolvePicture(programDir_, name);
     if (path)
-        p = readPicture(*path);
-    if (!p)
+        p = readPicture(*path, &reason);
+    if (!p) {
         missing_ << name;
+        problems_ << name + QStringLiteral(": ") + reason;
+    }
     pictures_.emplace_back(name, std::move(p));
     return pictures_.back().second ? &*pictures_.back().second : nullptr;
 }
@@ -217,7 +228,8 @@ QString Builder::relate(std::vector<Media>& rels, const Picture* p)
         if (pic == p)
             partName = n;
     if (partName.isEmpty()) {
-        partName = QStringLiteral("media/image%1.%2").arg(mediaNames_.size() + 1).arg(p->extension);
+        partName = QStringLiteral("media/image") + QString::number(mediaNames_.size() + 1) +
+                   QLatin1Char('.') + p->extension;
         mediaNames_.emplace_back(p, partName);
     }
     // rId1 … rId9 are kept for the fixed relations.
@@ -718,6 +730,7 @@ Package buildDocx(const ReportDocument& doc, const QString& programDir, const QD
 
     Package out;
     out.missingPictures = b.missing();
+    out.pictureProblems = b.problems();
     QString error;
     if (auto bytes = zipParts(parts, created, &error))
         out.bytes = std::move(*bytes);

@@ -250,6 +250,8 @@ void sizeChosen(Window& w)
     SelectionState& sel = w.state().selection;
     for (const groups::ResultGroup& r : groups::kResults)
         w.setText(r.group.box, "");
+    // The noise of the previous size must not stand beside the new size's air.
+    ResetResultAk(w);
     w.show("Frm_RegRash", false);
     const QString name = w.control("Cmb_Tprzmr").text;
     for (int r = 1; r <= kMaxRows; ++r)

@@ -107,7 +107,7 @@ bool readLimit(const QString& text, const QString& name, std::optional<double>* 
     if (!v || !std::isfinite(*v)) {
         *error = QString("Ограничение «%1» не является числом: «%2». Введите число; десятичный "
                          "разделитель — %3.")
-                     .arg(name, text, numbers::decimalSeparatorName());
+                     .arg(name, numbers::shortened(text), numbers::decimalSeparatorName());
         return false;
     }
     *limit = *v;
@@ -125,7 +125,8 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
         if (!x || !std::isfinite(*x)) {
             *error = QString("Диапазон «%1», «%2»: «%3» не является числом. Введите число; "
                              "десятичный разделитель — %4.")
-                         .arg(name, parts[i], texts[i], numbers::decimalSeparatorName());
+                         .arg(name, parts[i], numbers::shortened(texts[i]),
+                              numbers::decimalSeparatorName());
             return false;
         }
         v[i] = *x;

@@ -307,6 +307,28 @@ TEST(NormCheck, UserTypedNoiseRow)
     EXPECT_EQ(n.verdict("Lbl_dBA"), "превышение на " + loc(0.5).toStdString() + " дБ(А)");
 }
 
+// Typed limits are quoted as typed, never taken as placeholders of the
+// message, and a pasted page is quoted cut.
+TEST(NormCheck, TypedLimitsThatAreNoNumbersAreQuotedAsTyped)
+{
+    NormWindow n(kNorms, nullptr, valve());
+    normcheck::setOn(n.w.f(), true);
+    normcheck::chooseOwnNoise(n.w.f());
+    for (int i = 0; i < 9; ++i)
+        normcheck::typeOwnLevel(n.w.f(), i, "40");
+    normcheck::typeOwnLevel(n.w.f(), 2, "%1");
+    normcheck::typePermittedVx(n.w.f(), "%1 %2");
+    const normcheck::Evaluation e = n.eval();
+    EXPECT_EQ(e.noiseProblem.toStdString(),
+              "своя норма Lp(250 Гц) «%1» не является числом от 0 до 200");
+    EXPECT_EQ(e.velocityProblem.toStdString(),
+              "допустимая скорость «%1 %2» не является числом больше 0 и не больше 100 м/с");
+
+    normcheck::typePermittedVx(n.w.f(), QString(100000, QChar(u'ж')));
+    EXPECT_LT(n.eval().velocityProblem.size(), 200);
+    EXPECT_TRUE(n.eval().velocityProblem.contains(QChar(0x2026) + QString("»")));
+}
+
 TEST(NormCheck, ChoicesAreRememberedBetweenRuns)
 {
     vindral::MemorySettings store;

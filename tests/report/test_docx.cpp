@@ -12,8 +12,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace vindral;
 using vindral::report::buildDocx;
@@ -178,6 +183,24 @@ TEST(DocxPackage, PicturesAreEmbeddedAtNaturalSizeAndNoWiderThanTheText)
         QString("w:headerReference w:type=\"default\" r:id=\"%1\"").arg(docRels.firstKey())));
 }
 
+// A picture of one pixel's width and 30,000 pixels' height would run
+// over some eight metres of pages: it is bounded by the page's height too.
+TEST(DocxPackage, ATallPictureIsScaledToThePageHeight)
+{
+    Pictures pics;
+    pics.save("jpg/tall.png", 10, 30000, 96, "PNG");
+    ReportDocument doc;
+    doc.paragraphs = {picture("jpg/tall.png")};
+    const auto zip = docx::unzip(buildDocx(doc, pics.path(), kWhen).bytes);
+    ASSERT_TRUE(zip.ok);
+    const auto body = docx::paragraphs(zip.parts["word/document.xml"]);
+    ASSERT_EQ(body.size(), 1u);
+    ASSERT_EQ(body[0].cy.size(), 1u);
+    EXPECT_EQ(body[0].cy[0], report::kTextHeightEmu);
+    const long long width = 10 * kEmuPerPixel96 * report::kTextHeightEmu / (30000 * kEmuPerPixel96);
+    EXPECT_LE(std::llabs(body[0].cx[0] - width), 2) << body[0].cx[0];
+}
+
 TEST(DocxPackage, AnyTypedTextGivesWellFormedXml)
 {
     Pictures pics;
@@ -205,6 +228,17 @@ TEST(DocxPackage, AMissingPictureLeavesALineNamingItAndIsReported)
     broken.close();
     QDir(pics.path()).mkpath("jpg/sub"); // a picture, but not one of the folder's own
     pics.save("jpg/sub/small.jpg", 10, 10, 96, "JPEG");
+    // Nothing that is not a regular file of a picture's size is read: a FIFO
+    // would wait for ever, a device or a huge file would fill the memory.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pics.dir.filePath("jpg/pipe.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", pics.dir.filePath("jpg/zero.jpg")));
+    {
+        QFile huge(pics.dir.filePath("jpg/huge.jpg"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(report::kMaxPictureBytes + 1)); // sparse
+    }
+    // A name the catalog check refuses is refused here too, real file or not.
+    pics.save("jpg/rvs..v2.jpg", 10, 10, 96, "JPEG");
 
     ReportDocument doc = sample();
     doc.headerPicture = "jpg/shapka.png";
@@ -214,15 +248,28 @@ TEST(DocxPackage, AMissingPictureLeavesALineNamingItAndIsReported)
                       picture("../outside.jpg"),
                       picture("jpg/sub/small.jpg"),
                       picture("jpg/small.jpg"),
-                      text("после")};
+                      text("после"),
+                      picture("jpg/pipe.jpg"),
+                      picture("jpg/zero.jpg"),
+                      picture("jpg/huge.jpg"),
+                      picture("jpg/rvs..v2.jpg")};
     const auto pkg = buildDocx(doc, pics.path(), kWhen);
     EXPECT_EQ(pkg.missingPictures,
               (QStringList{"jpg/nowhere.jpg", "jpg/broken.jpg", "../outside.jpg",
-                           "jpg/sub/small.jpg", "jpg/shapka.png"}));
+                           "jpg/sub/small.jpg", "jpg/pipe.jpg", "jpg/zero.jpg", "jpg/huge.jpg",
+                           "jpg/rvs..v2.jpg", "jpg/shapka.png"}));
+    EXPECT_EQ(
+        pkg.pictureProblems,
+        (QStringList{
+            "jpg/nowhere.jpg: файл не найден", "jpg/broken.jpg: это не рисунок или он поврежден",
+            "../outside.jpg: имя рисунка недопустимо", "jpg/sub/small.jpg: имя рисунка недопустимо",
+            "jpg/pipe.jpg: это не обычный файл", "jpg/zero.jpg: это не обычный файл",
+            "jpg/huge.jpg: файл слишком велик (64 МБ, допускается не более 64 МБ)",
+            "jpg/rvs..v2.jpg: имя рисунка недопустимо", "jpg/shapka.png: файл не найден"}));
     const auto zip = docx::unzip(pkg.bytes);
     ASSERT_TRUE(zip.ok);
     const auto paras = docx::paragraphs(zip.parts["word/document.xml"]);
-    ASSERT_EQ(paras.size(), 7u);
+    ASSERT_EQ(paras.size(), 11u);
     EXPECT_EQ(paras[1].text, "Рисунок не найден: jpg/nowhere.jpg");
     EXPECT_EQ(paras[2].text, "Рисунок не читается: jpg/broken.jpg");
     EXPECT_EQ(paras[3].text, "Рисунок не найден: ../outside.jpg");
@@ -252,6 +299,11 @@ TEST(ReportFileName, TitleAndTime)
         {"long", QString(100, QChar(u'ж')), QString(60, QChar(u'ж')) + " 2019-03-14 09-26-53.docx"},
         {"long, cut at a blank", QString(59, 'x') + " yyyy",
          QString(59, 'x') + " 2019-03-14 09-26-53.docx"},
+        // Invisible format characters would disguise a name or turn it around.
+        {"direction marks and byte-order mark",
+         QString(QChar(0xFEFF)) + "Офис" + QChar(0x200F) + " 2" + QChar(0x202E) + "xcod.exe",
+         "Офис 2xcod.exe 2019-03-14 09-26-53.docx"},
+        {"placeholders are text", "Отчет %1 %2", "Отчет %1 %2 2019-03-14 09-26-53.docx"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(report::reportFileName(c.title, kWhen), c.file) << c.name;
@@ -289,6 +341,77 @@ TEST(ReportFile, EachWriteMakesANewFileAndNeverOverwrites)
     QFile written(a.file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), buildDocx(doc, pics.path(), kWhen).bytes);
+}
+
+// A link planted at the name the report will take receives nothing, and a
+// title with placeholders keeps them in every numbered name.
+TEST(ReportFile, APlantedLinkIsNeverFollowedNorReplaced)
+{
+    Pictures pics;
+    QTemporaryDir out;
+    ReportDocument doc = sample();
+    doc.title = "Отчет %1 %2";
+    const QString planted = out.filePath("Отчет %1 %2 2019-03-14 09-26-53.docx");
+    const QString target = out.filePath("elsewhere.docx");
+    ASSERT_TRUE(QFile::link(target, planted)); // dangling
+    const auto a = report::writeReport(doc, pics.path(), out.path(), kWhen);
+    const auto b = report::writeReport(doc, pics.path(), out.path(), kWhen);
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_EQ(QFileInfo(a.file).fileName(), "Отчет %1 %2 2019-03-14 09-26-53 (2).docx");
+    EXPECT_EQ(QFileInfo(b.file).fileName(), "Отчет %1 %2 2019-03-14 09-26-53 (3).docx");
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QFileInfo(planted).symLinkTarget(), target);
+}
+
+// Programs writing reports of one title at one second into one folder each
+// get a file of their own, whole.
+TEST(ReportFile, ParallelWritersNeverShareAName)
+{
+    Pictures pics;
+    QTemporaryDir out;
+    const ReportDocument doc = sample();
+    const QByteArray bytes = buildDocx(doc, pics.path(), kWhen).bytes;
+    constexpr int kWriters = 4, kEach = 25;
+    std::vector<std::thread> writers;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < kWriters; ++t)
+        writers.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i)
+                if (!report::writeReport(doc, pics.path(), out.path(), kWhen).ok)
+                    ++failed;
+        });
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(failed, 0);
+    const QStringList names = entries(out.path());
+    ASSERT_EQ(names.size(), kWriters * kEach);
+    for (const QString& name : names) {
+        QFile f(out.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << name.toStdString();
+    }
+}
+
+// Temporary files of a writer that ended are removed; a running writer's,
+// and files not of ours, stay.
+TEST(ReportFile, LeftoverTemporaryFilesOfEndedWritersAreRemoved)
+{
+    QTemporaryDir out;
+    auto make = [&](const QString& name) {
+        QFile f(out.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("part");
+    };
+    const QString ended = ".vindral-report-999999999-00000000000000ab.part";
+    const QString running =
+        ".vindral-report-" + QString::number(::getpid()) + "-00000000000000cd.part";
+    make(ended);
+    make(running);
+    make(".other.part");
+    make("Отчет.docx");
+    report::removeLeftoverParts(out.path());
+    EXPECT_EQ(entries(out.path()), (QStringList{".other.part", running, "Отчет.docx"}));
 }
 
 TEST(ReportFile, AMissingFolderIsMadeAndAFileInItsPlaceRefused)
@@ -329,7 +452,9 @@ TEST(ReportFile, AFailingWriteLeavesNothingBehind)
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.file.isEmpty());
-    EXPECT_FALSE(result.error.isEmpty());
+    // The system's reason, not "Unknown error".
+    EXPECT_TRUE(result.error.endsWith(": " + QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << result.error.toStdString();
     EXPECT_EQ(entries(out.path()), QStringList{});
 }
 
