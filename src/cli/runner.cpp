@@ -186,6 +186,42 @@ int runScriptFile(const QString& programDir, const QString& reportDir, const QSt
 int runLines(const QString& programDir, const QString& reportDir, QIODevice& script,
              ScriptSink& sink, const std::function<int(const Form&)>& after, int& number);
 
+// The lines of a device without their line feeds, whatever bytes they hold.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& in) : in_(in) {}
+    bool next(QByteArray& line)
+    {
+        for (;;) {
+            const qsizetype lf = buffer_.indexOf('\n', at_);
+            if (lf >= 0) {
+                line = buffer_.mid(at_, lf - at_);
+                at_ = lf + 1;
+                return true;
+            }
+            if (ended_) {
+                if (at_ == buffer_.size())
+                    return false;
+                line = buffer_.mid(at_);
+                at_ = buffer_.size();
+                return true;
+            }
+            buffer_.remove(0, at_);
+            at_ = 0;
+            const QByteArray more = in_.read(64 << 10);
+            if (more.isEmpty())
+                ended_ = true;
+            buffer_ += more;
+        }
+    }
+
+private:
+    QIODevice& in_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    bool ended_ = false;
+};
+
 void dump(const Form& form, Recorder& rec, ScriptSink& sink)
 {
     writeStateJson(form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); });
@@ -233,11 +269,10 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
 
     bool dumped = false;
     // A line at a time: the script is never held whole.
-    for (QByteArray raw; !(raw = script.readLine()).isEmpty();) {
+    LineReader lines(script);
+    for (QByteArray raw; lines.next(raw);) {
         QByteArrayView bytes(raw);
         ++number;
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
         if (bytes.endsWith('\r'))
             bytes.chop(1);
         // Each line decoded on its own: a byte-order mark at the start is dropped.

@@ -1,10 +1,14 @@
 // A long script runs in bounded memory: the state is printed as it is made,
-// the script read a line at a time, and what cannot fit is a message.
+// the script read a line at a time, and what cannot fit is a message. The
+// state printed a piece at a time is the same JSON, safe for a terminal.
 #include "cli/runner.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -125,4 +129,25 @@ TEST(ScriptMemory, WhatCannotFitEndsTheRunWithAMessage)
     if (kAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
     EXPECT_EQ(runLimited(longScript(6000), rlim_t(4) << 20, 0), "exit status 20");
+}
+
+TEST(PrintedState, ShowsNoTerminalControlsAndStaysTheSameJson)
+{
+    // DEL and a C1 control typed into a box: JSON leaves them raw; the
+    // printed state escapes them.
+    const QString typed = QString("a") + QChar(0x7F) + "b" + QChar(0x9B) + "2J";
+    QTemporaryDir reports;
+    class Lines : public vindral::cli::ScriptSink {
+    public:
+        void out(const QString& line) override { outs << line; }
+        void err(const QString&) override {}
+        QStringList outs;
+    } sink;
+    const QByteArray script = "type TxtBx_Ish_L \"" + typed.toUtf8() + "\"\ndump\n";
+    ASSERT_EQ(vindral::cli::runScript(kDemo, reports.path(), script, sink), 0);
+    ASSERT_EQ(sink.outs.size(), 1);
+    const QString& state = sink.outs[0];
+    EXPECT_FALSE(state.contains(QChar(0x7F)) || state.contains(QChar(0x9B)));
+    const QJsonObject json = QJsonDocument::fromJson(state.toUtf8()).object();
+    EXPECT_EQ(json["controls"].toObject()["TxtBx_Ish_L"].toObject()["text"].toString(), typed);
 }
