@@ -1,8 +1,11 @@
 // Load time and peak memory of the catalog reader on a full-capacity catalog
 // (1000 records × 200 rows): on as many threads as the machine offers, on one
-// and on two; against one read of the whole file into a buffer (what `cat`
-// does) and a plain line-and-split reader; and the desktop program's start-up
-// to its first painted window with that catalog (window_up, built beside this).
+// and on two; against one read of the whole file into a buffer, reads through
+// a small buffer as `cat` does, the floor of a memchr pass over the file in
+// memory on every core, and a plain line-and-split reader; and the desktop
+// program's start-up to its first painted window with that catalog
+// (window_up, built beside this). The runs are interleaved round by round,
+// and each ratio is taken within a round: best, median and worst.
 //
 //   catalog_load [--repeat N] [--file PATH] [--no-plain]
 //
