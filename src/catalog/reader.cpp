@@ -81,6 +81,32 @@ struct Span {
 
 enum class Ending { LineBreak, Comma, File };
 
+// How many decimal digits begin the eight bytes at `p` (8 when all of them
+// are), their value in `value`: the bytes as one 64-bit word, the digits
+// found by a mask and summed in pairs, fours and eights.
+inline int leadingDigits(const char* p, quint32& value)
+{
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        w = __builtin_bswap64(w);
+    // Bytes below the first non-digit hold their digit's value; a borrow or a
+    // carry only spoils the bytes above it.
+    const quint64 t = w - 0x3030303030303030ull;
+    const quint64 other = (t | (t + 0x7676767676767676ull)) & 0x8080808080808080ull;
+    const int n = other ? std::countr_zero(other) >> 3 : 8;
+    if (n == 0) {
+        value = 0;
+        return 0;
+    }
+    quint64 v = t << (64 - 8 * n); // the digits alone, as the last of eight
+    v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FFull;
+    v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFFull;
+    v = (v * 42949672960001ull) >> 32;
+    value = quint32(v);
+    return n;
+}
+
 class Cursor {
 public:
     Cursor(const char* begin, const char* end, int line) : p(begin), end(end), line(line)
@@ -147,18 +173,38 @@ public:
             const char* s = q;
             const bool negative = *s == '-';
             s += negative;
-            const char* from = s;
             quint32 m = 0;
-            while (isDigit(*s))
-                m = m * 10 + quint32(*s++ - '0');
-            int digits = int(s - from);
+            int digits = 0;
             int decimals = 0;
-            if (*s == '.') {
-                from = ++s;
+            if (end - q >= 24) {
+                // Eight bytes at a time: both loads stay inside the range.
+                quint32 whole = 0, fraction = 0;
+                const int w = leadingDigits(s, whole);
+                s += w;
+                int f = 0;
+                if (*s == '.') {
+                    f = leadingDigits(++s, fraction);
+                    s += f;
+                }
+                if (w == 8 || f == 8 || w + f > 9)
+                    break; // long numbers take the general path
+                static constexpr quint32 kPow10[] = {1,      10,      100,      1000,     10000,
+                                                     100000, 1000000, 10000000, 100000000};
+                m = whole * kPow10[f] + fraction;
+                digits = w + f;
+                decimals = f;
+            } else {
+                const char* from = s;
                 while (isDigit(*s))
                     m = m * 10 + quint32(*s++ - '0');
-                decimals = int(s - from);
-                digits += decimals;
+                digits = int(s - from);
+                if (*s == '.') {
+                    from = ++s;
+                    while (isDigit(*s))
+                        m = m * 10 + quint32(*s++ - '0');
+                    decimals = int(s - from);
+                    digits += decimals;
+                }
             }
             if (digits > 9 || (digits == 0 && s != q) || m > (1u << 24) || decimals > 10)
                 break;
