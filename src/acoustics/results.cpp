@@ -6,13 +6,25 @@
 
 namespace vindral::acoustics {
 
+LevelKind levelKind(double value)
+{
+    if (value < kLevelFloor)
+        return LevelKind::Below;
+    if (value > kLevelCeiling)
+        return LevelKind::Above;
+    return LevelKind::Value;
+}
+
 QString levelCaption(double value)
 {
-    if (value < 10)
+    switch (levelKind(value)) {
+    case LevelKind::Below:
         return QStringLiteral("<10");
-    if (value > 100)
+    case LevelKind::Above:
         return QStringLiteral(">100");
-    return QString::number(int(numbers::roundHalfEven(value, 0)));
+    default:
+        return QString::number(int(numbers::roundHalfEven(value, 0)));
+    }
 }
 
 Captions captions(const Bands& Lp, double LpA, float a5)
@@ -90,6 +102,10 @@ Outcome calculate(const Inputs& in)
         return out;
     }
     out.captions = captions(out.Lp, out.LpA, in.power.set.a[4]);
+    for (int i = 0; i < kLevels; ++i)
+        out.kinds[size_t(i)] = in.power.set.a[4] == 0
+                                   ? LevelKind::None
+                                   : levelKind(i < kBands ? out.Lp[size_t(i)] : out.LpA);
     return out;
 }
 

@@ -6,8 +6,9 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
-#include "form/panels.h"
+#include "panels/panels.h"
 #include "selection/selection.h"
 
 #include <cmath>
@@ -132,7 +133,7 @@ void isothermalSwitch(Window& w)
     // Equal texts, character for character. A run refused later still leaves
     // the box ticked.
     if (w.control(groups::inputBox(Input::T0)).text == w.control(groups::inputBox(Input::Toz)).text)
-        w.setChecked("Chk_Iztrm", true);
+        w.setChecked(ctl::Chk_Iztrm, true);
 }
 
 std::optional<QString> stageRefusal(const airdist::StageOutput& out)
@@ -171,7 +172,7 @@ Calculation calculate(const Window& w)
         stage = stageOf(c.scheme);
     }
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
+    if (entry == SizeEntry::List && w.control(ctl::Cmb_Tprzmr).selected < 0)
         return refuse(kInputTitle, selection::kNoSizeChosen);
 
     // Every input the run uses must be a number the calculation can hold; the
@@ -240,7 +241,7 @@ Calculation calculate(const Window& w)
     base.Alfa = value(Input::Alfa) * double(sel.Pi) / 180.0;
     base.dP = c.shownLoss;
     base.Pi = sel.Pi;
-    base.isothermal = w.control("Chk_Iztrm").checked;
+    base.isothermal = w.control(ctl::Chk_Iztrm).checked;
     c.moduleStateRead = true;
     if (!c.airMode)
         return c;
@@ -261,7 +262,6 @@ void keepModuleState(Window& w, const Calculation& c)
     air.Ish_h = c.base.h;
     air.Ish_h0 = c.base.h0;
     air.Ish_hoz = c.base.hoz;
-    air.Ish_L0 = c.base.L0;
     air.Ish_Toz = c.base.Toz;
     air.Ish_dt0 = c.base.dt0;
     air.ResultNote = "";
@@ -272,10 +272,15 @@ void keepModuleState(Window& w, const Calculation& c)
 void apply(Window& w, const Calculation& c)
 {
     keepModuleState(w, c);
-    if (c.airMode)
+    if (c.airMode) {
         applyStage(w, c.scheme, c.stage);
-    else
-        w.setText(groups::kLossOnlyResult, numbers::show(c.shownLoss, 0));
+    } else {
+        AirResult r;
+        r.airMode = false;
+        r.loss = Shown{c.shownLoss, numbers::show(c.shownLoss, 0)};
+        w.setText(groups::kLossOnlyResult, r.loss.text);
+        w.state().airResult = r;
+    }
     closingStage(w);
 }
 

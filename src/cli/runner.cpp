@@ -37,14 +37,18 @@ void out(const QString& text)
     fflush(stdout);
 }
 
+const char* const kUsage =
+    "usage: vindral-cli run [--program-dir DIR] [--locale NAME] [--report-dir DIR] SCRIPT\n"
+    "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
+    "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
+    "                         [--range-length FROM:TO:STEP]\n"
+    "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
+    "       vindral-cli check [--program-dir DIR]\n"
+    "       vindral-cli --help";
+
 int usage()
 {
-    err("usage: vindral-cli run [--program-dir DIR] [--locale NAME] [--report-dir DIR] SCRIPT\n"
-        "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
-        "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
-        "                         [--range-length FROM:TO:STEP]\n"
-        "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
-        "       vindral-cli check [--program-dir DIR]");
+    err(kUsage);
     return 2;
 }
 
@@ -398,6 +402,11 @@ bool splitWords(const QString& line, QStringList* words)
 
 int main(const QStringList& args, const QString& executableDir)
 {
+    // Asked for, the usage is the answer, not an error.
+    if (args.contains("--help") || args.contains("-h")) {
+        out(QString::fromUtf8(kUsage) + "\n\nman vindral-cli: the script actions and the output.");
+        return 0;
+    }
     if (args.isEmpty())
         return usage();
     const QString command = args[0];

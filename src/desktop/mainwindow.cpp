@@ -1,18 +1,21 @@
 #include "mainwindow.h"
 
 #include "artwork.h"
+#include "form/names.h"
 #include "normdialog.h"
+#include "octavechartview.h"
 #include "pictureview.h"
 #include "plotview.h"
 #include "sizesdialog.h"
 #include "ui_mainwindow.h"
 
+#include "acousticrun/chart.h"
 #include "form/groups.h"
 #include "normcheck/normcheck.h"
 
 #include "form/groups.h"
-#include "form/panels.h"
 #include "journal/saving.h"
+#include "panels/panels.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -170,12 +173,20 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
         if (auto* radio = qobject_cast<QRadioButton*>(w))
             radio->setAutoExclusive(false);
     }
-    if (QWidget* plot = widgets_.value("PicBx_Gr"))
+    if (QWidget* plot = widgets_.value(ctl::PicBx_Gr))
         plot->raise(); // the trajectory lies over the scheme picture
     applyFonts();
     bindEvents();
     addJournalActions();
     addNormCheck();
+    // The chart of the levels, an addition to the design: it takes the place
+    // of the methodology note while levels are shown.
+    if (QWidget* frame = widgets_.value("Frm_Akust")) {
+        auto* levels = new OctaveChartView(frame);
+        levels->setObjectName("Chart_Levels");
+        levels->setToolTip("Уровни звукового давления Lp в октавных полосах 63–8000 Гц и Lp(A), "
+                           "дБ; линия — допустимые уровни проверки по нормам");
+    }
     mirror();
 }
 
@@ -210,18 +221,18 @@ void MainWindow::applyFonts()
             f = frame;
         else if (isResultText(c.name))
             f = result;
-        else if (c.name == "Cmd_Start" || c.name == "Cmd_StartAkust")
+        else if (c.name == ctl::Cmd_Start || c.name == ctl::Cmd_StartAkust)
             f = command;
         else if (c.kind == ControlKind::List)
             f = journalFont();
-        else if (c.name == "TxtBx_Anons")
+        else if (c.name == ctl::TxtBx_Anons)
             f = welcome;
         else if (c.kind == ControlKind::Link)
             f = link;
         w->setFont(f);
     }
 
-    if (auto* heading = qobject_cast<PictureView*>(widgets_.value("Img_AkZag")))
+    if (auto* heading = qobject_cast<PictureView*>(widgets_.value(ctl::Img_AkZag)))
         heading->setDefaultPicture(bandHeading(heading->size(), base, devicePixelRatioF()));
 }
 
@@ -232,7 +243,7 @@ void MainWindow::bindEvents()
         if (!w)
             continue;
         const QString name = c.name;
-        if (name == "Cmd_Podbor") {
+        if (name == ctl::Cmd_Podbor) {
             // The size table is a dialog of the view; what it calculates is the core's.
             connect(qobject_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
                     &MainWindow::openSizeTable);
@@ -258,7 +269,7 @@ void MainWindow::bindEvents()
 
 void MainWindow::addJournalActions()
 {
-    auto* list = qobject_cast<QListWidget*>(widgets_.value("LstBx_Log"));
+    auto* list = qobject_cast<QListWidget*>(widgets_.value(ctl::LstBx_Log));
     if (!list)
         return;
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -336,6 +347,13 @@ void MainWindow::mirror()
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);
     mirrorNormMarks();
+    // The chart of the levels lies over the methodology note while it shows.
+    if (auto* chart = findChild<OctaveChartView*>("Chart_Levels")) {
+        if (QWidget* note = findChild<QWidget*>("Lbl_AkNote"))
+            chart->setGeometry(note->geometry().adjusted(0, -2, 4, 4));
+        chart->setChart(acousticrun::octaveChart(form_));
+        chart->raise();
+    }
 }
 
 // The norm check is an addition to the designed window: a small button
@@ -484,7 +502,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
             p->setPictureFile(c.picture ? QDir(form_.programDir()).filePath(*c.picture)
                                         : QString());
             // A scheme without a readable picture shows its letter.
-            if (c.name == "Img_Sh")
+            if (c.name == ctl::Img_Sh)
                 p->setFallbackText(schemeLetter(form_));
         }
         break;

@@ -1,12 +1,13 @@
 #include "journal/journal.h"
 
+#include "form/names.h"
 #include "form/numbers.h"
 
 namespace vindral::journal {
 
 namespace {
 
-const QString kLog = QStringLiteral("LstBx_Log");
+const QString kLog = ctl::LstBx_Log;
 
 void appendRow(Window& w, const QString& row, bool acoustic)
 {

@@ -1,6 +1,7 @@
 #include "journal/saving.h"
 
 #include "files/files.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "journal/journal.h"
 
@@ -11,7 +12,7 @@ namespace vindral::journal {
 
 namespace {
 
-const QString kLog = QStringLiteral("LstBx_Log");
+const QString kLog = ctl::LstBx_Log;
 const QString kTitle = QStringLiteral("Журнал");
 const QString kTextFilter = QStringLiteral("Текст (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV, поля через точку с запятой (*.csv)");

@@ -2,7 +2,7 @@
 // A report document as an Office Open XML word-processing package (.docx),
 // built in memory. The only code that knows the file format.
 
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <QByteArray>
 #include <QDateTime>

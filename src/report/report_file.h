@@ -2,7 +2,7 @@
 // Writing a report to a new .docx file: a name of its own, never over an
 // existing file, nothing half-written left behind.
 
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "airrun/airrun.h"
 #include "files/files.h"
 #include "form/groups.h"
+#include "form/settings.h"
 #include "journal/report_builder.h"
 #include "report/report_file.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -54,6 +56,40 @@ QString reportFolder(Window& w)
     made.setAutoRemove(false); // the word processor opens the files after we return
     session = made.path();
     return session;
+}
+
+// A copy of the written report where the user chooses; the file in the
+// report folder stays as it is.
+void offerCopy(Window& w, const QString& file)
+{
+    const auto choice = w.environment().dialogs.chooseSaveFile(
+        "Сохранить копию отчета", QFileInfo(file).fileName(), {"Документ Word (*.docx)"});
+    if (!choice || choice->path.isEmpty())
+        return;
+    QString target = choice->path;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += ".docx";
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+        return; // the report itself
+    QFile source(file);
+    QSaveFile copy(target);
+    QString reason;
+    if (!source.open(QIODevice::ReadOnly)) {
+        reason = source.errorString();
+    } else if (!copy.open(QIODevice::WriteOnly)) {
+        reason = copy.errorString();
+    } else {
+        const QByteArray bytes = source.readAll();
+        if (copy.write(bytes) != bytes.size() || !copy.commit())
+            reason = copy.errorString();
+    }
+    if (reason.isEmpty())
+        return;
+    copy.cancelWriting();
+    w.message(kTitle,
+              QString("Копия отчета не сохранена в файл «%1»: %2.\nОтчет остается в файле:\n%3")
+                  .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()), reason,
+                       QDir::toNativeSeparators(file)));
 }
 
 } // namespace
@@ -101,6 +137,9 @@ void makeReport(Window& w)
 
     ReportTexts& kept = w.state().report;
     kept.document = journal::buildReport(w);
+    kept.document->footer =
+        ReportFooter{w.environment().clock.now().date().toString(QStringLiteral("dd.MM.yyyy")),
+                     QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
     kept.documentFile.clear();
 
     const QString folder = reportFolder(w);
@@ -118,10 +157,13 @@ void makeReport(Window& w)
     kept.documentFile = written.file;
 
     const QString path = QDir::toNativeSeparators(written.file);
-    if (!w.environment().documents.openDocument(written.file))
-        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
-                          "программа. Откройте файл в текстовом процессоре:\n" +
-                              path);
+    // The file's name is worth keeping: the report folder may be a temporary one.
+    if (!w.environment().documents.openDocument(written.file) &&
+        w.environment().dialogs.question(
+            kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
+                    "программа. Откройте файл в текстовом процессоре:\n" +
+                        path + "\n\nСохранить копию отчета в другой папке?") == Answer::Save)
+        offerCopy(w, written.file);
     if (!written.pictureProblems.isEmpty()) {
         QStringList files;
         for (const QString& problem : written.pictureProblems)

@@ -454,7 +454,22 @@ TEST(NormCheck, ReportEndsWithTheSectionOnlyWhileOn)
     normcheck::chooseNoise(n.w.f(), "залы");
     const std::vector<vindral::ReportParagraph> on = report();
     ASSERT_GT(on.size(), off.size());
-    EXPECT_TRUE(std::equal(off.begin(), off.end(), on.begin()));
+    // The same paragraphs, but the chart of the levels gains the limit curve
+    // of the chosen noise row (with no correction: the row's own values).
+    for (size_t i = 0; i < off.size(); ++i) {
+        if (!off[i].chart) {
+            EXPECT_EQ(off[i], on[i]) << i;
+            continue;
+        }
+        EXPECT_FALSE(off[i].chart->limits);
+        ASSERT_TRUE(on[i].chart && on[i].chart->limits);
+        EXPECT_EQ(on[i].chart->levels, off[i].chart->levels);
+        EXPECT_EQ(on[i].chart->levels[8], 55);
+        const auto e = normcheck::evaluate(n.w.f());
+        ASSERT_TRUE(e.noise);
+        EXPECT_EQ((*on[i].chart->limits)[0], e.noise->bands[0]);
+        EXPECT_EQ((*on[i].chart->limits)[8], e.noise->dBA);
+    }
     std::vector<vindral::ReportParagraph> section(on.begin() + off.size(), on.end());
     ASSERT_GE(section.size(), 2u);
     EXPECT_EQ(section[0].text, "");

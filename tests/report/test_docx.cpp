@@ -59,11 +59,11 @@ struct Pictures {
 ReportParagraph text(const QString& t, int size = 14, bool bold = false, bool underline = false,
                      ReportAlign align = ReportAlign::Left)
 {
-    return {t, std::nullopt, size, bold, underline, align};
+    return {t, std::nullopt, size, bold, underline, align, {}, {}};
 }
 ReportParagraph picture(const QString& file)
 {
-    return {"", file, 16, true, true, ReportAlign::Center};
+    return {"", file, 16, true, true, ReportAlign::Center, {}, {}};
 }
 
 ReportDocument sample()
@@ -181,6 +181,84 @@ TEST(DocxPackage, PicturesAreEmbeddedAtNaturalSizeAndNoWiderThanTheText)
     EXPECT_EQ(docRels.first(), "header1.xml");
     EXPECT_TRUE(sect.contains(
         QString("w:headerReference w:type=\"default\" r:id=\"%1\"").arg(docRels.firstKey())));
+}
+
+// The trajectory and the octave chart are drawn into the package as PNGs at
+// their shown size; the footer holds a PAGE field, the date and the version.
+TEST(DocxPackage, DrawnPicturesAndTheFooterWithThePageField)
+{
+    Pictures pics;
+    ReportDocument doc = sample();
+    vindral::airdist::Plot plot{8, 5, {}, {}};
+    vindral::airdist::PlotItem axis;
+    axis.x1 = 0, axis.y1 = 1, axis.x2 = 8, axis.y2 = 4, axis.width = 2;
+    axis.color = std::array<int, 3>{0, 255, 0};
+    plot.items = {axis};
+    ReportParagraph drawnPlot = text("", 14, false, false, ReportAlign::Center);
+    drawnPlot.plot = plot;
+    vindral::OctaveChart chart;
+    for (int i = 0; i < 9; ++i) {
+        chart.texts[i] = QString::number(40 + i);
+        chart.levels[i] = 40 + i;
+    }
+    ReportParagraph drawnChart = text("", 14, false, false, ReportAlign::Center);
+    drawnChart.chart = chart;
+    doc.paragraphs.insert(doc.paragraphs.begin() + 5, drawnPlot);
+    doc.paragraphs.push_back(drawnChart);
+    doc.footer = vindral::ReportFooter{"25.12.2026", "Vindral 9.8"};
+
+    const auto pkg = buildDocx(doc, pics.path(), kWhen);
+    ASSERT_TRUE(pkg.error.isEmpty()) << pkg.error.toStdString();
+    EXPECT_TRUE(pkg.missingPictures.isEmpty());
+    const auto zip = docx::unzip(pkg.bytes);
+    ASSERT_TRUE(zip.ok);
+    const auto body = docx::paragraphs(zip.parts["word/document.xml"]);
+    ASSERT_EQ(body.size(), doc.paragraphs.size());
+    const auto rels = docx::relations(zip.parts["word/_rels/document.xml.rels"], "/image");
+    for (size_t i : {size_t(5), body.size() - 1}) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(body[i].embeds.size(), 1u);
+        const QImage image =
+            QImage::fromData(zip.parts.value("word/" + rels.value(body[i].embeds[0])));
+        ASSERT_FALSE(image.isNull());
+        // Twice the pixels of its shown size, which is 96-dpi points.
+        EXPECT_EQ(body[i].cx[0], image.width() / 2 * kEmuPerPixel96);
+        EXPECT_EQ(body[i].cy[0], image.height() / 2 * kEmuPerPixel96);
+    }
+    const QImage trajectory =
+        QImage::fromData(zip.parts.value("word/" + rels.value(body[5].embeds[0])));
+    EXPECT_EQ(trajectory.size(), QSize(578, 386)); // as the scheme picture it follows
+    int green = 0;
+    for (int y = 0; y < trajectory.height(); ++y)
+        for (int x = 0; x < trajectory.width(); ++x) {
+            const QColor c = trajectory.pixelColor(x, y);
+            green += c.green() > 200 && c.red() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(green, 500);
+
+    // The footer part, referred to by the section, with the page-number field.
+    EXPECT_TRUE(QString::fromUtf8(zip.parts["[Content_Types].xml"]).contains("/word/footer1.xml"));
+    const auto footerRels = docx::relations(zip.parts["word/_rels/document.xml.rels"], "/footer");
+    ASSERT_EQ(footerRels.size(), 1);
+    EXPECT_EQ(footerRels.first(), "footer1.xml");
+    EXPECT_TRUE(QString::fromUtf8(zip.parts["word/document.xml"])
+                    .contains(QString("w:footerReference w:type=\"default\" r:id=\"%1\"")
+                                  .arg(footerRels.firstKey())));
+    const QByteArray footer = zip.parts["word/footer1.xml"];
+    EXPECT_EQ(docx::xmlError(footer), "");
+    EXPECT_TRUE(footer.contains("w:fldCharType=\"begin\""));
+    EXPECT_TRUE(footer.contains("> PAGE </w:instrText>"));
+    const auto foot = docx::paragraphs(footer);
+    ASSERT_EQ(foot.size(), 1u);
+    // (The reader takes the paragraph's tab stop for a tab too.)
+    EXPECT_TRUE(foot[0].text.endsWith("Страница 1\t25.12.2026 · Vindral 9.8"))
+        << foot[0].text.toStdString();
+
+    // Without a footer in the document there is none in the package.
+    doc.footer.reset();
+    const auto plain = docx::unzip(buildDocx(doc, pics.path(), kWhen).bytes);
+    EXPECT_FALSE(plain.parts.contains("word/footer1.xml"));
+    EXPECT_FALSE(plain.parts["word/document.xml"].contains("footerReference"));
 }
 
 // A picture of one pixel's width and 30,000 pixels' height would run

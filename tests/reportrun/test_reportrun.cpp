@@ -16,6 +16,7 @@
 #include <utime.h>
 
 using namespace fixture;
+using vindral::Answer;
 
 namespace {
 
@@ -173,16 +174,56 @@ TEST_F(ReportCommand, ARefusedCalculationMakesNoReport)
     EXPECT_EQ(w.journal().size(), 1);
 }
 
-TEST_F(ReportCommand, WhenNothingOpensTheFileOneMessageGivesItsFullPath)
+TEST_F(ReportCommand, WhenNothingOpensTheFileOneMessageGivesItsFullPathAndOffersACopy)
 {
-    w.rec.documentsOpen = false;
-    w.pickSized("Решетки", "Р");
-    w.click("Cmd_Word");
-    ASSERT_EQ(w.rec.messages.size(), 1u);
-    ASSERT_FALSE(lastFile().isEmpty());
-    EXPECT_TRUE(w.rec.messages[0].text.contains(QDir::toNativeSeparators(lastFile())))
-        << w.rec.messages[0].text.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(lastFile()));
+    QTemporaryDir elsewhere;
+    const struct {
+        const char* name;
+        Answer answer;
+        std::optional<QString> chosen; // relative to `elsewhere`; nothing = chooser cancelled
+        bool copied;
+        int messages; // after the question
+    } cases[] = {
+        {"no copy wanted", Answer::Discard, std::nullopt, false, 0},
+        {"chooser cancelled", Answer::Save, std::nullopt, false, 0},
+        {"copied, the suffix added", Answer::Save, QString("копия"), true, 0},
+        {"a folder that does not exist", Answer::Save, QString("нет/копия.docx"), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.rec = Recording();
+        w.rec.documentsOpen = false;
+        w.rec.answer = c.answer;
+        if (c.chosen)
+            w.rec.fileChoice = vindral::FileChoice{elsewhere.filePath(*c.chosen), 0};
+        w.pickSized("Решетки", "Р");
+        w.click("Cmd_Word");
+        ASSERT_FALSE(lastFile().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(lastFile()));
+        ASSERT_EQ(w.rec.questions.size(), 1u);
+        EXPECT_TRUE(w.rec.questions[0].text.contains(QDir::toNativeSeparators(lastFile())))
+            << w.rec.questions[0].text.toStdString();
+        EXPECT_TRUE(w.rec.questions[0].text.endsWith("Сохранить копию отчета в другой папке?"));
+        ASSERT_EQ(w.rec.fileRequests.size(), c.answer == Answer::Save ? 1u : 0u);
+        if (c.answer == Answer::Save) {
+            EXPECT_EQ(w.rec.fileRequests[0].suggestedName, QFileInfo(lastFile()).fileName());
+            EXPECT_EQ(w.rec.fileRequests[0].filters, QStringList{"Документ Word (*.docx)"});
+        }
+        ASSERT_EQ(int(w.rec.messages.size()), c.messages);
+        if (c.messages) {
+            // Says which copy failed and where the report still is.
+            EXPECT_TRUE(w.rec.messages[0].text.contains("Копия отчета не сохранена"));
+            EXPECT_TRUE(w.rec.messages[0].text.endsWith(QDir::toNativeSeparators(lastFile())));
+        }
+        if (c.copied) {
+            QFile original(lastFile()), copy(elsewhere.filePath(*c.chosen + ".docx"));
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), original.readAll());
+        }
+    }
+    // Only the one copy asked for was made.
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"копия.docx"});
 }
 
 TEST_F(ReportCommand, MissingPicturesAreListedInOneMessageAndTheReportStillMade)

@@ -136,6 +136,26 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
                          ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
                                            "acoustics", "scheme_d", "norms"));
 
+// Asking for the usage is no error; a wrong call still is.
+TEST(Cli, HelpPrintsTheUsageAndSucceeds)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"--help"}, 0}, {{"-h"}, 0}, {{"sizes", "--help"}, 0}, {{}, 2}, {{"fly"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        // The usage goes where the caller looks: standard output when asked for.
+        const QString shown = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_TRUE(shown.startsWith("usage: vindral-cli run")) << shown.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? r.err : r.out).isEmpty());
+    }
+}
+
 TEST(Cli, StateHasEveryControlAndKey)
 {
     ProgramDir dir;
@@ -410,6 +430,22 @@ TEST(Cli, SizesPrintsTheTableOfTheStateTheScriptReaches)
     EXPECT_TRUE(lines[0].startsWith("Типоразмер;ΔP, Па;Vx, м/с;")) << lines[0].toStdString();
     EXPECT_EQ(lines[2].split(';')[0], "200x100");
     EXPECT_EQ(lines[2].split(';')[6], "наименьший");
+
+    // Without a limit no row is marked: none fits, none is the best, and the
+    // CSV leaves "Подходит" empty.
+    const CliRun open = cli({"sizes", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, pick);
+    ASSERT_EQ(open.exitCode, 0) << open.err.toStdString();
+    const QJsonObject u = QJsonDocument::fromJson(open.out.toUtf8()).object();
+    EXPECT_TRUE(u["best"].isNull());
+    for (const QJsonValue& row : u["rows"].toArray())
+        EXPECT_EQ(row.toObject()["fits"], false);
+    const CliRun openCsv =
+        cli({"sizes", "--csv", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, pick);
+    const QStringList openLines =
+        QString::fromUtf8(openCsv.bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(openLines.size(), 4);
+    for (const QString& l : openLines.mid(1))
+        EXPECT_EQ(l.split(';').value(6), "") << l.toStdString();
 
     struct Bad {
         QStringList args;
