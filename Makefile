@@ -52,7 +52,9 @@ bench: build
 	$(BUILD)/bench/catalog_load
 	$(BUILD)/bench/cli_script
 	$(BUILD)/bench/sizes_table
+	$(BUILD)/bench/project_outputs
 	$(BUILD)/bench/norms_load
+	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/window_start
 
 # The package is built in a folder of its own with Debian's hardening flags,
 # whatever the development build's settings are, then checked with lintian.

@@ -1,5 +1,6 @@
 #include "cli/runner.h"
 
+#include "cli/outputs.h"
 #include "cli/sizes.h"
 #include "cli/state.h"
 #include "form/environment.h"
@@ -9,6 +10,7 @@
 #include "project/session.h"
 #include "reportrun/reportrun.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QStringDecoder>
 
 #include <cstdio>
+#include <new>
 
 namespace vindral::cli {
 
@@ -44,6 +47,10 @@ const char* const kUsage =
     "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
     "       vindral-cli project [--program-dir DIR] [--locale NAME] FILE.vindral\n"
     "       vindral-cli check [--program-dir DIR]\n"
+    "       vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE.vindral OUT.docx\n"
+    "       vindral-cli spec [--program-dir DIR] FILE.vindral OUT.docx|OUT.xlsx|OUT.csv\n"
+    "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME] [options] SCHEDULE.csv\n"
+    "                         OUT.vindral\n"
     "       vindral-cli --help";
 
 int usage()
@@ -229,6 +236,8 @@ EventResult projectAction(Form& form, project::Session& session, const QStringLi
         QString error;
         if (!(what == "save" ? session.save(w[2], &error) : session.open(w[2], &error)))
             *fileError = error;
+    } else if (auto done = outputAction(form, session, w, fileError)) {
+        return *done;
     } else {
         return EventResult::fail("unknown project action " + what);
     }
@@ -278,6 +287,15 @@ class StdSink : public ScriptSink {
 public:
     void out(const QString& line) override { cli::out(line); }
     void err(const QString& line) override { cli::err(line); }
+    void outPiece(QByteArrayView utf8) override
+    {
+        fwrite(utf8.data(), 1, size_t(utf8.size()), stdout);
+    }
+    void outEnd() override
+    {
+        fputc('\n', stdout);
+        fflush(stdout);
+    }
 };
 
 int runScriptFile(const QString& programDir, const QString& reportDir, const QString& scriptPath,
@@ -296,18 +314,88 @@ int runScriptFile(const QString& programDir, const QString& reportDir, const QSt
             return 2;
         }
     }
-    const QByteArray script = in.readAll();
     StdSink sink;
     if (!sizesOptions)
-        return runScript(programDir, reportDir, script, sink);
-    return runScript(programDir, reportDir, script, sink,
+        return runScript(programDir, reportDir, in, sink);
+    return runScript(programDir, reportDir, in, sink,
                      [sizesOptions](const Form& form) { return printSizes(form, *sizesOptions); });
+}
+
+int runLines(const QString& programDir, const QString& reportDir, QIODevice& script,
+             ScriptSink& sink, const std::function<int(const Form&)>& after, int& number);
+
+// The lines of a device without their line feeds, whatever bytes they hold.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& in) : in_(in) {}
+    bool next(QByteArray& line)
+    {
+        for (;;) {
+            const qsizetype lf = buffer_.indexOf('\n', at_);
+            if (lf >= 0) {
+                line = buffer_.mid(at_, lf - at_);
+                at_ = lf + 1;
+                return true;
+            }
+            if (ended_) {
+                if (at_ == buffer_.size())
+                    return false;
+                line = buffer_.mid(at_);
+                at_ = buffer_.size();
+                return true;
+            }
+            buffer_.remove(0, at_);
+            at_ = 0;
+            const QByteArray more = in_.read(64 << 10);
+            if (more.isEmpty())
+                ended_ = true;
+            buffer_ += more;
+        }
+    }
+
+private:
+    QIODevice& in_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    bool ended_ = false;
+};
+
+void dump(const Form& form, Recorder& rec, ScriptSink& sink, const project::Session* project)
+{
+    writeStateJson(
+        form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); }, project);
+    sink.outEnd();
 }
 
 } // namespace
 
 int runScript(const QString& programDir, const QString& reportDir, const QByteArray& script,
               ScriptSink& sink, const std::function<int(const Form&)>& after)
+{
+    QBuffer in;
+    in.setData(script);
+    in.open(QIODevice::ReadOnly);
+    return runScript(programDir, reportDir, in, sink, after);
+}
+
+int runScript(const QString& programDir, const QString& reportDir, QIODevice& script,
+              ScriptSink& sink, const std::function<int(const Form&)>& after)
+{
+    int number = 0;
+    try {
+        return runLines(programDir, reportDir, script, sink, after, number);
+    } catch (const std::bad_alloc&) {
+        // What the memory cannot hold ends the run with a message, never an abort.
+        sink.err(number > 0 ? QString("line %1: not enough memory to go on").arg(number)
+                            : QString("not enough memory to start"));
+        return 2;
+    }
+}
+
+namespace {
+
+int runLines(const QString& programDir, const QString& reportDir, QIODevice& script,
+             ScriptSink& sink, const std::function<int(const Form&)>& after, int& number)
 {
     Recorder rec;
     SystemClock clock;
@@ -320,13 +408,10 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
     project::Session session(form);
 
     bool dumped = false;
-    int number = 0;
-    for (qsizetype from = 0; from < script.size();) {
-        qsizetype to = script.indexOf('\n', from);
-        if (to < 0)
-            to = script.size();
-        QByteArrayView bytes(script.constData() + from, to - from);
-        from = to + 1;
+    // A line at a time: the script is never held whole.
+    LineReader lines(script);
+    for (QByteArray raw; lines.next(raw);) {
+        QByteArrayView bytes(raw);
         ++number;
         if (bytes.endsWith('\r'))
             bytes.chop(1);
@@ -357,7 +442,7 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
         if (action == "dump") {
             if (!need(1))
                 return 2;
-            sink.out(stateJson(form, rec, &session));
+            dump(form, rec, sink, &session);
             dumped = true;
             continue;
         } else if (action == "click") {
@@ -413,9 +498,11 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
     if (after)
         return after(form);
     if (!dumped)
-        sink.out(stateJson(form, rec, &session));
+        dump(form, rec, sink, &session);
     return 0;
 }
+
+} // namespace
 
 bool splitWords(const QString& line, QStringList* words)
 {
@@ -465,6 +552,8 @@ int main(const QStringList& args, const QString& executableDir)
     }
     if (args.isEmpty())
         return usage();
+    if (const std::optional<int> status = runOutputCommand(args, executableDir))
+        return *status;
     const QString command = args[0];
     QString programDir = executableDir, locale, reportDir, script;
     // `sizes` only: option texts, read once the locale is set.

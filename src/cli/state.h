@@ -3,11 +3,13 @@
 #include "form/environment.h"
 #include "form/form.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace vindral::project {
 class Session;
 }
+#include <functional>
 
 namespace vindral::cli {
 
@@ -15,6 +17,10 @@ namespace vindral::cli {
 // opened addresses are those recorded since the previous dump.
 // `project`, when given, is in it under its own key.
 QString stateJson(const Form& form, Recorder& rec, const project::Session* project = nullptr);
+// The same written a piece at a time, in UTF-8, as it is made.
+void writeStateJson(const Form& form, Recorder& rec,
+                    const std::function<void(QByteArrayView)>& write,
+                    const project::Session* project = nullptr);
 
 // `vindral-cli check`: prints the catalog check; the exit status.
 int printCatalogCheck(const QString& programDir);

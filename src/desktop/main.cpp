@@ -1,6 +1,8 @@
 #include "artwork.h"
 #include "mainwindow.h"
 #include "projectdesk.h"
+#include "projectoutputs.h"
+#include "projectpanel.h"
 #include "qtdialogs.h"
 #include "qtsettings.h"
 #include "reportrun/reportrun.h"
@@ -46,6 +48,12 @@ int main(int argc, char** argv)
     dialogs.setBeforeMessage([&window] { window.mirror(); });
     auto* desk = new vindral::ProjectDesk(window, session);
     window.setCloseCheck([desk] { return desk->confirmClose(); });
+    // Import, one-go selection, the project report and the equipment list.
+    auto* outputs = new vindral::ProjectOutputs(&window, form, session, [desk] {
+        const int room = desk->panel()->currentRoom();
+        return room >= 0 ? std::vector<int>{room} : std::vector<int>{};
+    });
+    outputs->attachContextMenu(desk->panel());
     window.centreOnScreen();
     window.show();
     // `vindral FILE.vindral` opens the project.

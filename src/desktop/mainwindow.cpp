@@ -152,10 +152,13 @@ int MainWindow::innerHeight(int windowHeight)
 MainWindow::MainWindow(Form& form, QWidget* parent)
     : QWidget(parent), form_(form), ui_(std::make_unique<Ui::MainWindow>())
 {
-    ui_->setupUi(this);
+    // The flags and the window's font before the children exist: set
+    // afterwards, each change goes through every child again.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    setFont(baseFont());
+    ui_->setupUi(this);
     setWindowIcon(programIcon());
 
     for (const Control& c : form_.controls()) {

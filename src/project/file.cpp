@@ -60,11 +60,11 @@ QJsonObject plotJson(const airdist::Plot& plot)
                          : QJsonValue();
         items.append(o);
     }
-    QJsonValue entry;
+    QJsonObject out{{"width", plot.width}, {"height", plot.height}, {"items", items}};
     if (plot.entry)
-        entry = QJsonObject{{"x", plot.entry->x}, {"y", plot.entry->y}, {"text", plot.entry->text}};
-    return QJsonObject{
-        {"width", plot.width}, {"height", plot.height}, {"items", items}, {"entry", entry}};
+        out["entry"] =
+            QJsonObject{{"x", plot.entry->x}, {"y", plot.entry->y}, {"text", plot.entry->text}};
+    return out;
 }
 
 QJsonObject inputsJson(const Inputs& in)
@@ -354,13 +354,13 @@ airdist::Plot readPlot(Reader& r, const QJsonObject& o, const QString& path)
         }
         plot.items.push_back(item);
     }
-    // Added to the format after its first files: a file without it marks no entry.
-    if (o.contains("entry"))
-        if (const auto entry = r.objectOrNull(o, path, "entry")) {
-            const QString at = Reader::join(path, "entry");
-            plot.entry = airdist::PlotMark{r.number(*entry, at, "x"), r.number(*entry, at, "y"),
-                                           r.string(*entry, at, "text")};
-        }
+    // The entry mark came into the format later: a file without it has none.
+    if (o.contains("entry") && !o.value("entry").isNull()) {
+        const QJsonObject e = r.object(o, path, "entry");
+        const QString at = Reader::join(path, "entry");
+        plot.entry =
+            airdist::PlotMark{r.number(e, at, "x"), r.number(e, at, "y"), r.string(e, at, "text")};
+    }
     return plot;
 }
 

@@ -366,6 +366,14 @@ bool Session::load(int index, QString* error)
     return true;
 }
 
+void Session::replaceRooms(const QString& text, std::vector<Room> rooms)
+{
+    if (rooms == project_.rooms)
+        return;
+    const int loaded = loaded_ < int(rooms.size()) ? loaded_ : -1;
+    edit(text, 0, int(project_.rooms.size()), std::move(rooms), loaded);
+}
+
 void Session::rename(int index, const QString& number, const QString& name, int count)
 {
     if (index < 0 || index >= int(project_.rooms.size()))

@@ -62,6 +62,9 @@ public:
     // Any change of the rooms as one undoable step (`text` is what the undo
     // menu names): `count` rooms at `at` replaced by `rooms`.
     void replaceRooms(const QString& text, int at, int count, std::vector<Room> rooms);
+    // The rooms replaced as a whole, one undo step named `text` (rooms
+    // imported, sizes selected in one go).
+    void replaceRooms(const QString& text, std::vector<Room> rooms);
 
     // Every room recalculated with the catalog in use: changed rooms get the
     // fresh values and say what changed, missing ones stay as saved.
