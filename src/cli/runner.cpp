@@ -256,6 +256,13 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
                 return 3;
             }
             continue;
+        } else if (action == "undo" || action == "redo") {
+            if (!need(1))
+                return 2;
+            // As Ctrl+Z with nothing to undo: no change, not an error.
+            UndoHistory& history = form.state().undo;
+            action == "undo" ? history.undo(form) : history.redo(form);
+            continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
         } else {

@@ -186,6 +186,29 @@ QJsonValue reportJson(const ReportTexts& report)
     };
 }
 
+// The status line under the results, null while it is empty.
+QJsonValue statusJson(const StatusLine& status)
+{
+    if (status.kind == StatusLine::Kind::None)
+        return QJsonValue();
+    return QJsonObject{
+        {"kind", status.kind == StatusLine::Kind::Refusal ? "refusal" : "note"},
+        {"title", status.title},
+        {"text", status.text},
+        {"field", textOrNull(status.field)},
+    };
+}
+
+// The session's history: what Ctrl+Z would undo, oldest first, and what
+// would be done again.
+QJsonObject undoJson(const UndoHistory& history)
+{
+    QJsonArray steps;
+    for (const UndoStep& step : history.steps())
+        steps.append(step.text);
+    return QJsonObject{{"steps", steps}, {"redo", textOrNull(history.redoText())}};
+}
+
 } // namespace
 
 QString stateJson(const Form& form, Recorder& rec)
@@ -213,6 +236,8 @@ QString stateJson(const Form& form, Recorder& rec)
         {"plot", plotJson(form.plot())},
         {"report", reportJson(s.report)},
     };
+    root["status"] = statusJson(s.status);
+    root["undo"] = undoJson(s.undo);
     if (const normcheck::Evaluation e = normcheck::evaluate(form); e.on)
         root["check-norms"] = normsJson(e, s.norms);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));

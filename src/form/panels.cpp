@@ -1,6 +1,8 @@
 // Scheme input panels, the isothermal switch and the result resets.
 #include "form/panels.h"
 
+#include "form/statusline.h"
+
 #include "form/groups.h"
 
 namespace vindral {
@@ -81,6 +83,7 @@ void isothermalClicked(Window& w)
 
 void ResetResult(Window& w)
 {
+    statusline::reset(w);
     for (const groups::ResultGroup& r : groups::kResults)
         w.setText(r.group.box, "");
     w.setText(groups::kLossOnlyResult, "");
@@ -91,6 +94,7 @@ void ResetResult(Window& w)
 
 void ResetResultAk(Window& w)
 {
+    statusline::reset(w);
     for (const char* label : groups::kBandLabels)
         w.setCaption(label, "");
 }
