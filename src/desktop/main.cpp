@@ -34,7 +34,10 @@ int main(int argc, char** argv)
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);
     dialogs.setBeforeMessage([&window] { window.mirror(); });
-    window.centreOnScreen();
+    dialogs.setIconOf([&window](const QString& title, const QString& text) {
+        return window.messageIcon(title, text);
+    });
+    window.placeOnScreen();
     window.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QListView>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,18 @@ struct ViewDriver {
         ASSERT_GE(i, 0) << entry.toStdString();
         emit box->activated(i);
     }
+
+    // The journal's view and the lines it shows.
+    QListView* journal() const { return w<QListView>("LstBx_Log"); }
+    QStringList journalRows() const
+    {
+        QStringList rows;
+        QAbstractItemModel* m = journal()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            rows << m->index(i, 0).data().toString();
+        return rows;
+    }
+    void selectRow(int row) { journal()->setCurrentIndex(journal()->model()->index(row, 0)); }
 
     fixture::Window win;
     std::unique_ptr<vindral::MainWindow> view;

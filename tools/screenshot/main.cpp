@@ -25,7 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTextStream>
 #include <QTimer>
@@ -159,10 +159,10 @@ bool run(vindral::MainWindow& window, const QString& step)
         return true;
     }
     if (verb == "select") {
-        auto* list = qobject_cast<QListWidget*>(w);
+        auto* list = qobject_cast<QListView*>(w);
         if (!list)
             return false;
-        list->setCurrentRow(value.toInt());
+        list->setCurrentIndex(list->model()->index(value.toInt(), 0));
         return true;
     }
     err << "unknown step " << step << "\n";

@@ -1,0 +1,62 @@
+#include "journalmodel.h"
+
+namespace vindral {
+
+namespace {
+
+// Lines copied from the window model share their text: comparing where the
+// text lies is enough, and far cheaper than comparing it.
+bool same(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
+JournalModel::Change JournalModel::sync(const QStringList& lines)
+{
+    const qsizetype oldSize = lines_.size(), newSize = lines.size();
+    if (oldSize == newSize && lines_.constData() == lines.constData())
+        return Change::None;
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(oldSize, newSize);
+    while (head < shorter && same(lines_[head], lines[head]))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && same(lines_[oldSize - 1 - tail], lines[newSize - 1 - tail]))
+        ++tail;
+    const int removed = int(oldSize - head - tail), added = int(newSize - head - tail);
+    if (removed == 0 && added == 0) {
+        lines_ = lines;
+        return Change::None;
+    }
+    if (removed > 0) {
+        beginRemoveRows({}, int(head), int(head) + removed - 1);
+        lines_.remove(head, removed);
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, int(head), int(head) + added - 1);
+        lines_ = lines; // the new lines, sharing the window model's texts
+        endInsertRows();
+    } else {
+        lines_ = lines;
+    }
+    return removed == 0 && head == oldSize ? Change::Appended : Change::Other;
+}
+
+int JournalModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(lines_.size());
+}
+
+QVariant JournalModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= lines_.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return lines_.at(index.row());
+    return {};
+}
+
+} // namespace vindral
