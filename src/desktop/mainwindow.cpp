@@ -651,7 +651,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == content_ && event->type() == QEvent::Resize) {
         stretchJournal();
     } else if (event->type() == QEvent::FocusIn && w) {
-        scroll_->ensureWidgetVisible(w, 8, 8);
+        showWhole(w);
     } else if (event->type() == QEvent::MouseButtonRelease && links_.contains(watched)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && w->rect().contains(mouse->position().toPoint())) {
@@ -686,6 +686,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Scrolls the content so that all of a control is in sight, not only its
+// text cursor.
+void MainWindow::showWhole(QWidget* w)
+{
+    const QRect r(w->mapTo(content_, QPoint()), w->size());
+    scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
 }
 
 void MainWindow::deliver(const EventResult& result)
@@ -856,7 +864,7 @@ void MainWindow::mirrorStatus()
         if (auto* edit = qobject_cast<QLineEdit*>(widgets_.value(s.field))) {
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
-            scroll_->ensureWidgetVisible(edit, 8, 8);
+            showWhole(edit);
         }
 }
 

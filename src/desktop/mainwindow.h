@@ -124,6 +124,7 @@ private:
     void mirrorStatus();
     void mirrorActions();
     void layoutContent();
+    void showWhole(QWidget* w);
     void stretchJournal();
     void addNormCheck();
     void placeNormButton();
