@@ -93,7 +93,6 @@ QChar mnemonicOf(const QString& name)
         {"Chk_Log", QChar(0x416)},        // Ж
         {"Chk_Iztrm", QChar(0x418)},      // И
         {"Frame1", QChar(0x412)},         // В
-        {"Frm_IshData", QChar(0x434)},    // д
         {"Frm_Shemy", QChar(0x445)},      // х
     };
     return letters.value(name);
