@@ -16,8 +16,6 @@ bool same(const QString& a, const QString& b)
 JournalModel::Change JournalModel::sync(const QStringList& lines)
 {
     const qsizetype oldSize = lines_.size(), newSize = lines.size();
-    if (oldSize == newSize && lines_.constData() == lines.constData())
-        return Change::None;
     qsizetype head = 0;
     const qsizetype shorter = std::min(oldSize, newSize);
     while (head < shorter && same(lines_[head], lines[head]))
@@ -26,10 +24,10 @@ JournalModel::Change JournalModel::sync(const QStringList& lines)
     while (tail < shorter - head && same(lines_[oldSize - 1 - tail], lines[newSize - 1 - tail]))
         ++tail;
     const int removed = int(oldSize - head - tail), added = int(newSize - head - tail);
-    if (removed == 0 && added == 0) {
-        lines_ = lines;
+    if (removed == 0 && added == 0)
         return Change::None;
-    }
+    // The model keeps a list of its own (sharing the texts, not the list),
+    // so that the window model's next append copies nothing.
     if (removed > 0) {
         beginRemoveRows({}, int(head), int(head) + removed - 1);
         lines_.remove(head, removed);
@@ -37,10 +35,14 @@ JournalModel::Change JournalModel::sync(const QStringList& lines)
     }
     if (added > 0) {
         beginInsertRows({}, int(head), int(head) + added - 1);
-        lines_ = lines; // the new lines, sharing the window model's texts
+        if (head == lines_.size())
+            lines_.append(lines.sliced(head, added));
+        else
+            lines_.insert(head, added, QString()),
+                std::copy_n(lines.begin() + head, added, lines_.begin() + head);
+        for (qsizetype i = head; i < head + added; ++i)
+            longest_ = std::max(longest_, int(lines_[i].size()));
         endInsertRows();
-    } else {
-        lines_ = lines;
     }
     return removed == 0 && head == oldSize ? Change::Appended : Change::Other;
 }

@@ -18,12 +18,15 @@ public:
     // lines between the part both lists start with and the part they end with.
     Change sync(const QStringList& lines);
     const QStringList& lines() const { return lines_; }
+    // The length of the longest line the model has held.
+    int longest() const { return longest_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
     QStringList lines_;
+    int longest_ = 0;
 };
 
 } // namespace vindral

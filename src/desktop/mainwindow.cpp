@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "colours.h"
 #include "journalmodel.h"
+#include "journalview.h"
 #include "normdialog.h"
 #include "pictureview.h"
 #include "plotview.h"
@@ -32,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -442,16 +442,11 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::addJournalView()
 {
-    auto* list = qobject_cast<QListView*>(widgets_.value(kLog));
+    auto* list = qobject_cast<JournalView*>(widgets_.value(kLog));
     if (!list)
         return;
     journal_ = new JournalModel(list);
     list->setModel(journal_);
-    // One line height for all: a change lays out the lines in sight only.
-    list->setUniformItemSizes(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void MainWindow::bindEvents()
@@ -478,7 +473,7 @@ void MainWindow::bindEvents()
             if (const QString run = enterRunOf(name); !run.isEmpty())
                 connect(edit, &QLineEdit::returnPressed, this,
                         [this, run] { clickIfReachable(run); });
-        } else if (auto* list = qobject_cast<QListView*>(w)) {
+        } else if (auto* list = qobject_cast<JournalView*>(w)) {
             connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                     [this, name](const QModelIndex& current) {
                         if (!mirroring_)
@@ -575,7 +570,7 @@ void MainWindow::setTabOrder()
 
 void MainWindow::addJournalActions()
 {
-    auto* list = qobject_cast<QListView*>(widgets_.value(kLog));
+    auto* list = qobject_cast<JournalView*>(widgets_.value(kLog));
     if (!list)
         return;
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -1028,9 +1023,10 @@ void MainWindow::mirrorNormMarks()
         normDialog_->refresh();
 }
 
-void MainWindow::mirrorJournal(const Control& c, QListView* list)
+void MainWindow::mirrorJournal(const Control& c, JournalView* list)
 {
     const JournalModel::Change change = journal_->sync(c.items);
+    list->fitLineLength(journal_->longest());
     QItemSelectionModel* selection = list->selectionModel();
     const QModelIndex current = selection->currentIndex();
     if (c.selected < 0) {
@@ -1130,7 +1126,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
             p->setPlot(form_.plot());
         break;
     case ControlKind::List:
-        if (auto* l = qobject_cast<QListView*>(w))
+        if (auto* l = qobject_cast<JournalView*>(w))
             mirrorJournal(c, l);
         break;
     }

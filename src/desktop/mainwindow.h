@@ -24,7 +24,7 @@ class MainWindow;
 
 class QAction;
 class QLabel;
-class QListView;
+class QAbstractItemView;
 class QMenu;
 class QScrollArea;
 class QToolButton;
@@ -32,6 +32,7 @@ class QToolButton;
 namespace vindral {
 
 class JournalModel;
+class JournalView;
 class NormDialog;
 
 class MainWindow : public QMainWindow {
@@ -119,7 +120,7 @@ private:
     void clickIfReachable(const QString& name);
     bool reachable(const QString& name) const;
     void mirrorControl(const Control& c, QWidget* w);
-    void mirrorJournal(const Control& c, QListView* list);
+    void mirrorJournal(const Control& c, JournalView* list);
     void mirrorOptionStops();
     void mirrorStatus();
     void mirrorActions();

@@ -5,8 +5,8 @@
 #include "mainwindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QListView>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ struct ViewDriver {
     }
 
     // The journal's view and the lines it shows.
-    QListView* journal() const { return w<QListView>("LstBx_Log"); }
+    QAbstractItemView* journal() const { return w<QAbstractItemView>("LstBx_Log"); }
     QStringList journalRows() const
     {
         QStringList rows;

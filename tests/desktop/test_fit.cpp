@@ -10,11 +10,11 @@
 
 #include "normcheck/normcheck.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -84,7 +84,7 @@ TEST(WindowFit, SmallScreensScrollToEveryControl)
 TEST(WindowFit, ATallerWindowGivesTheJournalTheHeight)
 {
     Full d;
-    QListView* list = d.journal();
+    QAbstractItemView* list = d.journal();
     QWidget* frame = d.w("Frm_Word");
     const int listHeight = list->height();
     const int gap = frame->y() - list->geometry().bottom();

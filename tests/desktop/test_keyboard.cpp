@@ -4,11 +4,11 @@
 #include "../form/common.h"
 #include "driver.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -243,7 +243,7 @@ TEST(JournalSafety, ANewRowIsScrolledIntoSight)
     for (int i = 0; i < 40; ++i)
         d.click("Cmd_Start");
     QApplication::processEvents();
-    QListView* list = d.journal();
+    QAbstractItemView* list = d.journal();
     const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(last)));
     EXPECT_GT(list->verticalScrollBar()->value(), 0);

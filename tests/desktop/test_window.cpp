@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "driver.h"
 #include "harness.h"
+#include "journalview.h"
 #include "mainwindow.h"
 #include "pictureview.h"
 #include "plotview.h"
@@ -11,6 +12,7 @@
 #include "journal/saving.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,7 +101,7 @@ bool isKind(ControlKind kind, const QString& name, QWidget* w)
     case ControlKind::PictureBox:
         return qobject_cast<vindral::PlotView*>(w);
     case ControlKind::List:
-        return qobject_cast<QListView*>(w);
+        return qobject_cast<vindral::JournalView*>(w);
     }
     return false;
 }
@@ -245,7 +246,7 @@ TEST(DesktopWindow, ShowsTheStartUpState)
     EXPECT_EQ(rooms->count(), 5);
     EXPECT_EQ(rooms->currentText(), f.control("Cmb_TipPom").text);
 
-    QListView* journal = d.journal();
+    QAbstractItemView* journal = d.journal();
     EXPECT_EQ(d.journalRows(), f.control("LstBx_Log").items);
     EXPECT_TRUE(journal->font().fixedPitch() || QFontInfo(journal->font()).fixedPitch());
 }
@@ -412,7 +413,7 @@ TEST(DesktopWindow, JournalMenuCopiesAndSaves)
     vindral::journal::appendAirRow(d.win.f(), "первая");
     vindral::journal::appendAirRow(d.win.f(), "вторая");
     d.view->mirror();
-    QListView* list = d.journal();
+    QAbstractItemView* list = d.journal();
     EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
     auto action = [&](const QString& text) -> QAction* {
         for (QAction* a : list->actions())

@@ -19,13 +19,13 @@
 #include "qtdialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
 #include <QTextStream>
 #include <QTimer>
@@ -159,7 +159,7 @@ bool run(vindral::MainWindow& window, const QString& step)
         return true;
     }
     if (verb == "select") {
-        auto* list = qobject_cast<QListView*>(w);
+        auto* list = qobject_cast<QAbstractItemView*>(w);
         if (!list)
             return false;
         list->setCurrentIndex(list->model()->index(value.toInt(), 0));
