@@ -746,7 +746,10 @@ void MainWindow::layoutContent()
         const QScreen* s = screen();
         if (!first && s && !isMaximized() && !isFullScreen()) {
             const QRect available = s->availableGeometry();
-            resize(width(), fittedSize(available).height());
+            // As wide as the user made it, and wide enough for a scroll bar
+            // the new height may need.
+            const QSize fitted = fittedSize(available);
+            resize(std::max(width(), fitted.width()), fitted.height());
             // Kept on the screen when it grew past its bottom.
             const QRect outer = frameGeometry();
             if (outer.bottom() > available.bottom())

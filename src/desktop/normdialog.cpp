@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -78,7 +79,6 @@ void NormDialog::build()
     scroll->setObjectName("NormScroll");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
@@ -173,8 +173,13 @@ void NormDialog::build()
     QHeaderView* head = verdicts_->horizontalHeader();
     head->setSectionResizeMode(QHeaderView::Interactive);
     head->setStretchLastSection(true);
-    for (const auto& [col, width] : {std::pair{0, 90}, {1, 90}, {2, 90}, {3, 190}})
-        verdicts_->setColumnWidth(col, width);
+    // Widths for the designed 9 pt font, wider with a larger one.
+    const double grow = std::max(1.0, QFontInfo(font()).pointSizeF() / 9.0);
+    for (const auto& [col, width] : {std::pair{0, 90}, {1, 90}, {2, 90}, {3, 190}}) {
+        const QString head = verdicts_->horizontalHeaderItem(col)->text();
+        verdicts_->setColumnWidth(
+            col, std::max(qRound(width * grow), fontMetrics().horizontalAdvance(head) + 16));
+    }
     verdicts_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verdicts_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verdicts_->setWordWrap(true);
@@ -186,7 +191,12 @@ void NormDialog::build()
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     outer->addWidget(buttons);
     // Room for the verdicts of all eleven results, within the screen.
-    QSize size(900, 900);
+    // As wide as the choices need (a larger font needs more), so that only
+    // the height scrolls.
+    const int needed = body->minimumSizeHint().width() +
+                       scroll->verticalScrollBar()->sizeHint().width() +
+                       outer->contentsMargins().left() + outer->contentsMargins().right();
+    QSize size(std::max(900, needed), 900);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
