@@ -52,6 +52,7 @@ bench: build
 	$(BUILD)/bench/catalog_load
 	$(BUILD)/bench/cli_script
 	$(BUILD)/bench/sizes_table
+	$(BUILD)/bench/norms_load
 	$(BUILD)/bench/journal_view
 
 # The package is built in a folder of its own with Debian's hardening flags,

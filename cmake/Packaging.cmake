@@ -84,7 +84,14 @@ foreach(lang "" "ru/")
     foreach(page vindral vindral-cli)
         set(VERSION ${PROJECT_VERSION})
         set(PROGRAM_DIR ${VINDRAL_INSTALLED_PROGRAM_DIR})
-        configure_file(${pkg_src}/man/${lang}${page}.1 ${pkg_out}/man/${lang}${page}.1 @ONLY)
+        # Written in UTF-8; installed with groff escapes for everything beyond
+        # ASCII, so that any locale reads the page without warnings.
+        configure_file(${pkg_src}/man/${lang}${page}.1 ${pkg_out}/man/utf8/${lang}${page}.1 @ONLY)
+        add_custom_command(OUTPUT ${pkg_out}/man/${lang}${page}.1
+            COMMAND vindral-man-escape ${pkg_out}/man/utf8/${lang}${page}.1
+                    ${pkg_out}/man/${lang}${page}.1
+            DEPENDS vindral-man-escape ${pkg_out}/man/utf8/${lang}${page}.1
+            COMMENT "Escaping ${lang}${page}.1")
         vindral_gzip(${pkg_out}/man/${lang}${page}.1 ${pkg_out}/man/${lang}${page}.1.gz)
         install(FILES ${pkg_out}/man/${lang}${page}.1.gz DESTINATION share/man/${lang}man1)
     endforeach()
@@ -144,6 +151,19 @@ if(BUILD_TESTING)
             "-DICON_SIZES=${VINDRAL_ICON_SIZES}"
             -P ${pkg_src}/install-test.cmake)
     set_tests_properties(install.layout PROPERTIES LABELS install RESOURCE_LOCK install-test)
+
+    # groff comes with man-db on every Debian; man itself is optional here.
+    find_program(GROFF groff)
+    find_program(MAN man)
+    if(GROFF)
+        add_test(NAME install.man_pages
+            COMMAND ${CMAKE_COMMAND} -DMAN_DIR=${pkg_out}/man -DGROFF=${GROFF} -DMAN=${MAN}
+                    -P ${pkg_src}/man-test.cmake)
+    else()
+        add_test(NAME install.man_pages COMMAND sh -c
+            "echo 'groff is not installed (groff-base)' >&2; exit 1")
+    endif()
+    set_tests_properties(install.man_pages PROPERTIES LABELS install)
 
     find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
     if(DESKTOP_FILE_VALIDATE)

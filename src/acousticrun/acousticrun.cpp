@@ -6,10 +6,11 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
-#include "form/panels.h"
 #include "form/statusline.h"
 #include "journal/journal.h"
+#include "panels/panels.h"
 #include "selection/selection.h"
 
 namespace vindral::acousticrun {
@@ -110,14 +111,15 @@ Calculation calculate(const Window& w)
         c.refusal = Refusal{title, text};
         return c;
     };
-    if (airMode && w.control(groups::resultBox(groups::Result::P)).text.isEmpty())
+    const std::optional<AirResult>& air = w.state().airResult;
+    if (airMode && (!air || air->loss.text.isEmpty()))
         return refuse("Воздухораспределение не посчитано",
                       "Необходимо произвести расчет воздухораспределения");
     if (!sel.modelChosen || sel.ModelIndex <= 0)
         return refuse(kTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
                               "типоразмер воздухораспределителя.");
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
+    if (entry == SizeEntry::List && w.control(ctl::Cmb_Tprzmr).selected < 0)
         return refuse(kTitle, selection::kNoSizeChosen);
 
     acoustics::Inputs& in = c.in;
@@ -126,7 +128,7 @@ Calculation calculate(const Window& w)
     for (int k = 0; k < 3; ++k)
         if (!readBox(w, groups::kAcousticInputs[k], "Размеры помещения", room[k], &c.refusal))
             return c;
-    if (!readBox(w, "TxtBx_NVR", "Кол-во ВР", &in.n, &c.refusal) ||
+    if (!readBox(w, ctl::TxtBx_NVR, "Кол-во ВР", &in.n, &c.refusal) ||
         !readBox(w, c.flowBox, "L0", &in.power.flow, &c.refusal))
         return c;
     in.power.entry = entry;
@@ -139,7 +141,8 @@ Calculation calculate(const Window& w)
         return c;
     in.power.halfSections = halfSections(w.catalog(), sel.ModelIndex);
     in.roomType = w.control(groups::kRoomType).selected;
-    in.distanceText = w.control("TxtBx_SpskR").text;
+    in.distanceText = w.control(ctl::TxtBx_SpskR).text;
+    in.locale = QLocale();
 
     const acoustics::Options o = options(w);
     deviceCoefficients(w, o, entry, &in.power);
@@ -157,8 +160,17 @@ Calculation calculate(const Window& w)
 void apply(Window& w, const Calculation& c)
 {
     const acoustics::Outcome& out = c.out;
-    for (int i = 0; i < acoustics::kLevels; ++i)
-        w.setCaption(groups::kBandLabels[i], out.captions[i]);
+    AcousticResult result;
+    for (int i = 0; i < acoustics::kLevels; ++i) {
+        const size_t k = size_t(i);
+        const double level = i < acoustics::kBands ? out.Lp[k] : out.LpA;
+        result.kinds[k] = out.kinds[k];
+        result.levels[k].text = out.captions[k];
+        if (out.kinds[k] == acoustics::LevelKind::Value)
+            result.levels[k].value = numbers::roundHalfEven(level, 0);
+        w.setCaption(groups::kBandLabels[i], result.levels[k].text);
+    }
+    w.state().acousticResult = result;
     AcousticState& kept = w.state().acoustic;
     kept.CommaCount = out.distances.CommaCount;
     kept.CommaPos = out.distances.CommaPos;
@@ -171,7 +183,7 @@ void apply(Window& w, const Calculation& c)
     row.r2 = w.control(groups::kAcousticInputs[1]).text;
     row.r3 = w.control(groups::kAcousticInputs[2]).text;
     row.roomType = c.in.roomType;
-    row.n = w.control("TxtBx_NVR").text;
+    row.n = w.control(ctl::TxtBx_NVR).text;
     row.distances = out.distances.text;
     row.captions = out.captions;
     journal::appendAcousticRow(w, acoustics::AcousticRow(row));

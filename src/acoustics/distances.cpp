@@ -18,13 +18,15 @@ QString trimBlanks(const QString& s)
 
 } // namespace
 
-DistanceList parseDistances(const QString& text)
+DistanceList parseDistances(const QString& text, const QLocale& locale)
 {
     DistanceList list;
     list.text = trimBlanks(text);
     const QString& s = list.text;
+    list.semicolons = s.contains(QLatin1Char(';'));
+    const QChar separator = list.semicolons ? QLatin1Char(';') : QLatin1Char(',');
     for (qsizetype p = 0; p < s.size(); ++p) {
-        if (s[p] != ',')
+        if (s[p] != separator)
             continue;
         ++list.CommaCount;
         if (list.CommaCount <= kMaxDistances)
@@ -36,7 +38,20 @@ DistanceList parseDistances(const QString& text)
     for (int i = 1; i <= list.items(); ++i) {
         const qsizetype from = i == 1 ? 0 : list.CommaPos[i - 1];
         const qsizetype to = i <= list.CommaCount ? list.CommaPos[i] - 1 : s.size();
-        list.Distances[i] = float(numbers::readPoint(QStringView(s).mid(from, to - from)).value);
+        const QString item = s.mid(from, to - from);
+        if (!list.semicolons) {
+            list.Distances[i] = float(numbers::readPoint(item).value);
+            continue;
+        }
+        QLocale regional = locale;
+        regional.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double v = regional.toDouble(item.trimmed(), &ok);
+        if (!ok && list.badItem == 0) {
+            list.badItem = i;
+            list.badText = item.trimmed();
+        }
+        list.Distances[i] = ok ? float(v) : 0.0f;
     }
     return list;
 }

@@ -6,13 +6,25 @@
 
 namespace vindral::acoustics {
 
+LevelKind levelKind(double value)
+{
+    if (value < kLevelFloor)
+        return LevelKind::Below;
+    if (value > kLevelCeiling)
+        return LevelKind::Above;
+    return LevelKind::Value;
+}
+
 QString levelCaption(double value)
 {
-    if (value < 10)
+    switch (levelKind(value)) {
+    case LevelKind::Below:
         return QStringLiteral("<10");
-    if (value > 100)
+    case LevelKind::Above:
         return QStringLiteral(">100");
-    return QString::number(int(numbers::roundHalfEven(value, 0)));
+    default:
+        return QString::number(int(numbers::roundHalfEven(value, 0)));
+    }
 }
 
 Captions captions(const Bands& Lp, double LpA, float a5)
@@ -51,12 +63,17 @@ std::optional<QString> checkInputs(const Inputs& in, const DistanceList& list)
         return QString("В списке расстояний %1 чисел; допускается не более %2.")
             .arg(list.items())
             .arg(kMaxDistances);
+    if (list.badItem > 0)
+        return QString("Расстояние %1 в списке, «%2», не является числом. В списке, разделенном "
+                       "точкой с запятой, дробная часть отделяется так же, как в других полях.")
+            .arg(QString::number(list.badItem), numbers::shortened(list.badText));
     for (int k = 1; k <= list.items(); ++k)
         if (!positive(list.Distances[k]))
-            return QString("Расстояние %1 в списке не является положительным числом. Расстояния "
-                           "вводятся как список чисел, разделенных запятой; дробная часть "
-                           "отделяется точкой.")
-                .arg(k);
+            return QString("Расстояние %1 в списке не является положительным числом. ").arg(k) +
+                   (list.semicolons ? QString("Расстояния вводятся как список чисел, разделенных "
+                                              "точкой с запятой.")
+                                    : QString("Расстояния вводятся как список чисел, разделенных "
+                                              "запятой; дробная часть отделяется точкой."));
     return std::nullopt;
 }
 
@@ -65,7 +82,7 @@ std::optional<QString> checkInputs(const Inputs& in, const DistanceList& list)
 Outcome calculate(const Inputs& in)
 {
     Outcome out;
-    out.distances = parseDistances(in.distanceText);
+    out.distances = parseDistances(in.distanceText, in.locale);
     if (auto why = checkInputs(in, out.distances)) {
         out.refusal = why;
         return out;
@@ -85,6 +102,10 @@ Outcome calculate(const Inputs& in)
         return out;
     }
     out.captions = captions(out.Lp, out.LpA, in.power.set.a[4]);
+    for (int i = 0; i < kLevels; ++i)
+        out.kinds[size_t(i)] = in.power.set.a[4] == 0
+                                   ? LevelKind::None
+                                   : levelKind(i < kBands ? out.Lp[size_t(i)] : out.LpA);
     return out;
 }
 

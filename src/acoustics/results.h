@@ -17,6 +17,12 @@ namespace vindral::acoustics {
 inline constexpr int kLevels = kBands + 1;
 using Captions = std::array<QString, kLevels>;
 
+// How a level is shown: a whole number, or the bound it lies beyond; None
+// where the device has no acoustic data ("-").
+enum class LevelKind { None, Value, Below, Above };
+inline constexpr double kLevelFloor = 10, kLevelCeiling = 100; // dB, the bounds shown
+LevelKind levelKind(double value);
+
 // A level as its label shows it: the nearest integer (a half to the even
 // one), "<10" below 10, ">100" above 100.
 QString levelCaption(double value);
@@ -32,6 +38,7 @@ struct Inputs {
     double n = 0;                  // distributors in the room
     double omega = 0;              // solid angle of radiation
     QString distanceText;          // the list as typed
+    QLocale locale = QLocale::c(); // the numbers of a ";" list are read in it
 };
 
 struct Outcome {
@@ -42,6 +49,7 @@ struct Outcome {
     Bands Lp{};
     double LpA = 0;
     Captions captions;
+    std::array<LevelKind, kLevels> kinds{}; // what each caption shows
 };
 
 // Checks the inputs, then forms the sound power, the room and the levels.
@@ -56,6 +64,7 @@ struct RowTexts {
     QString n;          // as typed
     QString distances;  // the list without leading and trailing blanks
     Captions captions;
+    std::array<LevelKind, kLevels> kinds{}; // what each caption shows
 };
 
 // The row under the acoustic header: fixed-width right-aligned fields, 139

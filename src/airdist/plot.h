@@ -21,9 +21,18 @@ struct PlotItem {
     bool operator==(const PlotItem&) const = default;
 };
 
+// Where the jet enters the occupied zone, as marked on the drawing.
+struct PlotMark {
+    double x = 0, y = 0; // on the zone boundary
+    QString text;        // its label, "Xв = 5,5 м"
+
+    bool operator==(const PlotMark&) const = default;
+};
+
 struct Plot {
     double width = 0, height = 0;
     std::vector<PlotItem> items;
+    std::optional<PlotMark> entry; // drawn among the items too
 
     bool operator==(const Plot&) const = default;
 };

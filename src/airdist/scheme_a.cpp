@@ -19,6 +19,7 @@ StageOutput schemeA(const SchemeAInput& in)
 {
     StageOutput out;
     out.xotrCaption = "Xотр = ";
+    out.distanceKind = DistanceKind::Separation;
     out.xotrTooltip = "Расстояние до отрыва приточной струи от потолка, м";
 
     const double L0 = in.L0, Toz = in.Toz, dt0 = in.dt0, a = in.a, h = in.h, hoz = in.hoz;

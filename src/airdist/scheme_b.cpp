@@ -25,12 +25,8 @@ StageOutput schemeB(const SchemeBInput& in)
     StageOutput out;
     if (!moduleLengthUsable(in.a))
         return refused("Длина модуля a должна быть больше нуля. Проверьте значение a.");
-    if (!(in.b > 0) || !(in.h > 0))
-        return refused("Ширина модуля b и высота помещения h должны быть больше нуля. "
-                       "Проверьте значения b и h.");
-    if (!(in.F0 > 0))
-        return refused("Площадь выпуска воздухораспределителя должна быть больше нуля. "
-                       "Проверьте типоразмер.");
+    if (crossSectionRefused(in, &out))
+        return out;
     const double alfa = in.Alfa, cosA = std::cos(alfa), sinA = std::sin(alfa);
     // A vertical (or backward) jet has no path across the module; the window's
     // single-precision π leaves cos 90° a few 1e-8 off zero.
@@ -45,6 +41,7 @@ StageOutput schemeB(const SchemeBInput& in)
                        "Проверьте коэффициент m воздухораспределителя.");
 
     out.xotrCaption = "Xв = ";
+    out.distanceKind = DistanceKind::EntryPoint;
     out.xotrTooltip = "Расстояние от начала модуля до точки внедрения приточной струи в "
                       "обслуживаемую зону, м";
     out.p = in.dP;
@@ -87,6 +84,7 @@ StageOutput schemeB(const SchemeBInput& in)
         out.vx = *k * m * L0 / (jetX * sqrtF0);
         out.showDistance = true;
         out.xotr = jetX * cosA;
+        markEntry(*out.plot, drawing, *out.xotr, in.show);
         return out;
     }
 
@@ -136,6 +134,8 @@ StageOutput schemeB(const SchemeBInput& in)
     // Also when the entry was found only at the far end: results and message.
     if (jetX >= in.a)
         out.messages.push_back({kNotReached});
+    else if (out.xotr)
+        markEntry(*out.plot, drawing, *out.xotr, in.show);
     return out;
 }
 

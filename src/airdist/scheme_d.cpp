@@ -29,6 +29,7 @@ StageOutput schemeD(const SchemeDInput& in)
     // The picture follows what the user typed, before any correction of h0.
     out.picture = in.hTextsEqual ? kCeilingSchemeDPicture : info(Scheme::D).picture;
     out.xotrCaption = "Xотр = ";
+    out.distanceKind = DistanceKind::Separation;
     out.xotrTooltip = "Расстояние до отрыва приточной струи от потолка, м";
 
     // Mounting coefficient by the codes: position 1 whatever is selected,
@@ -56,11 +57,8 @@ StageOutput schemeD(const SchemeDInput& in)
                       "(«Д» или «ДСВ»): способ установки воздухораспределителя неизвестен.";
         return out;
     }
-    if (!(in.F0 > 0)) {
-        out.refusal = "Площадь выпуска воздухораспределителя равна нулю: расчет по схеме Д "
-                      "невозможен. Проверьте типоразмер.";
+    if (outletAreaRefused(in, &out))
         return out;
-    }
     const std::optional<float> kRoom = KoefH(in.h, in.hoz, in.a, in.b);
     if (!kRoom) {
         out.refusal = "Размеры модуля a и b должны быть больше нуля. Проверьте значения a и b.";

@@ -59,11 +59,8 @@ StageOutput schemeG(const SchemeGInput& in)
 
     const double F0 = in.F0, L0 = in.L0, Toz = in.Toz, dt0 = in.dt0, m = in.m, n = in.n, g = in.g;
     const float jetX = float(double(in.h0) - in.hoz);
-    if (!(F0 > 0)) {
-        out.refusal = "Площадь выпуска воздухораспределителя равна нулю: расчет по схеме Г "
-                      "невозможен. Проверьте типоразмер.";
+    if (outletAreaRefused(in, &out))
         return out;
-    }
     if (!(jetX > 0)) {
         out.refusal = "Путь струи до обслуживаемой зоны (h0 − hоз) должен быть больше нуля: "
                       "воздухораспределитель должен находиться выше обслуживаемой зоны. "

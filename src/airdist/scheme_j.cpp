@@ -29,11 +29,8 @@ StageOutput schemeJ(const SchemeJInput& in)
     const double a = in.a, b = in.b, h = in.h, hoz = in.hoz, L0 = in.L0, Toz = in.Toz, dt0 = in.dt0,
                  F0 = in.F0, m = in.m, n = in.n, g = in.g;
     const float x1 = float(h - hoz);
-    if (!(F0 > 0)) {
-        out.refusal = "Площадь выпуска воздухораспределителя равна нулю: расчет по схеме Ж "
-                      "невозможен. Проверьте типоразмер.";
+    if (outletAreaRefused(in, &out))
         return out;
-    }
     if (!(x1 > 0)) {
         out.refusal = "Путь струи до обслуживаемой зоны (h − hоз) должен быть больше нуля. "
                       "Проверьте значения h и hоз.";
@@ -82,6 +79,7 @@ StageOutput schemeJ(const SchemeJInput& in)
             return out;
         }
         out.xotrCaption = "Xотр = ";
+        out.distanceKind = DistanceKind::Separation;
         out.xotrTooltip = "Расстояние до отрыва настилающейся приточной струи от потолка, м";
         double x2 = 0.5 * std::sqrt(b * a) + h - hoz;
         if (dt0 < 0) {

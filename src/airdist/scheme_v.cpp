@@ -35,12 +35,8 @@ double reverseVelocity(double v, double m, double k)
 StageOutput schemeV(const StageInput& in)
 {
     StageOutput out;
-    if (!(in.b > 0) || !(in.h > 0))
-        return refused("Ширина модуля b и высота помещения h должны быть больше нуля. "
-                       "Проверьте значения b и h.");
-    if (!(in.F0 > 0))
-        return refused("Площадь выпуска воздухораспределителя должна быть больше нуля. "
-                       "Проверьте типоразмер.");
+    if (crossSectionRefused(in, &out))
+        return out;
     const double b = in.b, h = in.h, F0 = in.F0, m = in.m, L0 = in.L0;
     const double areaRoot = std::sqrt(F0 / (b * h));
     const double v0 = L0 / F0;
@@ -71,6 +67,7 @@ StageOutput schemeV(const StageInput& in)
         const double vx = *kCrowd * m * L0 / (jetX * std::sqrt(F0));
         if (vx > vRev) {
             out.vxCaption = kJetCaption;
+            out.velocityKind = VelocityKind::Jet;
             out.vxTooltip = kJetTooltip;
             out.vx = vx;
             out.messages.push_back(
@@ -81,6 +78,7 @@ StageOutput schemeV(const StageInput& in)
         }
     }
     out.vxCaption = kReverseCaption;
+    out.velocityKind = VelocityKind::ReverseFlow;
     out.vxTooltip = kReverseTooltip;
     out.vx = vRev;
     return out;

@@ -45,6 +45,12 @@ struct InputRewrite {
     float value = 0;
 };
 
+// Which velocity a stage gives: the jet's at the zone, or the reverse flow's.
+enum class VelocityKind { Jet, ReverseFlow };
+// Which distance a stage gives: where a ceiling jet separates (Xотр), or
+// where the jet enters the occupied zone (Xв).
+enum class DistanceKind { Separation, EntryPoint };
+
 // What a stage shows, in the order the window applies it: picture, captions
 // and tooltips, early messages, the input rewrite, module variables, the
 // distance group, the result boxes, the plot, the other messages. Every field
@@ -60,7 +66,10 @@ struct StageOutput {
 
     std::optional<QString> xotrCaption, xotrTooltip; // Lbl_xotr, TxtBx_xotr
     std::optional<QString> vxCaption, vxTooltip;     // Lbl_Vx, TxtBx_Vx
-    std::optional<QString> picture;                  // scheme picture, file in jpg/
+    // What the distance and the velocity are, given with their captions.
+    std::optional<DistanceKind> distanceKind;
+    std::optional<VelocityKind> velocityKind;
+    std::optional<QString> picture; // scheme picture, file in jpg/
 
     std::optional<InputRewrite> rewrite;
     std::optional<Plot> plot; // shows PicBx_Gr with this drawing
@@ -77,6 +86,29 @@ inline StageOutput refused(const QString& text)
     StageOutput out;
     out.refusal = text;
     return out;
+}
+
+// Every stage divides by the outlet area: the one check of it. (A run
+// refuses such a size before any stage, naming the catalog entry.)
+inline bool outletAreaRefused(const StageInput& in, StageOutput* out)
+{
+    if (in.F0 > 0)
+        return false;
+    *out = refused("Площадь выпуска воздухораспределителя должна быть больше нуля. Проверьте "
+                   "типоразмер.");
+    return true;
+}
+
+// Schemes Б and В work over the module's cross-section b·h and the outlet
+// area: the one check of both.
+inline bool crossSectionRefused(const StageInput& in, StageOutput* out)
+{
+    if (!(in.b > 0) || !(in.h > 0)) {
+        *out = refused("Ширина модуля b и высота помещения h должны быть больше нуля. "
+                       "Проверьте значения b и h.");
+        return true;
+    }
+    return outletAreaRefused(in, out);
 }
 
 // Scheme А: a jet along the ceiling, turning down into the occupied zone.

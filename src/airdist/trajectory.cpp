@@ -78,7 +78,24 @@ Plot trajectory(const TrajectoryInput& in, const NumberFormat& show)
         plot.items.push_back(line(x, 0, x, h, 1, true));
         plot.items.push_back(text(x, 0.92 * h, show(x, 1)));
     }
+    // Titles where the grid leaves room: above the first height label and
+    // right of the last distance label.
+    plot.items.push_back(text(0, 0, kPlotYTitle));
+    plot.items.push_back(text(a, 0.92 * h, kPlotXTitle));
     return plot;
+}
+
+void markEntry(Plot& plot, const TrajectoryInput& in, double x, const NumberFormat& show)
+{
+    const double h = in.h, zone = h - double(in.hoz);
+    PlotMark mark;
+    mark.x = x;
+    mark.y = zone;
+    mark.text = "Xв = " + show(x, 1) + " м";
+    // Mostly above the boundary: the zone title lies below it.
+    plot.items.push_back(line(x, zone - 0.06 * h, x, zone + 0.03 * h, 2, false));
+    plot.items.push_back(text(x, zone - 0.13 * h, mark.text));
+    plot.entry = mark;
 }
 
 } // namespace vindral::airdist

@@ -33,4 +33,12 @@ inline constexpr std::array<int, 3> kCooledColor{0, 0, 255};
 // clipped to the box.
 Plot trajectory(const TrajectoryInput& in, const NumberFormat& show);
 
+// The axis titles of the drawing, with their units.
+inline const QString kPlotXTitle = QStringLiteral("x, м");
+inline const QString kPlotYTitle = QStringLiteral("Высота, м");
+
+// Marks the entry point Xв on the zone boundary: a tick across the boundary
+// and its label, the distance shown as the result box shows it.
+void markEntry(Plot& plot, const TrajectoryInput& in, double x, const NumberFormat& show);
+
 } // namespace vindral::airdist

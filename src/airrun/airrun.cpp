@@ -6,9 +6,10 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
-#include "form/panels.h"
 #include "form/statusline.h"
+#include "panels/panels.h"
 #include "selection/selection.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ const QString kInputTitle = QStringLiteral("Исходные данные");
 QString tooLarge(const QString& shownName, const QString& text)
 {
     return QString("Значение «%1» слишком велико по модулю для расчета: «%2».")
-        .arg(shownName, text);
+        .arg(shownName, numbers::shortened(text));
 }
 
 // Module state is single precision: a value beyond its range cannot be held.
@@ -133,7 +134,7 @@ void isothermalSwitch(Window& w)
     // Equal texts, character for character. A run refused later still leaves
     // the box ticked.
     if (w.control(groups::inputBox(Input::T0)).text == w.control(groups::inputBox(Input::Toz)).text)
-        w.setChecked("Chk_Iztrm", true);
+        w.setChecked(ctl::Chk_Iztrm, true);
 }
 
 std::optional<QString> stageRefusal(const airdist::StageOutput& out)
@@ -172,7 +173,7 @@ Calculation calculate(const Window& w)
         stage = stageOf(c.scheme);
     }
     const SizeEntry entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    if (entry == SizeEntry::List && w.control("Cmb_Tprzmr").selected < 0)
+    if (entry == SizeEntry::List && w.control(ctl::Cmb_Tprzmr).selected < 0)
         return refuse(kInputTitle, selection::kNoSizeChosen);
 
     // Every input the run uses must be a number the calculation can hold; the
@@ -241,7 +242,7 @@ Calculation calculate(const Window& w)
     base.Alfa = value(Input::Alfa) * double(sel.Pi) / 180.0;
     base.dP = c.shownLoss;
     base.Pi = sel.Pi;
-    base.isothermal = w.control("Chk_Iztrm").checked;
+    base.isothermal = w.control(ctl::Chk_Iztrm).checked;
     c.moduleStateRead = true;
     if (!c.airMode)
         return c;
@@ -262,7 +263,6 @@ void keepModuleState(Window& w, const Calculation& c)
     air.Ish_h = c.base.h;
     air.Ish_h0 = c.base.h0;
     air.Ish_hoz = c.base.hoz;
-    air.Ish_L0 = c.base.L0;
     air.Ish_Toz = c.base.Toz;
     air.Ish_dt0 = c.base.dt0;
     air.ResultNote = "";
@@ -273,10 +273,15 @@ void keepModuleState(Window& w, const Calculation& c)
 void apply(Window& w, const Calculation& c)
 {
     keepModuleState(w, c);
-    if (c.airMode)
+    if (c.airMode) {
         applyStage(w, c.scheme, c.stage);
-    else
-        w.setText(groups::kLossOnlyResult, numbers::show(c.shownLoss, 0));
+    } else {
+        AirResult r;
+        r.airMode = false;
+        r.loss = Shown{c.shownLoss, numbers::show(c.shownLoss, 0)};
+        w.setText(groups::kLossOnlyResult, r.loss.text);
+        w.state().airResult = r;
+    }
     closingStage(w);
 }
 

@@ -2,6 +2,7 @@
 #include "airrun/airrun.h"
 
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "form/statusline.h"
 
@@ -30,10 +31,14 @@ float* moduleValue(AirState& air, airdist::Input input)
     }
 }
 
-void writeResult(Window& w, Result r, const std::optional<double>& value)
+// Writes a value into its result box as the window shows it.
+void writeResult(Window& w, Result r, Shown* shown, const std::optional<double>& value)
 {
-    if (value)
-        w.setText(groups::resultBox(r), numbers::show(*value, groups::result(r).decimals));
+    if (!value)
+        return;
+    const int decimals = groups::result(r).decimals;
+    *shown = Shown{numbers::roundHalfEven(*value, decimals), numbers::show(*value, decimals)};
+    w.setText(groups::resultBox(r), shown->text);
 }
 
 } // namespace
@@ -47,15 +52,17 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
         return false;
     }
     AirState& air = w.state().air;
+    std::vector<Note> notes;
     auto say = [&](const airdist::StageMessage& m) {
         if (m.keep)
             air.ResultNote = m.text;
         statusline::note(w, title, m.text);
+        notes.push_back({title, m.text});
         w.message(title, m.text);
     };
 
     if (out.picture)
-        w.loadPicture("Img_Sh", *out.picture);
+        w.loadPicture(ctl::Img_Sh, *out.picture);
     const groups::Group& xotr = groups::result(Result::Xotr).group;
     const groups::Group& vx = groups::result(Result::Vx).group;
     if (out.xotrCaption)
@@ -66,6 +73,10 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
         w.setCaption(vx.caption, *out.vxCaption);
     if (out.vxTooltip)
         w.setTooltip(vx.box, *out.vxTooltip);
+    if (out.distanceKind)
+        air.distanceKind = *out.distanceKind;
+    if (out.velocityKind)
+        air.velocityKind = *out.velocityKind;
     for (const airdist::StageMessage& m : out.messages)
         if (m.beforeResults)
             say(m);
@@ -79,21 +90,36 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
         air.JetX = *out.JetX;
     if (out.Xotr)
         air.Xotr = *out.Xotr;
+
+    // A box the stage leaves alone keeps what an earlier run of the same
+    // inputs wrote there (or stays blank after a reset), and so does its value.
+    std::optional<AirResult>& kept = w.state().airResult;
+    AirResult r = kept && kept->airMode ? *kept : AirResult{};
+    r.airMode = true;
+    r.scheme = scheme;
+    r.velocityKind = air.velocityKind;
+    r.distanceKind = air.distanceKind;
     // A stage that names the distance also decides whether it is shown: a size
     // choice blanks the box but keeps the group as an earlier run showed it.
-    if (out.showDistance || out.xotrCaption)
+    if (out.showDistance || out.xotrCaption) {
         w.setGroup(groups::resultBox(Result::Xotr), out.showDistance);
-    writeResult(w, Result::Xotr, out.xotr);
-    writeResult(w, Result::Dtx, out.dtx);
-    writeResult(w, Result::P, out.p);
-    writeResult(w, Result::Vx, out.vx);
+        r.distanceShown = out.showDistance;
+    }
+    writeResult(w, Result::Xotr, &r.distance, out.xotr);
+    writeResult(w, Result::Dtx, &r.dtx, out.dtx);
+    writeResult(w, Result::P, &r.loss, out.p);
+    writeResult(w, Result::Vx, &r.velocity, out.vx);
     if (out.plot) {
-        w.show("PicBx_Gr", true);
+        w.show(ctl::PicBx_Gr, true);
         w.setPlot(*out.plot);
+        r.plot = *out.plot;
     }
     for (const airdist::StageMessage& m : out.messages)
         if (!m.beforeResults)
             say(m);
+    r.notes = notes;
+    r.resultNote = air.ResultNote;
+    kept = r;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "catalog/layout.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "journal/journal.h"
 
@@ -40,26 +41,40 @@ void closingStage(Window& w)
     const char* dtxBox = groups::resultBox(Result::Dtx);
     const char* pBox = groups::resultBox(Result::P);
 
+    // The result as the stage left it; a run of the pressure-loss-only mode
+    // has its loss only.
+    std::optional<AirResult>& kept = w.state().airResult;
+    if (!kept)
+        kept.emplace().airMode = airMode;
+    AirResult& r = *kept;
+
     // The shown excess temperature never exceeds the supply one.
-    const Control& dtx = w.control(dtxBox);
-    if (!dtx.text.isEmpty() && dtx.visible) {
-        if (const auto v = numbers::readRegional(dtx.text);
-            v && std::fabs(air.Ish_dt0) < std::fabs(*v))
-            w.setText(dtxBox, numbers::show(air.Ish_dt0, 1));
+    r.dtxShown = w.control(dtxBox).visible;
+    if (r.dtxShown && r.dtx.value && std::fabs(air.Ish_dt0) < std::fabs(*r.dtx.value)) {
+        r.dtx = Shown{numbers::roundHalfEven(air.Ish_dt0, 1), numbers::show(air.Ish_dt0, 1)};
+        w.setText(dtxBox, r.dtx.text);
     }
     if (w.catalog().real(layout::zetaNoBox(1), sel.SizeIndex, sel.ModelIndex) ==
-        layout::kNoLossSentinel)
+        layout::kNoLossSentinel) {
         w.setText(pBox, "-");
+        if (airMode)
+            r.loss = Shown{std::nullopt, "-"};
+    }
+    // What is hidden has no value to read.
+    if (!r.dtxShown)
+        r.dtx.value.reset();
+    if (!r.distanceShown)
+        r.distance.value.reset();
 
     auto text = [&w](const char* box) { return w.control(box).text; };
-    report.ReportSize = w.control("Frm_Rzmr").visible
+    report.ReportSize = w.control(ctl::Frm_Rzmr).visible
                             ? text(groups::kSizeA) + "х" + text(groups::kSizeB)
-                            : text("Cmb_Tprzmr");
-    if (w.control("Frm_Dlina").visible)
+                            : text(ctl::Cmb_Tprzmr);
+    if (w.control(ctl::Frm_Dlina).visible)
         report.ReportSize = text(groups::kLength);
-    optionCaption(w, report.ReportBox, groups::kPlenumOptions, "Frm_KSD");
-    optionCaption(w, report.ReportJetForm, groups::kJetFormOptions, "Frm_RegForm");
-    optionCaption(w, report.ReportFlowReg, groups::kFlowRegOptions, "Frm_RegRash");
+    optionCaption(w, report.ReportBox, groups::kPlenumOptions, ctl::Frm_KSD);
+    optionCaption(w, report.ReportJetForm, groups::kJetFormOptions, ctl::Frm_RegForm);
+    optionCaption(w, report.ReportFlowReg, groups::kFlowRegOptions, ctl::Frm_RegRash);
 
     if (airMode) {
         for (airdist::Scheme s : airdist::kSchemes)
@@ -77,17 +92,19 @@ void closingStage(Window& w)
     auto shownText = [&w](const char* box) {
         return w.control(box).visible ? w.control(box).text : QStringLiteral("-");
     };
+    auto shownResult = [&w](const char* box, const Shown& v) {
+        return w.control(box).visible ? v.text : QStringLiteral("-");
+    };
     QStringList cols;
-    cols << text("Cmb_VidVR") << report.ReportSize << report.ReportBox << report.ReportJetForm
+    cols << text(ctl::Cmb_VidVR) << report.ReportSize << report.ReportBox << report.ReportJetForm
          << report.ReportFlowReg
          << (airMode ? text(groups::inputBox(Input::L0)) : text(groups::kLossOnlyFlow))
          << report.ReportScheme;
     for (Input i :
          {Input::A, Input::B, Input::H, Input::H0, Input::Hoz, Input::Alfa, Input::Toz, Input::T0})
         cols << shownText(groups::inputBox(i));
-    cols << (airMode ? text(pBox) : text(groups::kLossOnlyResult))
-         << (airMode ? text(groups::resultBox(Result::Vx)) : QStringLiteral("-"))
-         << shownText(dtxBox) << shownText(groups::resultBox(Result::Xotr));
+    cols << r.loss.text << (airMode ? r.velocity.text : QStringLiteral("-"))
+         << shownResult(dtxBox, r.dtx) << shownResult(groups::resultBox(Result::Xotr), r.distance);
 
     journal::appendAirRow(w, journal::airRow(cols));
 }

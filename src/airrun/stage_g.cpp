@@ -3,6 +3,7 @@
 
 #include "catalog/layout.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "selection/selection.h"
 
@@ -15,7 +16,7 @@ airdist::StageOutput stageG(const Window& w, const airdist::StageInput& base)
     airdist::SchemeGInput in;
     static_cast<airdist::StageInput&>(in) = base;
     // The model name as the list shows it.
-    in.ban = airdist::schemeGCeilingBan(w.control("Cmb_VidVR").text);
+    in.ban = airdist::schemeGCeilingBan(w.control(ctl::Cmb_VidVR).text);
     in.velCoefFlat = c.real(layout::kVelCoefFlat, sel.SizeIndex, sel.ModelIndex);
     in.jetForm = selection::effectiveSelection(w).rawJetForm;
     in.slotLengthMm = numbers::readLeading(w.control(groups::kLength).text);

@@ -131,10 +131,8 @@ CatalogCheck checkCatalog(const QString& programDir)
             types << cat.modelText(layout::kTypeName, m);
     }
     check.summary << QString("Каталог %1: записей %2, строк %3, типов %4")
-                         .arg(path)
-                         .arg(cat.modelCount())
-                         .arg(rows)
-                         .arg(types.size());
+                         .arg(path, QString::number(cat.modelCount()), QString::number(rows),
+                              QString::number(types.size()));
     for (int m = 1; m <= cat.modelCount(); ++m) {
         QStringList offered;
         for (int p = 1; p <= 4; ++p) {
@@ -145,11 +143,9 @@ CatalogCheck checkCatalog(const QString& programDir)
             offered << QString("%1: %2").arg(p).arg(letters.isEmpty() ? "-" : letters.join(' '));
         }
         check.summary << QString("%1. \"%2\" тип \"%3\", размер: %4, строк %5, схемы %6")
-                             .arg(m)
-                             .arg(cat.modelText(layout::kModelName, m),
-                                  cat.modelText(layout::kTypeName, m), entryName(sizeEntry(cat, m)))
-                             .arg(cat.rowCount(m))
-                             .arg(offered.join("; "));
+                             .arg(QString::number(m), cat.modelText(layout::kModelName, m),
+                                  cat.modelText(layout::kTypeName, m), entryName(sizeEntry(cat, m)),
+                                  QString::number(cat.rowCount(m)), offered.join("; "));
     }
     check.problems = catalogProblems(load, programDir);
     return check;

@@ -1,5 +1,7 @@
 #include "catalog/rules.h"
 
+#include "files/files.h"
+
 #include "catalog/layout.h"
 
 #include <QDir>
@@ -40,8 +42,7 @@ bool noCeilingJet(const QString& text)
 
 std::optional<QString> pictureFile(const QString& programDir, const QString& fileName)
 {
-    if (fileName.isEmpty() || fileName.contains('/') || fileName.contains('\\') ||
-        fileName.contains(".."))
+    if (!files::isPictureFileName(fileName))
         return std::nullopt;
     const QString rel = "jpg/" + fileName;
     if (!QFileInfo(QDir(programDir).filePath(rel)).isFile())

@@ -6,6 +6,7 @@
 #include "form/form.h"
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
+#include "reportrun/reportrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,26 +20,33 @@ namespace vindral::cli {
 
 namespace {
 
+// Whole, however many NUL bytes or terminal controls a catalog or script
+// text put into the message.
 void err(const QString& text)
 {
-    fprintf(stderr, "%s\n", text.toUtf8().constData());
+    const QByteArray bytes = terminalBytes(text) + '\n';
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
 void out(const QString& text)
 {
-    fputs(text.toUtf8().constData(), stdout);
-    fputc('\n', stdout);
+    const QByteArray bytes = terminalBytes(text) + '\n';
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     fflush(stdout);
 }
 
+const char* const kUsage =
+    "usage: vindral-cli run [--program-dir DIR] [--locale NAME] [--report-dir DIR] SCRIPT\n"
+    "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
+    "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
+    "                         [--range-length FROM:TO:STEP]\n"
+    "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
+    "       vindral-cli check [--program-dir DIR]\n"
+    "       vindral-cli --help";
+
 int usage()
 {
-    err("usage: vindral-cli run [--program-dir DIR] [--locale NAME] [--report-dir DIR] SCRIPT\n"
-        "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
-        "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
-        "                         [--range-length FROM:TO:STEP]\n"
-        "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
-        "       vindral-cli check [--program-dir DIR]");
+    err(kUsage);
     return 2;
 }
 
@@ -86,8 +94,8 @@ EventResult normsAction(Form& form, const QStringList& w)
     const QString what = w.value(1);
     auto count = [&](int n) {
         return w.size() == n ? EventResult{}
-                             : EventResult::fail(
-                                   QString("norms %1 takes %2 argument(s)").arg(what).arg(n - 2));
+                             : EventResult::fail("norms " + what +
+                                                 QString(" takes %1 argument(s)").arg(n - 2));
     };
     auto onOff = [&](bool* value) {
         if (w.value(2) != "on" && w.value(2) != "off")
@@ -214,7 +222,7 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
         auto need = [&](int n) {
             if (w.size() == n)
                 return true;
-            sink.err(where + QString("%1 takes %2 argument(s)").arg(action).arg(n - 1));
+            sink.err(where + action + QString(" takes %1 argument(s)").arg(n - 1));
             return false;
         };
         EventResult r;
@@ -322,6 +330,11 @@ bool splitWords(const QString& line, QStringList* words)
 
 int main(const QStringList& args, const QString& executableDir)
 {
+    // Asked for, the usage is the answer, not an error.
+    if (args.contains("--help") || args.contains("-h")) {
+        out(QString::fromUtf8(kUsage) + "\n\nman vindral-cli: the script actions and the output.");
+        return 0;
+    }
     if (args.isEmpty())
         return usage();
     const QString command = args[0];
@@ -367,6 +380,7 @@ int main(const QStringList& args, const QString& executableDir)
     if (command == "run") {
         if (script.isEmpty())
             return usage();
+        reportrun::removeLeftovers(reportDir);
         return runScriptFile(programDir, reportDir, script);
     }
     if (command == "sizes") {
@@ -401,6 +415,7 @@ int main(const QStringList& args, const QString& executableDir)
                 err(error);
                 return 2;
             }
+        reportrun::removeLeftovers(reportDir);
         return runScriptFile(programDir, reportDir, script, &o);
     }
     if (command == "check")

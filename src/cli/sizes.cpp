@@ -74,26 +74,7 @@ QString sizesJson(const sizes::Table& t, const sizes::Limits& limits)
 
 QByteArray sizesCsv(const sizes::Table& t)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    auto record = [&out](const QStringList& fields) {
-        out += journal::csvRecord(fields).toUtf8() + "\r\n";
-    };
-    record({"Типоразмер", "ΔP, Па", t.velocityName + ", м/с", "Δtx, °C", t.distanceName + ", м",
-            "Lp(A), дБА", "Подходит", "Сообщения"});
-    for (int i = 0; i < int(t.rows.size()); ++i) {
-        const sizes::Row& r = t.rows[i];
-        QStringList texts;
-        if (r.refusal)
-            texts << r.refusal->text;
-        for (const sizes::Message& m : r.messages)
-            texts << m.text;
-        record({r.size, r.loss, r.velocity, r.dtx, r.distance, r.level,
-                i == t.best ? "наименьший"
-                : r.fits    ? "да"
-                            : "нет",
-                texts.join(' ')});
-    }
-    return out;
+    return sizes::csv(t);
 }
 
 } // namespace vindral::cli

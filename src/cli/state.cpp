@@ -76,7 +76,12 @@ QJsonValue plotJson(const std::optional<airdist::Plot>& plot)
                                  {"width", it.width},
                                  {"style", it.dotted ? "dot" : "solid"}});
     }
-    return QJsonObject{{"width", plot->width}, {"height", plot->height}, {"items", items}};
+    QJsonValue entry;
+    if (plot->entry)
+        entry =
+            QJsonObject{{"x", plot->entry->x}, {"y", plot->entry->y}, {"text", plot->entry->text}};
+    return QJsonObject{
+        {"width", plot->width}, {"height", plot->height}, {"items", items}, {"entry", entry}};
 }
 
 // What was recorded since the last dump, and forget it.
@@ -170,19 +175,38 @@ QJsonValue reportJson(const ReportTexts& report)
     if (!report.document)
         return QJsonValue();
     QJsonArray paragraphs;
-    for (const ReportParagraph& p : report.document->paragraphs)
-        paragraphs.append(QJsonObject{
+    for (const ReportParagraph& p : report.document->paragraphs) {
+        QJsonObject o{
             {"text", p.text},
             {"picture", p.picture ? QJsonValue(*p.picture) : QJsonValue()},
             {"size", p.size},
             {"bold", p.bold},
             {"underline", p.underline},
             {"align", p.align == ReportAlign::Center ? "center" : "left"},
-        });
+        };
+        // A picture the report draws: the plot of the dump, or the levels.
+        if (p.plot)
+            o["drawing"] = "trajectory";
+        if (p.chart) {
+            o["drawing"] = "octave-chart";
+            QJsonArray limits;
+            if (p.chart->limits)
+                for (double v : *p.chart->limits)
+                    limits.append(v);
+            o["limits"] = p.chart->limits ? QJsonValue(limits) : QJsonValue();
+        }
+        paragraphs.append(o);
+    }
+    QJsonValue footer;
+    if (report.document->footer)
+        footer = QJsonObject{{"page", "PAGE"},
+                             {"date", report.document->footer->date},
+                             {"version", report.document->footer->version}};
     return QJsonObject{
         {"file", report.documentFile.isEmpty() ? QJsonValue() : QJsonValue(report.documentFile)},
         {"header_picture", report.document->headerPicture},
         {"paragraphs", paragraphs},
+        {"footer", footer},
     };
 }
 
@@ -243,10 +267,28 @@ QString stateJson(const Form& form, Recorder& rec)
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
+QByteArray terminalBytes(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\n' || u == '\t' || c.category() != QChar::Other_Control)
+            shown += c;
+        else if (u < 0x100)
+            shown += QStringLiteral("\\x") +
+                     QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u{") + QString::number(u, 16).toUpper() + QLatin1Char('}');
+    }
+    return shown.toUtf8();
+}
+
 int printCatalogCheck(const QString& programDir)
 {
     auto line = [](const QString& t) {
-        fputs(t.toUtf8().constData(), stdout);
+        const QByteArray bytes = terminalBytes(t);
+        fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         fputc('\n', stdout);
     };
     const CatalogCheck check = checkCatalog(programDir);

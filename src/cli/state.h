@@ -14,4 +14,9 @@ QString stateJson(const Form& form, Recorder& rec);
 // `vindral-cli check`: prints the catalog check; the exit status.
 int printCatalogCheck(const QString& programDir);
 
+// `text` as it may go to a terminal: control characters (other than line
+// feed and tab), which could move the cursor or stop a C string, are shown
+// as "\xNN" / "\u{NNNN}"; everything else as UTF-8, whole.
+QByteArray terminalBytes(const QString& text);
+
 } // namespace vindral::cli

@@ -2,13 +2,19 @@
 #include "mainwindow.h"
 #include "qtdialogs.h"
 #include "qtsettings.h"
+#include "reportrun/reportrun.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // Past the file size limit a write then fails with EFBIG and is refused
+    // with its reason (the journal stays unsaved, not lost with the window).
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vindral");
     // Lets the desktop match the window to its menu entry and icon.
@@ -30,6 +36,8 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, "Vindral", error);
         return 1;
     }
+
+    vindral::reportrun::removeLeftovers(QString());
 
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);

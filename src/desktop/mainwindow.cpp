@@ -5,20 +5,23 @@
 #include "journalmodel.h"
 #include "journalview.h"
 #include "normdialog.h"
+#include "octavechartview.h"
 #include "pictureview.h"
 #include "plotview.h"
 #include "sizesdialog.h"
 #include "ui_mainwindow.h"
 #include "wrapcheckbox.h"
 
+#include "acousticrun/chart.h"
 #include "catalog/catalog.h"
 #include "form/groups.h"
-#include "form/panels.h"
+#include "form/names.h"
 #include "form/settings.h"
 #include "journal/journal.h"
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
 #include "norms/normdata.h"
+#include "panels/panels.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -330,6 +333,14 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
     bindEvents();
     addJournalActions();
     addNormCheck();
+    // The chart of the levels, an addition to the design: it takes the place
+    // of the methodology note while levels are shown.
+    if (QWidget* frame = widgets_.value(ctl::Frm_Akust)) {
+        auto* levels = new OctaveChartView(frame);
+        levels->setObjectName("Chart_Levels");
+        levels->setToolTip("Уровни звукового давления Lp в октавных полосах 63–8000 Гц и Lp(A), "
+                           "дБ; линия — допустимые уровни проверки по нормам");
+    }
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("StatusLine");
     statusLine_->setTextFormat(Qt::PlainText);
@@ -725,6 +736,13 @@ void MainWindow::mirror()
     layoutContent();
     mirrorOptionStops();
     mirrorNormMarks();
+    // The chart of the levels lies over the methodology note while it shows.
+    if (auto* chart = content_->findChild<OctaveChartView*>("Chart_Levels")) {
+        if (QWidget* note = widgets_.value(ctl::Lbl_AkNote))
+            chart->setGeometry(note->geometry().adjusted(0, -2, 4, 4));
+        chart->setChart(acousticrun::octaveChart(form_));
+        chart->raise();
+    }
     mirrorStatus();
     mirrorActions();
     mirroring_ = false;

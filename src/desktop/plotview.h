@@ -28,8 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPointF toWidget(double x, double y) const;
-
     std::optional<airdist::Plot> plot_;
 };
 

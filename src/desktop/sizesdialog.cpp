@@ -1,19 +1,28 @@
 #include "sizesdialog.h"
 
 #include "colours.h"
-
+#include "form/names.h"
 #include "form/numbers.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace vindral {
 
@@ -23,6 +32,46 @@ enum Column { Size = 0, Loss, Velocity, Dtx, Distance, Level, Messages, ColumnCo
 
 const QColor kFits(0xdf, 0xf0, 0xd8);
 const QColor kBest(0xa8, 0xd8, 0x98);
+
+constexpr int kRowRole = Qt::UserRole;     // the row's index in the table
+constexpr int kKeyRole = Qt::UserRole + 1; // what the column sorts by
+
+// Numbers sort by value; bounds just beyond their number; texts that hold no
+// number ("-", "", a refusal's blanks) after every number.
+class TableItem : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const QVariant a = data(kKeyRole), b = other.data(kKeyRole);
+        if (a.isValid() && b.isValid())
+            return a.toDouble() < b.toDouble();
+        return QTableWidgetItem::operator<(other);
+    }
+};
+
+double sortKey(const QString& text)
+{
+    if (const auto v = numbers::readRegional(text))
+        return *v;
+    if (text.startsWith('<'))
+        if (const auto v = numbers::readRegional(text.mid(1)))
+            return *v - 0.5;
+    if (text.startsWith('>'))
+        if (const auto v = numbers::readRegional(text.mid(1)))
+            return *v + 0.5;
+    return std::numeric_limits<double>::max();
+}
+
+// What Lp(A) is worked out from: the acoustic panel's inputs as typed.
+QString acousticInputsText(const Form& form)
+{
+    auto text = [&form](const char* name) { return form.control(name).text; };
+    return QString("Lp(A) — по исходным данным акустического расчета окна: помещение %1 x %2 x %3 "
+                   "м, %4; воздухораспределителей %5; расстояния до ближайших %6 м.")
+        .arg(text("TxtBx_Rzmr1"), text("TxtBx_Rzmr2"), text("TxtBx_Rzmr3"),
+             form.control("Cmb_TipPom").text, text("TxtBx_NVR"), text("TxtBx_SpskR"));
+}
 
 QString messagesText(const sizes::Row& r)
 {
@@ -82,7 +131,7 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
     // The limits mark the rows at once.
     auto* limits = new QGroupBox("Ограничения", this);
     auto* row = new QHBoxLayout(limits);
-    const QString velocity = QString(form.control("Lbl_Vx").caption).remove('=').simplified();
+    const QString velocity = QString(form.control(ctl::Lbl_Vx).caption).remove('=').simplified();
     const QString limitNames[3] = {"ΔP ≤", (velocity.isEmpty() ? "Vx" : velocity) + " ≤",
                                    "Lp(A) ≤"};
     const char* const units[3] = {"Па", "м/с", "дБА"};
@@ -108,17 +157,34 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
     note_->setWordWrap(true);
     layout->addWidget(note_);
 
+    auto* inputs = new QLabel(acousticInputsText(form), this);
+    inputs->setObjectName("sizesAcousticInputs");
+    inputs->setTextFormat(Qt::PlainText);
+    inputs->setWordWrap(true);
+    layout->addWidget(inputs);
+
     grid_ = new QTableWidget(0, ColumnCount, this);
     grid_->setObjectName("sizesTable");
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Click a column title to sort; the table opens in its calculated order.
+    grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid_->horizontalHeader()->setSortIndicatorShown(true);
+    grid_->installEventFilter(this);
+    auto* copy = new QAction("Копировать", grid_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &SizesDialog::copySelected);
+    grid_->addAction(copy);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->setVisible(false);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setWordWrap(false);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { chooseCurrent(); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r) {
-        choose_->setEnabled(r >= 0 && r < int(table_.rows.size()) && !table_.rows[r].refusal);
+        const int row = tableRow(r);
+        choose_->setEnabled(row >= 0 && !table_.rows[row].refusal);
     });
     layout->addWidget(grid_, 1);
 
@@ -126,6 +192,11 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
     choose_ = buttons->addButton("Выбрать типоразмер", QDialogButtonBox::AcceptRole);
     choose_->setObjectName("sizesChoose");
     choose_->setEnabled(false);
+    auto* save = buttons->addButton("Сохранить…", QDialogButtonBox::ActionRole);
+    save->setObjectName("sizesSave");
+    save->setToolTip("Сохранить таблицу в файл CSV");
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &SizesDialog::save);
     buttons->addButton("Закрыть", QDialogButtonBox::RejectRole);
     connect(choose_, &QPushButton::clicked, this, &SizesDialog::chooseCurrent);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -169,6 +240,7 @@ bool SizesDialog::readLimits(sizes::Limits* limits, QString* error) const
 
 void SizesDialog::fill()
 {
+    grid_->setSortingEnabled(false); // rows would move while they are filled
     grid_->clearContents();
     grid_->setRowCount(int(table_.rows.size()));
     const QString heads[ColumnCount] = {"Типоразмер",
@@ -187,7 +259,13 @@ void SizesDialog::fill()
         const QString cells[ColumnCount] = {r.size,     r.loss,  r.velocity,     r.dtx,
                                             r.distance, r.level, messagesText(r)};
         for (int c = 0; c < ColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+            auto* item = new TableItem(cells[c]);
+            item->setData(kRowRole, i);
+            if (c == Size)
+                item->setData(kKeyRole, r.area);
+            else if (c != Messages)
+                item->setData(kKeyRole,
+                              r.refusal ? std::numeric_limits<double>::max() : sortKey(cells[c]));
             item->setTextAlignment(c == Messages ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
                                                  : Qt::Alignment(Qt::AlignCenter));
             if (c == Messages)
@@ -204,6 +282,98 @@ void SizesDialog::fill()
     grid_->resizeColumnsToContents();
     for (int c = 0; c < Messages; ++c)
         grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), 70));
+    grid_->setSortingEnabled(true); // keeps the order the user chose
+}
+
+int SizesDialog::tableRow(int gridRow) const
+{
+    const QTableWidgetItem* item = grid_->item(gridRow, Size);
+    if (!item)
+        return -1;
+    const int row = item->data(kRowRole).toInt();
+    return row >= 0 && row < int(table_.rows.size()) ? row : -1;
+}
+
+int SizesDialog::gridRow(int tableRow) const
+{
+    for (int i = 0; i < grid_->rowCount(); ++i)
+        if (this->tableRow(i) == tableRow)
+            return i;
+    return -1;
+}
+
+QString SizesDialog::selectedText() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : grid_->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        return {};
+    QStringList lines, head;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (!grid_->isColumnHidden(c))
+            head << grid_->horizontalHeaderItem(c)->text();
+    lines << head.join('\t');
+    for (int r : rows) {
+        QStringList cells;
+        for (int c = 0; c < ColumnCount; ++c)
+            if (!grid_->isColumnHidden(c))
+                cells << grid_->item(r, c)->text().simplified(); // no tab or line break inside
+        lines << cells.join('\t');
+    }
+    return lines.join('\n') + '\n';
+}
+
+void SizesDialog::copySelected()
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+bool SizesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The table's own Ctrl+C copies one cell: the rows are what is wanted.
+    if (watched == grid_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::KeyPress)
+            copySelected();
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SizesDialog::save()
+{
+    if (table_.refusal)
+        return;
+    const QString suggested =
+        QString("Подбор типоразмера %1.csv").arg(table_.model).replace('/', '-');
+    const auto choice = form_.environment().dialogs.chooseSaveFile(
+        "Сохранить таблицу", suggested, {"CSV, поля через точку с запятой (*.csv)"});
+    if (!choice || choice->path.isEmpty())
+        return;
+    QString path = choice->path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".csv";
+    std::vector<int> order;
+    for (int i = 0; i < grid_->rowCount(); ++i)
+        order.push_back(tableRow(i));
+    const QByteArray bytes = sizes::csv(table_, order);
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    ok = ok && file.write(bytes) == bytes.size();
+    ok = ok && file.commit();
+    if (!ok) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        form_.environment().dialogs.message("Подбор типоразмера",
+                                            QString("Таблица не сохранена в файл «%1»: %2.")
+                                                .arg(QFileInfo(path).absoluteFilePath(), reason));
+    }
 }
 
 void SizesDialog::remark()
@@ -224,33 +394,40 @@ void SizesDialog::remark()
         table_.best = -1;
     }
     for (int i = 0; i < grid_->rowCount(); ++i) {
-        const sizes::Row& r = table_.rows[i];
+        const int row = tableRow(i);
+        if (row < 0)
+            continue;
+        const sizes::Row& r = table_.rows[row];
         for (int c = 0; c < ColumnCount; ++c) {
             QTableWidgetItem* item = grid_->item(i, c);
-            item->setBackground(i == table_.best ? kBest : r.fits ? kFits : QBrush());
+            item->setBackground(row == table_.best ? kBest : r.fits ? kFits : QBrush());
             // The light greens keep a text readable on them whatever the palette.
-            const bool marked = i == table_.best || r.fits;
+            const bool marked = row == table_.best || r.fits;
             if (marked)
                 item->setForeground(colours::readable(palette().color(QPalette::Text),
-                                                      i == table_.best ? kBest : kFits));
-            else
+                                                      row == table_.best ? kBest : kFits));
+            else if (!r.refusal)
                 item->setData(Qt::ForegroundRole, QVariant());
             QFont f = item->font();
-            f.setBold(i == table_.best);
+            f.setBold(row == table_.best);
             item->setFont(f);
         }
     }
     if (!limitsRead)
         showNote(error, true);
+    else if (!table_.limitsSet)
+        showNote("Ограничения не заданы: подходящие типоразмеры не отмечены. Введите ΔP, скорость "
+                 "или Lp(A), чтобы отметить подходящие.",
+                 false);
     else if (table_.best >= 0)
         showNote(
             QString("Наименьший подходящий типоразмер: %1.").arg(table_.rows[table_.best].size),
             false);
     else
         showNote("Ни один типоразмер не подходит.", false);
-    if (table_.best >= 0) {
-        grid_->setCurrentCell(table_.best, Size);
-        grid_->scrollToItem(grid_->item(table_.best, Size));
+    if (const int best = gridRow(table_.best); best >= 0) {
+        grid_->setCurrentCell(best, Size);
+        grid_->scrollToItem(grid_->item(best, Size));
     }
 }
 
@@ -263,8 +440,8 @@ void SizesDialog::showNote(const QString& text, bool problem)
 
 void SizesDialog::chooseCurrent()
 {
-    const int r = grid_->currentRow();
-    if (r < 0 || r >= int(table_.rows.size()) || table_.rows[r].refusal)
+    const int r = tableRow(grid_->currentRow());
+    if (r < 0 || table_.rows[r].refusal)
         return;
     sizes::choose(form_, table_.rows[r]);
     accept();

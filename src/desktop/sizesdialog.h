@@ -27,8 +27,20 @@ public:
     void recalculate();
     // Chooses the size of the current row in the window and closes.
     void chooseCurrent();
+    // The selected rows in their shown order under the shown column titles,
+    // tab-separated (what Ctrl+C puts on the clipboard).
+    QString selectedText() const;
+    // Asks for a file and writes the table to it as CSV, rows as sorted.
+    void save();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The table row shown in a grid row, -1 for none.
+    int tableRow(int gridRow) const;
+    int gridRow(int tableRow) const;
+    void copySelected();
     void remark();
     void fill();
     bool readLimits(sizes::Limits* limits, QString* error) const;

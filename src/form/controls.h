@@ -40,6 +40,8 @@ struct Control {
     int selected = -1;              // list boxes: selected line; combo boxes: chosen entry
     std::optional<QString> picture; // image controls: file relative to the program folder
     std::optional<int> top;         // controls that the layout rule moves, layout units
+
+    bool operator==(const Control&) const = default;
 };
 
 // Every control of the window with its design state.

@@ -1,18 +1,10 @@
 #include "form/form.h"
 
-#include "acousticrun/acousticrun.h"
-#include "airdist/scheme.h"
-#include "airrun/airrun.h"
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
-#include "form/mainframe.h"
-#include "form/panels.h"
+#include "form/names.h"
 #include "form/settings.h"
-#include "journal/journal.h"
-#include "normcheck/normcheck.h"
-#include "reportrun/reportrun.h"
-#include "selection/selection.h"
 
 #include <QDir>
 
@@ -29,46 +21,24 @@ Form::Form(QString programDir, Environment environment)
         index_.insert(controls_[i].name, i);
     state_.selection.LinkAddress = settings::kSiteAddress;
 
-    // The dispatch table: what each control's click (or choice) runs.
-    auto& c = clickHandlers_;
-    c["Chk_Akust"] = [this] { layoutRule(*this); };
-    c["Chk_Log"] = [this] { layoutRule(*this); };
-    c["Lbl_URL"] = [this] { openSite(*this, state_.selection.LinkAddress); };
-    c["Lbl_Mtdk"] = [this] {
-        openSite(*this, QString(settings::kSiteAddress) + settings::kMethodologyPath);
-    };
-    for (airdist::Scheme s : airdist::kSchemes)
-        c[groups::schemeOption(s)] = [this, s] { schemeChosen(*this, s); };
-    c["Chk_Iztrm"] = [this] { isothermalClicked(*this); };
-    c["Cmb_TipVR"] = [this] { selection::typeChosen(*this); };
-    c["Cmb_VidVR"] = [this] { selection::modelChosen(*this); };
-    c["Cmb_Tprzmr"] = [this] { selection::sizeChosen(*this); };
-    c[groups::kRoomType] = [this] { ResetResultAk(*this); };
-    for (int k = 1; k <= 3; ++k)
-        c[groups::kPlenumOptions[k - 1]] = [this, k] { selection::plenumClicked(*this, k); };
-    for (int p = 1; p <= 4; ++p)
-        c[groups::kJetFormOptions[p - 1]] = [this, p] { selection::jetFormClicked(*this, p); };
-    for (const char* option : groups::kFlowRegOptions)
-        c[option] = [this] { selection::flowRegClicked(*this); };
-    c["Cmd_DelStr"] = [this] { journal::deleteLine(*this); };
-    c["Cmd_Clear"] = [this] { journal::clear(*this); };
-    c["Cmd_Start"] = [this] { airrun::run(*this); };
-    c["Cmd_StartAkust"] = [this] { acousticrun::run(*this); };
-    c["Cmd_Word"] = [this] { reportrun::makeReport(*this); };
+    bindHandlers(*this);
+}
 
-    // What typing in each box runs.
-    auto& t = changeHandlers_;
-    for (const groups::SchemeInput& in : groups::kSchemeInputs)
-        t[in.group.box] = [this] { ResetResult(*this); };
-    t[groups::inputBox(airdist::Input::L0)] = [this] {
-        ResetResult(*this);
-        ResetResultAk(*this);
-    };
-    t[groups::kLossOnlyFlow] = [this] { ResetResult(*this); };
-    for (const char* box : {groups::kSizeA, groups::kSizeB, groups::kLength})
-        t[box] = [this] { selection::typedSizeChanged(*this); };
-    for (const char* box : groups::kAcousticInputs)
-        t[box] = [this] { ResetResultAk(*this); };
+void Form::onClick(const QString& name, Handler handler)
+{
+    Q_ASSERT_X(hasControl(name), "Form::onClick", qPrintable(name));
+    clickHandlers_.insert(name, std::move(handler));
+}
+
+void Form::onChange(const QString& box, Handler handler)
+{
+    Q_ASSERT_X(hasControl(box), "Form::onChange", qPrintable(box));
+    changeHandlers_.insert(box, std::move(handler));
+}
+
+void Form::onLoad(Handler handler)
+{
+    loadHandler_ = std::move(handler);
 }
 
 Form::Form(const Form& base, Environment environment) : Form(base.programDir_, environment)
@@ -93,18 +63,18 @@ QString Form::caption() const
     return windowCaption();
 }
 
+std::unique_ptr<Form> Form::fresh(const Form& base, Environment environment)
+{
+    auto w = std::make_unique<Form>(base.programDir_, environment);
+    w->base_ = &base;
+    w->startBefore();
+    w->startAfter();
+    return w;
+}
+
 bool Form::startup(QString* error)
 {
-    windowHeight_ = 5820;
-    chooseEntry(groups::kRoomType, 0);
-    for (const char* name : {"Frm_rez", "Frm_rezBS", "Frm_IshBS"})
-        show(name, false);
-    setGroup(groups::resultBox(groups::Result::Xotr), false);
-    state_.selection.Pi = float(4.0 * std::atan(1.0));
-    loadPicture("Img_VR", "Talvek.jpg");
-    loadPicture("Img_Logo", "Talvek.jpg");
-    state_.selection.LinkAddress = settings::kSiteAddress;
-
+    startBefore();
     CatalogLoad load = loadCatalogFile(QDir(programDir_).filePath("A/b"));
     if (!load.ok) {
         if (error)
@@ -112,15 +82,34 @@ bool Form::startup(QString* error)
         return false;
     }
     catalog_ = std::move(load.catalog);
-    for (int m = 1; m <= catalog_.modelCount(); ++m) {
-        const QString type = catalog_.modelText(layout::kTypeName, m);
-        if (!control("Cmb_TipVR").items.contains(type))
-            addItem("Cmb_TipVR", type);
-    }
-    state_.selection.ModelCount = catalog_.modelCount();
-    journal::start(*this);
-    normcheck::start(*this);
+    startAfter();
     return true;
+}
+
+void Form::startBefore()
+{
+    windowHeight_ = 5820;
+    chooseEntry(groups::kRoomType, 0);
+    for (const char* name : {ctl::Frm_rez, ctl::Frm_rezBS, ctl::Frm_IshBS})
+        show(name, false);
+    setGroup(groups::resultBox(groups::Result::Xotr), false);
+    state_.selection.Pi = float(4.0 * std::atan(1.0));
+    loadPicture(ctl::Img_VR, "Talvek.jpg");
+    loadPicture(ctl::Img_Logo, "Talvek.jpg");
+    state_.selection.LinkAddress = settings::kSiteAddress;
+}
+
+void Form::startAfter()
+{
+    const Catalog& cat = catalog();
+    for (int m = 1; m <= cat.modelCount(); ++m) {
+        const QString type = cat.modelText(layout::kTypeName, m);
+        if (!control(ctl::Cmb_TipVR).items.contains(type))
+            addItem(ctl::Cmb_TipVR, type);
+    }
+    state_.selection.ModelCount = cat.modelCount();
+    if (loadHandler_)
+        loadHandler_();
 }
 
 // Entry points.
@@ -179,7 +168,7 @@ EventResult Form::select(const QString& name, int index)
     if (c.kind != ControlKind::List)
         return EventResult::fail(name + " is not a list box");
     if (index < -1 || index >= c.items.size())
-        return EventResult::fail(QString("no line %2 in %1").arg(name).arg(index));
+        return EventResult::fail(QString("no line %1 in ").arg(index) + name);
     setSelected(name, index);
     return {};
 }

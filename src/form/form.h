@@ -1,9 +1,9 @@
 #pragma once
 // The main window without a screen: every control's state, the window's
 // module variables and the event entry points that the desktop view, the
-// scenario runner and the tests all call. An event runs the handler its
-// control has in the dispatch table (form.cpp); handlers work on the Form
-// through the Window interface.
+// scenario runner and the tests all call. An event runs the handler bound to
+// its control; the binding is the composition unit's (src/app/), so that
+// this layer knows no handler. Handlers work on the Form through Window.
 
 #include "airdist/plot.h"
 #include "catalog/catalog.h"
@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // Makes a copy show again what `base` shows (controls, module state, plot).
     void copyFrom(const Form& base);
 
+    // A window as the program starts it, on the catalog of `base` (which must
+    // outlive it) and with its own environment: a scratch model to try inputs on.
+    static std::unique_ptr<Form> fresh(const Form& base, Environment environment);
+
     // The window's load event. False when start-up failed; `error` then holds
     // the message the user is shown before the program ends.
     bool startup(QString* error);
@@ -49,12 +54,19 @@ public:
     EventResult type(const QString& name, const QString& text);
     EventResult select(const QString& name, int index);
 
+    // The handlers: a click (or choice) of a control, typing in a box, the
+    // load event after the catalog is read. One handler a control and event.
+    using Handler = std::function<void()>;
+    void onClick(const QString& name, Handler handler);
+    void onChange(const QString& box, Handler handler);
+    void onLoad(Handler handler);
+
     // What the window shows.
     const std::vector<Control>& controls() const { return controls_; }
     bool hasControl(const QString& name) const { return index_.contains(name); }
     int windowHeight() const { return windowHeight_; }
     QString caption() const;
-    const std::optional<airdist::Plot>& plot() const { return plot_; }
+    const std::optional<airdist::Plot>& plot() const override { return plot_; }
 
     // Window
     const Control& control(const QString& name) const override;
@@ -88,6 +100,9 @@ private:
     void chooseEntry(const QString& combo, int index);
     void runClickHandler(const QString& name);
     void runChangeHandler(const QString& name);
+    // The load event before and after the catalog is read.
+    void startBefore();
+    void startAfter();
 
     QString programDir_;
     MemorySettings ownSettings_; // when the environment brings no settings store
@@ -99,8 +114,14 @@ private:
     QHash<QString, int> index_;
     int windowHeight_ = 0;
     std::optional<airdist::Plot> plot_;
-    QHash<QString, std::function<void()>> clickHandlers_;
-    QHash<QString, std::function<void()>> changeHandlers_;
+    QHash<QString, Handler> clickHandlers_;
+    QHash<QString, Handler> changeHandlers_;
+    Handler loadHandler_;
 };
+
+// Binds every event of a new window to its handler. Defined by the
+// composition unit above the handlers (src/app/bind.cpp); every Form is
+// bound when it is made.
+void bindHandlers(Form& w);
 
 } // namespace vindral

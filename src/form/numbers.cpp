@@ -64,7 +64,7 @@ QString notANumber(const QString& shownName, const QString& text)
 {
     return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
                    "разделитель — %3.")
-        .arg(shownName, text, decimalSeparatorName());
+        .arg(shownName, shortened(text), decimalSeparatorName());
 }
 
 } // namespace vindral::numbers

@@ -6,8 +6,8 @@
 #include "form/statusline.h"
 #include "form/undo.h"
 #include "form/values.h"
-#include "journal/report_document.h"
 #include "norms/normdata.h"
+#include "report/document.h"
 
 #include <QString>
 
@@ -30,10 +30,13 @@ struct SelectionState {
 // Module state of the air-distribution calculation (single precision).
 struct AirState {
     float Ish_a = 0, Ish_b = 0, Ish_h = 0, Ish_h0 = 0, Ish_hoz = 0; // m
-    float Ish_L0 = 0;                                               // m³/s
     float Ish_Toz = 0, Ish_dt0 = 0;                                 // K
     float JetX = 0, Xotr = 0;                                       // m
     QString ResultNote; // the message a scheme stage kept for the report
+    // What the captions of Lbl_Vx and Lbl_xotr name now: the scheme panel
+    // and the stages set them, and they outlast the results.
+    VelocityKind velocityKind = VelocityKind::Jet;
+    DistanceKind distanceKind = DistanceKind::Separation;
 };
 
 // Texts of the last air-distribution run that the report prints.

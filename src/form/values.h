@@ -5,6 +5,7 @@
 // The report, the norm check, the size table, the runner and the project read
 // these instead of the texts on the screen.
 
+#include "acoustics/results.h"
 #include "airdist/plot.h"
 #include "airdist/scheme.h"
 #include "airdist/stage.h"
@@ -46,6 +47,8 @@ struct Inputs {
     bool acousticPanel = false; // Chk_Akust
     bool journalPanel = false;  // Chk_Log
 
+    QString reportTitle; // Txt_Titl, the report's title as typed
+
     bool operator==(const Inputs&) const = default;
 };
 
@@ -64,11 +67,11 @@ struct Note {
     bool operator==(const Note&) const = default;
 };
 
-// Which velocity a scheme gives: the jet's at the zone, or the reverse flow's.
-enum class VelocityKind { Jet, ReverseFlow };
-// Which distance a scheme gives: where a ceiling jet separates (Xотр), or
-// where the jet enters the occupied zone (Xв).
-enum class DistanceKind { Separation, EntryPoint };
+// Which velocity a scheme gives (the jet's at the zone, or the reverse
+// flow's) and which distance (where a ceiling jet separates, Xотр, or where
+// the jet enters the occupied zone, Xв).
+using airdist::DistanceKind;
+using airdist::VelocityKind;
 
 // What "Считай!" gave.
 struct AirResult {
@@ -77,7 +80,8 @@ struct AirResult {
     Shown loss; // ΔP, Pa
     Shown velocity;
     VelocityKind velocityKind = VelocityKind::Jet;
-    Shown dtx; // Δtx, °C
+    Shown dtx;             // Δtx, °C
+    bool dtxShown = false; // the Δtx group is shown (not isothermal, not scheme В)
     Shown distance;
     DistanceKind distanceKind = DistanceKind::Separation;
     bool distanceShown = false; // the Xотр / Xв group is shown
@@ -88,9 +92,13 @@ struct AirResult {
     bool operator==(const AirResult&) const = default;
 };
 
-// What "Расчет акустики" gave: octave bands 63 … 8000 Hz, then dB(A).
+// What "Расчет акустики" gave: octave bands 63 … 8000 Hz, then dB(A). A
+// level beyond the shown range ("<10", ">100") or without data ("-") has no
+// value; its kind says which.
+using acoustics::LevelKind;
 struct AcousticResult {
     std::array<Shown, 9> levels;
+    std::array<LevelKind, 9> kinds{};
     std::vector<Note> notes;
 
     bool operator==(const AcousticResult&) const = default;
@@ -107,8 +115,11 @@ Inputs readInputs(const Window& w);
 // Gives a window the inputs through the ordinary entry points (type, model,
 // size, options, scheme, texts, check boxes, in the order a user would), so
 // that every rule of the selection runs. Applied to a fresh window, what
-// readInputs read gives the same window state. False, with `error` naming
-// the entry, when the catalog has no such type, model, size or option.
+// readInputs read gives the same window state. An option of a frame the
+// selection does not show is not chosen (it would not count), and a text the
+// window already holds is not typed again. False, with `error` naming the
+// entry, when the catalog has no such type, model, size, shown option or
+// offered scheme; what was applied before it stays.
 bool applyInputs(Form& w, const Inputs& in, QString* error = nullptr);
 
 } // namespace vindral

@@ -56,6 +56,7 @@ public:
     virtual void loadPicture(const QString& image, const QString& fileName) = 0;
     // The trajectory drawing of PicBx_Gr (its visibility is show()'s).
     virtual void setPlot(std::optional<airdist::Plot> plot) = 0;
+    virtual const std::optional<airdist::Plot>& plot() const = 0;
     // Layout of the window: a control's top and the window height, in layout units.
     virtual void setTop(const QString& name, int top) = 0;
     virtual void setWindowHeight(int height) = 0;

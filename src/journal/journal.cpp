@@ -1,5 +1,6 @@
 #include "journal/journal.h"
 
+#include "form/names.h"
 #include "form/numbers.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace vindral::journal {
 
 namespace {
 
-const QString kLog = QStringLiteral("LstBx_Log");
+const QString kLog = ctl::LstBx_Log;
 const QString kTitle = QStringLiteral("Журнал");
 const QString kClearTitle = QStringLiteral("Очистить журнал");
 const QString kClearQuestion = QStringLiteral(

@@ -1,7 +1,9 @@
 #include "journal/report_builder.h"
 
+#include "acousticrun/chart.h"
 #include "catalog/layout.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "normcheck/normcheck.h"
 
 namespace vindral::journal {
@@ -42,6 +44,18 @@ public:
     {
         ReportParagraph p = format_;
         p.picture = file;
+        doc_.paragraphs.push_back(p);
+    }
+    void plot(const airdist::Plot& plot)
+    {
+        ReportParagraph p = format_;
+        p.plot = plot;
+        doc_.paragraphs.push_back(p);
+    }
+    void chart(const OctaveChart& chart)
+    {
+        ReportParagraph p = format_;
+        p.chart = chart;
         doc_.paragraphs.push_back(p);
     }
 
@@ -108,10 +122,9 @@ ReportDocument buildReport(const Window& w)
     const ReportTexts& r = state.report;
     auto text = [&w](const char* name) { return w.control(name).text; };
     auto shown = [&w](const char* name) { return w.control(name).visible; };
-    auto caption = [&w](const char* name) { return w.control(name).caption; };
 
     ReportDocument doc;
-    doc.title = text("Txt_Titl");
+    doc.title = text(ctl::Txt_Titl);
     doc.headerPicture = kReportHeaderPicture;
     Typist t(doc);
 
@@ -125,12 +138,12 @@ ReportDocument buildReport(const Window& w)
               ".jpg");
 
     t.regular();
-    t.line("Воздухораспределитель: " + text("Cmb_VidVR") + " " + r.ReportSize);
-    if (shown("Frm_KSD"))
+    t.line("Воздухораспределитель: " + text(ctl::Cmb_VidVR) + " " + r.ReportSize);
+    if (shown(ctl::Frm_KSD))
         t.line("Наличие и тип камеры статического давления: " + r.ReportBox);
-    if (shown("Frm_RegForm"))
+    if (shown(ctl::Frm_RegForm))
         t.line("Положение регулятора формы струи: " + r.ReportJetForm);
-    if (shown("Frm_RegRash"))
+    if (shown(ctl::Frm_RegRash))
         t.line("Положение регулятора расхода воздуха: " + r.ReportFlowReg);
 
     if (state.selection.SchemesOffered == 0) {
@@ -139,7 +152,8 @@ ReportDocument buildReport(const Window& w)
         t.align(ReportAlign::Center);
         t.line("Результаты расчета");
         t.regular();
-        t.line("Потери полного давления P = " + text(groups::kLossOnlyResult) + " Па");
+        t.line("Потери полного давления P = " +
+               (state.airResult ? state.airResult->loss.text : QString()) + " Па");
         normSection(t, w);
         return doc;
     }
@@ -148,6 +162,9 @@ ReportDocument buildReport(const Window& w)
     t.align(ReportAlign::Center);
     t.line("Схема " + r.ReportScheme);
     t.picture("jpg/" + r.ReportSchemePicture);
+    // The trajectory the window draws over the scheme picture of scheme Б.
+    if (shown("PicBx_Gr") && w.plot())
+        t.plot(*w.plot());
 
     t.regular();
     for (const InputLine& in : kInputLines) {
@@ -155,21 +172,22 @@ ReportDocument buildReport(const Window& w)
         if (in.input == Input::L0 || shown(box))
             t.line(in.label + text(box) + in.unit);
     }
-    if (w.control("Chk_Iztrm").checked)
+    if (w.control(ctl::Chk_Iztrm).checked)
         t.line("Изотермическая струя");
 
-    const QString dBA = caption(groups::kBandLabels[8]);
-    const bool acoustics = !dBA.isEmpty() && dBA != "-";
+    const std::optional<AcousticResult>& sound = state.acousticResult;
+    const bool acoustics =
+        sound && !sound->levels[8].text.isEmpty() && sound->levels[8].text != "-";
     if (acoustics) {
         t.line(QString());
-        t.line("Размеры помещения: " + text("TxtBx_Rzmr1") + " x " + text("TxtBx_Rzmr2") + " x " +
-               text("TxtBx_Rzmr3") + " м");
+        t.line("Размеры помещения: " + text(ctl::TxtBx_Rzmr1) + " x " + text(ctl::TxtBx_Rzmr2) +
+               " x " + text(ctl::TxtBx_Rzmr3) + " м");
         t.line("Тип помещения: " + text(groups::kRoomType));
-        t.line("Количество всех воздухораспределителей в помещении: " + text("TxtBx_NVR"));
+        t.line("Количество всех воздухораспределителей в помещении: " + text(ctl::TxtBx_NVR));
         t.line("Количество ближайших к расчетной точке ВР, расстояние до которых Ri <= 5Rmin "
                "(Rmin - расстояние до ближайшего ВР): " +
                QString::number(state.acoustic.CommaCount + 1));
-        t.line("Расстояния до ближайших к расчетной точке ВР: " + text("TxtBx_SpskR") + " м");
+        t.line("Расстояния до ближайших к расчетной точке ВР: " + text(ctl::TxtBx_SpskR) + " м");
     }
 
     t.line(QString());
@@ -178,39 +196,38 @@ ReportDocument buildReport(const Window& w)
     t.line("Результаты расчета");
 
     t.regular();
-    t.line("Потери полного давления P = " + text(groups::resultBox(Result::P)) + " Па");
-    const QString vx = text(groups::resultBox(Result::Vx));
-    if (!vx.isEmpty()) {
-        // Only the reverse-flow caption words the line as the reverse flow: a
-        // velocity under any other caption is the jet's.
-        const bool reverse = caption(groups::result(Result::Vx).group.caption) == "Vобр =";
-        t.line((reverse ? "Максимальная скорость воздуха в обратном потоке Vобр = "
-                        : "Максимальная скорость приточного воздуха на входе в обслуживаемую "
-                          "зону Vx = ") +
-               vx + " м/с");
-    }
-    const char* dtx = groups::resultBox(Result::Dtx);
-    if (!text(dtx).isEmpty() && shown(dtx))
+    const AirResult air = state.airResult.value_or(AirResult{});
+    t.line("Потери полного давления P = " + air.loss.text + " Па");
+    if (!air.velocity.text.isEmpty())
+        t.line(
+            (air.velocityKind == VelocityKind::ReverseFlow
+                 ? "Максимальная скорость воздуха в обратном потоке Vобр = "
+                 : "Максимальная скорость приточного воздуха на входе в обслуживаемую зону Vx = ") +
+            air.velocity.text + " м/с");
+    if (air.dtxShown && !air.dtx.text.isEmpty())
         t.line("Избыточная температура приточного воздуха на входе в обслуживаемую зону dtx = " +
-               text(dtx) + " °C");
-    const char* xotr = groups::resultBox(Result::Xotr);
-    if (shown(xotr)) {
-        const bool separation = caption(groups::result(Result::Xotr).group.caption) == "Xотр = ";
-        t.line((separation ? "Расстояние до отрыва приточной струи от потолка Xотр = "
-                           : "Расстояние от начала модуля до точки внедрения приточной струи в "
-                             "обслуживаемую зону Xв = ") +
-               text(xotr) + " м");
-    }
+               air.dtx.text + " °C");
+    if (air.distanceShown)
+        t.line((air.distanceKind == DistanceKind::Separation
+                    ? "Расстояние до отрыва приточной струи от потолка Xотр = "
+                    : "Расстояние от начала модуля до точки внедрения приточной струи в "
+                      "обслуживаемую зону Xв = ") +
+               air.distance.text + " м");
     if (!state.air.ResultNote.isEmpty())
         t.line(state.air.ResultNote);
 
     if (acoustics) {
         t.line(QString());
         t.line("Уровни звукового давления в октавных полосах частот: ");
+        if (const auto chart = acousticrun::octaveChart(w)) {
+            t.align(ReportAlign::Center);
+            t.chart(*chart);
+            t.regular();
+        }
         for (int band = 0; band < 8; ++band)
-            t.line(kBandLines[band] + caption(groups::kBandLabels[band]) + " дБ");
+            t.line(kBandLines[band] + sound->levels[size_t(band)].text + " дБ");
         t.line("Уровень звукового давления, скорректированный по кривой А:");
-        t.line("Lp(А) = " + dBA + " дБ(А)");
+        t.line("Lp(А) = " + sound->levels[8].text + " дБ(А)");
     }
     normSection(t, w);
     return doc;

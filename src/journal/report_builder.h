@@ -2,7 +2,7 @@
 // The report of the current calculation, built from what the window shows.
 
 #include "form/window.h"
-#include "journal/report_document.h"
+#include "report/document.h"
 
 namespace vindral::journal {
 

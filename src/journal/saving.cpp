@@ -1,16 +1,18 @@
 #include "journal/saving.h"
 
+#include "files/files.h"
+#include "form/names.h"
 #include "form/numbers.h"
 #include "journal/journal.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 namespace vindral::journal {
 
 namespace {
 
-const QString kLog = QStringLiteral("LstBx_Log");
+const QString kLog = ctl::LstBx_Log;
 const QString kTitle = QStringLiteral("Журнал");
 const QString kTextFilter = QStringLiteral("Текст (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV, поля через точку с запятой (*.csv)");
@@ -121,15 +123,12 @@ bool save(Window& w, const QString& path, FileKind kind)
 {
     const QStringList lines = journal::lines(w);
     const QByteArray bytes = kind == FileKind::Csv ? csvFile(lines) : textFile(lines);
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes) == bytes.size();
-    if (ok)
-        ok = file.commit();
-    if (!ok) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    // Written by hand: a short write must fail the save, with the system's
+    // reason ("No space left on device", "File too large"), and leave the
+    // old file whole.
+    const QString reason = files::replaceFile(QFileInfo(path).absoluteFilePath(), bytes,
+                                              QRandomGenerator::global()->generate64());
+    if (!reason.isEmpty()) {
         w.message(kTitle, QString("Журнал не сохранен в файл «%1»: %2.")
                               .arg(QFileInfo(path).absoluteFilePath(), reason));
         return false;

@@ -1,6 +1,7 @@
 #include "normcheck/normcheck.h"
 
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
 
 #include <QDir>
@@ -14,6 +15,24 @@ using norms::Outcome;
 using norms::Zone;
 
 namespace {
+
+// A shown level as the verdicts judge it: its number, or the bound it lies beyond.
+norms::Level levelOf(const AcousticResult& sound, int i)
+{
+    using Kind = norms::Level::Kind;
+    const size_t k = size_t(i);
+    switch (sound.kinds[k]) {
+    case LevelKind::Value:
+        return {Kind::Value, sound.levels[k].value.value_or(0)};
+    case LevelKind::Below:
+        return {Kind::Below, acoustics::kLevelFloor};
+    case LevelKind::Above:
+        return {Kind::Above, acoustics::kLevelCeiling};
+    case LevelKind::None:
+        break;
+    }
+    return {};
+}
 
 // Keys of the remembered choices.
 const QString kOn = QStringLiteral("normCheck/on");
@@ -298,8 +317,8 @@ Evaluation evaluate(const Window& w)
                     t.trimmed().isEmpty()
                         ? QStringLiteral("своя норма %1 не задана").arg(levelName(i))
                         : QStringLiteral("своя норма %1 «%2» не является числом от 0 до %3")
-                              .arg(levelName(i), t)
-                              .arg(kMostLevel);
+                              .arg(levelName(i), numbers::shortened(t),
+                                   QString::number(kMostLevel));
             (i < norms::kBands ? own.bands[size_t(i)] : own.dBA) = v.value_or(0);
         }
         if (ownProblem.isEmpty())
@@ -318,12 +337,12 @@ Evaluation evaluate(const Window& w)
         v && *v > 0 && *v <= kMostVelocity)
         e.permittedVx = v;
     else
-        vxProblem = s.permittedVx.trimmed().isEmpty()
-                        ? QStringLiteral("допустимая скорость не задана")
-                        : QStringLiteral("допустимая скорость «%1» не является числом больше 0 "
-                                         "и не больше %2 м/с")
-                              .arg(s.permittedVx)
-                              .arg(kMostVelocity);
+        vxProblem =
+            s.permittedVx.trimmed().isEmpty()
+                ? QStringLiteral("допустимая скорость не задана")
+                : QStringLiteral("допустимая скорость «%1» не является числом больше 0 "
+                                 "и не больше %2 м/с")
+                      .arg(numbers::shortened(s.permittedVx), QString::number(kMostVelocity));
     choice.permittedVx = e.permittedVx;
     e.velocityProblem = vxProblem;
     e.noiseProblem = ownProblem;
@@ -333,21 +352,19 @@ Evaluation evaluate(const Window& w)
     // the levels whenever they are there.
     norms::Shown shown;
     shown.dt0 = w.state().air.Ish_dt0;
-    const bool air = w.state().selection.SchemesOffered == 1.0f && w.control("Frm_rez").visible;
-    const Control& vxBox = w.control(groups::resultBox(groups::Result::Vx));
-    const Control& dtxBox = w.control(groups::resultBox(groups::Result::Dtx));
-    const bool reverse =
-        w.control(groups::result(groups::Result::Vx).group.caption).caption.startsWith("Vобр");
-    const bool hasVx = air && !vxBox.text.isEmpty();
-    const bool hasDtx = air && dtxBox.visible && !dtxBox.text.isEmpty();
+    const std::optional<AirResult>& result = w.state().airResult;
+    const bool air = w.state().selection.SchemesOffered == 1.0f &&
+                     w.control(ctl::Frm_rez).visible && result && result->airMode;
+    const bool reverse = air && result->velocityKind == VelocityKind::ReverseFlow;
+    const bool hasVx = air && !result->velocity.text.isEmpty();
+    const bool hasDtx = air && result->dtxShown && !result->dtx.text.isEmpty();
     if (hasVx && !reverse)
-        shown.vx = numbers::readRegional(vxBox.text);
+        shown.vx = result->velocity.value;
     if (hasDtx)
-        shown.dtx = numbers::readRegional(dtxBox.text);
-    for (int i = 0; i <= norms::kBands; ++i)
-        shown.levels[size_t(i)] =
-            norms::levelFromCaption(w.control(groups::kBandLabels[i]).caption);
-
+        shown.dtx = result->dtx.value;
+    const std::optional<AcousticResult>& sound = w.state().acousticResult;
+    for (int i = 0; i <= norms::kBands && sound; ++i)
+        shown.levels[size_t(i)] = levelOf(*sound, i);
     const norms::Check c = norms::check(choice, shown);
     e.regime = c.regime;
     e.noise = c.noise;
@@ -356,9 +373,9 @@ Evaluation evaluate(const Window& w)
 
     if (hasVx) {
         Item it;
-        it.control = vxBox.name;
+        it.control = groups::resultBox(groups::Result::Vx);
         it.quantity = reverse ? QStringLiteral("Vобр") : QStringLiteral("Vx");
-        it.value = vxBox.text;
+        it.value = result->velocity.text;
         it.unit = QStringLiteral("м/с");
         QString reason = vxProblem.isEmpty() ? QStringLiteral("значение не прочитано") : vxProblem;
         if (reverse) {
@@ -373,9 +390,9 @@ Evaluation evaluate(const Window& w)
     }
     if (hasDtx) {
         Item it;
-        it.control = dtxBox.name;
+        it.control = groups::resultBox(groups::Result::Dtx);
         it.quantity = QStringLiteral("Δtx");
-        it.value = dtxBox.text;
+        it.value = result->dtx.text;
         it.unit = QStringLiteral("°C");
         QString reason = QStringLiteral("строка норм не выбрана");
         if (!c.regime)
@@ -390,20 +407,20 @@ Evaluation evaluate(const Window& w)
         e.items.push_back(it);
     }
     for (int i = 0; i <= norms::kBands; ++i) {
-        const Control& label = w.control(groups::kBandLabels[i]);
         if (shown.levels[size_t(i)].kind == norms::Level::Kind::None)
             continue;
+        const QString level = sound->levels[size_t(i)].text;
         Item it;
-        it.control = label.name;
+        it.control = groups::kBandLabels[i];
         it.quantity = levelName(i);
-        it.value = label.caption;
+        it.value = level;
         it.unit = unitOf(i);
         QString reason = ownProblem;
         if (c.noise) {
             it.limit = number(i < norms::kBands ? c.noise->bands[size_t(i)] : c.noise->dBA);
             it.source = e.noiseSource;
             reason = QStringLiteral("по показанному значению «%1» с нормой %2 %3 сравнить нельзя")
-                         .arg(label.caption, it.limit, it.unit);
+                         .arg(level, it.limit, it.unit);
         }
         finish(it, c.levels[size_t(i)], reason);
         e.items.push_back(it);

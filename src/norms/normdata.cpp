@@ -1,6 +1,8 @@
 #include "norms/normdata.h"
 
-#include <QFile>
+#include "files/files.h"
+
+#include <QHash>
 #include <QList>
 #include <QStringDecoder>
 
@@ -155,9 +157,8 @@ private:
     {
         const std::optional<double> v = number(text);
         if (!v || *v > most)
-            return fail(
-                n,
-                QStringLiteral("%1: «%2» не является числом от 0 до %3").arg(what, text).arg(most));
+            return fail(n, QStringLiteral("%1: «%2» не является числом от 0 до %3")
+                               .arg(what, text, QString::number(most)));
         *out = *v;
         return true;
     }
@@ -181,10 +182,11 @@ private:
             !limit(n, f[6], QStringLiteral("Δt2 вне зоны прямого воздействия струи"),
                    kMostTemperature, &r.cooling[size_t(Zone::Outside)]))
             return false;
-        if (const TemperatureRow* same = load_.data.findTemperature(r.conditions, r.rooms))
+        const auto seen = temperatureLines_.constFind({r.conditions, r.rooms});
+        if (seen != temperatureLines_.cend())
             return fail(n, QStringLiteral("условия «%1» для помещений «%2» уже заданы в строке %3")
-                               .arg(r.conditions, r.rooms)
-                               .arg(same->line));
+                               .arg(r.conditions, r.rooms, QString::number(*seen)));
+        temperatureLines_.insert({r.conditions, r.rooms}, n);
         load_.data.temperature.push_back(r);
         return true;
     }
@@ -211,15 +213,20 @@ private:
                 return false;
         if (!limit(n, f[3], QStringLiteral("уровень звука, дБА"), kMostLevel, &r.dBA))
             return false;
-        if (const NoiseRow* same = load_.data.findNoise(r.rooms))
+        const auto seen = noiseLines_.constFind(r.rooms);
+        if (seen != noiseLines_.cend())
             return fail(n, QStringLiteral("помещения «%1» уже заданы в строке %2")
-                               .arg(r.rooms)
-                               .arg(same->line));
+                               .arg(r.rooms, QString::number(*seen)));
+        noiseLines_.insert(r.rooms, n);
         load_.data.noise.push_back(r);
         return true;
     }
 
     NormLoad load_;
+    // Lines of the rows read so far by their names, so that a long file is
+    // checked for repeats in linear time.
+    QHash<std::pair<QString, QString>, int> temperatureLines_;
+    QHash<QString, int> noiseLines_;
 };
 
 } // namespace
@@ -231,18 +238,13 @@ NormLoad loadNormBytes(const QByteArray& bytes, const QString& name)
 
 NormLoad loadNormFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    const files::FileRead read = files::readRegularFile(path, kMaxNormFileBytes);
+    if (!read.ok) {
         NormLoad load;
-        load.error = {path, 0, QStringLiteral("файл не найден")};
+        load.error = {path, 0, read.reason};
         return load;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        NormLoad load;
-        load.error = {path, 0, QStringLiteral("файл не открывается (%1)").arg(file.errorString())};
-        return load;
-    }
-    return loadNormBytes(file.readAll(), path);
+    return loadNormBytes(read.bytes, path);
 }
 
 } // namespace vindral::norms

@@ -12,6 +12,8 @@ namespace vindral::norms {
 
 // Where the program looks for the norm file, relative to its own folder.
 inline constexpr char kNormFile[] = "norms/normy.txt";
+// A norm file is a few kilobytes; one past this size is not one.
+inline constexpr qint64 kMaxNormFileBytes = 16LL * 1024 * 1024;
 
 // Octave bands of a noise norm as the documents give them: 31,5 … 8000 Hz.
 inline constexpr int kNormOctaves = 9;

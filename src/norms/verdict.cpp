@@ -38,20 +38,6 @@ Verdict judge(double value, double limit)
     return {Outcome::Exceeded, over, false};
 }
 
-Level levelFromCaption(const QString& caption)
-{
-    const QString t = caption.trimmed();
-    if (t == QLatin1String("<10"))
-        return {Level::Kind::Below, 10};
-    if (t == QLatin1String(">100"))
-        return {Level::Kind::Above, 100};
-    bool ok = false;
-    const int v = t.toInt(&ok); // whole numbers, the same in every locale
-    if (!ok)
-        return {};
-    return {Level::Kind::Value, double(v)};
-}
-
 Verdict judge(const Level& level, double limit)
 {
     switch (level.kind) {

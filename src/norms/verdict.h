@@ -38,7 +38,6 @@ struct Level {
     enum class Kind { None, Value, Below, Above } kind = Kind::None;
     double value = 0; // the number, or the bound of "<10" / ">100"
 };
-Level levelFromCaption(const QString& caption);
 // A bound is judged only when it decides: "<10" is within a limit of 10 or
 // more, ">100" exceeds a limit of 100 or less; otherwise not judged.
 Verdict judge(const Level& level, double limit);

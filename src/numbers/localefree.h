@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace vindral::numbers {
 
@@ -57,24 +60,64 @@ inline PointNumber readPoint(QStringView text)
     return out;
 }
 
-// Half to even at `decimals` places; ties are judged with a small tolerance so
-// that values such as 0.125 or 12.5 that are meant as exact halves round evenly.
+// Half to even at `decimals` places. A tie is decided on the value itself,
+// as the 15 significant decimal digits a double holds for certain: 12.5 and
+// 0.125 are ties, and so is 0.145 (stored a hair below), but 3361111010.6 is
+// not, however large the value.
 inline double roundHalfEven(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
     const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    const double lower = std::floor(scaled);
-    const double frac = scaled - lower;
-    const double tol = 1e-9 * std::max(1.0, std::fabs(scaled));
+    constexpr int kDigits = 15;
+    char buf[40];
+    // d.dddddddddddddde±x: kDigits significant digits, correctly rounded.
+    std::snprintf(buf, sizeof buf, "%.*e", kDigits - 1, std::fabs(value));
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    const int keep = exponent + 1 + decimals; // digits before the rounding place
     double r;
-    if (std::fabs(frac - 0.5) <= tol)
-        r = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-    else
-        r = std::round(scaled);
-    const double out = r / scale;
+    if (!e || keep > kDigits) {
+        r = std::round(std::fabs(value) * scale); // nothing the digits could tie on
+    } else if (keep < 0) {
+        r = 0;
+    } else {
+        char digits[kDigits];
+        int n = 0;
+        for (const char* c = buf; c < e && n < kDigits; ++c)
+            if (*c >= '0' && *c <= '9')
+                digits[n++] = *c;
+        long long kept = 0;
+        for (int i = 0; i < keep; ++i)
+            kept = kept * 10 + (digits[i] - '0');
+        int compare = 0; // the rest against one half: -1 below, 0 equal, 1 above
+        if (keep < kDigits) {
+            compare = digits[keep] < '5' ? -1 : digits[keep] > '5' ? 1 : 0;
+            for (int i = keep + 1; compare == 0 && i < kDigits; ++i)
+                if (digits[i] != '0')
+                    compare = 1;
+        } else {
+            compare = -1;
+        }
+        if (compare > 0 || (compare == 0 && kept % 2 == 1))
+            ++kept;
+        r = double(kept);
+    }
+    const double out = (value < 0 ? -r : r) / scale;
     return out == 0.0 ? 0.0 : out; // no "-0"
+}
+
+// A typed or file text as a message quotes it: whole when short, otherwise
+// its first `most` characters and "…" (a pasted page must not become a
+// message box of that size).
+inline QString shortened(const QString& text, qsizetype most = 80)
+{
+    if (text.size() <= most)
+        return text;
+    qsizetype cut = most;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
 }
 
 // A column of a fixed-width journal row: right-aligned, padded with blanks on

@@ -1,5 +1,8 @@
 #include "report/docx.h"
 
+#include "files/files.h"
+#include "report/drawing.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <optional>
@@ -44,21 +48,26 @@ struct Picture {
 };
 
 // Natural size: the pixel count at the file's stated resolution, or at
-// 96 pixels per inch when the file states none; no wider than the text.
-std::optional<Picture> readPicture(const QString& path)
+// 96 pixels per inch when the file states none; no wider and no taller than
+// the text. `reason` says why a picture cannot be read.
+std::optional<Picture> readPicture(const QString& path, QString* reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    files::FileRead file = files::readRegularFile(path, kMaxPictureBytes);
+    if (!file.ok) {
+        *reason = file.reason;
         return std::nullopt;
+    }
     Picture p;
-    p.bytes = file.readAll();
+    p.bytes = std::move(file.bytes);
     QBuffer buffer(&p.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     const QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        *reason = QStringLiteral("это не рисунок или он поврежден");
         return std::nullopt;
+    }
 
     if (format == "png") {
         p.extension = "png";
@@ -75,8 +84,10 @@ std::optional<Picture> readPicture(const QString& path)
         QByteArray png;
         QBuffer out(&png);
         out.open(QIODevice::WriteOnly);
-        if (!image.save(&out, "PNG"))
+        if (!image.save(&out, "PNG")) {
+            *reason = QStringLiteral("рисунок не удалось преобразовать в PNG");
             return std::nullopt;
+        }
         p.bytes = png;
         p.extension = "png";
         p.contentType = "image/png";
@@ -88,29 +99,46 @@ std::optional<Picture> readPicture(const QString& path)
             return 96.0;
         return dotsPerMeter * 0.0254;
     };
-    p.cx = static_cast<long long>(image.width() * kEmuPerInch / dpi(image.dotsPerMeterX()));
-    p.cy = static_cast<long long>(image.height() * kEmuPerInch / dpi(image.dotsPerMeterY()));
-    if (p.cx > kTextWidthEmu) {
-        p.cy = static_cast<long long>(static_cast<double>(p.cy) * kTextWidthEmu / p.cx);
-        p.cx = kTextWidthEmu;
-    }
-    p.cx = std::max(p.cx, 1LL);
-    p.cy = std::max(p.cy, 1LL);
+    double cx = image.width() * kEmuPerInch / dpi(image.dotsPerMeterX());
+    double cy = image.height() * kEmuPerInch / dpi(image.dotsPerMeterY());
+    const double fit = std::min({1.0, double(kTextWidthEmu) / cx, double(kTextHeightEmu) / cy});
+    p.cx = std::max(static_cast<long long>(cx * fit), 1LL);
+    p.cy = std::max(static_cast<long long>(cy * fit), 1LL);
+    return p;
+}
+
+// A picture the report drew: PNG bytes that state their resolution.
+std::optional<Picture> drawnPicture(const QByteArray& png)
+{
+    if (png.isEmpty())
+        return std::nullopt;
+    const QImage image = QImage::fromData(png, "PNG");
+    if (image.isNull() || image.dotsPerMeterX() <= 0 || image.dotsPerMeterY() <= 0)
+        return std::nullopt;
+    Picture p;
+    p.bytes = png;
+    p.extension = "png";
+    p.contentType = "image/png";
+    // Whole dots per inch: a PNG keeps its resolution as dots per metre.
+    const long long dpiX = std::max(1LL, qRound64(image.dotsPerMeterX() * 0.0254));
+    const long long dpiY = std::max(1LL, qRound64(image.dotsPerMeterY() * 0.0254));
+    p.cx = std::max(1LL, image.width() * kEmuPerInch / dpiX);
+    p.cy = std::max(1LL, image.height() * kEmuPerInch / dpiY);
     return p;
 }
 
 // Pictures are files directly in a folder of the program folder
-// ("jpg/<file>"); a name that could reach anywhere else is not read.
+// ("jpg/<file>"), named as the catalog's picture names must be; a name that
+// could reach anywhere else is not read.
 std::optional<QString> resolvePicture(const QString& programDir, const QString& name)
 {
-    if (name.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(name))
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash <= 0 || QDir::isAbsolutePath(name))
         return std::nullopt;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    if (parts.size() != 2)
+    const QString folder = name.left(slash);
+    const QString file = name.mid(slash + 1);
+    if (!files::isPictureFileName(folder) || !files::isPictureFileName(file))
         return std::nullopt;
-    for (const QString& part : parts)
-        if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))
-            return std::nullopt;
     return QDir(programDir).filePath(name);
 }
 
@@ -158,6 +186,7 @@ public:
 
     QByteArray document();
     QByteArray header();
+    QByteArray footer();
     QByteArray documentRels();
     QByteArray headerRels();
     QByteArray contentTypes();
@@ -168,6 +197,7 @@ public:
     // Media parts in the order they were first used: {part name, bytes}.
     std::vector<std::pair<QString, QByteArray>> mediaParts() const;
     QStringList missing() const { return missing_; }
+    QStringList problems() const { return problems_; }
 
 private:
     // The picture of a document name, read once; null when it cannot be read.
@@ -176,6 +206,10 @@ private:
     QString relate(std::vector<Media>& rels, const Picture* p);
 
     void paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels);
+    // The drawing of a paragraph that holds the trajectory or the chart.
+    const Picture* drawn(const ReportParagraph& p);
+    void field(QXmlStreamWriter& x, const ReportParagraph& format, const QString& instruction,
+               const QString& shown);
     void runProperties(QXmlStreamWriter& x, const ReportParagraph& p);
     void text(QXmlStreamWriter& x, const QString& text);
     void drawing(QXmlStreamWriter& x, const Picture& p, const QString& relationId,
@@ -186,9 +220,10 @@ private:
     const ReportDocument& doc_;
     QString programDir_;
     std::list<std::pair<QString, std::optional<Picture>>> pictures_; // by document name
+    std::list<Picture> drawn_;                                       // pictures drawn here
     std::vector<std::pair<const Picture*, QString>> mediaNames_;     // picture → part name
     std::vector<Media> bodyRels_, headerRels_;
-    QStringList missing_;
+    QStringList missing_, problems_;
     int drawingId_ = 0;
 };
 
@@ -198,13 +233,31 @@ const Picture* Builder::picture(const QString& name)
         if (n == name)
             return p ? &*p : nullptr;
     std::optional<Picture> p;
+    QString reason = QStringLiteral("имя рисунка недопустимо");
     const auto path = resolvePicture(programDir_, name);
     if (path)
-        p = readPicture(*path);
-    if (!p)
+        p = readPicture(*path, &reason);
+    if (!p) {
         missing_ << name;
+        problems_ << name + QStringLiteral(": ") + reason;
+    }
     pictures_.emplace_back(name, std::move(p));
     return pictures_.back().second ? &*pictures_.back().second : nullptr;
+}
+
+const Picture* Builder::drawn(const ReportParagraph& p)
+{
+    // The trajectory at the size of the scheme picture it goes with.
+    QByteArray png;
+    if (p.plot)
+        png = plotPng(*p.plot, QSizeF(289, 193));
+    else if (p.chart)
+        png = chartPng(*p.chart, QSizeF(360, 200));
+    std::optional<Picture> pic = drawnPicture(png);
+    if (!pic)
+        return nullptr;
+    drawn_.push_back(std::move(*pic));
+    return &drawn_.back();
 }
 
 QString Builder::relate(std::vector<Media>& rels, const Picture* p)
@@ -217,7 +270,8 @@ QString Builder::relate(std::vector<Media>& rels, const Picture* p)
         if (pic == p)
             partName = n;
     if (partName.isEmpty()) {
-        partName = QStringLiteral("media/image%1.%2").arg(mediaNames_.size() + 1).arg(p->extension);
+        partName = QStringLiteral("media/image") + QString::number(mediaNames_.size() + 1) +
+                   QLatin1Char('.') + p->extension;
         mediaNames_.emplace_back(p, partName);
     }
     // rId1 … rId9 are kept for the fixed relations.
@@ -368,10 +422,45 @@ void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vect
             text(x, missingPictureText(*p.picture, path && QFileInfo::exists(*path)));
         }
     }
+    if (p.plot || p.chart) {
+        if (const Picture* pic = drawn(p))
+            drawing(x, *pic, relate(rels, pic), p.plot ? "trajectory.png" : "levels.png");
+        else
+            text(x, p.plot ? QStringLiteral("Рисунок траектории струи не построен.")
+                           : QStringLiteral("Диаграмма уровней не построена."));
+    }
     if (!p.text.isEmpty())
         text(x, p.text);
     x.writeEndElement(); // r
     x.writeEndElement(); // p
+}
+
+// A field the word processor works out as it lays out the page, with the
+// text shown until it does.
+void Builder::field(QXmlStreamWriter& x, const ReportParagraph& format, const QString& instruction,
+                    const QString& shown)
+{
+    auto fieldChar = [&](const char* type) {
+        x.writeStartElement(kW, "r");
+        runProperties(x, format);
+        x.writeEmptyElement(kW, "fldChar");
+        x.writeAttribute(kW, "fldCharType", type);
+        x.writeEndElement();
+    };
+    fieldChar("begin");
+    x.writeStartElement(kW, "r");
+    runProperties(x, format);
+    x.writeStartElement(kW, "instrText");
+    x.writeAttribute("xml:space", "preserve");
+    x.writeCharacters(instruction);
+    x.writeEndElement();
+    x.writeEndElement();
+    fieldChar("separate");
+    x.writeStartElement(kW, "r");
+    runProperties(x, format);
+    text(x, shown);
+    x.writeEndElement();
+    fieldChar("end");
 }
 
 void startPart(QXmlStreamWriter& x)
@@ -405,6 +494,11 @@ QByteArray Builder::document()
         x.writeEmptyElement(kW, "headerReference");
         x.writeAttribute(kW, "type", "default");
         x.writeAttribute(kR, "id", "rId2");
+    }
+    if (doc_.footer) {
+        x.writeEmptyElement(kW, "footerReference");
+        x.writeAttribute(kW, "type", "default");
+        x.writeAttribute(kR, "id", doc_.headerPicture.isEmpty() ? "rId2" : "rId3");
     }
     x.writeEmptyElement(kW, "pgSz");
     x.writeAttribute(kW, "w", QString::number(kPageWidthTwips));
@@ -442,6 +536,43 @@ QByteArray Builder::header()
     return out;
 }
 
+QByteArray Builder::footer()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    writeWordNamespaces(x);
+    x.writeStartElement(kW, "ftr");
+    ReportParagraph format;
+    format.size = 10;
+    x.writeStartElement(kW, "p");
+    x.writeStartElement(kW, "pPr");
+    x.writeEmptyElement(kW, "pStyle");
+    x.writeAttribute(kW, "val", "Footer");
+    // The page number at the left, the date and version at the right margin.
+    x.writeStartElement(kW, "tabs");
+    x.writeEmptyElement(kW, "tab");
+    x.writeAttribute(kW, "val", "right");
+    x.writeAttribute(kW, "pos",
+                     QString::number(kPageWidthTwips - kMarginLeftTwips - kMarginRightTwips));
+    x.writeEndElement(); // tabs
+    runProperties(x, format);
+    x.writeEndElement(); // pPr
+    auto run = [&](const QString& t) {
+        x.writeStartElement(kW, "r");
+        runProperties(x, format);
+        text(x, t);
+        x.writeEndElement();
+    };
+    run(QStringLiteral("Страница "));
+    field(x, format, QStringLiteral(" PAGE "), QStringLiteral("1"));
+    run(QStringLiteral("\t") + doc_.footer->date + QStringLiteral(" · ") + doc_.footer->version);
+    x.writeEndElement(); // p
+    x.writeEndElement(); // ftr
+    x.writeEndDocument();
+    return out;
+}
+
 void Builder::relationships(QXmlStreamWriter& x, const std::vector<Media>& rels,
                             const std::vector<std::pair<QString, QString>>& others)
 {
@@ -472,6 +603,8 @@ QByteArray Builder::documentRels()
     std::vector<std::pair<QString, QString>> fixed{{kRelType + "styles", "styles.xml"}};
     if (!doc_.headerPicture.isEmpty())
         fixed.push_back({kRelType + "header", "header1.xml"});
+    if (doc_.footer)
+        fixed.push_back({kRelType + "footer", "footer1.xml"});
     relationships(x, bodyRels_, fixed);
     return out;
 }
@@ -525,6 +658,8 @@ QByteArray Builder::contentTypes()
     part("/word/styles.xml", wml + "styles+xml");
     if (!doc_.headerPicture.isEmpty())
         part("/word/header1.xml", wml + "header+xml");
+    if (doc_.footer)
+        part("/word/footer1.xml", wml + "footer+xml");
     part("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
     x.writeEndElement();
     x.writeEndDocument();
@@ -580,6 +715,7 @@ QByteArray Builder::styles()
     };
     style("Normal", "Normal", true);
     style("Header", "header", false);
+    style("Footer", "footer", false);
     x.writeEndElement(); // styles
     x.writeEndDocument();
     return out;
@@ -713,11 +849,14 @@ Package buildDocx(const ReportDocument& doc, const QString& programDir, const QD
         parts.emplace_back("word/header1.xml", header);
         parts.emplace_back("word/_rels/header1.xml.rels", headerRels);
     }
+    if (doc.footer)
+        parts.emplace_back("word/footer1.xml", b.footer());
     for (auto& m : b.mediaParts())
         parts.push_back(std::move(m));
 
     Package out;
     out.missingPictures = b.missing();
+    out.pictureProblems = b.problems();
     QString error;
     if (auto bytes = zipParts(parts, created, &error))
         out.bytes = std::move(*bytes);

@@ -2,7 +2,7 @@
 // A report document as an Office Open XML word-processing package (.docx),
 // built in memory. The only code that knows the file format.
 
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +12,7 @@
 namespace vindral::report {
 
 // Page geometry of the report: A4 portrait, margins 3 cm left, 1,5 cm right,
-// 2 cm top and bottom. Pictures wider than the text are scaled down to it.
+// 2 cm top and bottom.
 inline constexpr long long kEmuPerInch = 914400;
 inline constexpr long long kEmuPerTwip = 635;
 inline constexpr int kPageWidthTwips = 11906;
@@ -23,6 +23,12 @@ inline constexpr int kMarginTopTwips = 1134;
 inline constexpr int kMarginBottomTwips = 1134;
 inline constexpr long long kTextWidthEmu =
     (kPageWidthTwips - kMarginLeftTwips - kMarginRightTwips) * kEmuPerTwip;
+// Pictures taller than the text are scaled down to it too.
+inline constexpr long long kTextHeightEmu =
+    (kPageHeightTwips - kMarginTopTwips - kMarginBottomTwips) * kEmuPerTwip;
+// A catalog picture is a drawing of a few hundred kilobytes; a file past this
+// is not read into a report.
+inline constexpr qint64 kMaxPictureBytes = 64LL * 1024 * 1024;
 
 struct Package {
     QByteArray bytes; // the .docx file's content; empty when building failed
@@ -30,6 +36,7 @@ struct Package {
     // Pictures of the document (as it names them) that could not be read;
     // the package holds a line naming each in its place.
     QStringList missingPictures;
+    QStringList pictureProblems; // "name: reason", one for each missing picture
 };
 
 // Builds the package. Pictures are read from `programDir`; only names inside

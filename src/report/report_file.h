@@ -2,7 +2,7 @@
 // Writing a report to a new .docx file: a name of its own, never over an
 // existing file, nothing half-written left behind.
 
-#include "journal/report_document.h"
+#include "report/document.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,12 +23,18 @@ struct WrittenReport {
     QString file;  // full path of the document written
     QString error; // why nothing was written
     QStringList missingPictures;
+    QStringList pictureProblems; // "name: reason" for each of missingPictures
 };
 
 // Builds the document and writes it as a new file in `folder` (made when
-// missing). The file is written under a temporary name and renamed when
-// complete; a name in use gets " (2)", " (3)", ... before ".docx".
+// missing). The file is written under a temporary name of its own and given
+// its name when complete, never replacing a file nor following a link there:
+// a name in use gets " (2)", " (3)", ... before ".docx".
 WrittenReport writeReport(const ReportDocument& doc, const QString& programDir,
                           const QString& folder, const QDateTime& when);
+
+// Removes the temporary files that report writing left in `folder` when its
+// program ended before finishing: ours, and not of a writer that still runs.
+void removeLeftoverParts(const QString& folder);
 
 } // namespace vindral::report

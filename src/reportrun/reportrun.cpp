@@ -1,40 +1,134 @@
 #include "reportrun/reportrun.h"
 
 #include "airrun/airrun.h"
+#include "files/files.h"
 #include "form/groups.h"
+#include "form/settings.h"
 #include "journal/report_builder.h"
 #include "report/report_file.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vindral::reportrun {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Отчет");
+const QString kSessionPrefix = QStringLiteral("vindral-reports-");
 
-// The folder reports go to: the one given, or one made for this session.
+// A session folder is usable while it is a real folder of ours that nobody
+// else may enter: a folder someone made or changed at its name is not used.
+bool privateFolder(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+}
+
+// The folder reports go to: the one given, or one made for this session
+// (made anew when it vanished or is no longer private).
 QString reportFolder(Window& w)
 {
-    QString& folder = w.environment().reportDir;
-    if (folder.isEmpty()) {
-        // A temporary folder that does not exist reads as "": never the
-        // current folder.
-        const QString temp = QDir::tempPath();
-        if (temp.isEmpty() || !QFileInfo(temp).isDir())
-            return {};
-        QTemporaryDir made(QDir(temp).filePath(QStringLiteral("vindral-reports-XXXXXX")));
-        if (!made.isValid())
-            return {};
-        made.setAutoRemove(false); // the word processor opens the files after we return
-        folder = made.path();
+    const QString& given = w.environment().reportDir;
+    if (!given.isEmpty())
+        return given;
+    static QString session;
+    if (!session.isEmpty() && privateFolder(session))
+        return session;
+    session.clear();
+    // A temporary folder that does not exist reads as "": never the
+    // current folder.
+    const QString temp = QDir::tempPath();
+    if (temp.isEmpty() || !QFileInfo(temp).isDir())
+        return {};
+    QTemporaryDir made(QDir(temp).filePath(kSessionPrefix + QString::number(::getpid()) +
+                                           QStringLiteral("-XXXXXX")));
+    if (!made.isValid() || !privateFolder(made.path()))
+        return {};
+    made.setAutoRemove(false); // the word processor opens the files after we return
+    session = made.path();
+    return session;
+}
+
+// A copy of the written report where the user chooses; the file in the
+// report folder stays as it is.
+void offerCopy(Window& w, const QString& file)
+{
+    const auto choice = w.environment().dialogs.chooseSaveFile(
+        "Сохранить копию отчета", QFileInfo(file).fileName(), {"Документ Word (*.docx)"});
+    if (!choice || choice->path.isEmpty())
+        return;
+    QString target = choice->path;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += ".docx";
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+        return; // the report itself
+    QFile source(file);
+    QSaveFile copy(target);
+    QString reason;
+    if (!source.open(QIODevice::ReadOnly)) {
+        reason = source.errorString();
+    } else if (!copy.open(QIODevice::WriteOnly)) {
+        reason = copy.errorString();
+    } else {
+        const QByteArray bytes = source.readAll();
+        if (copy.write(bytes) != bytes.size() || !copy.commit())
+            reason = copy.errorString();
     }
-    return folder;
+    if (reason.isEmpty())
+        return;
+    copy.cancelWriting();
+    w.message(kTitle,
+              QString("Копия отчета не сохранена в файл «%1»: %2.\nОтчет остается в файле:\n%3")
+                  .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()), reason,
+                       QDir::toNativeSeparators(file)));
 }
 
 } // namespace
+
+void removeLeftovers(const QString& reportDir)
+{
+    if (!reportDir.isEmpty())
+        report::removeLeftoverParts(reportDir);
+    const QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        return;
+    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
+    const QDir dir(temp);
+    for (const QString& name :
+         dir.entryList({kSessionPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks)) {
+        const QString path = dir.filePath(name);
+        if (!privateFolder(path))
+            continue;
+        // What a writer that ended left half-written goes at once.
+        report::removeLeftoverParts(path);
+        bool ok = false;
+        const qint64 pid =
+            name.mid(kSessionPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (ok && files::processRuns(pid))
+            continue;
+        const QDir folder(path);
+        const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                           QDir::System | QDir::NoDotAndDotDot);
+        bool recent = QFileInfo(path).lastModified().toUTC() > dayAgo, open = false;
+        for (const QFileInfo& e : entries) {
+            recent = recent || e.lastModified().toUTC() > dayAgo;
+            // The word processor marks a document it has open.
+            open = open || e.fileName().startsWith(QLatin1String(".~lock."));
+        }
+        if (recent || open)
+            continue;
+        QDir(path).removeRecursively();
+    }
+}
 
 void makeReport(Window& w)
 {
@@ -43,6 +137,9 @@ void makeReport(Window& w)
 
     ReportTexts& kept = w.state().report;
     kept.document = journal::buildReport(w);
+    kept.document->footer =
+        ReportFooter{w.environment().clock.now().date().toString(QStringLiteral("dd.MM.yyyy")),
+                     QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
     kept.documentFile.clear();
 
     const QString folder = reportFolder(w);
@@ -60,14 +157,17 @@ void makeReport(Window& w)
     kept.documentFile = written.file;
 
     const QString path = QDir::toNativeSeparators(written.file);
-    if (!w.environment().documents.openDocument(written.file))
-        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
-                          "программа. Откройте файл в текстовом процессоре:\n" +
-                              path);
-    if (!written.missingPictures.isEmpty()) {
+    // The file's name is worth keeping: the report folder may be a temporary one.
+    if (!w.environment().documents.openDocument(written.file) &&
+        w.environment().dialogs.question(
+            kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
+                    "программа. Откройте файл в текстовом процессоре:\n" +
+                        path + "\n\nСохранить копию отчета в другой папке?") == Answer::Save)
+        offerCopy(w, written.file);
+    if (!written.pictureProblems.isEmpty()) {
         QStringList files;
-        for (const QString& picture : written.missingPictures)
-            files << QDir::toNativeSeparators(QDir(w.programDir()).filePath(picture));
+        for (const QString& problem : written.pictureProblems)
+            files << QDir::toNativeSeparators(QDir(w.programDir()).filePath(problem));
         w.message(kTitle, "В отчет не вставлены рисунки: файла нет или он не читается. На их "
                           "месте в отчете указано имя файла.\n" +
                               files.join('\n'));

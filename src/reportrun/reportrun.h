@@ -13,4 +13,11 @@ namespace vindral::reportrun {
 // folder when none is given) and is handed to the word processor.
 void makeReport(Window& w);
 
+// At start-up: removes what report writing of earlier runs left behind and
+// no running program uses: temporary files in `reportDir` (when one is
+// given) and this user's session folders under the system's temporary
+// folder that are a day old, of a program that has ended, and not open in a
+// word processor.
+void removeLeftovers(const QString& reportDir);
+
 } // namespace vindral::reportrun

@@ -5,8 +5,9 @@
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
-#include "form/panels.h"
+#include "form/names.h"
 #include "form/settings.h"
+#include "panels/panels.h"
 
 namespace vindral::selection {
 
@@ -57,9 +58,9 @@ void fillSizeList(Window& w)
         const QString name = w.catalog().text(layout::kSizeName, r, model);
         if (name.isEmpty())
             break;
-        w.addItem("Cmb_Tprzmr", name);
+        w.addItem(ctl::Cmb_Tprzmr, name);
     }
-    w.setSelected("Cmb_Tprzmr", -1);
+    w.setSelected(ctl::Cmb_Tprzmr, -1);
 }
 
 // The plenum-box and flow-regulator frames of a row.
@@ -68,7 +69,7 @@ void plenumFlowRule(Window& w, int row, int model)
     const Catalog& cat = w.catalog();
     const bool noFlowReg = isAbsent(cat.text(layout::flowRegCaption(1), row, model));
     if (cat.real(layout::zetaBox(1), row, model) != 0.0f) {
-        w.show("Frm_KSD", true);
+        w.show(ctl::Frm_KSD, true);
         if (cat.real(layout::zetaNoBox(1), row, model) == 0.0f) {
             w.show(groups::kPlenumOptions[0], false);
             w.selectOption(groups::kPlenumOptions[1]);
@@ -78,13 +79,13 @@ void plenumFlowRule(Window& w, int row, int model)
             w.selectOption(groups::kPlenumOptions[1]);
         }
         if (w.control(groups::kPlenumOptions[2]).checked) {
-            w.show("Frm_RegRash", true);
-            w.setCaption("Frm_RegRash", "Рег. расх. КСД");
+            w.show(ctl::Frm_RegRash, true);
+            w.setCaption(ctl::Frm_RegRash, "Рег. расх. КСД");
         }
     } else {
-        w.show("Frm_KSD", false);
-        w.setCaption("Frm_RegRash", "Рег. расх. ВР");
-        w.show("Frm_RegRash", !noFlowReg);
+        w.show(ctl::Frm_KSD, false);
+        w.setCaption(ctl::Frm_RegRash, "Рег. расх. ВР");
+        w.show(ctl::Frm_RegRash, !noFlowReg);
     }
     showFlowRegPositions(w, row, model);
 }
@@ -94,10 +95,10 @@ void jetFormCaptionRule(Window& w, int row, int model)
 {
     const Catalog& cat = w.catalog();
     if (isAbsent(cat.text(layout::jetFormCaption(1), row, model))) {
-        w.show("Frm_RegForm", false);
+        w.show(ctl::Frm_RegForm, false);
         return;
     }
-    w.show("Frm_RegForm", true);
+    w.show(ctl::Frm_RegForm, true);
     for (int p = 1; p <= 4; ++p)
         w.setCaption(jetFormOption(p), cat.text(layout::jetFormCaption(p), row, model));
     for (int p = 2; p <= 4; ++p) {
@@ -123,7 +124,7 @@ void schemeRule(Window& w, int position, int row, int model, bool showAnyPanel)
         w.show(groups::schemeOption(s), true);
         if (sel.SchemesOffered == 0.0f) {
             w.selectOption(groups::schemeOption(s));
-            w.loadPicture("Img_Sh", airdist::info(s).picture);
+            w.loadPicture(ctl::Img_Sh, airdist::info(s).picture);
             sel.SchemesOffered = 1;
             if (showAnyPanel || s == Scheme::A)
                 IshSh(w, s);
@@ -137,10 +138,10 @@ EffectiveSelection effectiveSelection(const Window& w)
 {
     EffectiveSelection s;
     s.rawJetForm = std::max(1, selectedOf(w, groups::kJetFormOptions, 4));
-    s.jetFormShown = w.control("Frm_RegForm").visible;
+    s.jetFormShown = w.control(ctl::Frm_RegForm).visible;
     s.jetForm = s.jetFormShown ? s.rawJetForm : 1;
-    s.box = w.control("Frm_KSD").visible ? selectedOf(w, groups::kPlenumOptions, 3) : 0;
-    s.flowReg = w.control("Frm_RegRash").visible ? selectedOf(w, groups::kFlowRegOptions, 5) : 0;
+    s.box = w.control(ctl::Frm_KSD).visible ? selectedOf(w, groups::kPlenumOptions, 3) : 0;
+    s.flowReg = w.control(ctl::Frm_RegRash).visible ? selectedOf(w, groups::kFlowRegOptions, 5) : 0;
     return s;
 }
 
@@ -148,36 +149,36 @@ void typeChosen(Window& w)
 {
     SelectionState& sel = w.state().selection;
     const Catalog& cat = w.catalog();
-    w.show("Img_Logo", true);
-    w.setCaption("Lbl_URL", settings::kSiteAddress);
+    w.show(ctl::Img_Logo, true);
+    w.setCaption(ctl::Lbl_URL, settings::kSiteAddress);
     sel.LinkAddress = settings::kSiteAddress;
-    w.setTooltip("Lbl_URL", "Переход на сайт " + QString(settings::kSiteDomain));
+    w.setTooltip(ctl::Lbl_URL, "Переход на сайт " + QString(settings::kSiteDomain));
     ResetResult(w);
     ResetResultAk(w);
-    w.show("PicBx_Gr", false);
-    for (const char* f :
-         {"Frm_KSD", "Frm_RegRash", "Frm_RegForm", "Frm_Dlina", "Frm_Rzmr", "Frm_Tprzmr"})
+    w.show(ctl::PicBx_Gr, false);
+    for (const char* f : {ctl::Frm_KSD, ctl::Frm_RegRash, ctl::Frm_RegForm, ctl::Frm_Dlina,
+                          ctl::Frm_Rzmr, ctl::Frm_Tprzmr})
         w.show(f, false);
-    w.show("Cmb_VidVR", true);
-    w.setItems("Cmb_VidVR", {});
-    w.show("TxtBx_Anons", true);
-    for (const char* f : {"Frm_VbrShm", "Frm_rez", "Frm_rezBS", "Frm_IshBS"})
+    w.show(ctl::Cmb_VidVR, true);
+    w.setItems(ctl::Cmb_VidVR, {});
+    w.show(ctl::TxtBx_Anons, true);
+    for (const char* f : {ctl::Frm_VbrShm, ctl::Frm_rez, ctl::Frm_rezBS, ctl::Frm_IshBS})
         w.show(f, false);
-    w.setText("Cmb_VidVR", "Выбор воздухораспределителя");
+    w.setText(ctl::Cmb_VidVR, "Выбор воздухораспределителя");
     sel.modelChosen = false;
-    w.show("Cmd_Podbor", false);
+    w.show(ctl::Cmd_Podbor, false);
 
-    const QString type = w.control("Cmb_TipVR").text;
+    const QString type = w.control(ctl::Cmb_TipVR).text;
     sel.ModelIndex = 0;
     for (int m = 1; m <= cat.modelCount(); ++m)
         if (cat.modelText(layout::kTypeName, m) == type) {
             sel.ModelIndex = m;
             break;
         }
-    w.loadPicture("Img_VR", cat.modelText(layout::kTypePictureName, sel.ModelIndex) + ".jpg");
+    w.loadPicture(ctl::Img_VR, cat.modelText(layout::kTypePictureName, sel.ModelIndex) + ".jpg");
     for (int m = 1; m <= cat.modelCount(); ++m)
         if (cat.modelText(layout::kTypeName, m) == type)
-            w.addItem("Cmb_VidVR", cat.modelText(layout::kModelName, m));
+            w.addItem(ctl::Cmb_VidVR, cat.modelText(layout::kModelName, m));
 }
 
 void modelChosen(Window& w)
@@ -186,34 +187,34 @@ void modelChosen(Window& w)
     const Catalog& cat = w.catalog();
     ResetResult(w);
     ResetResultAk(w);
-    w.show("PicBx_Gr", false);
+    w.show(ctl::PicBx_Gr, false);
     w.selectOption(jetFormOption(1));
     sel.ModelIndex = 0;
     sel.SizeIndex = 1;
-    w.setCaption("Lbl_URL", "ВР на " + QString(settings::kSiteDomain));
-    w.setTooltip("Lbl_URL", "Описание выбранного воздухораспределителя на сайте " +
-                                QString(settings::kSiteDomain));
-    w.show("Frm_KSD", false);
+    w.setCaption(ctl::Lbl_URL, "ВР на " + QString(settings::kSiteDomain));
+    w.setTooltip(ctl::Lbl_URL, "Описание выбранного воздухораспределителя на сайте " +
+                                   QString(settings::kSiteDomain));
+    w.show(ctl::Frm_KSD, false);
     w.show(groups::kPlenumOptions[0], true);
     w.show(groups::kPlenumOptions[2], true);
-    w.show("Frm_RegRash", false);
-    w.show("Frm_RegForm", false);
+    w.show(ctl::Frm_RegRash, false);
+    w.show(ctl::Frm_RegForm, false);
     for (int p = 2; p <= 4; ++p)
         w.show(jetFormOption(p), true);
     w.selectOption(jetFormOption(1));
     sel.SchemesOffered = 0;
-    w.setChecked("Chk_Iztrm", false);
+    w.setChecked(ctl::Chk_Iztrm, false);
     for (Scheme s : airdist::kSchemes) {
         w.show(groups::schemeOption(s), false);
         w.unselectOption(groups::schemeOption(s));
     }
-    w.setItems("Cmb_Tprzmr", {});
-    w.setText("Cmb_Tprzmr", "");
+    w.setItems(ctl::Cmb_Tprzmr, {});
+    w.setText(ctl::Cmb_Tprzmr, "");
 
     // The model is looked up within the chosen type: the same name under
     // another type is another device with its own data.
-    const QString name = w.control("Cmb_VidVR").text;
-    const QString type = w.control("Cmb_TipVR").text;
+    const QString name = w.control(ctl::Cmb_VidVR).text;
+    const QString type = w.control(ctl::Cmb_TipVR).text;
     for (int m = 1; m <= cat.modelCount(); ++m)
         if (cat.modelText(layout::kModelName, m) == name &&
             cat.modelText(layout::kTypeName, m) == type) {
@@ -222,7 +223,7 @@ void modelChosen(Window& w)
         }
     const int model = sel.ModelIndex;
     sel.modelChosen = model > 0;
-    w.loadPicture("Img_VR", cat.text(layout::kPictureName, 1, model) + ".jpg");
+    w.loadPicture(ctl::Img_VR, cat.text(layout::kPictureName, 1, model) + ".jpg");
     sel.LinkAddress = cat.modelText(layout::kModelPageAddress, model);
     setFlowRegCaptions(w, 1, model);
     showFlowRegPositions(w, 1, model);
@@ -230,9 +231,9 @@ void modelChosen(Window& w)
     // The size entry of the model; a typed size has its options from row 1,
     // a list model once a size is chosen.
     const SizeEntry entry = sizeEntry(cat, model);
-    w.show("Frm_Tprzmr", entry == SizeEntry::List);
-    w.show("Frm_Rzmr", entry == SizeEntry::WidthHeight);
-    w.show("Frm_Dlina", entry == SizeEntry::Length);
+    w.show(ctl::Frm_Tprzmr, entry == SizeEntry::List);
+    w.show(ctl::Frm_Rzmr, entry == SizeEntry::WidthHeight);
+    w.show(ctl::Frm_Dlina, entry == SizeEntry::Length);
     if (entry == SizeEntry::List) {
         fillSizeList(w);
     } else {
@@ -242,7 +243,7 @@ void modelChosen(Window& w)
     schemeRule(w, 1, 1, model, false);
     SkrVbrShm(w);
     // The size table is offered for every chosen model.
-    w.show("Cmd_Podbor", sel.modelChosen);
+    w.show(ctl::Cmd_Podbor, sel.modelChosen);
 }
 
 void sizeChosen(Window& w)
@@ -250,8 +251,13 @@ void sizeChosen(Window& w)
     SelectionState& sel = w.state().selection;
     for (const groups::ResultGroup& r : groups::kResults)
         w.setText(r.group.box, "");
-    w.show("Frm_RegRash", false);
-    const QString name = w.control("Cmb_Tprzmr").text;
+    // The boxes are blank, the groups stay as the last run showed them.
+    if (std::optional<AirResult>& kept = w.state().airResult; kept && kept->airMode)
+        kept->loss = kept->velocity = kept->dtx = kept->distance = Shown{};
+    // The noise of the previous size must not stand beside the new size's air.
+    ResetResultAk(w);
+    w.show(ctl::Frm_RegRash, false);
+    const QString name = w.control(ctl::Cmb_Tprzmr).text;
     for (int r = 1; r <= kMaxRows; ++r)
         if (w.catalog().text(layout::kSizeName, r, sel.ModelIndex) == name) {
             sel.SizeIndex = r;
@@ -273,13 +279,13 @@ void plenumClicked(Window& w, int which)
     const SelectionState& sel = w.state().selection;
     ResetResult(w);
     ResetResultAk(w);
-    w.show("PicBx_Gr", false);
+    w.show(ctl::PicBx_Gr, false);
     if (which < 3) {
-        w.show("Frm_RegRash", false);
+        w.show(ctl::Frm_RegRash, false);
         return;
     }
-    w.show("Frm_RegRash", true);
-    w.setCaption("Frm_RegRash", "Рег. расх. КСД");
+    w.show(ctl::Frm_RegRash, true);
+    w.setCaption(ctl::Frm_RegRash, "Рег. расх. КСД");
     setFlowRegCaptions(w, sel.SizeIndex, sel.ModelIndex);
     showFlowRegPositions(w, sel.SizeIndex, sel.ModelIndex);
 }
@@ -292,14 +298,14 @@ void jetFormClicked(Window& w, int position)
     schemeRule(w, position, sel.SizeIndex, sel.ModelIndex, position >= 3);
     SkrVbrShm(w);
     if (!w.control(groups::schemeOption(Scheme::B)).checked)
-        w.show("PicBx_Gr", false);
+        w.show(ctl::PicBx_Gr, false);
 }
 
 void flowRegClicked(Window& w)
 {
     ResetResult(w);
     ResetResultAk(w);
-    w.show("PicBx_Gr", false);
+    w.show(ctl::PicBx_Gr, false);
 }
 
 } // namespace vindral::selection

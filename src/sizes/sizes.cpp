@@ -1,12 +1,15 @@
 #include "sizes/sizes.h"
 
+#include "journal/saving.h"
+
 #include "acousticrun/acousticrun.h"
 #include "airrun/airrun.h"
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "form/groups.h"
+#include "form/names.h"
 #include "form/numbers.h"
-#include "form/panels.h"
+#include "panels/panels.h"
 
 #include <cmath>
 
@@ -52,28 +55,39 @@ QString mm(double v)
     return numbers::show(v, 3);
 }
 
-// A result caption without its "=": "Vобр =" gives "Vобр".
-QString nameOf(const QString& caption)
+// Whether a value keeps a limit; no value keeps none.
+bool keeps(const std::optional<double>& value, const std::optional<double>& limit)
 {
-    return QString(caption).remove('=').simplified();
+    return !limit || (value && *value <= *limit);
 }
 
-// A result's text as the journal takes it: "-" while its box is hidden.
-QString shown(const Window& w, const char* box)
-{
-    return w.control(box).visible ? w.control(box).text : QStringLiteral("-");
-}
-
-// Whether a shown value keeps a limit; a text that says no number ("-", "",
-// ">100") keeps none, "<10" keeps limits of 10 and more.
-bool keeps(const QString& text, const std::optional<double>& limit)
+// Whether a level keeps a limit: "<10" keeps limits of 10 and more, ">100"
+// and "-" keep none.
+bool keepsLevel(const Row& r, const std::optional<double>& limit)
 {
     if (!limit)
         return true;
-    if (text == "<10")
-        return *limit >= 10;
-    const std::optional<double> v = numbers::readRegional(text);
-    return v && *v <= *limit;
+    if (r.levelKind == acoustics::LevelKind::Below)
+        return *limit >= acoustics::kLevelFloor;
+    return r.levelKind == acoustics::LevelKind::Value && keeps(r.levelValue, limit);
+}
+
+// The window's inputs with the size of a row.
+Inputs withSize(Inputs in, SizeEntry entry, const Row& row)
+{
+    switch (entry) {
+    case SizeEntry::List:
+        in.size = row.size;
+        break;
+    case SizeEntry::WidthHeight:
+        in.sizeA = row.a;
+        in.sizeB = row.b;
+        break;
+    case SizeEntry::Length:
+        in.length = row.length;
+        break;
+    }
+    return in;
 }
 
 } // namespace
@@ -107,7 +121,7 @@ bool readLimit(const QString& text, const QString& name, std::optional<double>* 
     if (!v || !std::isfinite(*v)) {
         *error = QString("Ограничение «%1» не является числом: «%2». Введите число; десятичный "
                          "разделитель — %3.")
-                     .arg(name, text, numbers::decimalSeparatorName());
+                     .arg(name, numbers::shortened(text), numbers::decimalSeparatorName());
         return false;
     }
     *limit = *v;
@@ -125,7 +139,8 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
         if (!x || !std::isfinite(*x)) {
             *error = QString("Диапазон «%1», «%2»: «%3» не является числом. Введите число; "
                              "десятичный разделитель — %4.")
-                         .arg(name, parts[i], texts[i], numbers::decimalSeparatorName());
+                         .arg(name, parts[i], numbers::shortened(texts[i]),
+                              numbers::decimalSeparatorName());
             return false;
         }
         v[i] = *x;
@@ -149,14 +164,14 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
         return t;
     }
     t.entry = sizeEntry(w.catalog(), sel.ModelIndex);
-    t.model = w.control("Cmb_VidVR").text;
+    t.model = w.control(ctl::Cmb_VidVR).text;
     const std::optional<airdist::Scheme> scheme = selectedScheme(w);
     t.scheme = sel.SchemesOffered == 1.0f && scheme ? airdist::info(*scheme).letter : "-";
 
     // The rows to calculate: their sizes only.
     switch (t.entry) {
     case SizeEntry::List: {
-        const QStringList entries = w.control("Cmb_Tprzmr").items;
+        const QStringList entries = w.control(ctl::Cmb_Tprzmr).items;
         for (int i = 0; i < entries.size(); ++i) {
             Row r;
             r.size = entries[i];
@@ -212,44 +227,63 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
         return t;
     }
 
-    // Each size on a copy of the window: chosen as the user would, then the
-    // runs as "Считай!" and "Расчет акустики" make them.
+    // Each size on a fresh scratch window given the window's inputs with
+    // that size, then the runs as "Считай!" and "Расчет акустики" make them.
+    // What the last runs left in the module state (the jet's path, the
+    // distance's caption) is the window's, as for a run of the user's.
     Recorder rec;
     SystemClock clock;
-    Form copy(w, Environment{rec, rec, rec, clock, QString()});
+    const Environment env{rec, rec, rec, clock, QString()};
+    const std::unique_ptr<Form> pristine = Form::fresh(w, env);
+    Form scratch(*pristine, env);
+    const Inputs inputs = readInputs(w);
     for (Row& r : t.rows) {
-        copy.copyFrom(w);
+        scratch.copyFrom(*pristine);
         rec.messages.clear();
-        choose(copy, r);
-        airrun::isothermalSwitch(copy);
-        const airrun::Calculation air = airrun::calculate(copy);
-        if (air.refusal) {
-            r.refusal = Message{air.refusal->title, air.refusal->text};
+        QString error;
+        if (!applyInputs(scratch, withSize(inputs, t.entry, r), &error)) {
+            r.refusal = Message{"Подбор типоразмера", error};
+            continue;
+        }
+        AirState& air = scratch.state().air;
+        air.JetX = w.state().air.JetX;
+        air.Xotr = w.state().air.Xotr;
+        air.distanceKind = w.state().air.distanceKind;
+        airrun::isothermalSwitch(scratch);
+        const airrun::Calculation run = airrun::calculate(scratch);
+        if (run.refusal) {
+            r.refusal = Message{run.refusal->title, run.refusal->text};
             r.loss = r.velocity = r.dtx = r.distance = r.level = "";
             continue;
         }
-        airrun::apply(copy, air);
-        r.area = air.airMode ? air.supply.F0 : air.supply.FdP;
-        if (air.airMode) {
-            r.loss = copy.control(groups::resultBox(Result::P)).text;
-            r.velocity = copy.control(groups::resultBox(Result::Vx)).text;
-            r.dtx = shown(copy, groups::resultBox(Result::Dtx));
-            r.distance = shown(copy, groups::resultBox(Result::Xotr));
-            r.velocityName = nameOf(copy.control(groups::result(Result::Vx).group.caption).caption);
-            r.distanceName =
-                nameOf(copy.control(groups::result(Result::Xotr).group.caption).caption);
+        airrun::apply(scratch, run);
+        const AirResult result = scratch.state().airResult.value_or(AirResult{});
+        r.area = run.airMode ? run.supply.F0 : run.supply.FdP;
+        r.loss = result.loss.text;
+        r.lossValue = result.loss.value;
+        if (result.airMode) {
+            r.velocity = result.velocity.text;
+            r.velocityValue = result.velocity.value;
+            r.dtx = result.dtxShown ? result.dtx.text : QStringLiteral("-");
+            r.distance = result.distanceShown ? result.distance.text : QStringLiteral("-");
+            r.velocityName = result.velocityKind == VelocityKind::ReverseFlow ? "Vобр" : "Vx";
+            r.distanceName = result.distanceKind == DistanceKind::EntryPoint ? "Xв" : "Xотр";
         } else {
-            r.loss = copy.control(groups::kLossOnlyResult).text;
             r.velocity = r.dtx = r.distance = "-";
         }
         for (const Recorder::Message& m : rec.messages)
             r.messages.push_back({m.title, m.text});
-        // The noise of the size, from the copy that now shows its results.
-        const acousticrun::Calculation noise = acousticrun::calculate(copy);
-        if (noise.refusal)
+        // The noise of the size, from the scratch window that now shows its results.
+        const acousticrun::Calculation noise = acousticrun::calculate(scratch);
+        if (noise.refusal) {
             r.messages.push_back({noise.refusal->title, noise.refusal->text});
-        else
-            r.level = noise.out.captions[acoustics::kLevels - 1];
+        } else {
+            const int dBA = acoustics::kLevels - 1;
+            r.level = noise.out.captions[dBA];
+            r.levelKind = noise.out.kinds[dBA];
+            if (r.levelKind == acoustics::LevelKind::Value)
+                r.levelValue = numbers::roundHalfEven(noise.out.LpA, 0);
+        }
     }
     QStringList velocityNames, distanceNames;
     for (const Row& r : t.rows) {
@@ -269,13 +303,46 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
 void mark(Table& table, const Limits& limits)
 {
     table.best = -1;
+    table.limitsSet = limits.loss || limits.velocity || limits.level;
     for (int i = 0; i < int(table.rows.size()); ++i) {
         Row& r = table.rows[i];
-        r.fits = !r.refusal && keeps(r.loss, limits.loss) && keeps(r.velocity, limits.velocity) &&
-                 keeps(r.level, limits.level);
+        r.fits = table.limitsSet && !r.refusal && keeps(r.lossValue, limits.loss) &&
+                 keeps(r.velocityValue, limits.velocity) && keepsLevel(r, limits.level);
         if (r.fits && (table.best < 0 || r.area < table.rows[table.best].area))
             table.best = i;
     }
+}
+
+QByteArray csv(const Table& t, const std::vector<int>& order)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    auto record = [&out](const QStringList& fields) {
+        out += journal::csvRecord(fields).toUtf8() + "\r\n";
+    };
+    record({"Типоразмер", "ΔP, Па", t.velocityName + ", м/с", "Δtx, °C", t.distanceName + ", м",
+            "Lp(A), дБА", "Подходит", "Сообщения"});
+    std::vector<int> rows = order;
+    if (rows.empty())
+        for (int i = 0; i < int(t.rows.size()); ++i)
+            rows.push_back(i);
+    for (int i : rows) {
+        if (i < 0 || i >= int(t.rows.size()))
+            continue;
+        const Row& r = t.rows[i];
+        QStringList texts;
+        if (r.refusal)
+            texts << r.refusal->text;
+        for (const Message& m : r.messages)
+            texts << m.text;
+        QStringList fields{r.size, r.loss, r.velocity, r.dtx, r.distance, r.level};
+        fields << (!t.limitsSet  ? QString()
+                   : i == t.best ? QStringLiteral("наименьший")
+                   : r.fits      ? QStringLiteral("да")
+                                 : QStringLiteral("нет"))
+               << texts.join(' ');
+        record(fields);
+    }
+    return out;
 }
 
 void choose(Form& w, const Row& row)
@@ -283,7 +350,7 @@ void choose(Form& w, const Row& row)
     const SizeEntry entry = sizeEntry(w.catalog(), w.state().selection.ModelIndex);
     switch (entry) {
     case SizeEntry::List:
-        w.choose("Cmb_Tprzmr", row.size);
+        w.choose(ctl::Cmb_Tprzmr, row.size);
         break;
     case SizeEntry::WidthHeight:
         w.type(groups::kSizeA, row.a);

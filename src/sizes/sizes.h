@@ -2,9 +2,11 @@
 // The size table ("Подбор типоразмера"): every size of the chosen model, or a
 // range of typed sizes, calculated with the window's options, scheme and
 // inputs as "Считай!" and "Расчет акустики" would, side by side, without
-// touching the window. Each size is chosen on a copy of the window, so that
-// the size choice's own rules apply, and the runs' calculations give the row.
+// touching the window. The window's inputs with each size are given to a
+// fresh scratch window, so that every rule of the selection applies, and the
+// runs' results there give the row.
 
+#include "acoustics/results.h"
 #include "catalog/rules.h"
 #include "form/form.h"
 
@@ -56,6 +58,10 @@ struct Row {
     // What the window calls the velocity and the distance for this size
     // ("Vx" or "Vобр", "Xотр" or "Xв"): a stage may say which it gives.
     QString velocityName, distanceName;
+    // The same results as values, which the limits judge: no value where
+    // the text shows none ("-", "", "<10", ">100").
+    std::optional<double> lossValue, velocityValue, levelValue;
+    acoustics::LevelKind levelKind = acoustics::LevelKind::None;
     std::vector<Message> messages; // the messages the runs show, in order
 
     double area = 0;   // what "smallest" compares: F0 (or FdP without schemes)
@@ -70,7 +76,8 @@ struct Table {
     // The names of the rows, " / " between different ones.
     QString velocityName = "Vx", distanceName = "Xотр";
     std::vector<Row> rows;
-    int best = -1; // the smallest size that fits, -1 when none does
+    int best = -1;          // the smallest size that fits, -1 when none does
+    bool limitsSet = false; // a limit was given; without one no row fits
 };
 
 // The request a table starts from: for typed sizes the size typed in the
@@ -80,8 +87,15 @@ Request defaultRequest(const Window& w);
 // The table for the window as it stands; limits mark the rows.
 Table calculate(const Form& w, const Request& request, const Limits& limits = {});
 
-// Marks the rows within every limit and the smallest of them.
+// Marks the rows within every limit and the smallest of them. With no limit
+// at all nothing is marked: "fits" would say nothing about the size.
 void mark(Table& table, const Limits& limits);
+
+// The table as CSV, as the journal writes it (";" between fields, UTF-8 with
+// a byte-order mark, numbers as shown): a header, then the rows in `order`
+// (indexes into `rows`; empty = as calculated). "Подходит" says "да", "нет"
+// or "наименьший", and is empty while no limit is set.
+QByteArray csv(const Table& table, const std::vector<int>& order = {});
 
 // Reads a limit typed in the locale's number format: "" is no limit; a text
 // that is not a number gives an error naming the limit.

@@ -144,6 +144,72 @@ TEST_F(AcousticRun, RowOfTheStartUpInputs)
     EXPECT_EQ(w->f().state().acoustic.CommaCount, 0);
 }
 
+// A list that holds ";" is read as every input box reads numbers; its items
+// are counted as distributors like those of a comma list.
+TEST_F(AcousticRun, ASemicolonListReadsRegionalNumbers)
+{
+    const QString dp = QLocale().decimalPoint();
+    start({lossOnly()}, "Клапан");
+    w->type("TxtBx_SpskR", "1.7, 2.2");
+    w->click("Cmd_StartAkust");
+    const QStringList commaLevels = captions(*w);
+    ASSERT_TRUE(w->rec.messages.empty());
+
+    w->type("TxtBx_SpskR", "1" + dp + "7; 2" + dp + "2");
+    w->click("Cmd_StartAkust");
+    ASSERT_TRUE(w->rec.messages.empty()) << w->rec.messages[0].text.toStdString();
+    EXPECT_EQ(captions(*w), commaLevels);
+    EXPECT_EQ(w->f().state().acoustic.CommaCount, 1);
+    EXPECT_EQ(w->f().state().acoustic.Distances[1], 1.7f);
+    EXPECT_EQ(w->f().state().acoustic.Distances[2], 2.2f);
+    EXPECT_TRUE(w->journal().last().contains(" 1" + dp + "7; 2" + dp + "2|"));
+
+    struct Case {
+        QString list;
+        const char* says;
+    };
+    const QString other = dp == "," ? "." : ",";
+    const Case refused[] = {
+        {"1" + other + "7; 2" + other + "2",
+         dp == "," ? "Расстояние 1 в списке, «1.7», не является числом"
+                   : "Расстояние 1 в списке, «1,7», не является числом"},
+        {"4; x", "Расстояние 2 в списке, «x», не является числом"},
+        {"4;", "Расстояние 2 в списке, «», не является числом"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.list.toStdString());
+        const QStringList journal = w->journal();
+        w->type("TxtBx_SpskR", c.list);
+        w->click("Cmd_StartAkust");
+        ASSERT_EQ(w->rec.messages.size(), 1u);
+        EXPECT_TRUE(w->rec.messages[0].text.contains(QString::fromUtf8(c.says)))
+            << w->rec.messages[0].text.toStdString();
+        EXPECT_EQ(captions(*w), blank());
+        EXPECT_EQ(w->journal(), journal);
+        w->rec.messages.clear();
+    }
+}
+
+// The levels belong to the size they were calculated for: choosing another
+// one blanks them, so that neither the report nor the norm check puts the
+// old noise beside the new size's air results.
+TEST_F(AcousticRun, ChoosingAnotherSizeBlanksTheLevels)
+{
+    Record two = acousticModel("Решетка", {"А", "", "", "", "", ""}, "300x150");
+    two.rows.push_back(two.rows[0]);
+    two.rows[1].set(layout::kSizeName, "400x200");
+    start({two}, "Решетка");
+    w->click("Cmd_Start");
+    w->click("Cmd_StartAkust");
+    ASSERT_FALSE(w->c("Lbl_dBA").caption.isEmpty());
+    w->choose("Cmb_Tprzmr", "400x200");
+    EXPECT_EQ(captions(*w), blank());
+    w->click("Cmd_Word");
+    ASSERT_TRUE(w->f().state().report.document.has_value());
+    for (const auto& p : w->f().state().report.document->paragraphs)
+        EXPECT_FALSE(p.text.startsWith("Lp(А) =")) << p.text.toStdString();
+}
+
 TEST_F(AcousticRun, PreconditionInTheAirDistributionMode)
 {
     start({acousticModel("Решетка", {"А", "", "", "", "", ""}, "200x100")}, "Решетка");

@@ -2,6 +2,7 @@
 // Shared pieces of the scheme-stage tables: the device and room most cases
 // use, and the check of one shown value.
 #include "airdist/stage.h"
+#include "stage_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace stagecases {
 
 // The message of a jet that stops short of the occupied zone.
-inline const QString kNotReached = "Приточная струя не достигла обслуживаемой зоны";
+using expected::kNotReached;
 
 // F0 = 0.1 m², m = 5, a = b = h = 5 m, h0 = 4 m, hоз = 2 m, L0 = 1000 m³/h,
 // tоз = 22 °C, t0 as given.

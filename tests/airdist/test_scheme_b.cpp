@@ -1,15 +1,17 @@
 // Scheme Б as numbers in, shown values and the drawing out.
 #include "stage_cases.h"
+#include "stage_messages.h"
 
 #include <cmath>
 
 using namespace vindral::airdist;
 using stagecases::kNotReached;
 
+using expected::kHeated;
+
 namespace {
 
 const float kPi = float(M_PI);
-const QString kHeated = "Нагретая приточная струя не достигла обслуживаемой зоны";
 
 double rad(double degrees)
 {
@@ -161,6 +163,51 @@ TEST(SchemeB, DrawingFollowsTheBranch)
     const StageOutput out = schemeB(example());
     EXPECT_EQ(out.plot->width, 8);
     EXPECT_EQ(out.plot->height, 5);
+}
+
+// The entry point is marked on the zone boundary exactly when the jet
+// reaches the zone: a tick across the boundary and a label with the shown Xв.
+TEST(SchemeB, EntryPointMarkedWhenTheJetReachesTheZone)
+{
+    SchemeBInput farEnd = example(17);
+    farEnd.a = 3; // the cooled jet enters near 4.96 m: beyond a short module
+    SchemeBInput up = example();
+    up.Alfa = rad(10);
+    const struct {
+        const char* name;
+        SchemeBInput in;
+        bool marked;
+    } cases[] = {
+        {"isothermal, down", example(), true},          {"cooled", example(17), true},
+        {"heated against its rise", example(27), true}, {"isothermal, upward", up, false},
+        {"beyond the module", farEnd, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StageOutput out = schemeB(c.in);
+        ASSERT_FALSE(out.refusal);
+        ASSERT_TRUE(out.plot);
+        EXPECT_EQ(bool(out.plot->entry), c.marked);
+        if (!c.marked) {
+            for (const PlotItem& it : out.plot->items)
+                EXPECT_FALSE(it.text.startsWith("Xв"));
+            continue;
+        }
+        ASSERT_TRUE(out.xotr);
+        const PlotMark& m = *out.plot->entry;
+        EXPECT_EQ(m.x, *out.xotr);
+        EXPECT_EQ(m.y, 5 - 2); // h − hоз
+        EXPECT_EQ(m.text, "Xв = " + QString::number(*out.xotr, 'f', 1) + " м");
+        int ticks = 0, labels = 0;
+        for (const PlotItem& it : out.plot->items) {
+            ticks += it.kind == PlotItem::Kind::Line && it.x1 == m.x && it.x2 == m.x &&
+                     it.y1 < m.y && it.y2 > m.y;
+            labels +=
+                it.kind == PlotItem::Kind::Text && it.text == m.text && it.x1 == m.x && it.y1 < m.y;
+        }
+        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(labels, 1);
+    }
 }
 
 TEST(SchemeB, Refusals)

@@ -1,15 +1,15 @@
 // Scheme Д as numbers in, shown values out.
 #include "stage_cases.h"
+#include "stage_messages.h"
 
 using namespace vindral::airdist;
 using stagecases::device;
 using stagecases::expectValue;
 using stagecases::none;
 
-namespace {
+using expected::kOnCeiling;
 
-const QString kOnCeiling =
-    "Данный воздухораспределитель должен быть установлен на потолке, т.е. h0=h";
+namespace {
 
 SchemeDInput example(double t0, CodeD code, float h0 = 4)
 {

@@ -1,5 +1,6 @@
 // Scheme Г as numbers in, shown values out.
 #include "stage_cases.h"
+#include "stage_messages.h"
 
 using namespace vindral::airdist;
 using stagecases::device;
@@ -91,12 +92,8 @@ TEST(SchemeG, Cases)
 
 TEST(SchemeG, CeilingMountingOfNamedModels)
 {
-    const QString group1 = "Диффузоры 1ЮВЭ и ЮВЧ при b<0 не предназначены для установки на "
-                           "потолке (h0=h). Для установки на потолке используйте диффузоры ЮВМ "
-                           "или 2ЮВЭ";
-    const QString group2 = "Для реализации схемы Г выбранные ЖСН должны устанавливаться ниже "
-                           "потолка (h0<h). При установке на потолке необходимо выбрать вариант "
-                           "настил. - тогда будет реализована схема Д.";
+    const QString& group1 = expected::kGroup1;
+    const QString& group2 = expected::kGroup2;
     struct Case {
         QString model;
         CeilingBan ban;

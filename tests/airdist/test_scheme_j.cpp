@@ -1,5 +1,6 @@
 // Scheme Ж as numbers in, shown values out.
 #include "stage_cases.h"
+#include "stage_messages.h"
 
 using namespace vindral::airdist;
 using stagecases::device;
@@ -59,8 +60,7 @@ TEST(SchemeJ, Cases)
         EXPECT_FALSE(out.JetX); // not this scheme's
         if (in.ceilingJetCoef) {
             EXPECT_EQ(out.xotrCaption, QString("Xотр = "));
-            EXPECT_EQ(out.xotrTooltip,
-                      QString("Расстояние до отрыва настилающейся приточной струи от потолка, м"));
+            EXPECT_EQ(out.xotrTooltip, expected::kCeilingTip);
         } else {
             EXPECT_FALSE(out.xotrCaption);
             EXPECT_FALSE(out.xotrTooltip);
@@ -83,8 +83,7 @@ TEST(SchemeJ, WarmSupplyAirIsRefusedWithItsNote)
     for (const std::optional<double> coef : {std::optional<double>(), std::optional<double>(8)}) {
         const StageOutput out = schemeJ(example(25, coef));
         EXPECT_FALSE(out.refusal); // a message: the run still journals its row
-        stagecases::expectNote(out,
-                               "Схема Ж не рекомендуется для подачи нагретого приточного воздуха");
+        stagecases::expectNote(out, expected::kWarm);
         EXPECT_EQ(out.p, 27.0);
         EXPECT_FALSE(out.vx);
         EXPECT_FALSE(out.dtx);

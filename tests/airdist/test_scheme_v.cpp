@@ -1,20 +1,17 @@
 // Scheme В as numbers in, shown velocity, its caption and messages out.
 #include "stage_cases.h"
+#include "stage_messages.h"
 
 #include <cmath>
 
 using namespace vindral::airdist;
 
-namespace {
+using expected::kJetMessage;
+using expected::kJetTooltip;
+using expected::kLowMessage;
+using expected::kReverseTooltip;
 
-const QString kJetMessage = "Приведена скорость приточной струи в месте ее внедрения в "
-                            "обслуживаемую зону, так как она больше скорости воздуха в "
-                            "обратном потоке";
-const QString kLowMessage = "Воздухораспределитель установлен ниже полувысоты помещения. "
-                            "Недопустимый вариант для схемы В.";
-const QString kJetTooltip =
-    "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с";
-const QString kReverseTooltip = "Максимальная скорость воздуха в обратном потоке, м/с";
+namespace {
 
 // The start-up inputs a = b = h = 5, h0 = 4, hоз = 2, L0 = 1000 m³/h with a
 // device of F0 = 0.1 m², m = 5.

@@ -115,6 +115,12 @@ TEST(Trajectory, IsothermalJetOverTheGrid)
         EXPECT_EQ(b->text, bottom[k - 1]);
         EXPECT_EQ(s->text, side[k - 1]);
     }
+    // Axis titles with units, where the grid labels leave room.
+    ASSERT_TRUE(textAt(p, 0, 0));
+    EXPECT_EQ(textAt(p, 0, 0)->text, "Высота, м");
+    ASSERT_TRUE(textAt(p, 8, 0.92 * 5));
+    EXPECT_EQ(textAt(p, 8, 0.92 * 5)->text, "x, м");
+    EXPECT_FALSE(p.entry); // the drawing alone marks no entry
 }
 
 TEST(Trajectory, ColourByTheTemperatures)

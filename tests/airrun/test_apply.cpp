@@ -59,7 +59,7 @@ TEST_F(ApplyStage, EverythingInItsOrder)
     out.rewrite = vindral::airdist::InputRewrite{Input::H0, 4.5f};
     out.messages = {{"до", false, true}, {"после"}};
     out.JetX = 5.5f;
-    out.plot = vindral::airdist::Plot{8, 5, {}};
+    out.plot = vindral::airdist::Plot{8, 5, {}, {}};
     form->setText("TxtBx_Vx", "старое");
 
     ASSERT_TRUE(vindral::airrun::applyStage(*form, vindral::airdist::Scheme::D, out));

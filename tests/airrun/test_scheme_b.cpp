@@ -1,11 +1,15 @@
 // Scheme Б in the window: the shown texts, the messages, the trajectory box.
 #include "../form/common.h"
+#include "stage_messages.h"
 
 #include <QLocale>
 
 using namespace fixture;
 using vindral::airdist::Plot;
 using vindral::airdist::PlotItem;
+
+using expected::kHeated;
+using expected::kNotReached;
 
 namespace {
 
@@ -14,9 +18,6 @@ QString loc(const char* pointText)
 {
     return QString(pointText).replace('.', QLocale().decimalPoint());
 }
-
-const QString kNotReached = "Приточная струя не достигла обслуживаемой зоны";
-const QString kHeated = "Нагретая приточная струя не достигла обслуживаемой зоны";
 
 // F0 = 0.05 m², m = 5; b = h = 5 m gives F0 / (b·h) = 0.002: no crowding factor.
 struct SchemeBWindow : ::testing::Test {
@@ -223,8 +224,12 @@ TEST_F(SchemeBWindow, GridLabelsAsTheResultBoxesWriteThem)
                 out << it.text;
         return out;
     };
-    EXPECT_EQ(labels(), (QStringList{"Обслуживаемая зона", "0", "4", loc("1.6"), "3", loc("3.2"),
-                                     "2", loc("4.8"), "1", loc("6.4")}));
+    // The axis titles, and the entry point labelled as its result box shows it.
+    const QString xv = w->f().control("TxtBx_xotr").text;
+    EXPECT_EQ(xv, loc("6.2"));
+    EXPECT_EQ(labels(),
+              (QStringList{"Обслуживаемая зона", "0", "4", loc("1.6"), "3", loc("3.2"), "2",
+                           loc("4.8"), "1", loc("6.4"), "Высота, м", "x, м", "Xв = " + xv + " м"}));
 
     // Fifths of 1.25 and of 0.75 fall on halves: rounded half to even.
     w->type("TxtBx_Ish_a", loc("1.25"));
@@ -232,8 +237,10 @@ TEST_F(SchemeBWindow, GridLabelsAsTheResultBoxesWriteThem)
     w->type("TxtBx_Ish_h0", loc("0.5"));
     w->type("TxtBx_Ish_hoz", loc("0.25"));
     w->click("Cmd_Start");
-    EXPECT_EQ(labels(), (QStringList{"Обслуживаемая зона", "0", loc("0.6"), loc("0.2"), loc("0.4"),
-                                     loc("0.5"), loc("0.3"), loc("0.8"), loc("0.2"), "1"}));
+    EXPECT_EQ(labels(),
+              (QStringList{"Обслуживаемая зона", "0", loc("0.6"), loc("0.2"), loc("0.4"),
+                           loc("0.5"), loc("0.3"), loc("0.8"), loc("0.2"), "1", "Высота, м", "x, м",
+                           "Xв = " + w->f().control("TxtBx_xotr").text + " м"}));
 }
 
 TEST_F(SchemeBWindow, Refusals)

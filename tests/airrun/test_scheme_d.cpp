@@ -1,13 +1,13 @@
 // Scheme Д in the window: the worked examples, the picture by the texts of h
 // and h0, the enforced ceiling mounting and the refusals.
 #include "schemes_gdj.h"
+#include "stage_messages.h"
 
 using namespace schemes_gdj;
 
-namespace {
+using expected::kOnCeiling;
 
-const QString kOnCeiling =
-    "Данный воздухораспределитель должен быть установлен на потолке, т.е. h0=h";
+namespace {
 
 TEST(WindowSchemeD, WorkedExamples)
 {

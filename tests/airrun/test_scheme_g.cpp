@@ -1,17 +1,15 @@
 // Scheme Г in the window: the worked examples, the ceiling check by model
 // name, the stop message and the refusals, with the texts the window shows.
 #include "schemes_gdj.h"
+#include "stage_messages.h"
 
 using namespace schemes_gdj;
 
-namespace {
+using expected::kGroup1;
+using expected::kGroup2;
+using expected::kNotReached;
 
-const QString kNotReached = "Приточная струя не достигла обслуживаемой зоны";
-const QString kGroup1 = "Диффузоры 1ЮВЭ и ЮВЧ при b<0 не предназначены для установки на потолке "
-                        "(h0=h). Для установки на потолке используйте диффузоры ЮВМ или 2ЮВЭ";
-const QString kGroup2 = "Для реализации схемы Г выбранные ЖСН должны устанавливаться ниже "
-                        "потолка (h0<h). При установке на потолке необходимо выбрать вариант "
-                        "настил. - тогда будет реализована схема Д.";
+namespace {
 
 TEST(WindowSchemeG, WorkedExamples)
 {

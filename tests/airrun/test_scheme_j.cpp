@@ -1,13 +1,14 @@
 // Scheme Ж in the window: the worked examples, the ceiling jet from its
 // catalog field, the warm-air message and the refusals.
 #include "schemes_gdj.h"
+#include "stage_messages.h"
 
 using namespace schemes_gdj;
 
-namespace {
+using expected::kCeilingTip;
+using expected::kWarm;
 
-const QString kWarm = "Схема Ж не рекомендуется для подачи нагретого приточного воздуха";
-const QString kCeilingTip = "Расстояние до отрыва настилающейся приточной струи от потолка, м";
+namespace {
 
 TEST(WindowSchemeJ, WorkedExamples)
 {

@@ -1,9 +1,15 @@
 // Scheme В in the window: the velocity shown, its caption and tooltip, messages.
 #include "../form/common.h"
+#include "stage_messages.h"
 
 #include <QLocale>
 
 using namespace fixture;
+
+using expected::kJetMessage;
+using expected::kJetTooltip;
+using expected::kLowMessage;
+using expected::kReverseTooltip;
 
 namespace {
 
@@ -11,15 +17,6 @@ QString loc(const char* pointText)
 {
     return QString(pointText).replace('.', QLocale().decimalPoint());
 }
-
-const QString kJetMessage = "Приведена скорость приточной струи в месте ее внедрения в "
-                            "обслуживаемую зону, так как она больше скорости воздуха в "
-                            "обратном потоке";
-const QString kLowMessage = "Воздухораспределитель установлен ниже полувысоты помещения. "
-                            "Недопустимый вариант для схемы В.";
-const QString kJetTooltip =
-    "Максимальная скорость приточного воздуха на входе в обслуживаемую зону, м/с";
-const QString kReverseTooltip = "Максимальная скорость воздуха в обратном потоке, м/с";
 
 // F0 = FdP = 0.1 m², m = 5, ζ = 2.5: ΔP = 0.6·2.5·2.7778² = 11.6 Pa.
 struct SchemeVWindow : ::testing::Test {

@@ -105,8 +105,17 @@ TEST(DesktopPlot, TheSchemeBBoxShowsTheCurveAndItsLabels)
         EXPECT_GT(countPixels(shot, r.toAlignedRect(), isDark), 3);
     }
     const QString dp = QLocale().decimalPoint();
-    EXPECT_EQ(labels, (QStringList{"Обслуживаемая зона", "0", "4", "1" + dp + "6", "3",
-                                   "3" + dp + "2", "2", "4" + dp + "8", "1", "6" + dp + "4"}));
+    EXPECT_EQ(labels,
+              (QStringList{"Обслуживаемая зона", "0", "4", "1" + dp + "6", "3", "3" + dp + "2", "2",
+                           "4" + dp + "8", "1", "6" + dp + "4", "Высота, м", "x, м",
+                           "Xв = " + d.win.text("TxtBx_xotr") + " м"}));
+    // The entry point's tick stands on the zone boundary at Xв: dark pixels
+    // across the boundary line at its place.
+    ASSERT_TRUE(box->plot()->entry);
+    const auto& plot = *box->plot();
+    const int tickX = int(plot.entry->x * wd / plot.width),
+              zoneY = int(plot.entry->y * h / plot.height);
+    EXPECT_GT(countPixels(shot, QRect(tickX - 1, zoneY - 8, 3, 6), isDark), 3);
 
     // Choosing another scheme hides the box.
     d.click("Opt_ShA");

@@ -4,12 +4,19 @@
 #include "mainwindow.h"
 #include "sizesdialog.h"
 
+#include "form/numbers.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using fixture::Record;
@@ -108,6 +115,92 @@ TEST_F(SizesDesktop, LimitsHighlightTheSmallestSizeAndARowChoosesIt)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(win.text("Cmb_Tprzmr"), "200x100");
     EXPECT_EQ(win.sel().SizeIndex, 2);
+}
+
+// The table sorts by a column's numbers, copies the selected rows with the
+// column titles as tab-separated text, and saves as CSV in the shown order.
+TEST_F(SizesDesktop, SortedCopiedAndSaved)
+{
+    vindral::SizesDialog dialog(win.f(), view.get());
+    dialog.show();
+    auto* grid = dialog.findChild<QTableWidget*>("sizesTable");
+    ASSERT_EQ(grid->rowCount(), 3);
+    auto sizesShown = [grid] {
+        QStringList out;
+        for (int i = 0; i < grid->rowCount(); ++i)
+            out << grid->item(i, 0)->text();
+        return out;
+    };
+    // Opens in the calculated order; no limits: nothing marked, and it says so.
+    EXPECT_EQ(sizesShown(), (QStringList{"100x100", "200x100", "300x100"}));
+    EXPECT_EQ(dialog.table().best, -1);
+    for (const auto& r : dialog.table().rows)
+        EXPECT_FALSE(r.fits);
+    EXPECT_TRUE(dialog.findChild<QLabel*>("sizesNote")->text().startsWith("Ограничения не заданы"));
+    EXPECT_FALSE(grid->item(0, 0)->font().bold());
+    // The inputs of Lp(A) are named above the table.
+    const QString inputs = dialog.findChild<QLabel*>("sizesAcousticInputs")->text();
+    for (const char* box : {"TxtBx_Rzmr1", "TxtBx_NVR", "TxtBx_SpskR"})
+        EXPECT_TRUE(inputs.contains(win.text(box))) << box;
+    EXPECT_TRUE(inputs.contains(win.c("Cmb_TipPom").text));
+
+    // ΔP falls with the size: sorting by it ascending puts the largest first,
+    // by the numbers the texts show, not by the texts.
+    grid->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    EXPECT_EQ(sizesShown(), (QStringList{"300x100", "200x100", "100x100"}));
+    grid->sortByColumn(0, Qt::AscendingOrder); // the size: by its area
+    EXPECT_EQ(sizesShown(), (QStringList{"100x100", "200x100", "300x100"}));
+    grid->sortByColumn(1, Qt::AscendingOrder);
+
+    // Marks follow the rows they belong to after sorting.
+    const auto& rows = dialog.table().rows;
+    auto number = [](const QString& s) { return vindral::numbers::readRegional(s).value_or(0); };
+    const double limit = (number(rows[1].loss) + number(rows[2].loss)) / 2;
+    dialog.findChild<QLineEdit*>("sizesLimitLoss")->insert(vindral::numbers::show(limit, 0));
+    EXPECT_EQ(dialog.table().best, 2);
+    EXPECT_TRUE(grid->item(0, 0)->font().bold()); // 300x100, shown first
+    EXPECT_EQ(grid->currentRow(), 0);
+
+    // Ctrl+C on two selected rows: the titles, then the rows as shown.
+    grid->clearSelection();
+    grid->selectRow(0);
+    grid->setSelectionMode(QAbstractItemView::MultiSelection);
+    grid->selectRow(2);
+    grid->setFocus();
+    QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+    QApplication::sendEvent(grid, &ctrlC);
+    const QStringList copied = QGuiApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(copied.size(), 4) << copied.join('|').toStdString(); // header, 2 rows, ""
+    EXPECT_EQ(copied[0], "Типоразмер\tΔP, Па\tVx, м/с\tΔtx, °C\tXотр, м\tLp(A), дБА\tСообщения");
+    EXPECT_EQ(copied[1].split('\t').value(0), "300x100");
+    EXPECT_EQ(copied[1].split('\t').value(1), rows[2].loss);
+    EXPECT_EQ(copied[2].split('\t').value(0), "100x100");
+    EXPECT_EQ(copied[3], "");
+
+    // Сохранить…: the CSV of the journal's kind, rows in the shown order.
+    QTemporaryDir out;
+    win.rec.fileChoice = vindral::FileChoice{out.filePath("таблица"), 0};
+    dialog.findChild<QAbstractButton*>("sizesSave")->click();
+    ASSERT_EQ(win.rec.fileRequests.size(), 1u);
+    EXPECT_EQ(win.rec.fileRequests[0].suggestedName, "Подбор типоразмера РТ.csv");
+    QFile saved(out.filePath("таблица.csv"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("Типоразмер;ΔP, Па;Vx, м/с;")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].split(';').value(0), "300x100");
+    EXPECT_EQ(lines[1].split(';').value(6), "наименьший");
+    EXPECT_EQ(lines[3].split(';').value(0), "100x100");
+    EXPECT_EQ(lines[3].split(';').value(6), "нет");
+    EXPECT_TRUE(win.rec.messages.empty());
+
+    // A file that cannot be written: a message naming it, nothing else.
+    win.rec.fileChoice = vindral::FileChoice{out.filePath("нет/таблица.csv"), 0};
+    dialog.findChild<QAbstractButton*>("sizesSave")->click();
+    ASSERT_EQ(win.rec.messages.size(), 1u);
+    EXPECT_TRUE(win.rec.messages[0].text.contains(out.filePath("нет/таблица.csv")));
 }
 
 } // namespace

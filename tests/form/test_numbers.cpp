@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <iomanip>
+
 using namespace vindral::numbers;
 
 namespace {
@@ -33,9 +35,35 @@ TEST(Numbers, ShowRoundsHalfToEvenWithoutTrailingZeros)
         {1234.5, 1, "1234" + dp() + "5"},
         {-1.0, 1, "-1"},
         {1e-7, 2, "0"},
+        // Ties are decided on the value, at any magnitude: past 5·10⁸ a
+        // tolerance relative to the value took every number for a tie.
+        {0.145, 2, "0" + dp() + "14"},
+        {2.675, 2, "2" + dp() + "68"},
+        {-2.5, 0, "-2"},
+        {0.5, 0, "0"},
+        {3361111010.6, 0, "3361111011"},
+        {3361111010.4, 0, "3361111010"},
+        {3361111010.5, 0, "3361111010"},
+        {3361111011.5, 0, "3361111012"},
+        {500000000.3, 0, "500000000"},
+        {123456789012.75, 1, "123456789012" + dp() + "8"},
+        {98765432109876.5, 0, "98765432109876"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(show(c.v, c.decimals).toStdString(), c.shown.toStdString()) << c.v;
+        EXPECT_EQ(show(c.v, c.decimals).toStdString(), c.shown.toStdString())
+            << std::setprecision(17) << c.v;
+}
+
+TEST(Numbers, RefusalsQuoteALongTextCut)
+{
+    const QString longText(20000, QChar(u'7'));
+    const QString m = notANumber("L0", longText + "x");
+    EXPECT_LT(m.size(), 300);
+    EXPECT_TRUE(m.contains(QString(80, QChar(u'7')) + QChar(0x2026) + "»")) << m.toStdString();
+    EXPECT_TRUE(notANumber("L0", "12x").contains("«12x»"));
+    // A pair of surrogates is never cut in two.
+    const QString emoji = QString(79, QChar(u'a')) + QString::fromUtf8("\U0001F600") + "b";
+    EXPECT_FALSE(shortened(emoji).at(79).isHighSurrogate());
 }
 
 TEST(Numbers, RegionalReaderTakesOnlyWholeNumbers)

@@ -1,9 +1,9 @@
 // Start-up state, layout rule, links, scheme panels and result resets.
 #include "common.h"
 
-#include "form/panels.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "panels/panels.h"
 
 using namespace fixture;
 

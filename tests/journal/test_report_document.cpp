@@ -1,6 +1,7 @@
 // The report's paragraphs, in order, with their texts and formats, built from
 // what the window shows after a run of each scheme.
 #include "../form/common.h"
+#include "stage_messages.h"
 
 #include "airrun/airrun.h"
 #include "journal/report_builder.h"
@@ -15,12 +16,17 @@ using vindral::ReportDocument;
 using vindral::airdist::Scheme;
 using vindral::airdist::StageOutput;
 
+using expected::kJetMessage;
+
 namespace {
 
 // A paragraph as "<size><B><U><c|l>|<text>", a picture as its file in brackets.
 QString describe(const vindral::ReportParagraph& p, bool withFormat)
 {
-    const QString content = p.picture ? "[" + *p.picture + "]" : p.text;
+    const QString content = p.picture ? "[" + *p.picture + "]"
+                            : p.plot  ? "[trajectory]"
+                            : p.chart ? "[chart]"
+                                      : p.text;
     if (!withFormat)
         return content;
     return QString::number(p.size) + (p.bold ? "B" : "") + (p.underline ? "U" : "") +
@@ -57,6 +63,10 @@ void shownAcoustics(Window& w, const QString& level = "45")
     for (const char* label : vindral::groups::kBandLabels)
         w.f().setCaption(label, level);
     w.f().setCaption("Lbl_dBA", level == "-" ? "-" : "35");
+    vindral::AcousticResult sound;
+    for (int i = 0; i < 9; ++i)
+        sound.levels[size_t(i)].text = w.c(vindral::groups::kBandLabels[i]).caption;
+    w.f().state().acousticResult = sound;
     w.f().state().acoustic.CommaCount = 2; // "1.7, 2.2, 3.5"
 }
 
@@ -66,12 +76,10 @@ StageOutput results(double p, std::optional<double> vx, const char* vxCaption = 
     out.p = p;
     out.vx = vx;
     out.vxCaption = vxCaption;
+    out.velocityKind = QString(vxCaption) == "Vобр =" ? vindral::airdist::VelocityKind::ReverseFlow
+                                                      : vindral::airdist::VelocityKind::Jet;
     return out;
 }
-
-const QString kJetMessage = "Приведена скорость приточной струи в месте ее внедрения в "
-                            "обслуживаемую зону, так как она больше скорости воздуха в "
-                            "обратном потоке";
 
 // Inputs at their design texts.
 const QString kA = "Длина модуля помещения a = 5 м";
@@ -128,6 +136,7 @@ QStringList acousticLevels()
 {
     return {"",
             "Уровни звукового давления в октавных полосах частот: ",
+            "[chart]",
             "Lp(63 Гц) = 45 дБ",
             "Lp(125 Гц) = 45 дБ",
             "Lp(250 Гц) = 45 дБ",
@@ -175,12 +184,15 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 2.44;
              out.showDistance = true;
              out.xotrCaption = "Xв = ";
+             out.distanceKind = vindral::airdist::DistanceKind::EntryPoint;
              out.messages = {{"Струя не достигает обслуживаемой зоны"}};
+             out.plot = vindral::airdist::Plot{5, 5, {}, {}};
              shownRun(w, Scheme::B, out);
              shownAcoustics(w);
          },
-         head("Б", "Shema_B.jpg") + QStringList{kA, kB, kH, kH0, kHoz, kAlfa, kL0, kToz, kT0} +
-             acousticInputs() + resultsHeading() +
+         head("Б", "Shema_B.jpg") + QStringList{"[trajectory]"} +
+             QStringList{kA, kB, kH, kH0, kHoz, kAlfa, kL0, kToz, kT0} + acousticInputs() +
+             resultsHeading() +
              QStringList{kP, vxLine("0,41"), dtxLine("1,2"),
                          "Расстояние от начала модуля до точки внедрения приточной струи в "
                          "обслуживаемую зону Xв = " +
@@ -194,6 +206,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 3.1;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::A, out);
          },
          head("А", "Shema_A.jpg") + QStringList{kA, kH, kHoz, kL0, kToz, kT0} + resultsHeading() +
@@ -205,6 +218,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 1.96;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::D, out);
          },
          head("Д", "Shema_Dnast.jpg") +
@@ -218,6 +232,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
              out.xotr = 1.24;
              out.showDistance = true;
              out.xotrCaption = "Xотр = ";
+             out.distanceKind = vindral::airdist::DistanceKind::Separation;
              shownRun(w, Scheme::J, out);
          },
          head("Ж", "Shema_J.jpg") + QStringList{kA, kB, kH, kHoz, kL0, kToz, kT0} +
@@ -300,8 +315,11 @@ TEST(ReportDocument, FormatsFollowTheTitleTheHeadingAndTheBody)
     ASSERT_GT(heading, 0);
     EXPECT_EQ(got[heading - 1], "14l|");
     // Everything else is 14 pt regular, left.
+    // ... but the chart of the levels, centred like the pictures.
+    const qsizetype chart = got.indexOf("14c|[chart]");
+    EXPECT_GT(chart, heading);
     for (qsizetype i = want.size(); i < got.size(); ++i) {
-        if (i != heading) {
+        if (i != heading && i != chart) {
             EXPECT_TRUE(got[i].startsWith("14l|")) << got[i].toStdString();
         }
     }

@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using namespace fixture;
 using vindral::Answer;
 using vindral::FileChoice;
@@ -165,6 +170,40 @@ TEST_F(JournalFiles, AFileThatCannotBeWrittenKeepsTheJournalUnsaved)
     EXPECT_EQ(w.rec.messages[0].title, "Журнал");
     EXPECT_TRUE(w.rec.messages[0].text.contains("j.csv")) << w.rec.messages[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(bad));
+    EXPECT_TRUE(journal::hasUnsavedRows(w.f()));
+}
+
+// A disk that takes only part of the file (here the file size limit, as a
+// full disk would) fails the save with the system's reason; the file saved
+// before stays whole, and no temporary file is left.
+TEST_F(JournalFiles, AWriteThatFailsPartWayKeepsTheOldFileAndSaysWhy)
+{
+    for (int i = 0; i < 40; ++i) {
+        w.type("TxtBx_Ish_L", QString::number(500 + i));
+        calc();
+    }
+    const QString file = path("j.txt");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the journal saved before\n");
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = journal::save(w.f(), file, FileKind::Text);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(w.rec.messages.size(), 1u);
+    EXPECT_EQ(w.rec.messages[0].text, "Журнал не сохранен в файл «" + file + "»: " +
+                                          QString::fromLocal8Bit(std::strerror(EFBIG)) + ".");
+    EXPECT_EQ(readFile(file), "the journal saved before\n");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"j.txt"});
     EXPECT_TRUE(journal::hasUnsavedRows(w.f()));
 }
 

@@ -307,6 +307,28 @@ TEST(NormCheck, UserTypedNoiseRow)
     EXPECT_EQ(n.verdict("Lbl_dBA"), "превышение на " + loc(0.5).toStdString() + " дБ(А)");
 }
 
+// Typed limits are quoted as typed, never taken as placeholders of the
+// message, and a pasted page is quoted cut.
+TEST(NormCheck, TypedLimitsThatAreNoNumbersAreQuotedAsTyped)
+{
+    NormWindow n(kNorms, nullptr, valve());
+    normcheck::setOn(n.w.f(), true);
+    normcheck::chooseOwnNoise(n.w.f());
+    for (int i = 0; i < 9; ++i)
+        normcheck::typeOwnLevel(n.w.f(), i, "40");
+    normcheck::typeOwnLevel(n.w.f(), 2, "%1");
+    normcheck::typePermittedVx(n.w.f(), "%1 %2");
+    const normcheck::Evaluation e = n.eval();
+    EXPECT_EQ(e.noiseProblem.toStdString(),
+              "своя норма Lp(250 Гц) «%1» не является числом от 0 до 200");
+    EXPECT_EQ(e.velocityProblem.toStdString(),
+              "допустимая скорость «%1 %2» не является числом больше 0 и не больше 100 м/с");
+
+    normcheck::typePermittedVx(n.w.f(), QString(100000, QChar(u'ж')));
+    EXPECT_LT(n.eval().velocityProblem.size(), 200);
+    EXPECT_TRUE(n.eval().velocityProblem.contains(QChar(0x2026) + QString("»")));
+}
+
 TEST(NormCheck, ChoicesAreRememberedBetweenRuns)
 {
     vindral::MemorySettings store;
@@ -432,7 +454,22 @@ TEST(NormCheck, ReportEndsWithTheSectionOnlyWhileOn)
     normcheck::chooseNoise(n.w.f(), "залы");
     const std::vector<vindral::ReportParagraph> on = report();
     ASSERT_GT(on.size(), off.size());
-    EXPECT_TRUE(std::equal(off.begin(), off.end(), on.begin()));
+    // The same paragraphs, but the chart of the levels gains the limit curve
+    // of the chosen noise row (with no correction: the row's own values).
+    for (size_t i = 0; i < off.size(); ++i) {
+        if (!off[i].chart) {
+            EXPECT_EQ(off[i], on[i]) << i;
+            continue;
+        }
+        EXPECT_FALSE(off[i].chart->limits);
+        ASSERT_TRUE(on[i].chart && on[i].chart->limits);
+        EXPECT_EQ(on[i].chart->levels, off[i].chart->levels);
+        EXPECT_EQ(on[i].chart->levels[8], 55);
+        const auto e = normcheck::evaluate(n.w.f());
+        ASSERT_TRUE(e.noise);
+        EXPECT_EQ((*on[i].chart->limits)[0], e.noise->bands[0]);
+        EXPECT_EQ((*on[i].chart->limits)[8], e.noise->dBA);
+    }
     std::vector<vindral::ReportParagraph> section(on.begin() + off.size(), on.end());
     ASSERT_GE(section.size(), 2u);
     EXPECT_EQ(section[0].text, "");

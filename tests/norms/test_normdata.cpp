@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace vindral::norms;
 
@@ -130,6 +133,15 @@ TEST(NormFile, BrokenFilesNameTheFileAndTheLine)
          "условия «а» для помещений «б» уже заданы в строке 1"},
         {"SameNoiseRowTwice", temp + noise + "\n" + noise, 4,
          "помещения «в» уже заданы в строке 2"},
+        // File texts are quoted as they are, never taken as placeholders.
+        {"PlaceholderAsALimit", good + "температура | а | б | 1 | %1 | 3 | 4 | И\n", 5,
+         "Δt1 вне зоны прямого воздействия струи: «%1» не является числом от 0 до 100"},
+        {"PlaceholdersAsRepeatedNames",
+         "температура | %1 | %2 | 1 | 2 | 3 | 4 | И\nтемпература | %1 | %2 | 1 | 2 | 3 | 4 | И\n",
+         2, "условия «%1» для помещений «%2» уже заданы в строке 1"},
+        {"PlaceholderAsARepeatedNoiseName",
+         temp + "шум | %1 | 1 2 3 4 5 6 7 8 9 | 10 | И\nшум | %1 | 1 2 3 4 5 6 7 8 9 | 10 | И\n", 3,
+         "помещения «%1» уже заданы в строке 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,18 +164,61 @@ TEST(NormFile, BrokenFilesNameTheFileAndTheLine)
     }
 }
 
-TEST(NormFile, MissingAndUnreadableFiles)
+TEST(NormFile, RepeatsAreFoundAmongManyRowsByBothNames)
+{
+    QByteArray bytes = "шум | в | 1 2 3 4 5 6 7 8 9 | 10 | И\n";
+    for (int i = 0; i < 3000; ++i) {
+        // The same rooms under other conditions, and other rooms, are no repeat.
+        bytes += "температура | у" + QByteArray::number(i) + " | п | 1 | 2 | 3 | 4 | И\n";
+        bytes += "температура | у" + QByteArray::number(i) + " | п2 | 1 | 2 | 3 | 4 | И\n";
+    }
+    NormLoad load = loadNormBytes(bytes, "normy.txt");
+    ASSERT_TRUE(load.ok) << load.error.message().toStdString();
+    EXPECT_EQ(load.data.temperature.size(), 6000u);
+
+    bytes += "температура | у1234 | п2 | 5 | 5 | 5 | 5 | И\n";
+    load = loadNormBytes(bytes, "normy.txt");
+    EXPECT_FALSE(load.ok);
+    EXPECT_EQ(load.error.line, 6002);
+    EXPECT_EQ(load.error.what.toStdString(),
+              "условия «у1234» для помещений «п2» уже заданы в строке 2471");
+}
+
+// What is not a norm file is refused at once, naming the reason: nothing is
+// waited for (a FIFO) or read without end (a device).
+TEST(NormFile, OnlyARegularFileOfANormFileSizeIsRead)
 {
     QTemporaryDir dir;
-    const QString missing = dir.filePath("norms/normy.txt");
-    NormLoad load = loadNormFile(missing);
-    EXPECT_FALSE(load.ok);
-    EXPECT_EQ(load.error.message(),
-              QStringLiteral("Файл норм \"%1\": файл не найден.").arg(missing));
-
     const QString folder = dir.filePath("folder.txt");
     ASSERT_TRUE(QDir().mkpath(folder));
-    load = loadNormFile(folder);
-    EXPECT_FALSE(load.ok);
-    EXPECT_TRUE(load.error.what.startsWith("файл не открывается")) << load.error.what.toStdString();
+    const QString fifo = dir.filePath("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.txt");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString large = dir.filePath("large.txt");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxNormFileBytes + 1)); // sparse: nothing is written
+    }
+    struct Case {
+        const char* name;
+        QString path;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"Missing", dir.filePath("norms/normy.txt"), "файл не найден"},
+        {"Folder", folder, "это папка, а не файл"},
+        {"Fifo", fifo, "это не обычный файл"},
+        {"EndlessDevice", zero, "это не обычный файл"},
+        {"TooLarge", large, "файл слишком велик (16 МБ, допускается не более 16 МБ)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NormLoad load = loadNormFile(c.path);
+        EXPECT_FALSE(load.ok);
+        EXPECT_EQ(load.error.what, QString::fromUtf8(c.what));
+        EXPECT_EQ(load.error.message(),
+                  "Файл норм \"" + c.path + "\": " + QString::fromUtf8(c.what) + ".");
+    }
 }

@@ -22,6 +22,21 @@ NoiseLimits dayLimits() // 63 … 8000 Hz of the residential day row
     return {{63, 52, 45, 39, 35, 32, 30, 28}, 40};
 }
 
+// A level as a label shows it: "<10", ">100", a whole number, or nothing.
+Level levelFromCaption(const QString& caption)
+{
+    const QString t = caption.trimmed();
+    if (t == QLatin1String("<10"))
+        return {Level::Kind::Below, 10};
+    if (t == QLatin1String(">100"))
+        return {Level::Kind::Above, 100};
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok)
+        return {};
+    return {Level::Kind::Value, double(v)};
+}
+
 std::array<Level, kBands + 1> levels(std::initializer_list<const char*> captions)
 {
     std::array<Level, kBands + 1> l{};

@@ -58,8 +58,9 @@ QStringList distanceLists()
     QStringList many;
     for (int i = 1; i <= 101; ++i)
         many << QString::number(i % 9 + 1);
-    return {"1.7, 2.2, 3.5", "5",  "0.5,0.5", "1.5, ,2", many.mid(0, 100).join(','),
-            many.join(','),  "2,", ",2",      "-3, 4",   "1e3, 2"};
+    return {"1.7, 2.2, 3.5", "5",        "0.5,0.5", "1.5, ,2", many.mid(0, 100).join(','),
+            many.join(','),  "2,",       ",2",      "-3, 4",   "1e3, 2",
+            "1,7; 2,2",      "1.7; 2.2", "4; x",    "2;"};
 }
 
 // An edit of the journal that can be undone: a line deleted at its place, or
@@ -584,8 +585,7 @@ private:
     }
 
     // A refused run shows nothing new: each result is blank or what it was
-    // before the click (a size choice keeps the acoustic results, so a refusal
-    // after one may still show them).
+    // before the click.
     void expectRefused(int messages)
     {
         EXPECT_EQ(messages, 1) << "a refusal shows exactly one message";
@@ -668,7 +668,11 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
 {
     QTemporaryDir reports;
     ASSERT_TRUE(reports.isValid());
-    Session s(QStringLiteral(VINDRAL_SOURCE_DIR "/data"), reports.path(), 20261224);
+    // VINDRAL_PROPERTY_SEED replays or explores another session.
+    bool seeded = false;
+    const quint32 seed = qEnvironmentVariable("VINDRAL_PROPERTY_SEED").toUInt(&seeded);
+    SCOPED_TRACE("seed " + std::to_string(seeded ? seed : 20261224u));
+    Session s(QStringLiteral(VINDRAL_SOURCE_DIR "/data"), reports.path(), seeded ? seed : 20261224);
     ASSERT_TRUE(s.started()) << str(s.startError());
     for (int i = 0; i < kActions; ++i) {
         s.step(i);
@@ -682,7 +686,9 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
     EXPECT_GT(s.airRefusals, 500);
     EXPECT_GT(s.airModeRuns, 1000);
     EXPECT_GT(s.lossOnlyRuns, 100);
-    EXPECT_GT(s.acousticRows, 500);
+    // Under a decimal-comma locale a good share of the typed acoustic inputs
+    // is refused; 300 is well below what any seed gives (about 500-900).
+    EXPECT_GT(s.acousticRows, 300);
     EXPECT_GT(s.acousticRefusals, 100);
     EXPECT_GT(s.deletions, 100);
     EXPECT_GT(s.clearings, 100);
@@ -704,10 +710,11 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
     for (const char* scheme : {"А", "Б", "В", "Г", "Д", "Ж", "-"})
         EXPECT_TRUE(s.schemesJournalled.contains(QString::fromUtf8(scheme)))
             << "no row of scheme " << scheme;
-    std::printf("air rows %d, refused %d (air mode %d, pressure loss only %d); acoustic rows %d, "
-                "refused %d; reports %d; size tables %d; deletions %d, clearings %d\n",
-                s.airRows, s.airRefusals, s.airModeRuns, s.lossOnlyRuns, s.acousticRows,
-                s.acousticRefusals, s.reports, s.tables, s.deletions, s.clearings);
+    std::printf(
+        "seed %u: air rows %d, refused %d (air mode %d, pressure loss only %d); acoustic rows %d, "
+        "refused %d; reports %d; size tables %d; deletions %d, clearings %d\n",
+        seeded ? seed : 20261224u, s.airRows, s.airRefusals, s.airModeRuns, s.lossOnlyRuns,
+        s.acousticRows, s.acousticRefusals, s.reports, s.tables, s.deletions, s.clearings);
 }
 
 } // namespace

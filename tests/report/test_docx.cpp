@@ -12,8 +12,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace vindral;
 using vindral::report::buildDocx;
@@ -54,11 +59,11 @@ struct Pictures {
 ReportParagraph text(const QString& t, int size = 14, bool bold = false, bool underline = false,
                      ReportAlign align = ReportAlign::Left)
 {
-    return {t, std::nullopt, size, bold, underline, align};
+    return {t, std::nullopt, size, bold, underline, align, {}, {}};
 }
 ReportParagraph picture(const QString& file)
 {
-    return {"", file, 16, true, true, ReportAlign::Center};
+    return {"", file, 16, true, true, ReportAlign::Center, {}, {}};
 }
 
 ReportDocument sample()
@@ -178,6 +183,102 @@ TEST(DocxPackage, PicturesAreEmbeddedAtNaturalSizeAndNoWiderThanTheText)
         QString("w:headerReference w:type=\"default\" r:id=\"%1\"").arg(docRels.firstKey())));
 }
 
+// The trajectory and the octave chart are drawn into the package as PNGs at
+// their shown size; the footer holds a PAGE field, the date and the version.
+TEST(DocxPackage, DrawnPicturesAndTheFooterWithThePageField)
+{
+    Pictures pics;
+    ReportDocument doc = sample();
+    vindral::airdist::Plot plot{8, 5, {}, {}};
+    vindral::airdist::PlotItem axis;
+    axis.x1 = 0, axis.y1 = 1, axis.x2 = 8, axis.y2 = 4, axis.width = 2;
+    axis.color = std::array<int, 3>{0, 255, 0};
+    plot.items = {axis};
+    ReportParagraph drawnPlot = text("", 14, false, false, ReportAlign::Center);
+    drawnPlot.plot = plot;
+    vindral::OctaveChart chart;
+    for (int i = 0; i < 9; ++i) {
+        chart.texts[i] = QString::number(40 + i);
+        chart.levels[i] = 40 + i;
+    }
+    ReportParagraph drawnChart = text("", 14, false, false, ReportAlign::Center);
+    drawnChart.chart = chart;
+    doc.paragraphs.insert(doc.paragraphs.begin() + 5, drawnPlot);
+    doc.paragraphs.push_back(drawnChart);
+    doc.footer = vindral::ReportFooter{"25.12.2026", "Vindral 9.8"};
+
+    const auto pkg = buildDocx(doc, pics.path(), kWhen);
+    ASSERT_TRUE(pkg.error.isEmpty()) << pkg.error.toStdString();
+    EXPECT_TRUE(pkg.missingPictures.isEmpty());
+    const auto zip = docx::unzip(pkg.bytes);
+    ASSERT_TRUE(zip.ok);
+    const auto body = docx::paragraphs(zip.parts["word/document.xml"]);
+    ASSERT_EQ(body.size(), doc.paragraphs.size());
+    const auto rels = docx::relations(zip.parts["word/_rels/document.xml.rels"], "/image");
+    for (size_t i : {size_t(5), body.size() - 1}) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(body[i].embeds.size(), 1u);
+        const QImage image =
+            QImage::fromData(zip.parts.value("word/" + rels.value(body[i].embeds[0])));
+        ASSERT_FALSE(image.isNull());
+        // Twice the pixels of its shown size, which is 96-dpi points.
+        EXPECT_EQ(body[i].cx[0], image.width() / 2 * kEmuPerPixel96);
+        EXPECT_EQ(body[i].cy[0], image.height() / 2 * kEmuPerPixel96);
+    }
+    const QImage trajectory =
+        QImage::fromData(zip.parts.value("word/" + rels.value(body[5].embeds[0])));
+    EXPECT_EQ(trajectory.size(), QSize(578, 386)); // as the scheme picture it follows
+    int green = 0;
+    for (int y = 0; y < trajectory.height(); ++y)
+        for (int x = 0; x < trajectory.width(); ++x) {
+            const QColor c = trajectory.pixelColor(x, y);
+            green += c.green() > 200 && c.red() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(green, 500);
+
+    // The footer part, referred to by the section, with the page-number field.
+    EXPECT_TRUE(QString::fromUtf8(zip.parts["[Content_Types].xml"]).contains("/word/footer1.xml"));
+    const auto footerRels = docx::relations(zip.parts["word/_rels/document.xml.rels"], "/footer");
+    ASSERT_EQ(footerRels.size(), 1);
+    EXPECT_EQ(footerRels.first(), "footer1.xml");
+    EXPECT_TRUE(QString::fromUtf8(zip.parts["word/document.xml"])
+                    .contains(QString("w:footerReference w:type=\"default\" r:id=\"%1\"")
+                                  .arg(footerRels.firstKey())));
+    const QByteArray footer = zip.parts["word/footer1.xml"];
+    EXPECT_EQ(docx::xmlError(footer), "");
+    EXPECT_TRUE(footer.contains("w:fldCharType=\"begin\""));
+    EXPECT_TRUE(footer.contains("> PAGE </w:instrText>"));
+    const auto foot = docx::paragraphs(footer);
+    ASSERT_EQ(foot.size(), 1u);
+    // (The reader takes the paragraph's tab stop for a tab too.)
+    EXPECT_TRUE(foot[0].text.endsWith("Страница 1\t25.12.2026 · Vindral 9.8"))
+        << foot[0].text.toStdString();
+
+    // Without a footer in the document there is none in the package.
+    doc.footer.reset();
+    const auto plain = docx::unzip(buildDocx(doc, pics.path(), kWhen).bytes);
+    EXPECT_FALSE(plain.parts.contains("word/footer1.xml"));
+    EXPECT_FALSE(plain.parts["word/document.xml"].contains("footerReference"));
+}
+
+// A picture of one pixel's width and 30,000 pixels' height would run
+// over some eight metres of pages: it is bounded by the page's height too.
+TEST(DocxPackage, ATallPictureIsScaledToThePageHeight)
+{
+    Pictures pics;
+    pics.save("jpg/tall.png", 10, 30000, 96, "PNG");
+    ReportDocument doc;
+    doc.paragraphs = {picture("jpg/tall.png")};
+    const auto zip = docx::unzip(buildDocx(doc, pics.path(), kWhen).bytes);
+    ASSERT_TRUE(zip.ok);
+    const auto body = docx::paragraphs(zip.parts["word/document.xml"]);
+    ASSERT_EQ(body.size(), 1u);
+    ASSERT_EQ(body[0].cy.size(), 1u);
+    EXPECT_EQ(body[0].cy[0], report::kTextHeightEmu);
+    const long long width = 10 * kEmuPerPixel96 * report::kTextHeightEmu / (30000 * kEmuPerPixel96);
+    EXPECT_LE(std::llabs(body[0].cx[0] - width), 2) << body[0].cx[0];
+}
+
 TEST(DocxPackage, AnyTypedTextGivesWellFormedXml)
 {
     Pictures pics;
@@ -205,6 +306,17 @@ TEST(DocxPackage, AMissingPictureLeavesALineNamingItAndIsReported)
     broken.close();
     QDir(pics.path()).mkpath("jpg/sub"); // a picture, but not one of the folder's own
     pics.save("jpg/sub/small.jpg", 10, 10, 96, "JPEG");
+    // Nothing that is not a regular file of a picture's size is read: a FIFO
+    // would wait for ever, a device or a huge file would fill the memory.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pics.dir.filePath("jpg/pipe.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", pics.dir.filePath("jpg/zero.jpg")));
+    {
+        QFile huge(pics.dir.filePath("jpg/huge.jpg"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(report::kMaxPictureBytes + 1)); // sparse
+    }
+    // A name the catalog check refuses is refused here too, real file or not.
+    pics.save("jpg/rvs..v2.jpg", 10, 10, 96, "JPEG");
 
     ReportDocument doc = sample();
     doc.headerPicture = "jpg/shapka.png";
@@ -214,15 +326,28 @@ TEST(DocxPackage, AMissingPictureLeavesALineNamingItAndIsReported)
                       picture("../outside.jpg"),
                       picture("jpg/sub/small.jpg"),
                       picture("jpg/small.jpg"),
-                      text("после")};
+                      text("после"),
+                      picture("jpg/pipe.jpg"),
+                      picture("jpg/zero.jpg"),
+                      picture("jpg/huge.jpg"),
+                      picture("jpg/rvs..v2.jpg")};
     const auto pkg = buildDocx(doc, pics.path(), kWhen);
     EXPECT_EQ(pkg.missingPictures,
               (QStringList{"jpg/nowhere.jpg", "jpg/broken.jpg", "../outside.jpg",
-                           "jpg/sub/small.jpg", "jpg/shapka.png"}));
+                           "jpg/sub/small.jpg", "jpg/pipe.jpg", "jpg/zero.jpg", "jpg/huge.jpg",
+                           "jpg/rvs..v2.jpg", "jpg/shapka.png"}));
+    EXPECT_EQ(
+        pkg.pictureProblems,
+        (QStringList{
+            "jpg/nowhere.jpg: файл не найден", "jpg/broken.jpg: это не рисунок или он поврежден",
+            "../outside.jpg: имя рисунка недопустимо", "jpg/sub/small.jpg: имя рисунка недопустимо",
+            "jpg/pipe.jpg: это не обычный файл", "jpg/zero.jpg: это не обычный файл",
+            "jpg/huge.jpg: файл слишком велик (64 МБ, допускается не более 64 МБ)",
+            "jpg/rvs..v2.jpg: имя рисунка недопустимо", "jpg/shapka.png: файл не найден"}));
     const auto zip = docx::unzip(pkg.bytes);
     ASSERT_TRUE(zip.ok);
     const auto paras = docx::paragraphs(zip.parts["word/document.xml"]);
-    ASSERT_EQ(paras.size(), 7u);
+    ASSERT_EQ(paras.size(), 11u);
     EXPECT_EQ(paras[1].text, "Рисунок не найден: jpg/nowhere.jpg");
     EXPECT_EQ(paras[2].text, "Рисунок не читается: jpg/broken.jpg");
     EXPECT_EQ(paras[3].text, "Рисунок не найден: ../outside.jpg");
@@ -252,6 +377,11 @@ TEST(ReportFileName, TitleAndTime)
         {"long", QString(100, QChar(u'ж')), QString(60, QChar(u'ж')) + " 2019-03-14 09-26-53.docx"},
         {"long, cut at a blank", QString(59, 'x') + " yyyy",
          QString(59, 'x') + " 2019-03-14 09-26-53.docx"},
+        // Invisible format characters would disguise a name or turn it around.
+        {"direction marks and byte-order mark",
+         QString(QChar(0xFEFF)) + "Офис" + QChar(0x200F) + " 2" + QChar(0x202E) + "xcod.exe",
+         "Офис 2xcod.exe 2019-03-14 09-26-53.docx"},
+        {"placeholders are text", "Отчет %1 %2", "Отчет %1 %2 2019-03-14 09-26-53.docx"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(report::reportFileName(c.title, kWhen), c.file) << c.name;
@@ -289,6 +419,77 @@ TEST(ReportFile, EachWriteMakesANewFileAndNeverOverwrites)
     QFile written(a.file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), buildDocx(doc, pics.path(), kWhen).bytes);
+}
+
+// A link planted at the name the report will take receives nothing, and a
+// title with placeholders keeps them in every numbered name.
+TEST(ReportFile, APlantedLinkIsNeverFollowedNorReplaced)
+{
+    Pictures pics;
+    QTemporaryDir out;
+    ReportDocument doc = sample();
+    doc.title = "Отчет %1 %2";
+    const QString planted = out.filePath("Отчет %1 %2 2019-03-14 09-26-53.docx");
+    const QString target = out.filePath("elsewhere.docx");
+    ASSERT_TRUE(QFile::link(target, planted)); // dangling
+    const auto a = report::writeReport(doc, pics.path(), out.path(), kWhen);
+    const auto b = report::writeReport(doc, pics.path(), out.path(), kWhen);
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_EQ(QFileInfo(a.file).fileName(), "Отчет %1 %2 2019-03-14 09-26-53 (2).docx");
+    EXPECT_EQ(QFileInfo(b.file).fileName(), "Отчет %1 %2 2019-03-14 09-26-53 (3).docx");
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QFileInfo(planted).symLinkTarget(), target);
+}
+
+// Programs writing reports of one title at one second into one folder each
+// get a file of their own, whole.
+TEST(ReportFile, ParallelWritersNeverShareAName)
+{
+    Pictures pics;
+    QTemporaryDir out;
+    const ReportDocument doc = sample();
+    const QByteArray bytes = buildDocx(doc, pics.path(), kWhen).bytes;
+    constexpr int kWriters = 4, kEach = 25;
+    std::vector<std::thread> writers;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < kWriters; ++t)
+        writers.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i)
+                if (!report::writeReport(doc, pics.path(), out.path(), kWhen).ok)
+                    ++failed;
+        });
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(failed, 0);
+    const QStringList names = entries(out.path());
+    ASSERT_EQ(names.size(), kWriters * kEach);
+    for (const QString& name : names) {
+        QFile f(out.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << name.toStdString();
+    }
+}
+
+// Temporary files of a writer that ended are removed; a running writer's,
+// and files not of ours, stay.
+TEST(ReportFile, LeftoverTemporaryFilesOfEndedWritersAreRemoved)
+{
+    QTemporaryDir out;
+    auto make = [&](const QString& name) {
+        QFile f(out.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("part");
+    };
+    const QString ended = ".vindral-report-999999999-00000000000000ab.part";
+    const QString running =
+        ".vindral-report-" + QString::number(::getpid()) + "-00000000000000cd.part";
+    make(ended);
+    make(running);
+    make(".other.part");
+    make("Отчет.docx");
+    report::removeLeftoverParts(out.path());
+    EXPECT_EQ(entries(out.path()), (QStringList{".other.part", running, "Отчет.docx"}));
 }
 
 TEST(ReportFile, AMissingFolderIsMadeAndAFileInItsPlaceRefused)
@@ -329,7 +530,9 @@ TEST(ReportFile, AFailingWriteLeavesNothingBehind)
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.file.isEmpty());
-    EXPECT_FALSE(result.error.isEmpty());
+    // The system's reason, not "Unknown error".
+    EXPECT_TRUE(result.error.endsWith(": " + QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << result.error.toStdString();
     EXPECT_EQ(entries(out.path()), QStringList{});
 }
 

@@ -1,7 +1,9 @@
 // A real word processor reads the report: LibreOffice converts it to PDF,
 // plain text and flat OpenDocument, and what comes back is checked.
+#include "form/settings.h"
 #include "harness.h"
-#include "journal/report_document.h"
+#include "normcheck/normcheck.h"
+#include "report/document.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,86 @@ TEST(LibreOffice, ReadsTheWindowsReportsWithTheirTextFormatsAndPictures)
     const QString printed = run("pdftotext", {"-layout", pdf[1], "-"}).simplified();
     EXPECT_TRUE(printed.contains("Клапан в коридоре")) << printed.toStdString();
     EXPECT_TRUE(printed.contains(loss.doc.paragraphs.back().text)) << printed.toStdString();
+
+    if (const QString keep = qEnvironmentVariable("VINDRAL_KEEP_REPORT"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        for (const QString& f : QDir(out.path()).entryList(QDir::Files))
+            QFile::copy(out.filePath(f), QDir(keep).filePath(f));
+    }
+}
+
+// A scheme-Б report with the acoustic levels and the norm check on: the
+// trajectory follows the scheme picture, the octave chart stands in the
+// acoustic section, and every page ends with its number, the date and the
+// program version.
+TEST(LibreOffice, ReadsTheDrawnPicturesAndTheFooter)
+{
+    if (!toolsOr("soffice") || !toolsOr("pdfimages") || !toolsOr("pdftotext"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    QTemporaryDir out;
+    fixture::Recording rec;
+    Form form(kProgramDir, fixture::recordingEnvironment(rec, out.path()));
+    ASSERT_TRUE(form.startup(nullptr));
+    ASSERT_TRUE(form.choose("Cmb_TipVR", "Решетки").ok);
+    ASSERT_TRUE(form.choose("Cmb_VidVR", "РВД").ok);
+    ASSERT_TRUE(form.click("Opt_ShB").ok);
+    ASSERT_TRUE(form.type("TxtBx_Ish_a", "8").ok);
+    ASSERT_TRUE(form.click("Chk_Iztrm").ok);
+    ASSERT_TRUE(form.click("Cmd_Start").ok);
+    ASSERT_TRUE(form.click("Chk_Akust").ok);
+    ASSERT_TRUE(form.click("Cmd_StartAkust").ok);
+    ASSERT_TRUE(normcheck::setOn(form, true));
+    ASSERT_TRUE(form.click("Cmd_Word").ok);
+    for (const auto& m : rec.messages)
+        ADD_FAILURE() << m.text.toStdString();
+    ASSERT_TRUE(form.plot() && form.plot()->entry);
+    const auto& doc = form.state().report.document;
+    ASSERT_TRUE(doc);
+    // In the document: the drawing right after Б's scheme picture, the chart
+    // with its limit curve.
+    qsizetype scheme = -1, drawn = -1, chart = -1;
+    for (size_t i = 0; i < doc->paragraphs.size(); ++i) {
+        const auto& p = doc->paragraphs[i];
+        if (p.picture == QString("jpg/Shema_B.jpg"))
+            scheme = qsizetype(i);
+        if (p.plot)
+            drawn = qsizetype(i);
+        if (p.chart && p.chart->limits)
+            chart = qsizetype(i);
+    }
+    ASSERT_GE(scheme, 0);
+    EXPECT_EQ(drawn, scheme + 1);
+    EXPECT_GT(chart, drawn);
+
+    const QStringList pdf = convert({form.state().report.documentFile}, "pdf", out.path(), "pdf");
+    int pages = 0;
+    auto sizes = pdfImages(pdf[0], &pages);
+    EXPECT_EQ(sizes["578x386"], 2); // the scheme picture and the trajectory at its size
+    EXPECT_EQ(sizes["720x400"], 1); // the octave chart
+
+    // The body's images in the order they stand (the page headers left out):
+    // the scheme, then the trajectory.
+    const QString list = run("pdfimages", {"-list", pdf[0]});
+    QStringList order;
+    for (const QString& l : list.split('\n').mid(2)) {
+        const QStringList f = l.simplified().split(' ');
+        if (f.size() >= 5 && f[2] == "image" && f[3] + "x" + f[4] != "1600x200")
+            order << f[3] + "x" + f[4];
+    }
+    const qsizetype first = order.indexOf("578x386");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(order.value(first + 1), "578x386");
+    EXPECT_GT(order.indexOf("720x400"), first + 1);
+
+    // Each page's footer, its number worked out by the word processor.
+    const QString printed = run("pdftotext", {"-layout", pdf[0], "-"});
+    const QString version = QString("Vindral ") + settings::kVersion;
+    EXPECT_EQ(printed.count(version), pages) << printed.toStdString();
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_TRUE(printed.contains(QString("Страница %1 ").arg(page))) << page;
+    ASSERT_TRUE(doc->footer);
+    EXPECT_EQ(doc->footer->date, form.environment().clock.now().toString("dd.MM.yyyy"));
+    EXPECT_EQ(printed.count(doc->footer->date), pages);
 
     if (const QString keep = qEnvironmentVariable("VINDRAL_KEEP_REPORT"); !keep.isEmpty()) {
         QDir().mkpath(keep);

@@ -2,13 +2,21 @@
 // it hands to the word processor and the messages it shows.
 #include "../form/common.h"
 
+#include "reportrun/reportrun.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
 using namespace fixture;
+using vindral::Answer;
 
 namespace {
 
@@ -166,16 +174,56 @@ TEST_F(ReportCommand, ARefusedCalculationMakesNoReport)
     EXPECT_EQ(w.journal().size(), 1);
 }
 
-TEST_F(ReportCommand, WhenNothingOpensTheFileOneMessageGivesItsFullPath)
+TEST_F(ReportCommand, WhenNothingOpensTheFileOneMessageGivesItsFullPathAndOffersACopy)
 {
-    w.rec.documentsOpen = false;
-    w.pickSized("Решетки", "Р");
-    w.click("Cmd_Word");
-    ASSERT_EQ(w.rec.messages.size(), 1u);
-    ASSERT_FALSE(lastFile().isEmpty());
-    EXPECT_TRUE(w.rec.messages[0].text.contains(QDir::toNativeSeparators(lastFile())))
-        << w.rec.messages[0].text.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(lastFile()));
+    QTemporaryDir elsewhere;
+    const struct {
+        const char* name;
+        Answer answer;
+        std::optional<QString> chosen; // relative to `elsewhere`; nothing = chooser cancelled
+        bool copied;
+        int messages; // after the question
+    } cases[] = {
+        {"no copy wanted", Answer::Discard, std::nullopt, false, 0},
+        {"chooser cancelled", Answer::Save, std::nullopt, false, 0},
+        {"copied, the suffix added", Answer::Save, QString("копия"), true, 0},
+        {"a folder that does not exist", Answer::Save, QString("нет/копия.docx"), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.rec = Recording();
+        w.rec.documentsOpen = false;
+        w.rec.answer = c.answer;
+        if (c.chosen)
+            w.rec.fileChoice = vindral::FileChoice{elsewhere.filePath(*c.chosen), 0};
+        w.pickSized("Решетки", "Р");
+        w.click("Cmd_Word");
+        ASSERT_FALSE(lastFile().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(lastFile()));
+        ASSERT_EQ(w.rec.questions.size(), 1u);
+        EXPECT_TRUE(w.rec.questions[0].text.contains(QDir::toNativeSeparators(lastFile())))
+            << w.rec.questions[0].text.toStdString();
+        EXPECT_TRUE(w.rec.questions[0].text.endsWith("Сохранить копию отчета в другой папке?"));
+        ASSERT_EQ(w.rec.fileRequests.size(), c.answer == Answer::Save ? 1u : 0u);
+        if (c.answer == Answer::Save) {
+            EXPECT_EQ(w.rec.fileRequests[0].suggestedName, QFileInfo(lastFile()).fileName());
+            EXPECT_EQ(w.rec.fileRequests[0].filters, QStringList{"Документ Word (*.docx)"});
+        }
+        ASSERT_EQ(int(w.rec.messages.size()), c.messages);
+        if (c.messages) {
+            // Says which copy failed and where the report still is.
+            EXPECT_TRUE(w.rec.messages[0].text.contains("Копия отчета не сохранена"));
+            EXPECT_TRUE(w.rec.messages[0].text.endsWith(QDir::toNativeSeparators(lastFile())));
+        }
+        if (c.copied) {
+            QFile original(lastFile()), copy(elsewhere.filePath(*c.chosen + ".docx"));
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), original.readAll());
+        }
+    }
+    // Only the one copy asked for was made.
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"копия.docx"});
 }
 
 TEST_F(ReportCommand, MissingPicturesAreListedInOneMessageAndTheReportStillMade)
@@ -188,7 +236,8 @@ TEST_F(ReportCommand, MissingPicturesAreListedInOneMessageAndTheReportStillMade)
     ASSERT_EQ(w.rec.messages.size(), 1u);
     const QString text = w.rec.messages[0].text;
     for (const char* missing : {"/jpg/pic.jpg", "/jpg/Shema_A.jpg"})
-        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(w.dir.path() + missing)))
+        EXPECT_TRUE(
+            text.contains(QDir::toNativeSeparators(w.dir.path() + missing) + ": файл не найден"))
             << text.toStdString();
     EXPECT_FALSE(text.contains("shapka.png"));
 }
@@ -227,6 +276,89 @@ TEST_F(ReportCommand, WithoutAReportFolderOneIsMadeUnderTheTemporaryFolder)
     EXPECT_EQ(QFileInfo(w.rec.documents[1]).absolutePath(), folder);
     EXPECT_EQ(QFileInfo(folder).absolutePath(), QDir(temp.path()).absolutePath());
     EXPECT_TRUE(QFileInfo(folder).fileName().startsWith("vindral-reports-"));
+}
+
+// The session folder is used only while it is still the private folder made
+// for it: one that was opened to others, or replaced, is left alone and the
+// next report goes to a new one.
+TEST_F(ReportCommand, ASessionFolderNoLongerPrivateIsNotUsed)
+{
+    QTemporaryDir temp;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    w.form = std::make_unique<vindral::Form>(w.dir.path(), recordingEnvironment(w.rec, QString()));
+    ASSERT_TRUE(w.form->startup(nullptr));
+    w.pickSized("Решетки", "Р");
+    w.click("Cmd_Word");
+    ASSERT_EQ(w.rec.documents.size(), 1u);
+    const QString first = QFileInfo(w.rec.documents[0]).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(first, QFile::permissions(first) | QFile::ReadOther |
+                                                 QFile::ExeOther | QFile::WriteOther));
+    w.click("Cmd_Word");
+    ASSERT_EQ(w.rec.documents.size(), 2u);
+    const QString second = QFileInfo(w.rec.documents[1]).absolutePath();
+    ASSERT_TRUE(QDir(second).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(second, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadOther | QFile::ExeOther)); // not ours to use
+    w.click("Cmd_Word");
+    qputenv("TMPDIR", saved);
+
+    ASSERT_EQ(w.rec.documents.size(), 3u);
+    const QString third = QFileInfo(w.rec.documents[2]).absolutePath();
+    EXPECT_NE(second, first);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(QDir(first).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(QDir(second).isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(third).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// At start-up the session folders that ended programs left a day ago are
+// removed; a running program's, a recent one, one open in a word processor
+// and anything not ours stay.
+TEST(ReportLeftovers, OldSessionFoldersOfEndedProgramsAreRemoved)
+{
+    QTemporaryDir temp;
+    const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+    auto folder = [&](const QString& name, bool aged, const QString& file = "Отчет.docx",
+                      QFile::Permissions mode =
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) {
+        const QString path = temp.filePath(name);
+        EXPECT_TRUE(QDir().mkdir(path, mode));
+        QFile f(path + "/" + file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (aged)
+            for (const QString& p : {f.fileName(), path}) {
+                const utimbuf times{old.toSecsSinceEpoch(), old.toSecsSinceEpoch()};
+                EXPECT_EQ(::utime(QFile::encodeName(p).constData(), &times), 0);
+            }
+    };
+    const QString running = "vindral-reports-" + QString::number(::getpid()) + "-aaaaaa";
+    folder("vindral-reports-999999999-bbbbbb", true);
+    folder(running, true);
+    folder("vindral-reports-999999999-cccccc", false);
+    folder("vindral-reports-999999999-dddddd", true, ".~lock.Отчет.docx#");
+    folder("vindral-reports-999999999-eeeeee", true, "Отчет.docx",
+           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+               QFile::ExeOther);
+    folder("other-999999999-ffffff", true);
+    // A recent folder of an ended program keeps its reports but not the file
+    // its writer left half-written.
+    folder("vindral-reports-999999999-gggggg", false,
+           ".vindral-report-999999999-00000000000000ab.part");
+
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    vindral::reportrun::removeLeftovers(QString());
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"other-999999999-ffffff", running, "vindral-reports-999999999-cccccc",
+                           "vindral-reports-999999999-dddddd", "vindral-reports-999999999-eeeeee",
+                           "vindral-reports-999999999-gggggg"}));
+    EXPECT_TRUE(QDir(temp.filePath("vindral-reports-999999999-gggggg"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 } // namespace

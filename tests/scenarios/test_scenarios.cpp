@@ -12,6 +12,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 using namespace fixture;
 
 namespace {
@@ -50,9 +54,29 @@ CliRun cli(const QStringList& args, const QByteArray& input = {})
     p.start(VINDRAL_CLI_PATH, args);
     p.write(input);
     p.closeWriteChannel();
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-2, {}, "vindral-cli did not finish", {}};
+    }
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(p.readAllStandardError()), out};
+}
+
+// vindral-cli under a file size limit of `kib` KiB, as bash's `ulimit -f` sets it.
+CliRun cliLimited(int kib, const QStringList& args, const QByteArray& input = {})
+{
+    QStringList shell{"-c", QString("ulimit -f %1 && exec \"$0\" \"$@\"").arg(kib),
+                      VINDRAL_CLI_PATH};
+    QProcess p;
+    p.start("bash", shell + args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(30000);
     const QByteArray out = p.readAllStandardOutput();
-    return {p.exitCode(), QString::fromUtf8(out), QString::fromUtf8(p.readAllStandardError()), out};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(p.readAllStandardError()), out};
 }
 
 // Every key of `expected` is in `actual` with an equal value; objects are
@@ -111,6 +135,26 @@ TEST_P(Scenario, PrintsExpectedStates)
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario,
                          ::testing::Values("startup", "scheme_a", "scheme_b", "pressure_only",
                                            "acoustics", "scheme_d", "norms"));
+
+// Asking for the usage is no error; a wrong call still is.
+TEST(Cli, HelpPrintsTheUsageAndSucceeds)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"--help"}, 0}, {{"-h"}, 0}, {{"sizes", "--help"}, 0}, {{}, 2}, {{"fly"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        // The usage goes where the caller looks: standard output when asked for.
+        const QString shown = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_TRUE(shown.startsWith("usage: vindral-cli run")) << shown.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? r.err : r.out).isEmpty());
+    }
+}
 
 TEST(Cli, StateHasEveryControlAndKey)
 {
@@ -281,6 +325,111 @@ TEST(Cli, SavesTheJournalAsTextAndCsv)
     EXPECT_EQ(bad.out.count('\n'), 1);
 }
 
+// Programs reporting into one folder at the same time each get files of
+// their own: none is replaced by another's.
+TEST(Cli, ParallelRunsReportingIntoOneFolderKeepEveryReport)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    QTemporaryDir reports;
+    const QByteArray script = "choose Cmb_TipVR Клапаны\nchoose Cmb_VidVR \"Клапан К 200\"\n"
+                              "choose Cmb_Tprzmr d200\nclick Cmd_Word\nclick Cmd_Word\n"
+                              "click Cmd_Word\nclick Cmd_Word\n";
+    constexpr int kRuns = 6;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(VINDRAL_CLI_PATH, {"run", "--program-dir", dir.path(), "--report-dir",
+                                              reports.path(), "-"});
+        runs.back()->write(script);
+        runs.back()->closeWriteChannel();
+    }
+    for (auto& p : runs) {
+        ASSERT_TRUE(p->waitForFinished(30000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(QDir(reports.path()).entryList(QDir::Files | QDir::Hidden).size(), kRuns * 4);
+}
+
+// Past the file size limit the journal and the report are refused with the
+// system's reason; the program goes on, and no part-written file is left.
+TEST(Cli, WritesPastTheFileSizeLimitAreRefusedWithTheReason)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    QTemporaryDir out;
+    QByteArray script = "choose Cmb_TipVR Клапаны\nchoose Cmb_VidVR \"Клапан К 200\"\n"
+                        "choose Cmb_Tprzmr d200\n";
+    for (int i = 0; i < 40; ++i)
+        script += "type TxtBx_L_BS " + QByteArray::number(100 + i) + "\nclick Cmd_Start\n";
+    const QString journal = out.filePath("журнал.txt");
+    script += "click Cmd_Word\ndump\nsave-journal \"" + journal.toUtf8() + "\"\n";
+    const CliRun saved = cliLimited(
+        1, {"run", "--program-dir", dir.path(), "--report-dir", out.path(), "-"}, script);
+    EXPECT_EQ(saved.exitCode, 3) << saved.err.toStdString();
+    ASSERT_GT(QJsonDocument::fromJson(saved.out.toUtf8())["journal"].toArray().size(), 40);
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_TRUE(saved.err.startsWith(
+        QString("line %1: Журнал не сохранен в файл «").arg(script.count('\n')) + journal + "»: "))
+        << saved.err.toStdString();
+    EXPECT_TRUE(saved.err.contains(tooLarge)) << saved.err.toStdString();
+    const QJsonArray messages = QJsonDocument::fromJson(saved.out.toUtf8())["messages"].toArray();
+    ASSERT_FALSE(messages.isEmpty()) << saved.out.toStdString();
+    const QString report = messages.last().toObject()["text"].toString();
+    EXPECT_TRUE(report.startsWith("Отчет не создан. Не удалось записать файл отчета в папке"))
+        << report.toStdString();
+    EXPECT_TRUE(report.endsWith(tooLarge)) << report.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// Nothing the program reads at start-up waits on a FIFO or reads a device
+// without end: the norm file is refused, the program starts.
+TEST(Cli, ANormFileThatIsNoFileIsRefusedAtOnce)
+{
+    for (const char* kind : {"fifo", "device"}) {
+        SCOPED_TRACE(kind);
+        ProgramDir dir;
+        dir.addStandardPictures();
+        dir.writeCatalog(catalog());
+        QDir(dir.path()).mkpath("norms");
+        const QString norms = dir.path() + "/norms/normy.txt";
+        if (QString(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(norms).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", norms));
+        const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "norms on\ndump\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonArray messages = QJsonDocument::fromJson(r.out.toUtf8())["messages"].toArray();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].toObject()["text"].toString().startsWith(
+            "Файл норм \"" + norms + "\": это не обычный файл."));
+    }
+}
+
+// What reaches the terminal is whole and holds no terminal controls: a NUL
+// in a script word no longer ends the message, an escape sequence in the
+// catalog is shown, not obeyed.
+TEST(Cli, MessagesAreWholeAndShowControlCharacters)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    std::vector<Record> recs = catalog();
+    recs[1].model = QString("Решетка \x1b[2J Р 1");
+    recs[1].rows[0].set(layout::kModelName, recs[1].model);
+    dir.writeCatalog(recs);
+    const CliRun bad =
+        cli({"run", "--program-dir", dir.path(), "-"}, QByteArray("click Cmd_\0Nothing\x07\n", 23));
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err, "line 1: unknown control Cmd_\\x00Nothing\\x07\n");
+
+    const CliRun check = cli({"check", "--program-dir", dir.path()});
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_FALSE(check.bytes.contains('\x1b'));
+    EXPECT_TRUE(check.out.contains("\"Решетка \\x1B[2J Р 1\"")) << check.out.toStdString();
+}
+
 TEST(Cli, SizesPrintsTheTableOfTheStateTheScriptReaches)
 {
     ProgramDir dir;
@@ -327,6 +476,22 @@ TEST(Cli, SizesPrintsTheTableOfTheStateTheScriptReaches)
     EXPECT_TRUE(lines[0].startsWith("Типоразмер;ΔP, Па;Vx, м/с;")) << lines[0].toStdString();
     EXPECT_EQ(lines[2].split(';')[0], "200x100");
     EXPECT_EQ(lines[2].split(';')[6], "наименьший");
+
+    // Without a limit no row is marked: none fits, none is the best, and the
+    // CSV leaves "Подходит" empty.
+    const CliRun open = cli({"sizes", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, pick);
+    ASSERT_EQ(open.exitCode, 0) << open.err.toStdString();
+    const QJsonObject u = QJsonDocument::fromJson(open.out.toUtf8()).object();
+    EXPECT_TRUE(u["best"].isNull());
+    for (const QJsonValue& row : u["rows"].toArray())
+        EXPECT_EQ(row.toObject()["fits"], false);
+    const CliRun openCsv =
+        cli({"sizes", "--csv", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, pick);
+    const QStringList openLines =
+        QString::fromUtf8(openCsv.bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(openLines.size(), 4);
+    for (const QString& l : openLines.mid(1))
+        EXPECT_EQ(l.split(';').value(6), "") << l.toStdString();
 
     struct Bad {
         QStringList args;

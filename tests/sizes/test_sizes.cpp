@@ -325,9 +325,11 @@ TEST(SizeTable, RowsNameTheSizeAndARefusingSizeShowsWhy)
     EXPECT_EQ(t.rows[2].refusal->title, "Исходные данные");
     EXPECT_TRUE(t.rows[2].refusal->text.contains("F0")) << t.rows[2].refusal->text.toStdString();
     EXPECT_TRUE(t.rows[2].loss.isEmpty());
-    EXPECT_FALSE(t.rows[2].fits);
-    // No limits: every calculated size fits, the smallest is the first.
-    EXPECT_EQ(t.best, 0);
+    // No limits: no size is marked as fitting, and none is the smallest that fits.
+    EXPECT_FALSE(t.limitsSet);
+    for (const sizes::Row& r : t.rows)
+        EXPECT_FALSE(r.fits) << r.size.toStdString();
+    EXPECT_EQ(t.best, -1);
 }
 
 TEST(SizeTable, LimitsMarkTheRowsAndTheSmallestThatKeepsThemAll)
@@ -377,6 +379,15 @@ TEST(SizeTable, SmallestIsByAreaAndShownTextsAreJudgedAsTheyRead)
         r.loss = loss;
         r.level = level;
         r.velocity = "0,5";
+        // The values the table keeps beside its texts.
+        r.lossValue = vindral::numbers::readRegional(loss);
+        r.velocityValue = 0.5;
+        using Kind = vindral::acoustics::LevelKind;
+        r.levelValue = vindral::numbers::readRegional(level);
+        r.levelKind = level == "<10"    ? Kind::Below
+                      : level == ">100" ? Kind::Above
+                      : r.levelValue    ? Kind::Value
+                                        : Kind::None;
         return r;
     };
     t.rows = {row(0.5, "10", "45"), row(0.2, "-", "30"), row(0.3, "12", "<10"),
@@ -387,7 +398,8 @@ TEST(SizeTable, SmallestIsByAreaAndShownTextsAreJudgedAsTheyRead)
         int best;
     };
     const Case cases[] = {
-        {"no limits: smallest area", {}, 3},
+        {"no limits: none marked", {}, -1},
+        {"a ΔP limit every number keeps: smallest area", {1000.0, {}, {}}, 3},
         {"Lp(A) 50: \">100\" does not keep it", {{}, {}, 50.0}, 1},
         {"and ΔP 20: a loss shown as \"-\" keeps no limit", {20.0, {}, 50.0}, 2},
         {"Lp(A) 5: \"<10\" may be above it", {{}, {}, 5.0}, -1},

@@ -12,6 +12,8 @@
 //                         (with the dtype steps before it done), then closes it
 //   shotof:NAME=FILE.png  saves a picture of one widget or dialog (NormDialog)
 //   hold:SECONDS          keeps the windows shown and working for a while
+// VINDRAL_SHOT_PALETTE=dark shows the window in the Fusion style with a dark
+// palette, as a dark desktop theme gives it.
 // Message boxes are printed instead of shown. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
@@ -27,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTextStream>
 #include <QTimer>
 
@@ -176,6 +179,24 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (qEnvironmentVariable("VINDRAL_SHOT_PALETTE") == "dark") {
+        QApplication::setStyle("Fusion");
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+        dark.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x30));
+        dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+        dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xc6));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        dark.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
+        dark.setColor(QPalette::ToolTipBase, QColor(0x24, 0x24, 0x24));
+        dark.setColor(QPalette::ToolTipText, QColor(0xe6, 0xe6, 0xe6));
+        dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+        QApplication::setPalette(dark);
+    }
     QTranslator qtTexts; // the standard buttons read as the program shows them
     vindral::installRussianButtonTexts(qtTexts);
     const QStringList args = app.arguments().mid(1);

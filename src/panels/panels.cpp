@@ -1,9 +1,10 @@
 // Scheme input panels, the isothermal switch and the result resets.
-#include "form/panels.h"
+#include "panels/panels.h"
 
 #include "form/statusline.h"
 
 #include "form/groups.h"
+#include "form/names.h"
 
 namespace vindral {
 
@@ -43,31 +44,33 @@ void IshSh(Window& w, Scheme scheme)
     const char* row = kPanels[int(scheme)];
     for (int i = 0; i < airdist::kInputCount; ++i)
         w.setGroup(groups::kSchemeInputs[i].group.box, row[i] == 'S');
-    w.show("Chk_Iztrm", row[airdist::kInputCount] == 'S');
+    w.show(ctl::Chk_Iztrm, row[airdist::kInputCount] == 'S');
     const groups::Group& vx = groups::result(Result::Vx).group;
     if (scheme == Scheme::V) {
         w.setGroup(groups::resultBox(Result::Dtx), false);
         w.setCaption(vx.caption, "Vобр =");
+        w.state().air.velocityKind = VelocityKind::ReverseFlow;
         w.setTooltip(vx.box, "Максимальная скорость воздуха в обратном потоке, м/с");
     } else {
         w.setCaption(vx.caption, "Vx  =");
+        w.state().air.velocityKind = VelocityKind::Jet;
         w.setTooltip(vx.box, kVxTip);
     }
 }
 
 void schemeChosen(Window& w, Scheme scheme)
 {
-    w.loadPicture("Img_Sh", airdist::info(scheme).picture);
+    w.loadPicture(ctl::Img_Sh, airdist::info(scheme).picture);
     IshSh(w, scheme);
     ResetResult(w);
     if (scheme != Scheme::B)
-        w.show("PicBx_Gr", false);
-    w.setChecked("Chk_Iztrm", false);
+        w.show(ctl::PicBx_Gr, false);
+    w.setChecked(ctl::Chk_Iztrm, false);
 }
 
 void SkrTemp(Window& w)
 {
-    const bool iso = w.control("Chk_Iztrm").checked;
+    const bool iso = w.control(ctl::Chk_Iztrm).checked;
     w.setGroup(groups::inputBox(Input::Toz), !iso);
     w.setGroup(groups::inputBox(Input::T0), !iso);
     w.setGroup(groups::resultBox(Result::Dtx), !iso);
@@ -88,7 +91,8 @@ void ResetResult(Window& w)
         w.setText(r.group.box, "");
     w.setText(groups::kLossOnlyResult, "");
     w.setGroup(groups::resultBox(Result::Xotr), false);
-    if (w.control("Chk_Iztrm").checked)
+    w.state().airResult.reset();
+    if (w.control(ctl::Chk_Iztrm).checked)
         w.setGroup(groups::resultBox(Result::Dtx), false);
 }
 
@@ -97,16 +101,17 @@ void ResetResultAk(Window& w)
     statusline::reset(w);
     for (const char* label : groups::kBandLabels)
         w.setCaption(label, "");
+    w.state().acousticResult.reset();
 }
 
 void SkrVbrShm(Window& w)
 {
     const bool on = w.state().selection.SchemesOffered == 1.0f;
-    w.show("Frm_VbrShm", on);
-    w.show("Frm_rez", on);
-    w.show("Frm_rezBS", !on);
-    w.show("Frm_IshBS", !on);
-    w.show("TxtBx_Anons", !on);
+    w.show(ctl::Frm_VbrShm, on);
+    w.show(ctl::Frm_rez, on);
+    w.show(ctl::Frm_rezBS, !on);
+    w.show(ctl::Frm_IshBS, !on);
+    w.show(ctl::TxtBx_Anons, !on);
 }
 
 } // namespace vindral

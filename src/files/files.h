@@ -1,0 +1,201 @@
+#pragma once
+// Files the program reads and writes, handled safely: a data file (the norm
+// file, pictures) is read only when it is a regular file of a sane size, and
+// a file that cannot be read gives a reason instead of a hang or a crash; a
+// saved file is replaced in one step, and a failed write says why. Also the
+// one rule for picture names that come from the catalog. Header only and Qt
+// Core only, so that every layer can use it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace vindral::files {
+
+// The system's wording of the error number `error`.
+inline QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+inline QString byteCount(qint64 bytes)
+{
+    if (bytes >= 10LL * 1024 * 1024)
+        return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" МБ");
+    return QString::number(bytes) + QStringLiteral(" байт");
+}
+
+struct FileRead {
+    bool ok = false;
+    QByteArray bytes;
+    QString reason; // why nothing was read, in Russian; "" when ok
+};
+
+// The whole of `path` when it is a regular file of at most `maxBytes`. A
+// FIFO, a device or a folder is refused without waiting on it; a file that
+// grows past the limit while it is read is refused too.
+inline FileRead readRegularFile(const QString& path, qint64 maxBytes)
+{
+    FileRead r;
+    const QByteArray native = path.toLocal8Bit();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        r.reason = e == ENOENT ? QStringLiteral("файл не найден")
+                               : QStringLiteral("файл не открывается (") + systemReason(e) +
+                                     QLatin1Char(')');
+        return r;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.reason = QStringLiteral("файл не читается (") + systemReason(errno) + QLatin1Char(')');
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.reason = S_ISDIR(st.st_mode) ? QStringLiteral("это папка, а не файл")
+                                       : QStringLiteral("это не обычный файл");
+        return r;
+    }
+    const auto tooLarge = [&](qint64 size) {
+        r.reason = QStringLiteral("файл слишком велик (") + byteCount(size) +
+                   QStringLiteral(", допускается не более ") + byteCount(maxBytes) +
+                   QLatin1Char(')');
+        r.bytes.clear();
+    };
+    if (st.st_size > maxBytes) {
+        tooLarge(st.st_size);
+        return r;
+    }
+    try {
+        // One byte more than allowed shows a file that grew meanwhile.
+        r.bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype done = 0;
+        for (;;) {
+            if (done == r.bytes.size()) {
+                if (done > maxBytes) {
+                    tooLarge(done);
+                    return r;
+                }
+                r.bytes.resize(std::min<qint64>(maxBytes + 1, done * 2 + 4096));
+            }
+            const ssize_t n = ::read(fd, r.bytes.data() + done, size_t(r.bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                r.reason =
+                    QStringLiteral("файл не читается (") + systemReason(errno) + QLatin1Char(')');
+                r.bytes.clear();
+                return r;
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        r.bytes.truncate(done);
+    } catch (const std::bad_alloc&) {
+        r.bytes = QByteArray();
+        r.reason = QStringLiteral("недостаточно памяти, чтобы прочитать файл (") +
+                   byteCount(st.st_size) + QLatin1Char(')');
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+// Writes all of `bytes` to `fd`; 0, or the error of the write that failed.
+inline int writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+// Replaces the content of `path` (a file the user chose) by `bytes` as one
+// step: written whole under a temporary name beside it, then renamed over
+// it. A write that fails part-way (a full disk, the file size limit) leaves
+// the old file as it was. Saving through a link updates the link's target.
+// "" when saved, otherwise the system's reason.
+inline QString replaceFile(const QString& path, const QByteArray& bytes, quint64 random)
+{
+    QString target = path;
+    struct stat st {};
+    if (::lstat(path.toLocal8Bit().constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(path.toLocal8Bit().constData(), real))
+            target = QString::fromLocal8Bit(real);
+    }
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : target.left(slash + 1);
+    const QString base = slash < 0 ? target : target.mid(slash + 1);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0;
+         ++attempt, random = random * 6364136223846793005ULL + 1442695040888963407ULL) {
+        temp = (folder + QLatin1Char('.') + base + QLatin1Char('.') + QString::number(random, 16) +
+                QStringLiteral(".tmp"))
+                   .toLocal8Bit();
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return systemReason(errno);
+    }
+    if (fd < 0)
+        return systemReason(EEXIST);
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::stat(target.toLocal8Bit().constData(), &st) == 0)
+        ::chmod(temp.constData(), st.st_mode & 07777); // the saved file keeps its mode
+    if (error == 0 && ::rename(temp.constData(), target.toLocal8Bit().constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.constData());
+        return systemReason(error);
+    }
+    return {};
+}
+
+// Whether process `pid` still runs (a temporary file named after it is then
+// still its own).
+inline bool processRuns(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// A picture name from the catalog names a file directly in the program's
+// picture folder: no folder, no "..", not empty. The window, the catalog
+// check and the report all ask this.
+inline bool isPictureFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) &&
+           !name.contains(QChar(0));
+}
+
+} // namespace vindral::files

@@ -1,0 +1,61 @@
+#pragma once
+// The report of a calculation as plain data: what the document says and how
+// each paragraph looks, independent of any file format.
+
+#include "airdist/plot.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace vindral {
+
+enum class ReportAlign { Left, Center };
+
+// The levels of the acoustic run as an octave chart: the bands 63 … 8000 Hz,
+// then dB(A), each as shown and, when it is a number, its value; with the
+// norm check on, the limit of each as a curve over the bars.
+struct OctaveChart {
+    static constexpr int kLevels = 9;
+    std::array<QString, kLevels> texts;                // "45", "<10", "-"
+    std::array<std::optional<double>, kLevels> levels; // none: no number to draw
+    std::optional<std::array<double, kLevels>> limits; // none: no curve
+
+    bool operator==(const OctaveChart&) const = default;
+};
+
+// One paragraph of the body: a text, or an inline picture (text then "").
+struct ReportParagraph {
+    QString text;
+    // A picture file relative to the program folder, e.g. "jpg/Shema_B.jpg".
+    std::optional<QString> picture;
+    int size = 14; // points
+    bool bold = false;
+    bool underline = false; // single underline
+    ReportAlign align = ReportAlign::Left;
+    // A picture the report draws itself: the jet trajectory or the octave chart.
+    std::optional<airdist::Plot> plot;
+    std::optional<OctaveChart> chart;
+
+    bool operator==(const ReportParagraph&) const = default;
+};
+
+// What the foot of every page names beside the page number.
+struct ReportFooter {
+    QString date;    // "25.12.2026"
+    QString version; // "Vindral 1.2.0"
+
+    bool operator==(const ReportFooter&) const = default;
+};
+
+struct ReportDocument {
+    QString title; // the report's title; the file name is made from it
+    // The page-header picture, relative to the program folder; "" for none.
+    QString headerPicture;
+    std::vector<ReportParagraph> paragraphs; // the body, in document order
+    std::optional<ReportFooter> footer;      // none: no footer
+};
+
+} // namespace vindral
