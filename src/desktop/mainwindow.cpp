@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -655,7 +656,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (watched == content_ && event->type() == QEvent::Resize) {
         stretchJournal();
-    } else if (event->type() == QEvent::FocusIn && w) {
+    } else if (event->type() == QEvent::FocusIn && w &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // The keyboard brings a control into sight; a click needs no scrolling.
         showWhole(w);
     } else if (event->type() == QEvent::MouseButtonRelease && links_.contains(watched)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
