@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -268,6 +270,66 @@ TEST(StatusLine, KeepsTheRefusalAndFocusesTheBoxAtFault)
     // Typing the right number resets the results, and the line with them.
     QTest::keyClicks(h, "5");
     EXPECT_EQ(d.view->statusLine()->text(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The four menus with their commands and keys; another part of the program
+// adds its own commands at the top of Файл, «Выход» staying last.
+TEST(MenuBar, HasItsMenusAndTakesFileActionsOfOthers)
+{
+    Keys d;
+    QStringList menus;
+    for (QAction* a : d.view->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&Файл", "&Правка", "&Расчет", "&Справка"}));
+    const struct {
+        const char* command;
+        const char* text;
+        QKeySequence keys;
+    } commands[] = {
+        {"report", "Создать отчет", {}},
+        {"saveJournal", "Сохранить журнал…", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"quit", "Выход", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"undo", "Отменить", QKeySequence::Undo},
+        {"copy", "Копировать", QKeySequence::Copy},
+        {"start", "Считай!", QKeySequence(Qt::Key_F5)},
+        {"acoustics", "Расчет акустики", QKeySequence(Qt::Key_F6)},
+        {"sizes", "Подбор типоразмера…", {}},
+        {"norms", "Нормы…", {}},
+        {"methodology", "Методика", QKeySequence(Qt::Key_F1)},
+        {"about", "О программе", {}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        QAction* a = d.view->action(c.command);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(a->shortcut(), c.keys);
+    }
+    // Ctrl+S and Ctrl+Shift+S are left free for documents of their own.
+    for (QAction* a : d.view->findChildren<QAction*>()) {
+        EXPECT_NE(a->shortcut(), QKeySequence(QKeySequence::Save)) << a->text().toStdString();
+        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    }
+    // Commands of hidden parts wait until they are shown.
+    EXPECT_FALSE(d.view->action("acoustics")->isEnabled());
+    EXPECT_FALSE(d.view->action("report")->isEnabled()); // the journal frame is cut off
+    d.click("Chk_Log");
+    EXPECT_TRUE(d.view->action("report")->isEnabled());
+
+    auto* open = new QAction("Открыть проект…", d.view.get());
+    auto* save = new QAction("Сохранить проект", d.view.get());
+    d.view->insertFileActions({open, save});
+    const QList<QAction*> file = d.view->fileMenu()->actions();
+    ASSERT_GE(file.size(), 5);
+    EXPECT_EQ(file[0], open);
+    EXPECT_EQ(file[1], save);
+    EXPECT_TRUE(file[2]->isSeparator());
+    EXPECT_EQ(file[3], d.view->action("report"));
+    EXPECT_EQ(file.last(), d.view->action("quit"));
 }
 
 } // namespace
