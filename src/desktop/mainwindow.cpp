@@ -448,6 +448,10 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange) {
         applyColours();
         mirrorNormMarks();
+        // The heading of the level table is drawn in the palette's colours.
+        if (auto* heading = qobject_cast<PictureView*>(widgets_.value(ctl::Img_AkZag)))
+            heading->setDefaultPicture(
+                bandHeading(heading->size(), baseFont(scale_), devicePixelRatioF()));
     }
     QMainWindow::changeEvent(event);
 }
