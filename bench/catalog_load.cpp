@@ -1,8 +1,11 @@
 // Load time and peak memory of the catalog reader on a full-capacity catalog
 // (1000 records × 200 rows): on as many threads as the machine offers, on one
-// and on two; against one read of the whole file into a buffer (what `cat`
-// does) and a plain line-and-split reader; and the desktop program's start-up
-// to its first painted window with that catalog (window_up, built beside this).
+// and on two; against one read of the whole file into a buffer, reads through
+// a small buffer as `cat` does, the floor of a memchr pass over the file in
+// memory on every core, and a plain line-and-split reader; and the desktop
+// program's start-up to its first painted window with that catalog
+// (window_up, built beside this). The runs are interleaved round by round,
+// and each ratio is taken within a round: best, median and worst.
 //
 //   catalog_load [--repeat N] [--file PATH] [--no-plain]
 //
@@ -30,8 +33,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -332,6 +337,42 @@ bool readThrough(const QString& path, unsigned char& check)
     return n == 0;
 }
 
+// The floor: the file already in memory, its line feeds counted by memchr on
+// as many threads as the machine offers, each over its own slice: the
+// memory's speed for one pass, with nothing read from the file or parsed.
+bool memchrPass(const QString& path, double& ms, double& check)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    const int n = std::max(1, QThread::idealThreadCount());
+    std::vector<long> counts(size_t(n), 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        std::vector<std::jthread> threads;
+        for (int k = 0; k < n; ++k)
+            threads.emplace_back([&, k] {
+                const char* p = bytes.constData() + bytes.size() * k / n;
+                const char* const e = bytes.constData() + bytes.size() * (k + 1) / n;
+                long c = 0;
+                while (p < e) {
+                    const void* lf = std::memchr(p, '\n', size_t(e - p));
+                    if (!lf)
+                        break;
+                    ++c;
+                    p = static_cast<const char*>(lf) + 1;
+                }
+                counts[size_t(k)] = c;
+            });
+    }
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    check = 0;
+    for (long c : counts)
+        check += double(c);
+    return true;
+}
+
 int child(const QString& mode, const QString& path)
 {
     using clock = std::chrono::steady_clock;
@@ -379,6 +420,14 @@ int child(const QString& mode, const QString& path)
             return 1;
         t1 = clock::now();
         sum = x;
+    } else if (mode == "memchr") {
+        double ms = 0;
+        if (!memchrPass(path, ms, sum))
+            return 1;
+        std::printf("%.3f %ld %ld %.17g %d\n", ms, peakKiB(), models, sum,
+                    std::max(1, QThread::idealThreadCount()));
+        std::fflush(stdout);
+        std::_Exit(0);
     } else if (mode == "idle") {
         t1 = clock::now();
     } else {
@@ -392,12 +441,41 @@ int child(const QString& mode, const QString& path)
 }
 
 struct Figures {
-    double ms = 1e300;
+    double ms = 1e300; // the best run
+    std::vector<double> runs;
     long peak = 0;
     long models = 0;
     double sum = 0;
     int threads = 0;
+
+    double median() const
+    {
+        std::vector<double> v = runs;
+        std::sort(v.begin(), v.end());
+        return v.empty()      ? 0
+               : v.size() % 2 ? v[v.size() / 2]
+                              : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    double worst() const { return runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end()); }
 };
+
+// Ratios of run i of `a` to run i of `b`: both were measured in the same round
+// of the interleaved runs, so a busy spell of the machine spoils both alike.
+struct Ratio {
+    double best = 0, median = 0, worst = 0;
+};
+Ratio ratioOf(const Figures& a, const Figures& b)
+{
+    std::vector<double> v;
+    for (size_t i = 0; i < std::min(a.runs.size(), b.runs.size()); ++i)
+        v.push_back(a.runs[i] / b.runs[i]);
+    std::sort(v.begin(), v.end());
+    if (v.empty())
+        return {};
+    const double median =
+        v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return {v.front(), median, v.back()};
+}
 
 bool measure(const QString& self, const QString& mode, const QString& path, int repeat,
              Figures& out)
@@ -412,6 +490,7 @@ bool measure(const QString& self, const QString& mode, const QString& path, int 
         if (v.size() != 5)
             return false;
         out.ms = std::min(out.ms, v[0].toDouble());
+        out.runs.push_back(v[0].toDouble());
         out.peak = std::max(out.peak, v[1].toLong());
         out.models = v[2].toLong();
         out.sum = v[3].toDouble();
@@ -506,12 +585,12 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     const QString self = QCoreApplication::applicationFilePath();
-    Figures idle, bytes, cat, ours, ours1, ours2, plain;
+    Figures idle, bytes, cat, floor, ours, ours1, ours2, plain;
     // Interleaved, so that a busy spell of the machine spoils all of them alike.
     for (int i = 0; i < repeat; ++i) {
         if (!measure(self, "bytes", path, 1, bytes) || !measure(self, "cat", path, 1, cat) ||
-            !measure(self, "ours", path, 1, ours) || !measure(self, "ours1", path, 1, ours1) ||
-            !measure(self, "ours2", path, 1, ours2)) {
+            !measure(self, "memchr", path, 1, floor) || !measure(self, "ours", path, 1, ours) ||
+            !measure(self, "ours1", path, 1, ours1) || !measure(self, "ours2", path, 1, ours2)) {
             std::fprintf(stderr, "a measurement failed\n");
             return 1;
         }
@@ -522,10 +601,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::printf("  %-44s %8s %8s %8s   %s\n", "", "best", "median", "worst", "peak");
     const auto row = [&](const QString& name, const Figures& f) {
-        std::printf("  %-40s %9.1f ms %9.1f MiB peak (%5.2f × file)  %5.2f × bytes alone\n",
-                    qPrintable(name), f.ms, double(f.peak) / 1024, double(f.peak) / 1024 / fileMiB,
-                    f.ms / bytes.ms);
+        std::printf("  %-44s %8.1f %8.1f %8.1f ms %7.1f MiB (%4.2f × file)\n", qPrintable(name),
+                    f.ms, f.median(), f.worst(), double(f.peak) / 1024,
+                    double(f.peak) / 1024 / fileMiB);
     };
     row(QString("catalog reader, %1 threads (as the program)").arg(ours.threads), ours);
     row("catalog reader, 2 threads", ours2);
@@ -534,18 +614,26 @@ int main(int argc, char** argv)
         row("plain reader (lines+split+toFloat, 1 run)", plain);
     row("one read of the whole file (bytes alone)", bytes);
     row("reads through a 128 KiB buffer, as cat", cat);
+    row(QString("memchr pass, %1 threads, file in memory").arg(floor.threads), floor);
     row("idle process (Qt loaded)", idle);
 
-    std::printf("\n  catalog reader / bytes alone:        %6.2f ×  (target ≤ 6)\n",
-                ours.ms / bytes.ms);
-    std::printf("  catalog reader / cat-like reads:     %6.2f ×\n", ours.ms / cat.ms);
-    std::printf("  1 thread / %2d threads:               %6.2f ×\n", ours.threads,
-                ours1.ms / ours.ms);
-    std::printf("  2 threads / 1 thread:                %6.2f    (target ≤ 1)\n",
-                ours2.ms / ours1.ms);
-    std::printf("  peak / file size (%2d threads):       %6.2f    (target ≤ 1.2)\n", ours.threads,
-                double(ours.peak) / 1024 / fileMiB);
-    std::printf("  peak / file size (1 thread):         %6.2f\n",
+    // Each ratio from the runs of one round; best, median and worst round.
+    const auto ratio = [&](const char* name, const Figures& a, const Figures& b,
+                           const char* target) {
+        const Ratio r = ratioOf(a, b);
+        std::printf("  %-44s %6.2f %6.2f %6.2f ×  %s\n", name, r.best, r.median, r.worst, target);
+    };
+    std::printf("\n  %-44s %6s %6s %6s\n", "ratios (per round)", "best", "median", "worst");
+    ratio(qPrintable(QString("reader, %1 threads / cat").arg(ours.threads)), ours, cat,
+          "(target ≤ 4)");
+    ratio(qPrintable(QString("reader, %1 threads / memchr floor").arg(ours.threads)), ours, floor,
+          "(target ≤ 8)");
+    ratio("reader, 1 thread / cat", ours1, cat, "(target ≤ 35)");
+    ratio("reader, 2 threads / 1 thread", ours2, ours1, "(target ≤ 1)");
+    ratio("reader / bytes alone", ours, bytes, "");
+    std::printf("  peak / file size (%2d threads):                %6.2f    (target ≤ 1.1)\n",
+                ours.threads, double(ours.peak) / 1024 / fileMiB);
+    std::printf("  peak / file size (1 thread):                  %6.2f    (target ≤ 1.1)\n",
                 double(ours1.peak) / 1024 / fileMiB);
 
     Window window, demo;

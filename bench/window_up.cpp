@@ -2,10 +2,12 @@
 // the catalog of a given program folder: the start-up of desktop/main.cpp
 // (application, translator, Form, window) and nothing else.
 //
-//   window_up PROGRAM_DIR
+//   window_up PROGRAM_DIR | --empty
 //
-// Prints "<ms to first paint> <ms of the catalog start-up alone> <models>".
-// Runs under any platform; the benchmark starts it with QT_QPA_PLATFORM=offscreen.
+// Prints "<ms to first paint> <ms of the catalog start-up alone> <models>";
+// --empty shows an empty Qt main window instead, the floor of any window.
+// Runs under any platform; catalog_load starts it with QT_QPA_PLATFORM=offscreen,
+// window_start under the display it is given (Xvfb).
 
 #include "form/form.h"
 #include "mainwindow.h"
@@ -13,11 +15,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QTimer>
 #include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -48,10 +52,24 @@ int main(int argc, char** argv)
 {
     const auto t0 = Clock::now();
     if (argc != 2) {
-        std::fprintf(stderr, "usage: window_up PROGRAM_DIR\n");
+        std::fprintf(stderr, "usage: window_up PROGRAM_DIR | --empty\n");
         return 2;
     }
     QApplication app(argc, argv);
+    if (std::strcmp(argv[1], "--empty") == 0) {
+        // The floor: an empty main window of Qt, up and painted.
+        QMainWindow empty;
+        FirstPaint paint;
+        empty.installEventFilter(&paint);
+        empty.show();
+        QTimer::singleShot(30000, &app, &QCoreApplication::quit);
+        app.exec();
+        if (!paint.done)
+            return 3;
+        std::printf("%.3f 0 0\n", msSince(t0));
+        std::fflush(stdout);
+        return 0;
+    }
     QTranslator qtTexts;
     vindral::installRussianButtonTexts(qtTexts);
 

@@ -10,8 +10,22 @@
 #include <cmath>
 #include <new>
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -49,23 +63,17 @@ bool isPerModelField(int field)
 // ---------------------------------------------------------------------------
 // Store
 
-void Catalog::Impl::Block::allocate(size_t bytes, int writers)
+void Catalog::Impl::Block::allocate(size_t bytes)
 {
     reset();
+    // Fresh pages from the system, not zeroed twice. Pages of 2 MiB would
+    // save page faults, but setting them up costs more than the faults do.
 #if defined(Q_OS_LINUX)
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    // Pages of 2 MiB, where the system offers them, save a sixth of the time of
-    // one thread's reading: a hundred page faults instead of fifty thousand. But
-    // each writer then holds up to a page it has not filled yet, so only a few
-    // writers to a large block use them.
-    constexpr size_t kHugePage = 2 << 20;
-    if (size_t(writers) * kHugePage * 50 <= bytes)
-        madvise(p, bytes, MADV_HUGEPAGE);
     data = static_cast<std::byte*>(p);
 #else
-    Q_UNUSED(writers);
     data = new std::byte[bytes];
 #endif
     size = bytes;
@@ -169,73 +177,105 @@ QString CatalogError::message() const
 
 namespace {
 
-// The file mapped into memory; pages the reader is done with are handed back
-// as it goes, so that the file and the store never take the memory twice.
-class MappedFile final : public reader::PageRelease {
-public:
-    explicit MappedFile(QFile& file) : file_(file)
-    {
-        if (file.size() > 0)
-            data_ = file.map(0, file.size());
-    }
-    ~MappedFile() override
-    {
-        if (data_)
-            file_.unmap(data_);
-    }
-    const char* data() const { return reinterpret_cast<const char*>(data_); }
+CatalogLoad refusal(const QString& path, const QString& what)
+{
+    CatalogLoad load;
+    load.error.file = path;
+    load.error.what = what;
+    return load;
+}
 
-    const char* release(const char* from, const char* to) override
-    {
 #if defined(Q_OS_UNIX)
-        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-        const uintptr_t b = (uintptr_t(from) + page - 1) & ~(page - 1);
-        const uintptr_t e = uintptr_t(to) & ~(page - 1);
-        if (e <= b)
-            return from;
-        madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
-        return reinterpret_cast<const char*>(e);
-#else
-        Q_UNUSED(to);
-        return from;
-#endif
+
+// The file read piece by piece into the readers' own memory, never mapped: a
+// file that shrinks while it is read gives a short read and a refusal, not a
+// fault on a page past its end, and only the store takes the file's memory.
+class FileSource final : public reader::Source {
+public:
+    FileSource(int fd, qint64 size) : fd_(fd), size_(size) {}
+    qint64 size() const override { return size_; }
+
+    const char* bytes(qint64 from, qint64 to, const std::function<char*(size_t)>& room) override
+    {
+        char* const out = room(size_t(to - from));
+        for (qint64 at = from; at < to;) {
+            const ssize_t got = pread(fd_, out + (at - from), size_t(to - at), off_t(at));
+            if (got > 0) {
+                at += got;
+            } else if (got == 0) {
+                setFault(QStringLiteral("файл стал короче, пока его читали"));
+                return nullptr;
+            } else if (errno != EINTR) {
+                setFault(QStringLiteral("файл не удаётся прочитать (%1)")
+                             .arg(QString::fromLocal8Bit(strerror(errno))));
+                return nullptr;
+            }
+        }
+        return out;
+    }
+
+    QString fault() const override
+    {
+        std::lock_guard lock(mutex_);
+        return fault_;
     }
 
 private:
-    QFile& file_;
-    uchar* data_ = nullptr;
+    void setFault(const QString& what)
+    {
+        std::lock_guard lock(mutex_);
+        if (fault_.isEmpty())
+            fault_ = what;
+    }
+
+    int fd_;
+    qint64 size_;
+    mutable std::mutex mutex_;
+    QString fault_;
 };
+
+#endif
 
 } // namespace
 
 CatalogLoad loadCatalogFile(const QString& path, int threads)
 {
+#if defined(Q_OS_UNIX)
+    // Not blocking: a FIFO at that name would wait for a writer for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refusal(path, errno == ENOENT ? QStringLiteral("файл не найден")
+                                             : QStringLiteral("файл не удаётся открыть"));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+        return refusal(path, QStringLiteral("файл не удаётся открыть"));
+    if (!S_ISREG(st.st_mode))
+        return refusal(path, QStringLiteral("это не обычный файл"));
+    FileSource source(fd, qint64(st.st_size));
+    return reader::read(source, path, threads);
+#else
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CatalogLoad load;
-        load.error.file = path;
-        load.error.what = QFileInfo::exists(path) ? QStringLiteral("файл не удаётся открыть")
-                                                  : QStringLiteral("файл не найден");
-        return load;
+    if (!file.open(QIODevice::ReadOnly))
+        return refusal(path, QFileInfo::exists(path) ? QStringLiteral("файл не удаётся открыть")
+                                                     : QStringLiteral("файл не найден"));
+    try {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return refusal(path, QStringLiteral("файл не удаётся прочитать"));
+        return reader::read(bytes.constData(), bytes.size(), path, threads);
+    } catch (const std::bad_alloc&) {
+        return refusal(path, QStringLiteral("не хватает памяти, чтобы прочитать файл"));
     }
-    MappedFile mapped(file);
-    if (mapped.data())
-        return reader::read(mapped.data(), file.size(), path, threads, &mapped);
-
-    // Not mappable (empty, or not a plain file): one read of all of it.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        CatalogLoad load;
-        load.error.file = path;
-        load.error.what = QStringLiteral("файл не удаётся прочитать");
-        return load;
-    }
-    return reader::read(bytes.constData(), bytes.size(), path, threads, nullptr);
+#endif
 }
 
 CatalogLoad loadCatalogBytes(const QByteArray& bytes, const QString& name, int threads)
 {
-    return reader::read(bytes.constData(), bytes.size(), name, threads, nullptr);
+    return reader::read(bytes.constData(), bytes.size(), name, threads);
 }
 
 } // namespace vindral

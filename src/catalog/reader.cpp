@@ -8,12 +8,21 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#if defined(Q_OS_UNIX)
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -35,12 +44,12 @@ using store::kRowInts;
 using store::kRowReals;
 using store::kRowTexts;
 
-// Below this many bytes per range a thread costs more than it saves.
+// Below this many bytes per thread a thread costs more than it saves.
 constexpr qint64 kBytesPerThread = 1 << 20;
-// Bytes read between two hand-backs of mapped pages: at most this much per
-// thread stays mapped after use, and each hand-back makes every core that runs
-// one of the threads drop its address translations, so not much less.
-constexpr qint64 kReleaseStep = 256 << 10;
+// Bytes of a range when several threads read: small enough that the last
+// ones to finish wait little for each other, large enough that a range's
+// start-up (its cursor, its first text lookups) does not count.
+constexpr qint64 kRangeBytes = 256 << 10;
 // No file with more rows than this loads: 1000 records of at most 200 rows
 // each, so the first fault always lies in the rows up to here.
 constexpr qint64 kRowCap = qint64(kMaxModels) * kMaxRows + 1;
@@ -71,6 +80,32 @@ struct Span {
 // crosses a line break, is always whole inside it.
 
 enum class Ending { LineBreak, Comma, File };
+
+// How many decimal digits begin the eight bytes at `p` (8 when all of them
+// are), their value in `value`: the bytes as one 64-bit word, the digits
+// found by a mask and summed in pairs, fours and eights.
+inline int leadingDigits(const char* p, quint32& value)
+{
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        w = __builtin_bswap64(w);
+    // Bytes below the first non-digit hold their digit's value; a borrow or a
+    // carry only spoils the bytes above it.
+    const quint64 t = w - 0x3030303030303030ull;
+    const quint64 other = (t | (t + 0x7676767676767676ull)) & 0x8080808080808080ull;
+    const int n = other ? std::countr_zero(other) >> 3 : 8;
+    if (n == 0) {
+        value = 0;
+        return 0;
+    }
+    quint64 v = t << (64 - 8 * n); // the digits alone, as the last of eight
+    v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FFull;
+    v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFFull;
+    v = (v * 42949672960001ull) >> 32;
+    value = quint32(v);
+    return n;
+}
 
 class Cursor {
 public:
@@ -138,18 +173,38 @@ public:
             const char* s = q;
             const bool negative = *s == '-';
             s += negative;
-            const char* from = s;
             quint32 m = 0;
-            while (isDigit(*s))
-                m = m * 10 + quint32(*s++ - '0');
-            int digits = int(s - from);
+            int digits = 0;
             int decimals = 0;
-            if (*s == '.') {
-                from = ++s;
+            if (end - q >= 24) {
+                // Eight bytes at a time: both loads stay inside the range.
+                quint32 whole = 0, fraction = 0;
+                const int w = leadingDigits(s, whole);
+                s += w;
+                int f = 0;
+                if (*s == '.') {
+                    f = leadingDigits(++s, fraction);
+                    s += f;
+                }
+                if (w == 8 || f == 8 || w + f > 9)
+                    break; // long numbers take the general path
+                static constexpr quint32 kPow10[] = {1,      10,      100,      1000,     10000,
+                                                     100000, 1000000, 10000000, 100000000};
+                m = whole * kPow10[f] + fraction;
+                digits = w + f;
+                decimals = f;
+            } else {
+                const char* from = s;
                 while (isDigit(*s))
                     m = m * 10 + quint32(*s++ - '0');
-                decimals = int(s - from);
-                digits += decimals;
+                digits = int(s - from);
+                if (*s == '.') {
+                    from = ++s;
+                    while (isDigit(*s))
+                        m = m * 10 + quint32(*s++ - '0');
+                    decimals = int(s - from);
+                    digits += decimals;
+                }
             }
             if (digits > 9 || (digits == 0 && s != q) || m > (1u << 24) || decimals > 10)
                 break;
@@ -296,40 +351,50 @@ const char* countBytes(const char* begin, const char* q, const char* stop, const
     return q;
 }
 
+#if defined(__SSE2__)
+// Bit i set where byte i of the 64 at `q` equals `c`.
+inline quint64 bytesEqual(const char* q, __m128i c)
+{
+    quint64 m = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+        m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
+    }
+    return m;
+}
+#endif
+
 Count countRange(const char* begin, const char* end, bool fileEnd)
 {
     Count c;
     const char* q = begin;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time while no quote turns up; separators and breaks
-    // are summed in byte lanes, emptied before they can overflow.
+    // Sixty-four bytes at a time as bit masks. The bytes before a quote are
+    // counted from the masks, the quote itself byte by byte (a quoted text is
+    // skipped whole), and the masks go on right after it.
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i quote = _mm_set1_epi8('"');
-    const __m128i zero = _mm_setzero_si128();
-    while (end - q >= 17) {
-        __m128i sepLanes = zero, breakLanes = zero;
-        int n = 0;
-        for (; n < 255 && end - q >= 17; ++n, q += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))
-                break;
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-            const __m128i isLf = _mm_cmpeq_epi8(v, lf);
-            // A CR ends a line unless a LF follows it.
-            const __m128i loneCr =
-                _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr));
-            const __m128i brk = _mm_or_si128(isLf, loneCr);
-            breakLanes = _mm_sub_epi8(breakLanes, brk);
-            sepLanes = _mm_sub_epi8(sepLanes, _mm_or_si128(brk, _mm_cmpeq_epi8(v, comma)));
+    while (end - q > 64) {
+        const quint64 lfs = bytesEqual(q, lf);
+        const quint64 crs = bytesEqual(q, cr);
+        const quint64 quotes = bytesEqual(q, quote);
+        // A CR ends a line unless a LF follows it (q[64] exists: 65 bytes are left).
+        const quint64 lfNext = (lfs >> 1) | (quint64(q[64] == '\n') << 63);
+        const quint64 breaks = lfs | (crs & ~lfNext);
+        const quint64 ends = breaks | bytesEqual(q, comma);
+        if (!quotes) {
+            c.fields += std::popcount(ends);
+            c.breaks += std::popcount(breaks);
+            q += 64;
+            continue;
         }
-        const __m128i s = _mm_sad_epu8(sepLanes, zero);
-        const __m128i b = _mm_sad_epu8(breakLanes, zero);
-        c.fields += _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
-        c.breaks += _mm_cvtsi128_si32(b) + _mm_cvtsi128_si32(_mm_srli_si128(b, 8));
-        if (n < 255 && end - q >= 17)
-            q = countBytes(begin, q, q + 16, end, c); // a block with a quote in it
+        const int at = std::countr_zero(quotes);
+        const quint64 before = (quint64(1) << at) - 1;
+        c.fields += std::popcount(ends & before);
+        c.breaks += std::popcount(breaks & before);
+        q = countBytes(begin, q + at, q + at + 1, end, c);
     }
 #endif
     q = countBytes(begin, q, end, end, c);
@@ -494,6 +559,7 @@ public:
                 return kFull;
             idx = quint32(keys.size());
             keys.emplace_back(v.b, qsizetype(n));
+            noteEncoding(v);
             decoded.push_back(decoder_.decode(QByteArrayView(v.b, qsizetype(n))));
             index_.insert(keys.back(), idx);
         }
@@ -506,8 +572,43 @@ public:
 
     std::vector<QByteArray> keys{QByteArray()}; // by index
     std::vector<QString> decoded{QString()};
+    // Of the texts met: one holds bytes that UTF-8 does not allow; one is
+    // UTF-8 holding Cyrillic (as Windows-1251, Cyrillic never reads as UTF-8).
+    bool notUtf8 = false;
+    bool utf8Cyrillic = false;
 
 private:
+    void noteEncoding(Span v)
+    {
+        for (const char* q = v.b; q < v.e && !notUtf8;) {
+            const auto c = static_cast<unsigned char>(*q);
+            if (c < 0x80) {
+                ++q;
+                continue;
+            }
+            const int length = c >= 0xC2 && c <= 0xDF   ? 2
+                               : c >= 0xE0 && c <= 0xEF ? 3
+                               : c >= 0xF0 && c <= 0xF4 ? 4
+                                                        : 0;
+            quint32 code = c & (0x3F >> (length - 1));
+            bool ok = length > 0 && v.e - q >= length;
+            for (int i = 1; ok && i < length; ++i) {
+                const auto k = static_cast<unsigned char>(q[i]);
+                ok = (k & 0xC0) == 0x80;
+                code = code << 6 | (k & 0x3F);
+            }
+            // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+            ok = ok && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+                 !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+            if (!ok) {
+                notUtf8 = true;
+                return;
+            }
+            utf8Cyrillic |= code >= 0x400 && code <= 0x4FF;
+            q += length;
+        }
+    }
+
     struct Cached {
         std::string bytes;
         quint32 index = 0;
@@ -543,11 +644,85 @@ struct Fault {
 // ---------------------------------------------------------------------------
 // Reader
 
+// How many of `wanted` threads fit under a limit of the address space: the
+// C library sets up memory of its own for each thread that allocates, and
+// takes 128 MiB of addresses to do it (a thread without it fails to allocate).
+int threadsThatFit(int wanted)
+{
+#if defined(Q_OS_LINUX)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return wanted;
+    unsigned long long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%llu", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    const unsigned long long used = pages * unsigned(sysconf(_SC_PAGESIZE));
+    const unsigned long long left = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+    return int(std::clamp<unsigned long long>(1 + left / (256ull << 20), 1,
+                                              unsigned(std::max(1, wanted))));
+#else
+    return wanted;
+#endif
+}
+
+// Runs work(0) .. work(n - 1), work(0) on the calling thread and each other
+// on a thread of its own while threads can be had (those there are do the
+// rest). The threads get small stacks: a worker needs little, and under a
+// limit of the address space the usual eight MiB each would count.
+void runWorkers(int n, const std::function<void(int)>& work)
+{
+#if defined(Q_OS_UNIX)
+    struct Start {
+        const std::function<void(int)>* work;
+        int index;
+    };
+    std::vector<Start> starts;
+    std::vector<pthread_t> threads;
+    starts.reserve(size_t(std::max(0, n)));
+    threads.reserve(size_t(std::max(0, n)));
+    pthread_attr_t attr;
+    const bool attrOk = pthread_attr_init(&attr) == 0;
+    if (attrOk)
+        pthread_attr_setstacksize(&attr, 512 << 10);
+    for (int w = 1; w < n; ++w) {
+        starts.push_back({&work, w});
+        pthread_t t;
+        if (pthread_create(
+                &t, attrOk ? &attr : nullptr,
+                [](void* p) -> void* {
+                    const Start* s = static_cast<const Start*>(p);
+                    (*s->work)(s->index);
+                    return nullptr;
+                },
+                &starts.back()) != 0)
+            break;
+        threads.push_back(t);
+    }
+    if (attrOk)
+        pthread_attr_destroy(&attr);
+    work(0);
+    for (pthread_t t : threads)
+        pthread_join(t, nullptr);
+#else
+    std::vector<std::jthread> threads;
+    for (int w = 1; w < n; ++w) {
+        try {
+            threads.emplace_back(work, w);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work(0);
+#endif
+}
+
 class CatalogReader {
 public:
-    CatalogReader(const char* data, qint64 size, const QString& name, int threads,
-                  reader::PageRelease* release)
-        : data_(data), end_(data + size), release_(release), threads_(threads)
+    CatalogReader(reader::Source& source, const QString& name, int threads)
+        : src_(source), size_(source.size()), threads_(threads)
     {
         result_.error.file = name;
     }
@@ -569,42 +744,98 @@ public:
 
 private:
     struct Range {
-        const char* begin = nullptr;
-        const char* end = nullptr;
+        qint64 begin = 0; // offsets in the file
+        qint64 end = 0;
         qint64 field = 0; // index of its first field in the file
         qint64 fieldEnd = 0;
         int line = 0; // line of its first byte
         Count count;
         Fault fault;
-        std::vector<quint32> toGlobal; // its text indexes in the merged list
+        int worker = 0; // whose texts its cells index
     };
+
+    // Memory a worker reads its ranges into, kept from range to range.
+    struct Buffer {
+        std::unique_ptr<char[]> data;
+        size_t capacity = 0;
+    };
+
+    // The bytes [from, to) of the file, in `buffer` when the source copies
+    // them; null when the source cannot give them.
+    const char* bytes(qint64 from, qint64 to, Buffer& buffer)
+    {
+        if (unreadable_.load(std::memory_order_relaxed))
+            return nullptr;
+        static const char kNone = 0;
+        if (from == to)
+            return &kNone; // an empty range
+        const char* p = src_.bytes(from, to, [&](size_t n) {
+            if (buffer.capacity < n) {
+                buffer.data.reset();
+                buffer.data = std::make_unique_for_overwrite<char[]>(n);
+                buffer.capacity = n;
+            }
+            return buffer.data.get();
+        });
+        if (!p)
+            unreadable_ = true;
+        return p;
+    }
+
+    // Where the first line that begins at or after `at` begins: just past the
+    // first line feed from `at - 1` on, or the end of the file; -1 when the
+    // file cannot be read.
+    qint64 lineStartFrom(qint64 at, Buffer& scratch)
+    {
+        constexpr qint64 kStep = 4 << 10; // a few lines
+
+        for (qint64 from = at - 1; from < size_; from += kStep) {
+            const qint64 to = std::min(size_, from + kStep);
+            const char* p = bytes(from, to, scratch);
+            if (!p)
+                return -1;
+            if (const void* lf = std::memchr(p, '\n', size_t(to - from)))
+                return from + (static_cast<const char*>(lf) - p) + 1;
+        }
+        return size_;
+    }
 
     bool read()
     {
         if (!QStringDecoder("windows-1251").isValid())
             return fail(0, 0, QStringLiteral("нет декодера кодировки windows-1251"));
-        if (data_ == end_)
+        if (size_ == 0)
             return fail(1, 0, QStringLiteral("ожидалась строка заголовка, а файл пуст"));
-        // The header line is skipped whole.
-        const char* begin = data_;
-        while (begin < end_ && !isBreak(*begin))
-            ++begin;
-        if (begin < end_)
-            begin += *begin == '\r' && begin + 1 < end_ && begin[1] == '\n' ? 2 : 1;
-        // Blank lines after the last record are no part of any record.
-        lastContent_ = end_ - 1;
-        while (lastContent_ >= begin && (isBlank(*lastContent_) || isBreak(*lastContent_)))
-            --lastContent_;
-        if (lastContent_ < begin) {
+        if (!findContent())
+            return unreadable();
+        if (lastContent_ < begin_) {
             result_.threads = 1;
             return true; // no record at all
         }
 
-        split(begin, end_);
-        parallel([this](int k) {
-            Range& r = ranges_[size_t(k)];
-            r.count = countRange(r.begin, r.end, r.end == end_);
+        split();
+        buffers_.resize(size_t(result_.threads));
+        if (!src_.inMemory()) {
+            // Here, so that the workers do not each make the C library set up
+            // memory of its own for them, before the store has its memory.
+            const size_t room = size_t((size_ - begin_) / qint64(ranges_.size())) + (64 << 10);
+            for (Buffer& b : buffers_) {
+                b.data = std::make_unique_for_overwrite<char[]>(room);
+                b.capacity = room;
+            }
+        }
+        parallel([this](Range& r, int worker) {
+            Buffer& scratch = buffers_[size_t(worker)];
+            r.begin = r.begin < 0 ? lineStartFrom(-r.begin, scratch) : r.begin;
+            r.end = r.end < 0 ? lineStartFrom(-r.end, scratch) : r.end;
+            if (r.begin < 0 || r.end < 0)
+                return;
+            const char* p = bytes(r.begin, r.end, buffers_[size_t(worker)]);
+            if (p)
+                r.count = countRange(p, p + (r.end - r.begin), r.end == size_);
         });
+        if (unreadable_)
+            return unreadable();
         qint64 fields = 0;
         int line = 2;
         for (Range& r : ranges_) {
@@ -617,19 +848,21 @@ private:
         fields_ = fields;
         rows_ = (fields + kFieldCount - 1) / kFieldCount;
         // Line of the last byte read: the line of the last field.
-        lastLine_ = isBreak(end_[-1]) ? line - 1 : line;
+        lastLine_ = lastIsBreak_ ? line - 1 : line;
 
         info_.assign(size_t(std::min(rows_, kRowCap)), RowInfo{});
         Catalog::Impl& impl = *result_.catalog.d;
-        impl.allocate(std::min(rows_, kRowCap), false, int(ranges_.size()));
+        impl.allocate(std::min(rows_, kRowCap), false);
         Parsed parsed = parse<quint16>();
         if (parsed == Parsed::Wider) {
             // More distinct texts than 16-bit cells can tell apart: read again.
             impl.block.reset();
             impl.texts.assign(1, QString());
-            impl.allocate(std::min(rows_, kRowCap), true, int(ranges_.size()));
+            impl.allocate(std::min(rows_, kRowCap), true);
             parsed = parse<quint32>();
         }
+        if (unreadable_)
+            return unreadable();
         if (parsed != Parsed::Done) // the count and the reading disagree: never
             return fail(0, 0, QStringLiteral("файл не удаётся прочитать"));
         const Fault* fault = nullptr;
@@ -638,45 +871,103 @@ private:
                 fault = &r.fault;
                 break;
             }
-        return group(fault);
+        if (!group(fault))
+            return false;
+        if (utf8Cyrillic_)
+            return fail(0, 0,
+                        QStringLiteral("тексты записаны в кодировке UTF-8, а каталог должен быть "
+                                       "в кодировке Windows-1251"));
+        return true;
     }
 
-    // Cuts [begin, end) into ranges at line starts.
-    void split(const char* begin, const char* end)
+    bool unreadable() { return fail(0, 0, src_.fault()); }
+
+    // Finds where the records begin (past the header line, which is skipped
+    // whole) and the last byte that is neither blank nor line break (blank
+    // lines after the last record are no part of any record).
+    bool findContent()
     {
+        constexpr qint64 kStep = 16 << 10;
+        Buffer buffer;
+        begin_ = size_;
+        for (qint64 from = 0; from < size_ && begin_ == size_; from += kStep) {
+            // One byte more, to see the LF of a CR LF pair.
+            const qint64 to = std::min(size_, from + kStep + 1);
+            const char* p = bytes(from, to, buffer);
+            if (!p)
+                return false;
+            for (qint64 i = 0; i < std::min(kStep, to - from); ++i) {
+                if (isBreak(p[i])) {
+                    begin_ =
+                        from + i + (p[i] == '\r' && from + i + 1 < to && p[i + 1] == '\n' ? 2 : 1);
+                    break;
+                }
+            }
+        }
+        lastContent_ = begin_ - 1;
+        for (qint64 to = size_; to > begin_; to -= kStep) {
+            const qint64 from = std::max(begin_, to - kStep);
+            const char* p = bytes(from, to, buffer);
+            if (!p)
+                return false;
+            if (to == size_)
+                lastIsBreak_ = isBreak(p[to - from - 1]);
+            qint64 i = to - from - 1;
+            while (i >= 0 && (isBlank(p[i]) || isBreak(p[i])))
+                --i;
+            if (i >= 0) {
+                lastContent_ = from + i;
+                break;
+            }
+        }
+        return true;
+    }
+
+    // Cuts the records into ranges at line starts: small ones, that the
+    // threads take in turn as they free up, so that a thread the system holds
+    // back keeps no more than a range from the others, and that a file is
+    // read a range at a time.
+    // A cut is only planned here, as minus the offset from which the first
+    // line start counts: the worker of each range finds it.
+    void split()
+    {
+        const qint64 length = size_ - begin_;
         int n = threads_;
         if (n <= 0)
-            n = int(std::clamp<qint64>((end - begin) / kBytesPerThread, 1,
+            n = int(std::clamp<qint64>(length / kBytesPerThread, 1,
                                        std::max(1, QThread::idealThreadCount())));
         result_.threads = n;
-        ranges_.assign(size_t(n), Range{});
-        const char* from = begin;
-        for (int k = 0; k < n; ++k) {
-            const char* to = end;
-            if (k + 1 < n) {
-                to = std::max(from, begin + (end - begin) * (k + 1) / n);
-                const void* lf = to < end ? std::memchr(to, '\n', size_t(end - to)) : nullptr;
-                to = lf ? static_cast<const char*>(lf) + 1 : end;
-            }
-            ranges_[size_t(k)].begin = from;
-            ranges_[size_t(k)].end = to;
-            from = to;
+        const qint64 count = std::max<qint64>(n, (length + kRangeBytes - 1) / kRangeBytes);
+        ranges_.assign(size_t(count), Range{});
+        for (qint64 k = 0; k < count; ++k) {
+            Range& r = ranges_[size_t(k)];
+            r.begin =
+                k == 0 ? begin_ : -(begin_ + qint64(double(length) * double(k) / double(count)));
+            r.end = k + 1 == count
+                        ? size_
+                        : -(begin_ + qint64(double(length) * double(k + 1) / double(count)));
         }
     }
 
-    // Runs fn(k) for every range k, range 0 on the calling thread.
+    // Runs fn(range, worker) for every range on result_.threads workers, the
+    // calling thread one of them; each worker takes the next range left.
     template <class Fn> void parallel(Fn fn)
     {
-        std::vector<std::jthread> threads;
-        threads.reserve(ranges_.size());
-        for (int k = 1; k < int(ranges_.size()); ++k) {
+        std::atomic<size_t> next{0};
+        std::atomic<bool> outOfMemory{false};
+        const std::function<void(int)> work = [&](int worker) {
             try {
-                threads.emplace_back([&fn, k] { fn(k); });
-            } catch (const std::system_error&) {
-                fn(k); // no thread to be had: this one does it
+                for (size_t k; !outOfMemory.load(std::memory_order_relaxed) &&
+                               (k = next.fetch_add(1, std::memory_order_relaxed)) < ranges_.size();)
+                    fn(ranges_[k], worker);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true; // told on the calling thread, once all have stopped
             }
-        }
-        fn(0);
+        };
+        runWorkers(int(std::min<size_t>(size_t(threadsThatFit(result_.threads)), ranges_.size())),
+                   work);
+        if (outOfMemory)
+            throw std::bad_alloc();
     }
 
     enum class Parsed { Done, Wider, Broken };
@@ -684,11 +975,13 @@ private:
     // Reads every range into the store.
     template <class Cell> Parsed parse()
     {
-        std::vector<Texts<Cell>> texts(ranges_.size());
-        parallel([&](int k) {
-            Range& r = ranges_[size_t(k)];
+        std::vector<Texts<Cell>> texts(size_t(result_.threads));
+        parallel([&](Range& r, int worker) {
             r.fault = Fault{};
-            parseRange<Cell>(r, texts[size_t(k)]);
+            r.worker = worker;
+            if (r.begin < 0 || r.end < 0)
+                return; // the file could not be read
+            parseRange<Cell>(r, texts[size_t(worker)]);
         });
         // A range that ran out of text indexes may hide a fault before the first
         // one found; a wider cell reads it all.
@@ -700,12 +993,13 @@ private:
             if (r.fault.at >= 0)
                 return Parsed::Done; // the load fails; nothing is kept
         }
-        // One list of the distinct texts of all ranges.
+        // One list of the distinct texts of all workers.
         Catalog::Impl& impl = *result_.catalog.d;
         QHash<QByteArray, quint32> index;
-        for (size_t k = 0; k < ranges_.size(); ++k) {
+        toGlobal_.assign(texts.size(), {});
+        for (size_t k = 0; k < texts.size(); ++k) {
             Texts<Cell>& t = texts[k];
-            std::vector<quint32>& map = ranges_[k].toGlobal;
+            std::vector<quint32>& map = toGlobal_[k];
             map.assign(t.keys.size(), 0);
             for (size_t i = 1; i < t.keys.size(); ++i) {
                 auto it = index.constFind(t.keys[i]);
@@ -720,16 +1014,24 @@ private:
         }
         if (impl.texts.size() > size_t(Texts<Cell>::kFull))
             return Parsed::Wider;
+        bool anyCyrillic = false, allUtf8 = true;
+        for (const Texts<Cell>& t : texts) {
+            anyCyrillic |= t.utf8Cyrillic;
+            allUtf8 &= !t.notUtf8;
+        }
+        utf8Cyrillic_ = anyCyrillic && allUtf8;
         texts.clear();
-        parallel([&](int k) { renumber<Cell>(ranges_[size_t(k)]); });
+        parallel([&](Range& r, int) { renumber<Cell>(r); });
         return Parsed::Done;
     }
 
     template <class Cell> void parseRange(Range& r, Texts<Cell>& texts)
     {
         Catalog::Impl& impl = *result_.catalog.d;
-        Cursor in(r.begin, r.end, r.line);
-        const char* released = r.begin;
+        const char* base = bytes(r.begin, r.end, buffers_[size_t(r.worker)]);
+        if (!base)
+            return;
+        Cursor in(base, base + (r.end - r.begin), r.line);
         qint64 at = r.field;
         while (at < r.fieldEnd) {
             const qint64 row = at / kFieldCount;
@@ -737,7 +1039,7 @@ private:
             RowInfo& info = info_[size_t(row)];
             if (f == 1) {
                 info.line = in.line;
-                info.trailing = in.p > lastContent_;
+                info.trailing = r.begin + (in.p - base) > lastContent_;
                 info.blankLine = in.atBlankLine();
                 // Where only blank lines are left, the record structure decides.
                 if (info.blankLine && !info.trailing) {
@@ -810,13 +1112,9 @@ private:
                 }
                 }
             }
-            if (release_ && in.p - released >= kReleaseStep)
-                released = release_->release(released, in.p);
         }
-        if (r.fieldEnd == r.field + r.count.fields && in.p != r.end)
+        if (r.fieldEnd == r.field + r.count.fields && in.p != in.end)
             r.fault.internal = true;
-        if (release_)
-            release_->release(released, in.p);
     }
 
     // Turns a range's own text indexes into those of the merged list.
@@ -824,6 +1122,7 @@ private:
     {
         Catalog::Impl& impl = *result_.catalog.d;
         Cell* cells = static_cast<Cell*>(impl.cells);
+        const std::vector<quint32>& map = toGlobal_[size_t(r.worker)];
         for (qint64 row = r.field / kFieldCount; row * kFieldCount < r.fieldEnd; ++row) {
             const qint64 first = row * kFieldCount;
             for (int c = 0; c < kRowTexts; ++c) {
@@ -831,7 +1130,7 @@ private:
                 if (at < r.field || at >= r.fieldEnd)
                     continue;
                 Cell& cell = cells[row * kRowTexts + c];
-                cell = Cell(r.toGlobal[cell]);
+                cell = Cell(map[cell]);
             }
         }
     }
@@ -971,13 +1270,18 @@ private:
         return false;
     }
 
-    const char* data_;
-    const char* end_;
-    const char* lastContent_ = nullptr; // last byte that is neither blank nor line break
-    reader::PageRelease* release_;
+    reader::Source& src_;
+    const qint64 size_;
+    qint64 begin_ = 0;       // where the records begin
+    qint64 lastContent_ = 0; // last byte that is neither blank nor line break
+    bool lastIsBreak_ = false;
+    std::atomic<bool> unreadable_{false};
+    bool utf8Cyrillic_ = false;
+    std::vector<Buffer> buffers_; // each worker's
     int threads_;
     CatalogLoad result_;
     std::vector<Range> ranges_;
+    std::vector<std::vector<quint32>> toGlobal_; // each worker's text indexes in the merged list
     std::vector<RowInfo> info_;
     qint64 fields_ = 0; // fields of the file
     qint64 rows_ = 0;   // rows they make, the last one perhaps incomplete
@@ -986,10 +1290,33 @@ private:
 
 namespace reader {
 
-CatalogLoad read(const char* data, qint64 size, const QString& name, int threads,
-                 PageRelease* release)
+CatalogLoad read(Source& source, const QString& name, int threads)
 {
-    return CatalogReader(data, size, name, threads, release).run();
+    return CatalogReader(source, name, threads).run();
+}
+
+namespace {
+class Memory final : public Source {
+public:
+    Memory(const char* data, qint64 size) : data_(data), size_(size) {}
+    qint64 size() const override { return size_; }
+    const char* bytes(qint64 from, qint64, const std::function<char*(size_t)>&) override
+    {
+        return data_ + from;
+    }
+    QString fault() const override { return QString(); }
+    bool inMemory() const override { return true; }
+
+private:
+    const char* data_;
+    qint64 size_;
+};
+} // namespace
+
+CatalogLoad read(const char* data, qint64 size, const QString& name, int threads)
+{
+    Memory memory(data, size);
+    return read(memory, name, threads);
 }
 
 } // namespace reader

@@ -5,17 +5,23 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vindral::reader {
 
-// Told of the bytes the reader is done with, so that a mapped file can hand
-// their pages back while the store grows.
-class PageRelease {
+// Where the reader takes the catalog's bytes from. Called from several
+// threads at once.
+class Source {
 public:
-    virtual ~PageRelease() = default;
-    // Hands back the whole pages within [from, to) (never one that a byte
-    // before `from` shares, which another range may still read); returns where
-    // the next call should begin.
-    virtual const char* release(const char* from, const char* to) = 0;
+    virtual ~Source() = default;
+    virtual qint64 size() const = 0;
+    // The bytes [from, to), copied into memory that `room(to - from)` gives
+    // when they are not in memory already; null when they cannot be had, for
+    // the reason fault() gives.
+    virtual const char* bytes(qint64 from, qint64 to, const std::function<char*(size_t)>& room) = 0;
+    virtual QString fault() const = 0;
+    // Whether bytes() points into memory that holds the whole catalog.
+    virtual bool inMemory() const { return false; }
 };
 
 // The float nearest to m / 10^decimals, for m up to 2^24 and decimals up to
@@ -29,9 +35,10 @@ inline float decimalToFloat(quint32 m, int decimals)
     return float(double(m) * kInversePow10[decimals]);
 }
 
-// Reads the catalog in `data` (`size` bytes); `name` is used in messages.
-// `threads` 0 picks the number of ranges from the size and the machine.
-CatalogLoad read(const char* data, qint64 size, const QString& name, int threads,
-                 PageRelease* release);
+// Reads the catalog of `source`; `name` is used in messages. `threads` 0
+// picks the number of threads from the size and the machine.
+CatalogLoad read(Source& source, const QString& name, int threads);
+// The same from `size` bytes at `data`.
+CatalogLoad read(const char* data, qint64 size, const QString& name, int threads);
 
 } // namespace vindral::reader

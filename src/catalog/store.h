@@ -112,8 +112,7 @@ struct Catalog::Impl {
         Block& operator=(const Block&) = delete;
         ~Block() { reset(); }
         void reset();
-        // `writers` threads are to fill it at once.
-        void allocate(size_t bytes, int writers);
+        void allocate(size_t bytes);
     };
 
     std::vector<Model> models;             // model k at [k - 1]
@@ -125,15 +124,15 @@ struct Catalog::Impl {
     bool wideCells = false; // quint32 cells instead of quint16
     qsizetype rows = 0;
 
-    // Lays the block out for `rows` rows, to be filled by `writers` threads.
-    void allocate(qsizetype rowCount, bool wide, int writers)
+    // Lays the block out for `rows` rows.
+    void allocate(qsizetype rowCount, bool wide)
     {
         const size_t n = size_t(rowCount);
         const size_t realBytes = n * store::kRowReals * sizeof(float);
         const size_t intBytes = n * store::kRowInts * sizeof(qint16);
         const size_t cellBytes = n * store::kRowTexts * (wide ? 4 : 2);
         // Not zeroed: the reader writes every cell of every row it keeps.
-        block.allocate(realBytes + intBytes + cellBytes + 16, writers);
+        block.allocate(realBytes + intBytes + cellBytes + 16);
         reals = reinterpret_cast<float*>(block.data);
         ints = reinterpret_cast<qint16*>(block.data + realBytes);
         cells = block.data + ((realBytes + intBytes + 3) & ~size_t(3));

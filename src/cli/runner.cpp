@@ -8,6 +8,7 @@
 #include "normcheck/normcheck.h"
 #include "reportrun/reportrun.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QStringDecoder>
 
 #include <cstdio>
+#include <new>
 
 namespace vindral::cli {
 
@@ -151,6 +153,15 @@ class StdSink : public ScriptSink {
 public:
     void out(const QString& line) override { cli::out(line); }
     void err(const QString& line) override { cli::err(line); }
+    void outPiece(QByteArrayView utf8) override
+    {
+        fwrite(utf8.data(), 1, size_t(utf8.size()), stdout);
+    }
+    void outEnd() override
+    {
+        fputc('\n', stdout);
+        fflush(stdout);
+    }
 };
 
 int runScriptFile(const QString& programDir, const QString& reportDir, const QString& scriptPath,
@@ -169,18 +180,87 @@ int runScriptFile(const QString& programDir, const QString& reportDir, const QSt
             return 2;
         }
     }
-    const QByteArray script = in.readAll();
     StdSink sink;
     if (!sizesOptions)
-        return runScript(programDir, reportDir, script, sink);
-    return runScript(programDir, reportDir, script, sink,
+        return runScript(programDir, reportDir, in, sink);
+    return runScript(programDir, reportDir, in, sink,
                      [sizesOptions](const Form& form) { return printSizes(form, *sizesOptions); });
+}
+
+int runLines(const QString& programDir, const QString& reportDir, QIODevice& script,
+             ScriptSink& sink, const std::function<int(const Form&)>& after, int& number);
+
+// The lines of a device without their line feeds, whatever bytes they hold.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& in) : in_(in) {}
+    bool next(QByteArray& line)
+    {
+        for (;;) {
+            const qsizetype lf = buffer_.indexOf('\n', at_);
+            if (lf >= 0) {
+                line = buffer_.mid(at_, lf - at_);
+                at_ = lf + 1;
+                return true;
+            }
+            if (ended_) {
+                if (at_ == buffer_.size())
+                    return false;
+                line = buffer_.mid(at_);
+                at_ = buffer_.size();
+                return true;
+            }
+            buffer_.remove(0, at_);
+            at_ = 0;
+            const QByteArray more = in_.read(64 << 10);
+            if (more.isEmpty())
+                ended_ = true;
+            buffer_ += more;
+        }
+    }
+
+private:
+    QIODevice& in_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    bool ended_ = false;
+};
+
+void dump(const Form& form, Recorder& rec, ScriptSink& sink)
+{
+    writeStateJson(form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); });
+    sink.outEnd();
 }
 
 } // namespace
 
 int runScript(const QString& programDir, const QString& reportDir, const QByteArray& script,
               ScriptSink& sink, const std::function<int(const Form&)>& after)
+{
+    QBuffer in;
+    in.setData(script);
+    in.open(QIODevice::ReadOnly);
+    return runScript(programDir, reportDir, in, sink, after);
+}
+
+int runScript(const QString& programDir, const QString& reportDir, QIODevice& script,
+              ScriptSink& sink, const std::function<int(const Form&)>& after)
+{
+    int number = 0;
+    try {
+        return runLines(programDir, reportDir, script, sink, after, number);
+    } catch (const std::bad_alloc&) {
+        // What the memory cannot hold ends the run with a message, never an abort.
+        sink.err(number > 0 ? QString("line %1: not enough memory to go on").arg(number)
+                            : QString("not enough memory to start"));
+        return 2;
+    }
+}
+
+namespace {
+
+int runLines(const QString& programDir, const QString& reportDir, QIODevice& script,
+             ScriptSink& sink, const std::function<int(const Form&)>& after, int& number)
 {
     Recorder rec;
     SystemClock clock;
@@ -192,13 +272,10 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
     }
 
     bool dumped = false;
-    int number = 0;
-    for (qsizetype from = 0; from < script.size();) {
-        qsizetype to = script.indexOf('\n', from);
-        if (to < 0)
-            to = script.size();
-        QByteArrayView bytes(script.constData() + from, to - from);
-        from = to + 1;
+    // A line at a time: the script is never held whole.
+    LineReader lines(script);
+    for (QByteArray raw; lines.next(raw);) {
+        QByteArrayView bytes(raw);
         ++number;
         if (bytes.endsWith('\r'))
             bytes.chop(1);
@@ -229,7 +306,7 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
         if (action == "dump") {
             if (!need(1))
                 return 2;
-            sink.out(stateJson(form, rec));
+            dump(form, rec, sink);
             dumped = true;
             continue;
         } else if (action == "click") {
@@ -285,9 +362,11 @@ int runScript(const QString& programDir, const QString& reportDir, const QByteAr
     if (after)
         return after(form);
     if (!dumped)
-        sink.out(stateJson(form, rec));
+        dump(form, rec, sink);
     return 0;
 }
+
+} // namespace
 
 bool splitWords(const QString& line, QStringList* words)
 {

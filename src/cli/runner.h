@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,17 @@ public:
     virtual ~ScriptSink() = default;
     virtual void out(const QString& line) = 0;
     virtual void err(const QString& line) = 0;
+    // A printed state, in pieces of UTF-8 as they are made, then its end. By
+    // default the pieces are gathered and given to out() as one line.
+    virtual void outPiece(QByteArrayView utf8) { pending_ += utf8; }
+    virtual void outEnd()
+    {
+        out(QString::fromUtf8(pending_));
+        pending_.clear();
+    }
+
+private:
+    QByteArray pending_;
 };
 
 // Runs a script (UTF-8 text, one action a line) on a window started on the
@@ -25,6 +38,9 @@ public:
 // takes the place of the closing state: what `sizes` prints of the state the
 // script reached, and the exit status.
 int runScript(const QString& programDir, const QString& reportDir, const QByteArray& script,
+              ScriptSink& sink, const std::function<int(const Form&)>& after = {});
+// The same reading the script from `script` a line at a time.
+int runScript(const QString& programDir, const QString& reportDir, QIODevice& script,
               ScriptSink& sink, const std::function<int(const Form&)>& after = {});
 
 // The whole command line without the program name; returns the exit status.

@@ -8,13 +8,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace vindral::cli {
 
 namespace {
 
-QJsonObject controlJson(const Control& c)
+// `withItems` false leaves the list items out, as an empty array.
+QJsonObject controlJson(const Control& c, bool withItems)
 {
     using K = ControlKind;
     QJsonObject o{{"visible", c.visible}};
@@ -26,7 +30,7 @@ QJsonObject controlJson(const Control& c)
     case K::Combo:
         o["text"] = c.text;
         o["tooltip"] = c.tooltip;
-        o["items"] = QJsonArray::fromStringList(c.items);
+        o["items"] = withItems ? QJsonArray::fromStringList(c.items) : QJsonArray();
         break;
     case K::Option:
     case K::Check:
@@ -35,7 +39,7 @@ QJsonObject controlJson(const Control& c)
         o["checked"] = c.checked;
         break;
     case K::List:
-        o["items"] = QJsonArray::fromStringList(c.items);
+        o["items"] = withItems ? QJsonArray::fromStringList(c.items) : QJsonArray();
         o["selected"] = c.selected;
         break;
     case K::Image:
@@ -84,16 +88,7 @@ QJsonValue plotJson(const std::optional<airdist::Plot>& plot)
         {"width", plot->width}, {"height", plot->height}, {"items", items}, {"entry", entry}};
 }
 
-// What was recorded since the last dump, and forget it.
-QJsonArray takeMessages(Recorder& rec)
-{
-    QJsonArray out;
-    for (const Recorder::Message& m : rec.messages)
-        out.append(QJsonObject{{"title", m.title}, {"text", m.text}});
-    rec.messages.clear();
-    return out;
-}
-
+// The addresses opened since the last dump, and forget them.
 QJsonArray takeOpened(Recorder& rec)
 {
     QJsonArray out;
@@ -101,6 +96,57 @@ QJsonArray takeOpened(Recorder& rec)
         out.append(address);
     rec.opened.clear();
     return out;
+}
+
+using Write = std::function<void(QByteArrayView)>;
+
+// Compact JSON of one value, as inside a document.
+QByteArray compact(const QJsonValue& v)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+// A JSON array of `n` elements written a slice at a time, so that a long
+// list never stands in memory twice.
+void writeArray(qsizetype n, const std::function<QJsonValue(qsizetype)>& element,
+                const Write& write)
+{
+    constexpr qsizetype kSlice = 512;
+    write("[");
+    for (qsizetype from = 0; from < n; from += kSlice) {
+        QJsonArray slice;
+        for (qsizetype i = from; i < std::min(n, from + kSlice); ++i)
+            slice.append(element(i));
+        const QByteArray json = QJsonDocument(slice).toJson(QJsonDocument::Compact);
+        if (from > 0)
+            write(",");
+        write(QByteArrayView(json).sliced(1, json.size() - 2));
+    }
+    write("]");
+}
+
+void writeStrings(const QStringList& list, const Write& write)
+{
+    writeArray(
+        list.size(), [&](qsizetype i) { return QJsonValue(list[i]); }, write);
+}
+
+// A control's object with its list items written in slices.
+void writeControl(const Control& c, const Write& write)
+{
+    if (c.items.size() < 64) {
+        write(compact(controlJson(c, true)));
+        return;
+    }
+    // The key "items" with its bare quotes stands nowhere else in the
+    // object: a quote inside a text is escaped.
+    static const QByteArray kEmpty = "\"items\":[]";
+    const QByteArray json = compact(controlJson(c, false));
+    const qsizetype at = json.indexOf(kEmpty) + 8;
+    write(QByteArrayView(json).first(at));
+    writeStrings(c.items, write);
+    write(QByteArrayView(json).sliced(at + 2));
 }
 
 QJsonValue textOrNull(const QString& text)
@@ -235,36 +281,99 @@ QJsonObject undoJson(const UndoHistory& history)
 
 } // namespace
 
+// Writes JSON text with the control characters it leaves as they are (DEL
+// and U+0080..U+009F, which a terminal may act on) escaped as \u00XX: they
+// stand only inside strings, so the JSON stays the same value.
+void writeShown(QByteArrayView json, const Write& write)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        int code = -1;
+        if (c == 0x7F)
+            code = 0x7F;
+        else if (c == 0xC2 && i + 1 < json.size() &&
+                 static_cast<unsigned char>(json[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(json[i + 1]) <= 0x9F)
+            code = static_cast<unsigned char>(json[i + 1]);
+        if (code < 0)
+            continue;
+        write(json.sliced(from, i - from));
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(code));
+        write(QByteArrayView(escape, 6));
+        i += code == 0x7F ? 0 : 1;
+        from = i + 1;
+    }
+    write(json.sliced(from));
+}
+
+void writeStateJson(const Form& form, Recorder& rec, const Write& shown)
+{
+    const Write write = [&shown](QByteArrayView piece) { writeShown(piece, shown); };
+    const ModuleState& s = form.state();
+    const QJsonObject state{{"ModelIndex", s.selection.ModelIndex},
+                            {"SizeIndex", s.selection.SizeIndex},
+                            {"ModelCount", s.selection.ModelCount},
+                            {"SchemesOffered", double(s.selection.SchemesOffered)},
+                            {"LinkAddress", s.selection.LinkAddress},
+                            {"ResultNote", s.air.ResultNote},
+                            {"LastRowAcoustic", s.journal.LastRowAcoustic},
+                            {"JournalCleared", s.journal.JournalCleared},
+                            {"CommaCount", s.acoustic.CommaCount}};
+    // The keys in the order of a JSON object's keys: sorted.
+    write("{");
+    if (const normcheck::Evaluation e = normcheck::evaluate(form); e.on) {
+        write("\"check-norms\":");
+        write(compact(normsJson(e, s.norms)));
+        write(",");
+    }
+    write("\"controls\":{");
+    std::vector<const Control*> controls;
+    for (const Control& c : form.controls())
+        controls.push_back(&c);
+    std::sort(controls.begin(), controls.end(),
+              [](const Control* a, const Control* b) { return a->name < b->name; });
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (i > 0)
+            write(",");
+        write(compact(controls[i]->name));
+        write(":");
+        writeControl(*controls[i], write);
+    }
+    write("},\"journal\":");
+    writeStrings(journal::lines(form), write);
+    write(",\"messages\":");
+    writeArray(
+        qsizetype(rec.messages.size()),
+        [&](qsizetype i) {
+            const Recorder::Message& m = rec.messages[size_t(i)];
+            return QJsonObject{{"title", m.title}, {"text", m.text}};
+        },
+        write);
+    rec.messages.clear();
+    write(",\"opened\":");
+    write(compact(takeOpened(rec)));
+    write(",\"plot\":");
+    write(compact(plotJson(form.plot())));
+    write(",\"report\":");
+    write(compact(reportJson(s.report)));
+    write(",\"state\":");
+    write(compact(state));
+    write(",\"status\":");
+    write(compact(statusJson(s.status)));
+    write(",\"undo\":");
+    write(compact(undoJson(s.undo)));
+    write(",\"window\":");
+    write(compact(QJsonObject{{"height", form.windowHeight()}, {"caption", form.caption()}}));
+    write("}");
+}
+
 QString stateJson(const Form& form, Recorder& rec)
 {
-    QJsonObject controls;
-    for (const Control& c : form.controls())
-        controls[c.name] = controlJson(c);
-    const ModuleState& s = form.state();
-    QJsonObject state{{"ModelIndex", s.selection.ModelIndex},
-                      {"SizeIndex", s.selection.SizeIndex},
-                      {"ModelCount", s.selection.ModelCount},
-                      {"SchemesOffered", double(s.selection.SchemesOffered)},
-                      {"LinkAddress", s.selection.LinkAddress},
-                      {"ResultNote", s.air.ResultNote},
-                      {"LastRowAcoustic", s.journal.LastRowAcoustic},
-                      {"JournalCleared", s.journal.JournalCleared},
-                      {"CommaCount", s.acoustic.CommaCount}};
-    QJsonObject root{
-        {"window", QJsonObject{{"height", form.windowHeight()}, {"caption", form.caption()}}},
-        {"controls", controls},
-        {"state", state},
-        {"messages", takeMessages(rec)},
-        {"opened", takeOpened(rec)},
-        {"journal", QJsonArray::fromStringList(journal::lines(form))},
-        {"plot", plotJson(form.plot())},
-        {"report", reportJson(s.report)},
-    };
-    root["status"] = statusJson(s.status);
-    root["undo"] = undoJson(s.undo);
-    if (const normcheck::Evaluation e = normcheck::evaluate(form); e.on)
-        root["check-norms"] = normsJson(e, s.norms);
-    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    QByteArray json;
+    writeStateJson(form, rec, [&](QByteArrayView piece) { json += piece; });
+    return QString::fromUtf8(json);
 }
 
 QByteArray terminalBytes(const QString& text)

@@ -3,13 +3,19 @@
 #include "form/environment.h"
 #include "form/form.h"
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace vindral::cli {
 
 // The window's state as one JSON object on one line. The messages and the
 // opened addresses are those recorded since the previous dump.
 QString stateJson(const Form& form, Recorder& rec);
+// The same written a piece at a time, in UTF-8, as it is made.
+void writeStateJson(const Form& form, Recorder& rec,
+                    const std::function<void(QByteArrayView)>& write);
 
 // `vindral-cli check`: prints the catalog check; the exit status.
 int printCatalogCheck(const QString& programDir);

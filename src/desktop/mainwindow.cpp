@@ -292,6 +292,9 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
     setObjectName("MainWindow");
     scale_ = std::max(1.0, systemPoints() / kDesignSystemPoints);
     content_ = new QWidget;
+    // The font before the children exist: set afterwards, each change goes
+    // through every child again.
+    content_->setFont(baseFont(scale_));
     ui_->setupUi(content_);
     content_->setObjectName("Form_Main");
     content_->setAutoFillBackground(true);
@@ -379,7 +382,8 @@ void MainWindow::scaleLayout()
 void MainWindow::applyFonts()
 {
     const QFont base = baseFont(scale_);
-    content_->setFont(base);
+    if (content_->font() != base)
+        content_->setFont(base);
 
     QFont frame = base;
     frame.setPointSizeF(9.75 * scale_);

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <random>
 
@@ -416,3 +417,55 @@ TEST(catalogNumbers, EveryQuickDecimalIsTheCorrectlyRoundedFloat)
 }
 
 } // namespace
+
+// Numbers read eight bytes at a time, in the middle of a row, and the same
+// texts read one byte at a time near the very end of the file, give the
+// correctly rounded float or the same refusal.
+TEST(catalogNumbers, DecimalsReadInWordsAndByBytesAgree)
+{
+    std::mt19937 rng(7);
+    QStringList texts = {"0",         "7",          "-0",   "12345678", "123456789", "16777216",
+                         "16777217",  "1.5",        "-3.5", "0.0125",   "1234567.8", "1.2345678",
+                         ".5",        "5.",         "-.25", "00000001", "000000001", "0.00000001",
+                         "9999999.9", "4294967295", "1e3",  "12.34.5",  "1-2",       "-"};
+    for (int i = 0; i < 300; ++i) {
+        const int whole = int(rng() % 9), fraction = int(rng() % 9);
+        QString t = rng() % 2 ? "-" : "";
+        for (int k = 0; k < whole; ++k)
+            t += QChar('0' + int(rng() % 10));
+        if (fraction > 0 || rng() % 4 == 0)
+            t += '.';
+        for (int k = 0; k < fraction; ++k)
+            t += QChar('0' + int(rng() % 10));
+        texts << t;
+    }
+    int lastFloat = kFieldCount;
+    while (fieldType(lastFloat) != FieldType::Float)
+        --lastFloat;
+    const int middle = layout::velCoef(1);
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        fixture::Record rec =
+            catalog_test::record("A", {fixture::Row{{middle, t}, {lastFloat, t}}});
+        rec.typePicture.clear();
+        rec.page.clear();
+        const CatalogLoad r = loadCatalogBytes(fixture::catalogBytes({rec}), kName, 1);
+        float expected = 0;
+        const QByteArray bytes = t.toLatin1();
+        const auto parsed =
+            std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), expected);
+        const bool number = bytes.isEmpty() || (parsed.ptr == bytes.constData() + bytes.size() &&
+                                                parsed.ec == std::errc());
+        if (!r.ok) {
+            // Refused at the first of the two, the one read in words.
+            EXPECT_FALSE(number) << r.error.message().toStdString();
+            EXPECT_EQ(r.error.field, middle);
+            continue;
+        }
+        ASSERT_TRUE(number);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r.catalog.real(middle, 1, 1)),
+                  std::bit_cast<std::uint32_t>(expected));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r.catalog.real(lastFloat, 1, 1)),
+                  std::bit_cast<std::uint32_t>(expected));
+    }
+}
