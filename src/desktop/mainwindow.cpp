@@ -251,6 +251,8 @@ void fitText(QWidget* w)
         w->setProperty("vindralDesignFont", design);
     }
     QFont f = design.value<QFont>();
+    if (w->font() == f && textFits(w))
+        return; // the usual case: nothing to change, no relayout
     const double full = f.pointSizeF();
     w->setFont(f);
     for (double size = full - 0.25; !textFits(w) && size >= full * 0.8; size -= 0.25) {
