@@ -633,7 +633,7 @@ void MainWindow::openSizeTable()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (journal::confirmClose(form_)) {
+    if (closeCheck_ ? closeCheck_() : journal::confirmClose(form_)) {
         if (SettingsStore* settings = form_.environment().settings)
             settings->setValue(kGeometryKey, saveGeometry());
         event->accept();
@@ -741,8 +741,10 @@ void MainWindow::undo(bool redo)
 void MainWindow::mirror()
 {
     mirroring_ = true;
-    if (windowTitle() != form_.caption())
-        setWindowTitle(form_.caption());
+    const QString title =
+        titlePrefix_.isEmpty() ? form_.caption() : titlePrefix_ + " — " + form_.caption();
+    if (windowTitle() != title)
+        setWindowTitle(title);
     for (const Control& c : form_.controls())
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);

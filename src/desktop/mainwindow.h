@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -54,6 +55,13 @@ public:
     // The size that shows the whole layout, or as much of it as `available` holds.
     QSize fittedSize(const QRect& available) const;
     void centreOnScreen() { placeOnScreen(); }
+
+    // The title is `prefix` — the window's caption (the prefix may hold the
+    // modified mark "[*]").
+    void setTitlePrefix(const QString& prefix) { titlePrefix_ = prefix; }
+    // Asked before the window closes instead of the journal's own question;
+    // false keeps the window open.
+    void setCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
     Form& form() { return form_; }
     // The widget of a control, nullptr for an unknown name.
@@ -153,6 +161,8 @@ private:
     QToolButton* normButton_ = nullptr;
     NormDialog* normDialog_ = nullptr; // a child of the window
     QHash<QString, QLabel*> marks_;
+    QString titlePrefix_;
+    std::function<bool()> closeCheck_;
 };
 
 } // namespace vindral
