@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -819,10 +820,25 @@ static QSize borderOf(const QWidget* w)
                           : QSize(0, MainWindow::pixels(kFrameAllowance));
 }
 
+// Panels docked beside the designed layout (another part of the program
+// may add them).
+QList<QDockWidget*> MainWindow::sideDocks() const
+{
+    QList<QDockWidget*> docks;
+    for (QDockWidget* d : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (!d->isFloating() && !d->isHidden() &&
+            (dockWidgetArea(d) & (Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea)))
+            docks << d;
+    return docks;
+}
+
 QSize MainWindow::fittedSize(const QRect& available) const
 {
     const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
     QSize want(content_->minimumWidth(), designHeight() + chrome);
+    for (QDockWidget* d : sideDocks())
+        want.rwidth() +=
+            d->sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
     const QSize room = available.size() - borderOf(this);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (want.height() > room.height())
@@ -836,8 +852,31 @@ void MainWindow::fitInto(const QRect& available)
 {
     const QSize size = fittedSize(available);
     resize(size);
-    const QRect outer =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size + borderOf(this), available);
+    // A docked panel gets what the designed layout leaves; one that would
+    // squeeze the layout floats beside the window instead (it can be docked
+    // again by the user).
+    const QList<QDockWidget*> docks = sideDocks();
+    if (!docks.isEmpty()) {
+        // fittedSize() allowed for a scroll bar where the height needs one.
+        const int left = (size.width() - content_->minimumWidth()) / int(docks.size());
+        QList<QDockWidget*> kept;
+        QList<int> widths;
+        for (QDockWidget* d : docks) {
+            if (left < d->minimumSizeHint().width()) {
+                d->setFloating(true);
+                d->resize(d->sizeHint().boundedTo(available.size() / 2));
+                continue;
+            }
+            kept << d;
+            widths << std::min(left, d->sizeHint().width());
+        }
+        if (!kept.isEmpty())
+            resizeDocks(kept, widths, Qt::Horizontal);
+        if (kept.size() != docks.size())
+            resize(fittedSize(available));
+    }
+    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                            this->size() + borderOf(this), available);
     move(outer.topLeft());
 }
 

@@ -24,6 +24,7 @@ class MainWindow;
 }
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QAbstractItemView;
 class QMenu;
@@ -133,6 +134,7 @@ private:
     void mirrorStatus();
     void mirrorActions();
     void layoutContent();
+    QList<QDockWidget*> sideDocks() const;
     void showWhole(QWidget* w);
     void stretchJournal();
     void addNormCheck();

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +275,37 @@ TEST(AboutBox, NamesTheVersionsTheCatalogAndTheNormFile)
     EXPECT_TRUE(about.contains(QDir::toNativeSeparators(d.win.dir.path() + "/A/b")));
     EXPECT_TRUE(about.contains("записей: 1"));
     EXPECT_TRUE(about.contains("norms/normy.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// A panel another part of the program docks beside the layout: docked where
+// the screen holds both, floating where it would squeeze the layout.
+TEST(WindowFit, ADockedPanelLeavesTheLayoutWhole)
+{
+    struct Case {
+        const char* name;
+        QSize screen;
+        bool floating;
+    };
+    const Case cases[] = {{"1920 x 1080", {1920, 1080}, false}, {"1366 x 768", {1366, 768}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Full d;
+        auto* dock = new QDockWidget("Панель", d.view.get());
+        auto* body = new QWidget;
+        body->setMinimumWidth(700);
+        dock->setWidget(body);
+        d.view->addDockWidget(Qt::RightDockWidgetArea, dock);
+        QApplication::processEvents();
+        d.view->fitInto(QRect(QPoint(0, 0), c.screen));
+        QApplication::processEvents();
+        EXPECT_EQ(dock->isFloating(), c.floating);
+        EXPECT_LE(d.view->frameGeometry().width(), c.screen.width());
+        EXPECT_GE(d.view->scrollArea()->viewport()->width(), d.view->content()->minimumWidth());
+    }
 }
 
 } // namespace
