@@ -55,6 +55,7 @@ bench: build
 	$(BUILD)/bench/project_outputs
 	$(BUILD)/bench/norms_load
 	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/window_start
+	$(BUILD)/bench/journal_view
 
 # The package is built in a folder of its own with Debian's hardening flags,
 # whatever the development build's settings are, then checked with lintian.

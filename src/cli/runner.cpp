@@ -477,6 +477,13 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
                 return 3;
             }
             continue;
+        } else if (action == "undo" || action == "redo") {
+            if (!need(1))
+                return 2;
+            // As Ctrl+Z with nothing to undo: no change, not an error.
+            UndoHistory& history = form.state().undo;
+            action == "undo" ? history.undo(form) : history.redo(form);
+            continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
         } else if (action == "project") {

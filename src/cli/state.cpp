@@ -258,6 +258,29 @@ QJsonValue reportJson(const ReportTexts& report)
     };
 }
 
+// The status line under the results, null while it is empty.
+QJsonValue statusJson(const StatusLine& status)
+{
+    if (status.kind == StatusLine::Kind::None)
+        return QJsonValue();
+    return QJsonObject{
+        {"kind", status.kind == StatusLine::Kind::Refusal ? "refusal" : "note"},
+        {"title", status.title},
+        {"text", status.text},
+        {"field", textOrNull(status.field)},
+    };
+}
+
+// The session's history: what Ctrl+Z would undo, oldest first, and what
+// would be done again.
+QJsonObject undoJson(const UndoHistory& history)
+{
+    QJsonArray steps;
+    for (const UndoStep& step : history.steps())
+        steps.append(step.text);
+    return QJsonObject{{"steps", steps}, {"redo", textOrNull(history.redoText())}};
+}
+
 // The project: its properties, file, whether it is saved, the loaded room
 // (1-based) and every room as the file keeps it, with what a recalculation
 // found. Time stamps are left out: they differ from run to run.
@@ -370,6 +393,10 @@ void writeStateJson(const Form& form, Recorder& rec, const Write& shown,
     write(compact(reportJson(s.report)));
     write(",\"state\":");
     write(compact(state));
+    write(",\"status\":");
+    write(compact(statusJson(s.status)));
+    write(",\"undo\":");
+    write(compact(undoJson(s.undo)));
     write(",\"window\":");
     write(compact(QJsonObject{{"height", form.windowHeight()}, {"caption", form.caption()}}));
     write("}");

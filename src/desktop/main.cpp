@@ -8,6 +8,7 @@
 #include "reportrun/reportrun.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);
     dialogs.setBeforeMessage([&window] { window.mirror(); });
+    dialogs.setIconOf([&window](const QString& title, const QString& text) {
+        return window.messageIcon(title, text);
+    });
     auto* desk = new vindral::ProjectDesk(window, session);
     window.setCloseCheck([desk] { return desk->confirmClose(); });
     // Import, one-go selection, the project report and the equipment list.
@@ -54,7 +58,13 @@ int main(int argc, char** argv)
         return room >= 0 ? std::vector<int>{room} : std::vector<int>{};
     });
     outputs->attachContextMenu(desk->panel());
-    window.centreOnScreen();
+    // The Файл menu: the project's entries, then what a project gives, then
+    // the window's own.
+    auto* outputsMenu = new QMenu(&window);
+    outputs->addToMenu(outputsMenu);
+    window.insertFileActions(outputsMenu->actions());
+    desk->addToFileMenu(window.fileMenu(), window.fileMenu()->actions().value(0));
+    window.placeOnScreen();
     window.show();
     // `vindral FILE.vindral` opens the project.
     const QStringList args = QCoreApplication::arguments();
