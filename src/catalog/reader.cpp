@@ -10,6 +10,7 @@
 
 #if defined(Q_OS_UNIX)
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -50,6 +51,9 @@ constexpr qint64 kBytesPerThread = 1 << 20;
 // ones to finish wait little for each other, large enough that a range's
 // start-up (its cursor, its first text lookups) does not count.
 constexpr qint64 kRangeBytes = 256 << 10;
+// Room in a read buffer past a range's planned size: ranges end at the first
+// line start after their planned end.
+constexpr size_t kRoomSlack = 16 << 10;
 // No file with more rows than this loads: 1000 records of at most 200 rows
 // each, so the first fault always lies in the rows up to here.
 constexpr qint64 kRowCap = qint64(kMaxModels) * kMaxRows + 1;
@@ -644,6 +648,26 @@ struct Fault {
 // ---------------------------------------------------------------------------
 // Reader
 
+// Makes the pages of [from, to) present in one call. On one thread that costs
+// less than a fault for each page; threads faulting at once contend in it
+// more than in their own faults.
+void prefault(const void* from, const void* to)
+{
+#if defined(Q_OS_LINUX)
+#if !defined(MADV_POPULATE_WRITE)
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    static const uintptr_t kPage = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t b = reinterpret_cast<uintptr_t>(from) & ~(kPage - 1);
+    const uintptr_t e = reinterpret_cast<uintptr_t>(to);
+    if (e > b)
+        madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_WRITE); // a hint only
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
 // How many of `wanted` threads fit under a limit of the address space: the
 // C library sets up memory of its own for each thread that allocates, and
 // takes 128 MiB of addresses to do it (a thread without it fails to allocate).
@@ -818,49 +842,41 @@ private:
         if (!src_.inMemory()) {
             // Here, so that the workers do not each make the C library set up
             // memory of its own for them, before the store has its memory.
-            const size_t room = size_t((size_ - begin_) / qint64(ranges_.size())) + (64 << 10);
+            const size_t room = size_t((size_ - begin_) / qint64(ranges_.size())) + kRoomSlack;
             for (Buffer& b : buffers_) {
                 b.data = std::make_unique_for_overwrite<char[]>(room);
                 b.capacity = room;
             }
         }
-        parallel([this](Range& r, int worker) {
-            Buffer& scratch = buffers_[size_t(worker)];
-            r.begin = r.begin < 0 ? lineStartFrom(-r.begin, scratch) : r.begin;
-            r.end = r.end < 0 ? lineStartFrom(-r.end, scratch) : r.end;
-            if (r.begin < 0 || r.end < 0)
-                return;
-            const char* p = bytes(r.begin, r.end, buffers_[size_t(worker)]);
-            if (p)
-                r.count = countRange(p, p + (r.end - r.begin), r.end == size_);
-        });
+        // The store is laid out before the rows are counted, for as many as
+        // the file could hold: a field takes at least its comma or line break.
+        // Rows it does not have are never touched, and so take no memory.
+        const qint64 mostRows =
+            std::min(kRowCap, (size_ - begin_ + 1 + kFieldCount - 1) / kFieldCount);
+        info_.assign(size_t(mostRows), RowInfo{});
+        Catalog::Impl& impl = *result_.catalog.d;
+        impl.allocate(mostRows, false);
+        Parsed parsed = parse<quint16>(true);
         if (unreadable_)
             return unreadable();
         qint64 fields = 0;
         int line = 2;
-        for (Range& r : ranges_) {
-            r.field = fields;
-            r.line = line;
+        for (const Range& r : ranges_) {
             fields += r.count.fields;
-            r.fieldEnd = std::min(fields, kRowCap * kFieldCount);
             line += int(r.count.breaks);
         }
         fields_ = fields;
         rows_ = (fields + kFieldCount - 1) / kFieldCount;
         // Line of the last byte read: the line of the last field.
         lastLine_ = lastIsBreak_ ? line - 1 : line;
-
-        info_.assign(size_t(std::min(rows_, kRowCap)), RowInfo{});
-        Catalog::Impl& impl = *result_.catalog.d;
-        impl.allocate(std::min(rows_, kRowCap), false);
-        Parsed parsed = parse<quint16>();
         if (parsed == Parsed::Wider) {
             // More distinct texts than 16-bit cells can tell apart: read again.
             impl.block.reset();
             impl.texts.assign(1, QString());
-            impl.allocate(std::min(rows_, kRowCap), true);
-            parsed = parse<quint32>();
+            impl.allocate(mostRows, true);
+            parsed = parse<quint32>(false);
         }
+        impl.rows = std::min(rows_, kRowCap);
         if (unreadable_)
             return unreadable();
         if (parsed != Parsed::Done) // the count and the reading disagree: never
@@ -973,15 +989,24 @@ private:
     enum class Parsed { Done, Wider, Broken };
 
     // Reads every range into the store.
-    template <class Cell> Parsed parse()
+    // Reads every range into the store; `counting` the first time, when each
+    // range also finds its bounds and counts its fields and lines.
+    template <class Cell> Parsed parse(bool counting)
     {
         std::vector<Texts<Cell>> texts(size_t(result_.threads));
+        if (counting)
+            tallies_ = std::make_unique<Tally[]>(ranges_.size());
         parallel([&](Range& r, int worker) {
             r.fault = Fault{};
             r.worker = worker;
-            if (r.begin < 0 || r.end < 0)
-                return; // the file could not be read
-            parseRange<Cell>(r, texts[size_t(worker)]);
+            const char* base = nullptr;
+            if (counting) {
+                base = readAndCount(r, size_t(&r - ranges_.data()));
+            } else if (r.begin >= 0 && r.end >= 0) {
+                base = bytes(r.begin, r.end, buffers_[size_t(worker)]);
+            }
+            if (base)
+                parseRange<Cell>(r, texts[size_t(worker)], base);
         });
         // A range that ran out of text indexes may hide a fault before the first
         // one found; a wider cell reads it all.
@@ -1025,12 +1050,75 @@ private:
         return Parsed::Done;
     }
 
-    template <class Cell> void parseRange(Range& r, Texts<Cell>& texts)
+    // What a range tells the ranges after it: its own count, and once the
+    // counts of all before it are known, the sum up to and with it.
+    struct Tally {
+        enum State { Pending, Own, Through, Broken };
+        std::atomic<int> state{Pending};
+        Count own;
+        Count through;
+    };
+
+    // Finds the bounds of range `k`, reads it into its worker's buffer and
+    // counts it, then waits for the counts of the ranges before it to learn
+    // where its fields and lines begin. The ranges are handed out in file
+    // order, so the ones it waits for are being counted already. Returns its
+    // bytes; null when the file cannot be read.
+    const char* readAndCount(Range& r, size_t k)
+    {
+        Tally& tally = tallies_[k];
+        const char* p = nullptr;
+        try {
+            Buffer& buffer = buffers_[size_t(r.worker)];
+            r.begin = r.begin < 0 ? lineStartFrom(-r.begin, buffer) : r.begin;
+            r.end = r.end < 0 ? lineStartFrom(-r.end, buffer) : r.end;
+            if (r.begin >= 0 && r.end >= 0)
+                p = bytes(r.begin, r.end, buffer);
+        } catch (...) {
+            tally.state.store(Tally::Broken, std::memory_order_release);
+            throw;
+        }
+        if (p)
+            r.count = countRange(p, p + (r.end - r.begin), r.end == size_);
+        tally.own = r.count;
+        tally.state.store(p ? Tally::Own : Tally::Broken, std::memory_order_release);
+        if (!p)
+            return nullptr;
+        Count before;
+        for (size_t j = k; j-- > 0;) {
+            const Tally& t = tallies_[j];
+            int state;
+            while ((state = t.state.load(std::memory_order_acquire)) == Tally::Pending)
+                std::this_thread::yield();
+            if (state == Tally::Broken) {
+                tally.state.store(Tally::Broken, std::memory_order_release);
+                return nullptr;
+            }
+            const Count& c = state == Tally::Through ? t.through : t.own;
+            before.fields += c.fields;
+            before.breaks += c.breaks;
+            if (state == Tally::Through)
+                break;
+        }
+        tally.through = {before.fields + r.count.fields, before.breaks + r.count.breaks};
+        tally.state.store(Tally::Through, std::memory_order_release);
+        r.field = before.fields;
+        r.line = 2 + int(before.breaks);
+        r.fieldEnd = std::min(tally.through.fields, kRowCap * kFieldCount);
+        return p;
+    }
+
+    template <class Cell> void parseRange(Range& r, Texts<Cell>& texts, const char* base)
     {
         Catalog::Impl& impl = *result_.catalog.d;
-        const char* base = bytes(r.begin, r.end, buffers_[size_t(r.worker)]);
-        if (!base)
-            return;
+        if (result_.threads == 1 && r.fieldEnd > r.field) {
+            const qint64 first = r.field / kFieldCount;
+            const qint64 end = (r.fieldEnd + kFieldCount - 1) / kFieldCount;
+            prefault(impl.reals + first * kRowReals, impl.reals + end * kRowReals);
+            prefault(impl.ints + first * kRowInts, impl.ints + end * kRowInts);
+            prefault(static_cast<Cell*>(impl.cells) + first * kRowTexts,
+                     static_cast<Cell*>(impl.cells) + end * kRowTexts);
+        }
         Cursor in(base, base + (r.end - r.begin), r.line);
         qint64 at = r.field;
         while (at < r.fieldEnd) {
@@ -1281,6 +1369,7 @@ private:
     int threads_;
     CatalogLoad result_;
     std::vector<Range> ranges_;
+    std::unique_ptr<Tally[]> tallies_; // each range's
     std::vector<std::vector<quint32>> toGlobal_; // each worker's text indexes in the merged list
     std::vector<RowInfo> info_;
     qint64 fields_ = 0; // fields of the file
