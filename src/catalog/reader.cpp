@@ -50,10 +50,10 @@ constexpr qint64 kBytesPerThread = 1 << 20;
 // Bytes of a range when several threads read: small enough that the last
 // ones to finish wait little for each other, large enough that a range's
 // start-up (its cursor, its first text lookups) does not count.
-constexpr qint64 kRangeBytes = 256 << 10;
+constexpr qint64 kRangeBytes = 64 << 10;
 // Room in a read buffer past a range's planned size: ranges end at the first
 // line start after their planned end.
-constexpr size_t kRoomSlack = 16 << 10;
+constexpr size_t kRoomSlack = 8 << 10;
 // No file with more rows than this loads: 1000 records of at most 200 rows
 // each, so the first fault always lies in the rows up to here.
 constexpr qint64 kRowCap = qint64(kMaxModels) * kMaxRows + 1;
@@ -534,7 +534,8 @@ NumberFault parseInt(Span v, int& out)
 }
 
 // ---------------------------------------------------------------------------
-// Texts met in one range: each distinct text once, decoded once.
+// Texts met by one worker: each distinct text once. They are decoded once
+// the workers' lists are merged, each text of the file once.
 
 template <class Cell> class Texts {
 public:
@@ -564,7 +565,6 @@ public:
             idx = quint32(keys.size());
             keys.emplace_back(v.b, qsizetype(n));
             noteEncoding(v);
-            decoded.push_back(decoder_.decode(QByteArrayView(v.b, qsizetype(n))));
             index_.insert(keys.back(), idx);
         }
         c.bytes.assign(v.b, n);
@@ -573,9 +573,9 @@ public:
     }
 
     QString decode(Span v) { return decoder_.decode(QByteArrayView(v.b, v.e - v.b)); }
+    QString decode(const QByteArray& v) { return decoder_.decode(v); }
 
     std::vector<QByteArray> keys{QByteArray()}; // by index
-    std::vector<QString> decoded{QString()};
     // Of the texts met: one holds bytes that UTF-8 does not allow; one is
     // UTF-8 holding Cyrillic (as Windows-1251, Cyrillic never reads as UTF-8).
     bool notUtf8 = false;
@@ -626,18 +626,21 @@ private:
 // the store while the file is read. Each member is written by the one thread
 // that reads its field.
 struct RowInfo {
-    int line = 0;      // line where the row begins
-    int countLine = 0; // line of its RowCount
+    int line = 0; // line where the row begins
     qint16 rowCount = 0;
     bool sizeNameN = false; // SizeName is "n"
-    bool trailing = false;  // nothing but blanks and line breaks from the row on
-    bool blankLine = false; // it begins a line that holds only blanks
+    // Both written with field 1, so they may share a byte.
+    bool trailing : 1 = false;  // nothing but blanks and line breaks from the row on
+    bool blankLine : 1 = false; // it begins a line that holds only blanks
 };
+static_assert(sizeof(RowInfo) <= 8); // one for each row of the file
 
 // The first fault of a range.
 struct Fault {
     qint64 at = -1; // field index in the file (0 = field 1 of the first row)
-    CatalogError error;
+    int line = 0;
+    int field = 0;
+    QString what;
     bool blankRow = false; // a blank line where a row begins; its text needs the record
     bool overflow = false; // more distinct texts than a narrow cell holds
     bool internal = false; // the count and the reading disagree
@@ -775,6 +778,7 @@ private:
         int line = 0; // line of its first byte
         Count count;
         Fault fault;
+        std::vector<std::pair<qint64, int>> countLines; // rows with too large a RowCount, its line
         int worker = 0; // whose texts its cells index
     };
 
@@ -998,6 +1002,7 @@ private:
             tallies_ = std::make_unique<Tally[]>(ranges_.size());
         parallel([&](Range& r, int worker) {
             r.fault = Fault{};
+            r.countLines.clear();
             r.worker = worker;
             const char* base = nullptr;
             if (counting) {
@@ -1018,6 +1023,9 @@ private:
             if (r.fault.at >= 0)
                 return Parsed::Done; // the load fails; nothing is kept
         }
+        // The read buffers are done with; what follows can have their memory.
+        for (Buffer& b : buffers_)
+            b = Buffer{};
         // One list of the distinct texts of all workers.
         Catalog::Impl& impl = *result_.catalog.d;
         QHash<QByteArray, quint32> index;
@@ -1033,7 +1041,7 @@ private:
                 } else {
                     map[i] = quint32(impl.texts.size());
                     index.insert(t.keys[i], map[i]);
-                    impl.texts.push_back(std::move(t.decoded[i]));
+                    impl.texts.push_back(t.decode(t.keys[i]));
                 }
             }
         }
@@ -1133,7 +1141,7 @@ private:
                 if (info.blankLine && !info.trailing) {
                     r.fault.at = at;
                     r.fault.blankRow = true;
-                    r.fault.error.line = in.line;
+                    r.fault.line = in.line;
                     return;
                 }
             }
@@ -1179,7 +1187,8 @@ private:
                         ints[s.column] = qint16(x);
                     } else { // RowCount
                         info.rowCount = qint16(x);
-                        info.countLine = line;
+                        if (x > kMaxRows) // its line is told if it begins a record
+                            r.countLines.push_back({row, line});
                     }
                     break;
                 }
@@ -1240,9 +1249,9 @@ private:
         if (found.size() > 40)
             found = found.left(40) + QChar(0x2026);
         r.fault.at = at;
-        r.fault.error.line = line;
-        r.fault.error.field = field;
-        r.fault.error.what = QStringLiteral("ожидалось %1, найдено \"%2\"").arg(expected, found);
+        r.fault.line = line;
+        r.fault.field = field;
+        r.fault.what = QStringLiteral("ожидалось %1, найдено \"%2\"").arg(expected, found);
     }
 
     // Groups the rows into records, in file order, and stops at the first fault
@@ -1272,7 +1281,7 @@ private:
             int rows = 1;
             if (fieldsOf(i) >= layout::kRowCount && !first.sizeNameN) {
                 if (first.rowCount > kMaxRows)
-                    return fail(first.countLine, layout::kRowCount,
+                    return fail(countLineOf(i), layout::kRowCount,
                                 QStringLiteral("ожидалось число строк записи не больше "
                                                "%1, найдено %2")
                                     .arg(kMaxRows)
@@ -1304,6 +1313,20 @@ private:
         return true;
     }
 
+    // Line of the RowCount of row `row`, of one too large for a record.
+    int countLineOf(qint64 row) const
+    {
+        const qint64 at = row * kFieldCount + layout::kRowCount - 1;
+        // The last range that begins at or before it holds it.
+        const auto it = std::upper_bound(ranges_.begin(), ranges_.end(), at,
+                                         [](qint64 a, const Range& r) { return a < r.field; });
+        if (it != ranges_.begin())
+            for (const auto& [r, line] : std::prev(it)->countLines)
+                if (r == row)
+                    return line;
+        return 0;
+    }
+
     static constexpr std::array<int, 4> kPerModel{
         layout::kModelName, layout::kTypeName, layout::kTypePictureName, layout::kModelPageAddress};
 
@@ -1325,12 +1348,12 @@ private:
     bool failAt(const Fault& fault, int model, int row, int rows)
     {
         if (!fault.blankRow)
-            return fail(fault.error.line, fault.error.field, fault.error.what);
+            return fail(fault.line, fault.field, fault.what);
         if (row == 1)
             return fail(
-                fault.error.line, 0,
+                fault.line, 0,
                 QStringLiteral("ожидалось начало записи %1, найдена пустая строка").arg(model));
-        return fail(fault.error.line, 0,
+        return fail(fault.line, 0,
                     QStringLiteral("ожидалось продолжение записи %1 (строка записи %2 из %3), "
                                    "найдена пустая строка")
                         .arg(model)
