@@ -651,6 +651,16 @@ struct Fault {
 // ---------------------------------------------------------------------------
 // Reader
 
+// A short wait in a spin loop.
+inline void pause()
+{
+#if defined(__SSE2__)
+    _mm_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Makes the pages of [from, to) present in one call. On one thread that costs
 // less than a fault for each page; threads faulting at once contend in it
 // more than in their own faults.
@@ -779,7 +789,7 @@ private:
         Count count;
         Fault fault;
         std::vector<std::pair<qint64, int>> countLines; // rows with too large a RowCount, its line
-        int worker = 0; // whose texts its cells index
+        int worker = 0;                                 // whose texts its cells index
     };
 
     // Memory a worker reads its ranges into, kept from range to range.
@@ -1096,8 +1106,15 @@ private:
         for (size_t j = k; j-- > 0;) {
             const Tally& t = tallies_[j];
             int state;
-            while ((state = t.state.load(std::memory_order_acquire)) == Tally::Pending)
-                std::this_thread::yield();
+            // Its count is a few microseconds away unless its thread was held
+            // back; only then is the processor given up.
+            for (int spins = 0; (state = t.state.load(std::memory_order_acquire)) == Tally::Pending;
+                 ++spins) {
+                if (spins < 4096)
+                    pause();
+                else
+                    std::this_thread::yield();
+            }
             if (state == Tally::Broken) {
                 tally.state.store(Tally::Broken, std::memory_order_release);
                 return nullptr;
@@ -1392,7 +1409,7 @@ private:
     int threads_;
     CatalogLoad result_;
     std::vector<Range> ranges_;
-    std::unique_ptr<Tally[]> tallies_; // each range's
+    std::unique_ptr<Tally[]> tallies_;           // each range's
     std::vector<std::vector<quint32>> toGlobal_; // each worker's text indexes in the merged list
     std::vector<RowInfo> info_;
     qint64 fields_ = 0; // fields of the file
