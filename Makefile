@@ -40,7 +40,7 @@ test-sanitize: setup
 # The libFuzzer targets, each for FUZZ_TIME seconds, from its seeds and what
 # earlier runs found (the catalog reader also from the demo catalog); a crash
 # input lands in $(FUZZ_BUILD)/crashes/. FUZZ_TARGETS=catalog runs one.
-FUZZ_TARGETS ?= catalog script
+FUZZ_TARGETS ?= catalog script project
 fuzz:
 	@sh scripts/setup.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -52,8 +52,10 @@ bench: build
 	$(BUILD)/bench/catalog_load
 	$(BUILD)/bench/cli_script
 	$(BUILD)/bench/sizes_table
+	$(BUILD)/bench/project_outputs
 	$(BUILD)/bench/norms_load
 	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/window_start
+	$(BUILD)/bench/journal_view
 
 # The package is built in a folder of its own with Debian's hardening flags,
 # whatever the development build's settings are, then checked with lintian.

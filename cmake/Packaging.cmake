@@ -62,6 +62,8 @@ endforeach()
 
 # Menu entry and icon (packaging/render-icons.sh makes the PNGs from the SVG).
 install(FILES ${pkg_src}/vindral.desktop DESTINATION share/applications)
+# The project file's type, so that a file manager opens .vindral files with the program.
+install(FILES ${pkg_src}/vindral-project.xml DESTINATION share/mime/packages)
 install(FILES ${pkg_src}/icons/vindral.svg DESTINATION share/icons/hicolor/scalable/apps)
 set(VINDRAL_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 foreach(s ${VINDRAL_ICON_SIZES})

@@ -52,6 +52,7 @@ set(files
     ${pdir}/A/b ${pdir}/jpg/Talvek.jpg ${pdir}/jpg/shapka.png ${pdir}/jpg/Shema_A.jpg
     ${pdir}/norms/normy.txt
     ${prefix}/share/applications/vindral.desktop
+    ${prefix}/share/mime/packages/vindral-project.xml
     ${prefix}/share/icons/hicolor/scalable/apps/vindral.svg
     ${prefix}/share/man/man1/vindral.1.gz ${prefix}/share/man/man1/vindral-cli.1.gz
     ${prefix}/share/man/ru/man1/vindral.1.gz ${prefix}/share/man/ru/man1/vindral-cli.1.gz
@@ -71,8 +72,13 @@ foreach(f ${pdir}/vindral ${pdir}/vindral-cli)
     endif()
 endforeach()
 file(STRINGS ${root}${prefix}/share/applications/vindral.desktop exec REGEX "^(Exec|Icon)=")
-if(NOT exec STREQUAL "Exec=vindral;Icon=vindral")
+if(NOT exec STREQUAL "Exec=vindral %f;Icon=vindral")
     fail("the desktop entry starts \"${exec}\" instead of vindral with its icon")
+endif()
+file(STRINGS ${root}${prefix}/share/applications/vindral.desktop mime REGEX "^MimeType=")
+file(STRINGS ${root}${prefix}/share/mime/packages/vindral-project.xml type REGEX "mime-type type=")
+if(NOT mime MATCHES "application/x-vindral-project" OR NOT type MATCHES "application/x-vindral-project")
+    fail("the project file type is not declared by the desktop entry and the MIME package")
 endif()
 if(failures)
     message(FATAL_ERROR "Installed tree under ${root}:\n${failures}")

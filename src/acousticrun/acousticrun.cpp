@@ -8,6 +8,7 @@
 #include "form/groups.h"
 #include "form/names.h"
 #include "form/numbers.h"
+#include "form/statusline.h"
 #include "journal/journal.h"
 #include "panels/panels.h"
 #include "selection/selection.h"
@@ -24,7 +25,7 @@ bool readBox(const Window& w, const QString& box, const QString& shownName, doub
     const QString text = w.control(box).text;
     const std::optional<double> v = numbers::readRegional(text);
     if (!v) {
-        *refusal = Refusal{kTitle, numbers::notANumber(shownName, text)};
+        *refusal = Refusal{kTitle, numbers::notANumber(shownName, text), box};
         return false;
     }
     *value = *v;
@@ -190,8 +191,10 @@ void apply(Window& w, const Calculation& c)
 
 bool run(Window& w)
 {
+    const statusline::Run status(w);
     const Calculation c = calculate(w);
     if (c.refusal) {
+        statusline::refusal(w, c.refusal->title, c.refusal->text, c.refusal->field);
         w.message(c.refusal->title, c.refusal->text);
         return false;
     }

@@ -20,6 +20,7 @@ bool run(Window& w);
 // A run that cannot give levels: this one message box, nothing else changes.
 struct Refusal {
     QString title, text;
+    QString field = {}; // the input box at fault, "" when no one box is
 };
 
 // What "Расчет акустики" gives for the window as it stands, worked out

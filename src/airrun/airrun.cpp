@@ -8,6 +8,7 @@
 #include "form/groups.h"
 #include "form/names.h"
 #include "form/numbers.h"
+#include "form/statusline.h"
 #include "panels/panels.h"
 #include "selection/selection.h"
 
@@ -86,12 +87,12 @@ bool readBox(const Window& w, const QString& box, const QString& shownName, bool
     *value = 0;
     if (!v) {
         if (required)
-            *refusal = Refusal{kInputTitle, numbers::notANumber(shownName, text)};
+            *refusal = Refusal{kInputTitle, numbers::notANumber(shownName, text), box};
         return !required;
     }
     if (!fitsSingle(*v)) {
         if (required)
-            *refusal = Refusal{kInputTitle, tooLarge(shownName, text)};
+            *refusal = Refusal{kInputTitle, tooLarge(shownName, text), box};
         return !required;
     }
     *value = *v;
@@ -286,12 +287,14 @@ void apply(Window& w, const Calculation& c)
 
 bool run(Window& w)
 {
+    const statusline::Run status(w);
     isothermalSwitch(w);
     const Calculation c = calculate(w);
     if (c.refusal) {
         // A stage that refuses has the module state of its run kept.
         if (c.moduleStateRead)
             keepModuleState(w, c);
+        statusline::refusal(w, c.refusal->title, c.refusal->text, c.refusal->field);
         w.message(c.refusal->title, c.refusal->text);
         return false;
     }

@@ -15,6 +15,7 @@ namespace vindral::airrun {
 // changes, no journal row.
 struct Refusal {
     QString title, text;
+    QString field = {}; // the input box at fault, "" when no one box is
 };
 
 // What "Считай!" gives for the window as it stands, worked out without

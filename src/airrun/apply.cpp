@@ -4,6 +4,7 @@
 #include "form/groups.h"
 #include "form/names.h"
 #include "form/numbers.h"
+#include "form/statusline.h"
 
 namespace vindral::airrun {
 
@@ -46,6 +47,7 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
 {
     const QString title = QString("Схема ") + airdist::info(scheme).letter;
     if (const std::optional<QString> refusal = stageRefusal(out)) {
+        statusline::refusal(w, title, *refusal);
         w.message(title, *refusal);
         return false;
     }
@@ -54,6 +56,7 @@ bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& o
     auto say = [&](const airdist::StageMessage& m) {
         if (m.keep)
             air.ResultNote = m.text;
+        statusline::note(w, title, m.text);
         notes.push_back({title, m.text});
         w.message(title, m.text);
     };

@@ -594,8 +594,12 @@ private:
                                : c >= 0xE0 && c <= 0xEF ? 3
                                : c >= 0xF0 && c <= 0xF4 ? 4
                                                         : 0;
+            if (length == 0 || v.e - q < length) {
+                notUtf8 = true;
+                return;
+            }
             quint32 code = c & (0x3F >> (length - 1));
-            bool ok = length > 0 && v.e - q >= length;
+            bool ok = true;
             for (int i = 1; ok && i < length; ++i) {
                 const auto k = static_cast<unsigned char>(q[i]);
                 ok = (k & 0xC0) == 0x80;

@@ -1,11 +1,13 @@
 #include "cli/runner.h"
 
+#include "cli/outputs.h"
 #include "cli/sizes.h"
 #include "cli/state.h"
 #include "form/environment.h"
 #include "form/form.h"
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
+#include "project/session.h"
 #include "reportrun/reportrun.h"
 
 #include <QBuffer>
@@ -43,7 +45,12 @@ const char* const kUsage =
     "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
     "                         [--range-length FROM:TO:STEP]\n"
     "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
+    "       vindral-cli project [--program-dir DIR] [--locale NAME] FILE.vindral\n"
     "       vindral-cli check [--program-dir DIR]\n"
+    "       vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE.vindral OUT.docx\n"
+    "       vindral-cli spec [--program-dir DIR] FILE.vindral OUT.docx|OUT.xlsx|OUT.csv\n"
+    "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME] [options] SCHEDULE.csv\n"
+    "                         OUT.vindral\n"
     "       vindral-cli --help";
 
 int usage()
@@ -148,6 +155,133 @@ EventResult normsAction(Form& form, const QStringList& w)
     return r;
 }
 
+// `project WHAT ...`: what the user does with the project panel and the
+// Файл menu. A file that cannot be written or read sets `fileError`.
+EventResult projectAction(Form& form, project::Session& session, const QStringList& w,
+                          QString* fileError)
+{
+    const QString what = w.value(1);
+    const int args = int(w.size()) - 2;
+    auto wrong = [&](const QString& takes) {
+        return EventResult::fail(QString("project %1 takes %2").arg(what, takes));
+    };
+    // A room by its place in the list, 1 = first.
+    int index = -1;
+    auto room = [&](const QString& text) {
+        bool ok = false;
+        index = text.toInt(&ok) - 1;
+        return ok && index >= 0 && index < int(session.project().rooms.size());
+    };
+    auto noRoom = [&] {
+        return EventResult::fail(QString("project %1: no room %2 (the project has %3)")
+                                     .arg(what, w.value(2))
+                                     .arg(session.project().rooms.size()));
+    };
+    auto count = [&](const QString& text, int* n) {
+        bool ok = false;
+        *n = text.toInt(&ok);
+        return ok && *n >= 1;
+    };
+    if (what == "add") {
+        int n = 0;
+        if (args > 3)
+            return wrong("at most NUMBER NAME COUNT");
+        if (args == 3 && !count(w[4], &n))
+            return EventResult::fail("project add: the count must be a whole number from 1");
+        session.add(w.value(2), w.value(3), n);
+    } else if (what == "put" || what == "new" || what == "recalculate") {
+        if (args != 0)
+            return wrong("no arguments");
+        if (what == "put")
+            session.put();
+        else if (what == "new")
+            session.newProject();
+        else
+            session.recalculate();
+    } else if (what == "load" || what == "duplicate" || what == "delete" || what == "up" ||
+               what == "down") {
+        if (args != 1)
+            return wrong("a room number (1 = first)");
+        if (!room(w[2]))
+            return noRoom();
+        if (what == "load") {
+            QString error;
+            if (!session.load(index, &error))
+                form.message("Vindral", error);
+        } else if (what == "duplicate") {
+            session.duplicate(index);
+        } else if (what == "delete") {
+            session.remove(index);
+        } else if (what == "up") {
+            session.moveUp(index);
+        } else {
+            session.moveDown(index);
+        }
+    } else if (what == "rename") {
+        if (args != 3 && args != 4)
+            return wrong("ROOM NUMBER NAME [COUNT]");
+        if (!room(w[2]))
+            return noRoom();
+        int n = session.project().rooms[size_t(index)].count;
+        if (args == 4 && !count(w[5], &n))
+            return EventResult::fail("project rename: the count must be a whole number from 1");
+        session.rename(index, w[3], w[4], n);
+    } else if (what == "properties") {
+        if (args != 3)
+            return wrong("NAME AUTHOR NOTE");
+        session.setProperties(w[2], w[3], w[4]);
+    } else if (what == "save" || what == "open") {
+        if (args != 1)
+            return wrong("a file");
+        QString error;
+        if (!(what == "save" ? session.save(w[2], &error) : session.open(w[2], &error)))
+            *fileError = error;
+    } else if (auto done = outputAction(form, session, w, fileError)) {
+        return *done;
+    } else {
+        return EventResult::fail("unknown project action " + what);
+    }
+    return {};
+}
+
+// `vindral-cli project FILE`: every room recalculated, one line each; 5 when
+// a room changed or its device is missing, 3 when the file cannot be read.
+int checkProject(const QString& programDir, const QString& file)
+{
+    Recorder rec;
+    SystemClock clock;
+    Form form(programDir, Environment{rec, rec, rec, clock, QString()});
+    QString error;
+    if (!form.startup(&error)) {
+        err(error);
+        return 1;
+    }
+    project::Session session(form);
+    if (!session.open(file, &error)) {
+        err(error);
+        return 3;
+    }
+    int marked = 0;
+    for (const project::Room& r : session.project().rooms) {
+        QString line = r.number + (r.name.isEmpty() ? QString() : " " + r.name) + ": ";
+        switch (r.status) {
+        case project::Status::Ok:
+            line += "без изменений";
+            break;
+        case project::Status::Changed:
+            line += "изменилось: " + r.change;
+            ++marked;
+            break;
+        case project::Status::Missing:
+            line += QString::fromUtf8(project::kMissingMark) + ": " + r.change;
+            ++marked;
+            break;
+        }
+        out(line);
+    }
+    return marked ? 5 : 0;
+}
+
 // Prints to the process's standard output and error.
 class StdSink : public ScriptSink {
 public:
@@ -226,9 +360,10 @@ private:
     bool ended_ = false;
 };
 
-void dump(const Form& form, Recorder& rec, ScriptSink& sink)
+void dump(const Form& form, Recorder& rec, ScriptSink& sink, const project::Session* project)
 {
-    writeStateJson(form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); });
+    writeStateJson(
+        form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); }, project);
     sink.outEnd();
 }
 
@@ -270,6 +405,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
         sink.err(startError);
         return 1;
     }
+    project::Session session(form);
 
     bool dumped = false;
     // A line at a time: the script is never held whole.
@@ -306,7 +442,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
         if (action == "dump") {
             if (!need(1))
                 return 2;
-            dump(form, rec, sink);
+            dump(form, rec, sink, &session);
             dumped = true;
             continue;
         } else if (action == "click") {
@@ -341,8 +477,22 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
                 return 3;
             }
             continue;
+        } else if (action == "undo" || action == "redo") {
+            if (!need(1))
+                return 2;
+            // As Ctrl+Z with nothing to undo: no change, not an error.
+            UndoHistory& history = form.state().undo;
+            action == "undo" ? history.undo(form) : history.redo(form);
+            continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
+        } else if (action == "project") {
+            QString fileError;
+            r = projectAction(form, session, w, &fileError);
+            if (!fileError.isEmpty()) {
+                sink.err(where + fileError);
+                return 3;
+            }
         } else {
             sink.err(where + "unknown action " + action);
             return 2;
@@ -355,7 +505,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
     if (after)
         return after(form);
     if (!dumped)
-        dump(form, rec, sink);
+        dump(form, rec, sink, &session);
     return 0;
 }
 
@@ -409,6 +559,8 @@ int main(const QStringList& args, const QString& executableDir)
     }
     if (args.isEmpty())
         return usage();
+    if (const std::optional<int> status = runOutputCommand(args, executableDir))
+        return *status;
     const QString command = args[0];
     QString programDir = executableDir, locale, reportDir, script;
     // `sizes` only: option texts, read once the locale is set.
@@ -489,6 +641,11 @@ int main(const QStringList& args, const QString& executableDir)
             }
         reportrun::removeLeftovers(reportDir);
         return runScriptFile(programDir, reportDir, script, &o);
+    }
+    if (command == "project") {
+        if (script.isEmpty() || script == "-")
+            return usage();
+        return checkProject(programDir, script);
     }
     if (command == "check")
         return printCatalogCheck(programDir);

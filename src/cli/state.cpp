@@ -3,6 +3,8 @@
 #include "catalog/check.h"
 #include "journal/journal.h"
 #include "normcheck/normcheck.h"
+#include "project/file.h"
+#include "project/session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -256,6 +258,55 @@ QJsonValue reportJson(const ReportTexts& report)
     };
 }
 
+// The status line under the results, null while it is empty.
+QJsonValue statusJson(const StatusLine& status)
+{
+    if (status.kind == StatusLine::Kind::None)
+        return QJsonValue();
+    return QJsonObject{
+        {"kind", status.kind == StatusLine::Kind::Refusal ? "refusal" : "note"},
+        {"title", status.title},
+        {"text", status.text},
+        {"field", textOrNull(status.field)},
+    };
+}
+
+// The session's history: what Ctrl+Z would undo, oldest first, and what
+// would be done again.
+QJsonObject undoJson(const UndoHistory& history)
+{
+    QJsonArray steps;
+    for (const UndoStep& step : history.steps())
+        steps.append(step.text);
+    return QJsonObject{{"steps", steps}, {"redo", textOrNull(history.redoText())}};
+}
+
+// The project: its properties, file, whether it is saved, the loaded room
+// (1-based) and every room as the file keeps it, with what a recalculation
+// found. Time stamps are left out: they differ from run to run.
+QJsonObject projectJson(const project::Session& s)
+{
+    QJsonArray rooms;
+    for (const project::Room& r : s.project().rooms) {
+        QJsonObject o = project::roomJson(r);
+        o.remove("time");
+        o["status"] = r.status == project::Status::Ok        ? "ok"
+                      : r.status == project::Status::Changed ? "changed"
+                                                             : "missing";
+        o["change"] = r.change;
+        rooms.append(o);
+    }
+    return QJsonObject{
+        {"name", s.project().name},
+        {"author", s.project().author},
+        {"note", s.project().note},
+        {"file", textOrNull(s.path())},
+        {"modified", s.modified()},
+        {"loaded", s.loadedRoom() < 0 ? QJsonValue() : QJsonValue(s.loadedRoom() + 1)},
+        {"rooms", rooms},
+    };
+}
+
 } // namespace
 
 // Writes JSON text with the control characters it leaves as they are (DEL
@@ -285,7 +336,8 @@ void writeShown(QByteArrayView json, const Write& write)
     write(json.sliced(from));
 }
 
-void writeStateJson(const Form& form, Recorder& rec, const Write& shown)
+void writeStateJson(const Form& form, Recorder& rec, const Write& shown,
+                    const project::Session* project)
 {
     const Write write = [&shown](QByteArrayView piece) { writeShown(piece, shown); };
     const ModuleState& s = form.state();
@@ -333,19 +385,28 @@ void writeStateJson(const Form& form, Recorder& rec, const Write& shown)
     write(compact(takeOpened(rec)));
     write(",\"plot\":");
     write(compact(plotJson(form.plot())));
+    if (project) {
+        write(",\"project\":");
+        write(compact(projectJson(*project)));
+    }
     write(",\"report\":");
     write(compact(reportJson(s.report)));
     write(",\"state\":");
     write(compact(state));
+    write(",\"status\":");
+    write(compact(statusJson(s.status)));
+    write(",\"undo\":");
+    write(compact(undoJson(s.undo)));
     write(",\"window\":");
     write(compact(QJsonObject{{"height", form.windowHeight()}, {"caption", form.caption()}}));
     write("}");
 }
 
-QString stateJson(const Form& form, Recorder& rec)
+QString stateJson(const Form& form, Recorder& rec, const project::Session* project)
 {
     QByteArray json;
-    writeStateJson(form, rec, [&](QByteArrayView piece) { json += piece; });
+    writeStateJson(
+        form, rec, [&](QByteArrayView piece) { json += piece; }, project);
     return QString::fromUtf8(json);
 }
 

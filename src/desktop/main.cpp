@@ -1,10 +1,14 @@
 #include "artwork.h"
 #include "mainwindow.h"
+#include "projectdesk.h"
+#include "projectoutputs.h"
+#include "projectpanel.h"
 #include "qtdialogs.h"
 #include "qtsettings.h"
 #include "reportrun/reportrun.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -39,10 +43,31 @@ int main(int argc, char** argv)
 
     vindral::reportrun::removeLeftovers(QString());
 
+    vindral::project::Session session(form);
     vindral::MainWindow window(form);
     dialogs.setParentWidget(&window);
     dialogs.setBeforeMessage([&window] { window.mirror(); });
-    window.centreOnScreen();
+    dialogs.setIconOf([&window](const QString& title, const QString& text) {
+        return window.messageIcon(title, text);
+    });
+    auto* desk = new vindral::ProjectDesk(window, session);
+    window.setCloseCheck([desk] { return desk->confirmClose(); });
+    // Import, one-go selection, the project report and the equipment list.
+    auto* outputs = new vindral::ProjectOutputs(&window, form, session, [desk] {
+        const int room = desk->panel()->currentRoom();
+        return room >= 0 ? std::vector<int>{room} : std::vector<int>{};
+    });
+    outputs->attachContextMenu(desk->panel());
+    // The Файл menu: the project's entries, then what a project gives, then
+    // the window's own.
+    auto* outputsMenu = new QMenu(&window);
+    outputs->addToMenu(outputsMenu);
+    window.insertFileActions(outputsMenu->actions());
+    desk->addToFileMenu(window.fileMenu(), window.fileMenu()->actions().value(0));
+    window.placeOnScreen();
     window.show();
+    // `vindral FILE.vindral` opens the project.
+    const QStringList args = QCoreApplication::arguments();
+    desk->start(args.size() > 1 ? args[1] : QString());
     return app.exec();
 }

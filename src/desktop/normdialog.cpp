@@ -1,7 +1,10 @@
 #include "normdialog.h"
 
+#include "colours.h"
+
 #include "normcheck/normcheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -32,7 +37,7 @@ QLabel* note(const QString& text = {})
     auto* l = new QLabel(text);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet("color: #505050;");
+    l->setStyleSheet(QString("color: %1;").arg(colours::quiet(QApplication::palette()).name()));
     return l;
 }
 
@@ -67,7 +72,18 @@ NormDialog::NormDialog(Form& form, std::function<void()> changed, QWidget* paren
 
 void NormDialog::build()
 {
-    auto* top = new QVBoxLayout(this);
+    // The choices and verdicts scroll when the screen is lower than they
+    // are; the buttons stay in sight.
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("NormScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+    auto* top = new QVBoxLayout(body);
+    top->setContentsMargins(0, 0, 0, 0);
 
     on_ = new QCheckBox("Проверять результаты расчета по нормам");
     on_->setObjectName("NormOn");
@@ -76,7 +92,7 @@ void NormDialog::build()
     error_->setObjectName("NormError");
     error_->setWordWrap(true);
     error_->setTextFormat(Qt::PlainText);
-    error_->setStyleSheet("color: #a02020;");
+    error_->setStyleSheet(QString("color: %1;").arg(colours::exceeded(palette()).name()));
     top->addWidget(error_);
 
     // Temperature.
@@ -157,8 +173,13 @@ void NormDialog::build()
     QHeaderView* head = verdicts_->horizontalHeader();
     head->setSectionResizeMode(QHeaderView::Interactive);
     head->setStretchLastSection(true);
-    for (const auto& [col, width] : {std::pair{0, 90}, {1, 90}, {2, 90}, {3, 190}})
-        verdicts_->setColumnWidth(col, width);
+    // Widths for the designed 9 pt font, wider with a larger one.
+    const double grow = std::max(1.0, QFontInfo(font()).pointSizeF() / 9.0);
+    for (const auto& [col, width] : {std::pair{0, 90}, {1, 90}, {2, 90}, {3, 190}}) {
+        const QString head = verdicts_->horizontalHeaderItem(col)->text();
+        verdicts_->setColumnWidth(
+            col, std::max(qRound(width * grow), fontMetrics().horizontalAdvance(head) + 16));
+    }
     verdicts_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verdicts_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verdicts_->setWordWrap(true);
@@ -168,9 +189,14 @@ void NormDialog::build()
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    top->addWidget(buttons);
+    outer->addWidget(buttons);
     // Room for the verdicts of all eleven results, within the screen.
-    QSize size(900, 900);
+    // As wide as the choices need (a larger font needs more), so that only
+    // the height scrolls.
+    const int needed = body->minimumSizeHint().width() +
+                       scroll->verticalScrollBar()->sizeHint().width() +
+                       outer->contentsMargins().left() + outer->contentsMargins().right();
+    QSize size(std::max(900, needed), 900);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
@@ -322,9 +348,9 @@ void NormDialog::refresh()
                 auto* cell = new QTableWidgetItem(cells[col]);
                 cell->setToolTip(it.tooltip);
                 if (col == 3 && it.verdict.outcome == norms::Outcome::Exceeded)
-                    cell->setForeground(QColor(0xa0, 0x20, 0x20));
+                    cell->setForeground(colours::exceeded(palette(), QPalette::Base));
                 else if (col == 3 && it.verdict.outcome == norms::Outcome::Within)
-                    cell->setForeground(QColor(0x2e, 0x6b, 0x2e));
+                    cell->setForeground(colours::within(palette(), QPalette::Base));
                 verdicts_->setItem(row, col, cell);
             }
         }

@@ -17,9 +17,23 @@ void QtDialogs::message(const QString& title, const QString& text)
 {
     if (before_)
         before_();
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent_);
+    const QMessageBox::Icon icon = iconOf_ ? iconOf_(title, text) : QMessageBox::Warning;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
+}
+
+bool QtDialogs::confirm(const QString& title, const QString& text)
+{
+    if (before_)
+        before_();
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 Answer QtDialogs::question(const QString& title, const QString& text)
@@ -70,9 +84,43 @@ std::optional<FileChoice> QtDialogs::chooseSaveFile(const QString& title,
     return choice;
 }
 
+namespace {
+
+// Whether the desktop names a program for the address's scheme; yes when it
+// cannot be asked.
+bool desktopHasBrowser(const QString& address)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {"query", "default", "x-scheme-handler/" + QUrl(address).scheme()});
+    return !query.waitForFinished(5000) || !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    (void)address;
+    return true;
+#endif
+}
+
+} // namespace
+
 void QtDialogs::open(const QString& address)
 {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    const bool known = browserCheck_ ? browserCheck_(address) : desktopHasBrowser(address);
+    if (known && QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
+        return;
+    if (before_)
+        before_();
+    QMessageBox box(QMessageBox::Warning, "Адрес не открыт",
+                    "Ни одна программа не открывает веб-адреса: браузер не установлен или не "
+                    "выбран. Адрес можно скопировать и открыть вручную:\n\n" +
+                        address,
+                    QMessageBox::Ok, parent_);
+    box.setObjectName("UnopenedAddress");
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 bool DesktopDocumentOpener::openDocument(const QString& file)

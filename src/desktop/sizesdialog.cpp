@@ -1,5 +1,6 @@
 #include "sizesdialog.h"
 
+#include "colours.h"
 #include "form/names.h"
 #include "form/numbers.h"
 
@@ -400,6 +401,13 @@ void SizesDialog::remark()
         for (int c = 0; c < ColumnCount; ++c) {
             QTableWidgetItem* item = grid_->item(i, c);
             item->setBackground(row == table_.best ? kBest : r.fits ? kFits : QBrush());
+            // The light greens keep a text readable on them whatever the palette.
+            const bool marked = row == table_.best || r.fits;
+            if (marked)
+                item->setForeground(colours::readable(palette().color(QPalette::Text),
+                                                      row == table_.best ? kBest : kFits));
+            else if (!r.refusal)
+                item->setData(Qt::ForegroundRole, QVariant());
             QFont f = item->font();
             f.setBold(row == table_.best);
             item->setFont(f);
@@ -426,7 +434,8 @@ void SizesDialog::remark()
 void SizesDialog::showNote(const QString& text, bool problem)
 {
     note_->setText(text);
-    note_->setStyleSheet(problem ? "color: #b00000;" : QString());
+    note_->setStyleSheet(problem ? QString("color: %1;").arg(colours::exceeded(palette()).name())
+                                 : QString());
 }
 
 void SizesDialog::chooseCurrent()

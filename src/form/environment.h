@@ -35,6 +35,14 @@ public:
         (void)text;
         return Answer::Cancel;
     }
+    // A modal yes-or-no question before an edit ("Да" / "Нет"); true for yes.
+    // Dialogs that cannot ask answer no, so that nothing is lost.
+    virtual bool confirm(const QString& title, const QString& text)
+    {
+        (void)title;
+        (void)text;
+        return false;
+    }
     // A modal chooser of a file to save into, offering the kinds of `filters`
     // ("Текст (*.txt)"); nothing when cancelled (as dialogs that cannot ask do).
     virtual std::optional<FileChoice>
@@ -134,6 +142,11 @@ public:
         questions.push_back({title, text});
         return answer;
     }
+    bool confirm(const QString& title, const QString& text) override
+    {
+        confirmations.push_back({title, text});
+        return confirmAnswer;
+    }
     std::optional<FileChoice> chooseSaveFile(const QString& title, const QString& suggestedName,
                                              const QStringList& filters) override
     {
@@ -152,6 +165,8 @@ public:
     bool documentsOpen = true;      // what handing a report file over answers
     std::vector<Message> questions;
     Answer answer = Answer::Cancel; // what every question is answered
+    std::vector<Message> confirmations;
+    bool confirmAnswer = true; // what every yes-or-no question is answered
     std::vector<FileRequest> fileRequests;
     std::optional<FileChoice> fileChoice; // what the chooser answers; nothing = cancelled
 };

@@ -3,6 +3,7 @@
 // them through Window::state().
 
 #include "acoustics/distances.h"
+#include "form/statusline.h"
 #include "form/undo.h"
 #include "form/values.h"
 #include "norms/normdata.h"
@@ -95,6 +96,7 @@ struct ModuleState {
     std::optional<AirResult> airResult;
     std::optional<AcousticResult> acousticResult;
     UndoHistory undo;
+    StatusLine status;
 };
 
 } // namespace vindral

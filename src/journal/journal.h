@@ -33,9 +33,17 @@ void start(Window& w);
 void appendAirRow(Window& w, const QString& row);
 void appendAcousticRow(Window& w, const QString& row);
 
-// Click of Cmd_DelStr: removes the selected line, or the first when none is.
+// Whether a line is one of the two headers.
+bool isHeader(const QString& line);
+// Whether the header at `index` has calculation rows under it (the next line
+// is a row): deleting it would leave them without column names.
+bool headerInUse(const QStringList& lines, int index);
+
+// Click of Cmd_DelStr: removes the selected line, or the first when none is;
+// a header that rows below still need is refused with a message. Undoable.
 void deleteLine(Window& w);
-// Click of Cmd_Clear: removes every line; the next row brings its header.
+// Click of Cmd_Clear: asks first, then removes every line; the next row
+// brings its header. Undoable: the lines come back before any row written since.
 void clear(Window& w);
 
 } // namespace vindral::journal

@@ -17,11 +17,6 @@ const QString kTitle = QStringLiteral("Журнал");
 const QString kTextFilter = QStringLiteral("Текст (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV, поля через точку с запятой (*.csv)");
 
-bool isHeader(const QString& line)
-{
-    return line == kAirHeader || line == kAcousticHeader;
-}
-
 // The room size of the acoustic row is three fields joined by "x": one column
 // of the header, written without the padding of its parts.
 QString withoutPadding(const QString& field, const QString& header, int column)

@@ -1,6 +1,8 @@
 // Scheme input panels, the isothermal switch and the result resets.
 #include "panels/panels.h"
 
+#include "form/statusline.h"
+
 #include "form/groups.h"
 #include "form/names.h"
 
@@ -84,6 +86,7 @@ void isothermalClicked(Window& w)
 
 void ResetResult(Window& w)
 {
+    statusline::reset(w);
     for (const groups::ResultGroup& r : groups::kResults)
         w.setText(r.group.box, "");
     w.setText(groups::kLossOnlyResult, "");
@@ -95,6 +98,7 @@ void ResetResult(Window& w)
 
 void ResetResultAk(Window& w)
 {
+    statusline::reset(w);
     for (const char* label : groups::kBandLabels)
         w.setCaption(label, "");
     w.state().acousticResult.reset();

@@ -27,6 +27,20 @@ struct OctaveChart {
 };
 
 // One paragraph of the body: a text, or an inline picture (text then "").
+// A table of texts; its first `headerRows` rows repeat at the top of every
+// page it runs over.
+struct ReportTable {
+    std::vector<int> columnWidths; // in twips (1/1440 inch), one per column
+    std::vector<std::vector<QString>> rows;
+    int headerRows = 1;
+    int size = 10; // points
+    bool boldHeader = true;
+    // Columns whose cells (below the header) stand centred; others left.
+    std::vector<int> centered;
+
+    bool operator==(const ReportTable&) const = default;
+};
+
 struct ReportParagraph {
     QString text;
     // A picture file relative to the program folder, e.g. "jpg/Shema_B.jpg".
@@ -38,6 +52,11 @@ struct ReportParagraph {
     // A picture the report draws itself: the jet trajectory or the octave chart.
     std::optional<airdist::Plot> plot;
     std::optional<OctaveChart> chart;
+    // 1: a heading of the first level (a word processor's navigator lists it).
+    int heading = 0;
+    bool pageBreakBefore = false;
+    // A table standing in the place of this paragraph (its text is unused).
+    std::optional<ReportTable> table{};
 
     bool operator==(const ReportParagraph&) const = default;
 };
@@ -56,6 +75,8 @@ struct ReportDocument {
     QString headerPicture;
     std::vector<ReportParagraph> paragraphs; // the body, in document order
     std::optional<ReportFooter> footer;      // none: no footer
+    // A3 landscape (the equipment list's form) instead of A4 portrait.
+    bool landscape = false;
 };
 
 } // namespace vindral

@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -206,6 +207,7 @@ private:
     QString relate(std::vector<Media>& rels, const Picture* p);
 
     void paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels);
+    void table(QXmlStreamWriter& x, const ReportTable& t, std::vector<Media>& rels);
     // The drawing of a paragraph that holds the trajectory or the chart.
     const Picture* drawn(const ReportParagraph& p);
     void field(QXmlStreamWriter& x, const ReportParagraph& format, const QString& instruction,
@@ -400,8 +402,25 @@ void Builder::drawing(QXmlStreamWriter& x, const Picture& p, const QString& rela
 
 void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vector<Media>& rels)
 {
+    if (p.table) {
+        if (p.pageBreakBefore) {
+            ReportParagraph breaking = p;
+            breaking.table.reset();
+            breaking.text.clear();
+            breaking.picture.reset();
+            paragraph(x, breaking, rels);
+        }
+        table(x, *p.table, rels);
+        return;
+    }
     x.writeStartElement(kW, "p");
     x.writeStartElement(kW, "pPr");
+    if (p.heading == 1) {
+        x.writeEmptyElement(kW, "pStyle");
+        x.writeAttribute(kW, "val", "Heading1");
+    }
+    if (p.pageBreakBefore)
+        x.writeEmptyElement(kW, "pageBreakBefore");
     if (p.align == ReportAlign::Center) {
         x.writeEmptyElement(kW, "jc");
         x.writeAttribute(kW, "val", "center");
@@ -433,6 +452,77 @@ void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vect
         text(x, p.text);
     x.writeEndElement(); // r
     x.writeEndElement(); // p
+}
+
+void Builder::table(QXmlStreamWriter& x, const ReportTable& t, std::vector<Media>& rels)
+{
+    int total = 0;
+    for (int w : t.columnWidths)
+        total += w;
+    x.writeStartElement(kW, "tbl");
+    x.writeStartElement(kW, "tblPr");
+    x.writeEmptyElement(kW, "tblW");
+    x.writeAttribute(kW, "w", QString::number(total));
+    x.writeAttribute(kW, "type", "dxa");
+    x.writeStartElement(kW, "tblBorders");
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+        x.writeEmptyElement(kW, side);
+        x.writeAttribute(kW, "val", "single");
+        x.writeAttribute(kW, "sz", "4");
+        x.writeAttribute(kW, "space", "0");
+        x.writeAttribute(kW, "color", "000000");
+    }
+    x.writeEndElement(); // tblBorders
+    x.writeEmptyElement(kW, "tblLayout");
+    x.writeAttribute(kW, "type", "fixed");
+    x.writeStartElement(kW, "tblCellMar");
+    for (const char* side : {"left", "right"}) {
+        x.writeEmptyElement(kW, side);
+        x.writeAttribute(kW, "w", "57");
+        x.writeAttribute(kW, "type", "dxa");
+    }
+    x.writeEndElement(); // tblCellMar
+    x.writeEndElement(); // tblPr
+    x.writeStartElement(kW, "tblGrid");
+    for (int w : t.columnWidths) {
+        x.writeEmptyElement(kW, "gridCol");
+        x.writeAttribute(kW, "w", QString::number(w));
+    }
+    x.writeEndElement(); // tblGrid
+
+    const int columns = int(t.columnWidths.size());
+    for (int r = 0; r < int(t.rows.size()); ++r) {
+        const bool header = r < t.headerRows;
+        x.writeStartElement(kW, "tr");
+        x.writeStartElement(kW, "trPr");
+        x.writeEmptyElement(kW, "cantSplit");
+        if (header)
+            x.writeEmptyElement(kW, "tblHeader");
+        x.writeEndElement(); // trPr
+        for (int c = 0; c < columns; ++c) {
+            x.writeStartElement(kW, "tc");
+            x.writeStartElement(kW, "tcPr");
+            x.writeEmptyElement(kW, "tcW");
+            x.writeAttribute(kW, "w", QString::number(t.columnWidths[c]));
+            x.writeAttribute(kW, "type", "dxa");
+            if (header) {
+                x.writeEmptyElement(kW, "vAlign");
+                x.writeAttribute(kW, "val", "center");
+            }
+            x.writeEndElement(); // tcPr
+            ReportParagraph cell;
+            cell.text = c < int(t.rows[r].size()) ? t.rows[r][c] : QString();
+            cell.size = t.size;
+            const bool centered =
+                std::find(t.centered.begin(), t.centered.end(), c) != t.centered.end();
+            cell.bold = header && t.boldHeader;
+            cell.align = header || centered ? ReportAlign::Center : ReportAlign::Left;
+            paragraph(x, cell, rels);
+            x.writeEndElement(); // tc
+        }
+        x.writeEndElement(); // tr
+    }
+    x.writeEndElement(); // tbl
 }
 
 // A field the word processor works out as it lays out the page, with the
@@ -488,6 +578,9 @@ QByteArray Builder::document()
     x.writeStartElement(kW, "body");
     for (const ReportParagraph& p : doc_.paragraphs)
         paragraph(x, p, bodyRels_);
+    // A word processor wants a paragraph after a table that ends the body.
+    if (!doc_.paragraphs.empty() && doc_.paragraphs.back().table)
+        paragraph(x, ReportParagraph{}, bodyRels_);
 
     x.writeStartElement(kW, "sectPr");
     if (!doc_.headerPicture.isEmpty()) {
@@ -501,15 +594,31 @@ QByteArray Builder::document()
         x.writeAttribute(kR, "id", doc_.headerPicture.isEmpty() ? "rId2" : "rId3");
     }
     x.writeEmptyElement(kW, "pgSz");
-    x.writeAttribute(kW, "w", QString::number(kPageWidthTwips));
-    x.writeAttribute(kW, "h", QString::number(kPageHeightTwips));
+    if (doc_.landscape) {
+        x.writeAttribute(kW, "w", QString::number(kA3LongTwips));
+        x.writeAttribute(kW, "h", QString::number(kA3ShortTwips));
+        x.writeAttribute(kW, "orient", "landscape");
+    } else {
+        x.writeAttribute(kW, "w", QString::number(kPageWidthTwips));
+        x.writeAttribute(kW, "h", QString::number(kPageHeightTwips));
+    }
     x.writeEmptyElement(kW, "pgMar");
-    x.writeAttribute(kW, "top", QString::number(kMarginTopTwips));
-    x.writeAttribute(kW, "right", QString::number(kMarginRightTwips));
-    x.writeAttribute(kW, "bottom", QString::number(kMarginBottomTwips));
-    x.writeAttribute(kW, "left", QString::number(kMarginLeftTwips));
-    x.writeAttribute(kW, "header", "709");
-    x.writeAttribute(kW, "footer", "709");
+    if (doc_.landscape) {
+        const QString m = QString::number(kLandscapeMarginTwips);
+        x.writeAttribute(kW, "top", m);
+        x.writeAttribute(kW, "right", m);
+        x.writeAttribute(kW, "bottom", QString::number(2 * kLandscapeMarginTwips));
+        x.writeAttribute(kW, "left", QString::number(kLandscapeMarginLeftTwips));
+        x.writeAttribute(kW, "header", m);
+        x.writeAttribute(kW, "footer", m);
+    } else {
+        x.writeAttribute(kW, "top", QString::number(kMarginTopTwips));
+        x.writeAttribute(kW, "right", QString::number(kMarginRightTwips));
+        x.writeAttribute(kW, "bottom", QString::number(kMarginBottomTwips));
+        x.writeAttribute(kW, "left", QString::number(kMarginLeftTwips));
+        x.writeAttribute(kW, "header", "709");
+        x.writeAttribute(kW, "footer", "709");
+    }
     x.writeAttribute(kW, "gutter", "0");
     x.writeEndElement(); // sectPr
 
@@ -554,7 +663,9 @@ QByteArray Builder::footer()
     x.writeEmptyElement(kW, "tab");
     x.writeAttribute(kW, "val", "right");
     x.writeAttribute(kW, "pos",
-                     QString::number(kPageWidthTwips - kMarginLeftTwips - kMarginRightTwips));
+                     QString::number(doc_.landscape
+                                         ? kLandscapeTextWidthTwips
+                                         : kPageWidthTwips - kMarginLeftTwips - kMarginRightTwips));
     x.writeEndElement(); // tabs
     runProperties(x, format);
     x.writeEndElement(); // pPr
@@ -699,7 +810,8 @@ QByteArray Builder::styles()
     x.writeEndElement(); // pPrDefault
     x.writeEndElement(); // docDefaults
 
-    auto style = [&](const QString& id, const QString& name, bool isDefault) {
+    auto style = [&](const QString& id, const QString& name, bool isDefault,
+                     const std::function<void()>& more = {}) {
         x.writeStartElement(kW, "style");
         x.writeAttribute(kW, "type", "paragraph");
         if (isDefault)
@@ -711,11 +823,30 @@ QByteArray Builder::styles()
             x.writeEmptyElement(kW, "basedOn");
             x.writeAttribute(kW, "val", "Normal");
         }
+        if (more)
+            more();
         x.writeEndElement();
     };
     style("Normal", "Normal", true);
     style("Header", "header", false);
     style("Footer", "footer", false);
+    // The level makes it a heading that a word processor's navigator lists.
+    style("Heading1", "heading 1", false, [&] {
+        x.writeEmptyElement(kW, "next");
+        x.writeAttribute(kW, "val", "Normal");
+        x.writeEmptyElement(kW, "qFormat");
+        x.writeStartElement(kW, "pPr");
+        x.writeEmptyElement(kW, "keepNext");
+        x.writeEmptyElement(kW, "spacing");
+        x.writeAttribute(kW, "before", "240");
+        x.writeAttribute(kW, "after", "120");
+        x.writeEmptyElement(kW, "outlineLvl");
+        x.writeAttribute(kW, "val", "0");
+        x.writeEndElement(); // pPr
+        x.writeStartElement(kW, "rPr");
+        x.writeEmptyElement(kW, "b");
+        x.writeEndElement(); // rPr
+    });
     x.writeEndElement(); // styles
     x.writeEndDocument();
     return out;

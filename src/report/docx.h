@@ -30,6 +30,15 @@ inline constexpr long long kTextHeightEmu =
 // is not read into a report.
 inline constexpr qint64 kMaxPictureBytes = 64LL * 1024 * 1024;
 
+// A landscape document is A3 with the margins of a drawing sheet's frame:
+// 20 mm left, 5 mm elsewhere, 395 mm of text width.
+inline constexpr int kA3LongTwips = 23811;
+inline constexpr int kA3ShortTwips = 16838;
+inline constexpr int kLandscapeMarginLeftTwips = 1134;
+inline constexpr int kLandscapeMarginTwips = 283;
+inline constexpr int kLandscapeTextWidthTwips =
+    kA3LongTwips - kLandscapeMarginLeftTwips - kLandscapeMarginTwips;
+
 struct Package {
     QByteArray bytes; // the .docx file's content; empty when building failed
     QString error;    // why building failed

@@ -33,8 +33,9 @@ bool privateFolder(const QString& path)
            st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
 }
 
-// The folder reports go to: the one given, or one made for this session
-// (made anew when it vanished or is no longer private).
+} // namespace
+
+// A session folder is made anew when it vanished or is no longer private.
 QString reportFolder(Window& w)
 {
     const QString& given = w.environment().reportDir;
@@ -57,6 +58,8 @@ QString reportFolder(Window& w)
     session = made.path();
     return session;
 }
+
+namespace {
 
 // A copy of the written report where the user chooses; the file in the
 // report folder stays as it is.

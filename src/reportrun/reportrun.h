@@ -13,6 +13,10 @@ namespace vindral::reportrun {
 // folder when none is given) and is handed to the word processor.
 void makeReport(Window& w);
 
+// The folder reports go to: the environment's, or one made for this session
+// under the system's temporary folder; "" when none can be made.
+QString reportFolder(Window& w);
+
 // At start-up: removes what report writing of earlier runs left behind and
 // no running program uses: temporary files in `reportDir` (when one is
 // given) and this user's session folders under the system's temporary

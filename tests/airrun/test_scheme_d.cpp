@@ -179,6 +179,10 @@ TEST(WindowSchemeD, EnforcedMountingRewritesH0InTheLocalesForm)
         EXPECT_EQ(r.w->text("TxtBx_p"), "12");
         EXPECT_FALSE(r.w->text("TxtBx_Vx").isEmpty());
         const QString vx = r.w->text("TxtBx_Vx");
+        // The note stays in the status line; the rewrite's reset, part of
+        // the run, does not clear it.
+        EXPECT_EQ(r.w->f().state().status.kind, vindral::StatusLine::Kind::Note);
+        EXPECT_EQ(r.w->f().state().status.text, kOnCeiling);
 
         // The next run reads the corrected h0 like a typed one: no message,
         // the same results.
@@ -186,6 +190,7 @@ TEST(WindowSchemeD, EnforcedMountingRewritesH0InTheLocalesForm)
         r.w->click("Cmd_Start");
         EXPECT_TRUE(r.messages().empty());
         EXPECT_EQ(r.w->text("TxtBx_Vx"), vx);
+        EXPECT_EQ(r.w->f().state().status.kind, vindral::StatusLine::Kind::None);
         EXPECT_EQ(r.w->journal().size(), 3);
     }
 }

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,18 @@ struct ViewDriver {
         ASSERT_GE(i, 0) << entry.toStdString();
         emit box->activated(i);
     }
+
+    // The journal's view and the lines it shows.
+    QAbstractItemView* journal() const { return w<QAbstractItemView>("LstBx_Log"); }
+    QStringList journalRows() const
+    {
+        QStringList rows;
+        QAbstractItemModel* m = journal()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            rows << m->index(i, 0).data().toString();
+        return rows;
+    }
+    void selectRow(int row) { journal()->setCurrentIndex(journal()->model()->index(row, 0)); }
 
     fixture::Window win;
     std::unique_ptr<vindral::MainWindow> view;

@@ -109,8 +109,8 @@ TEST(NormDialog, ButtonStandsBesideTheCheckBoxesInEveryLayout)
     for (const char* check : {"Chk_Log", "Chk_Akust", "Chk_Log", "Chk_Akust"}) {
         qobject_cast<QAbstractButton*>(d.view->controlWidget(check))->click();
         EXPECT_EQ(button->geometry(), b);
-        EXPECT_LE(b.bottom(), d.view->height());
-        EXPECT_LE(b.right(), d.view->width());
+        EXPECT_LE(b.bottom(), d.view->designHeight());
+        EXPECT_LE(b.right(), d.view->content()->minimumWidth());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "driver.h"
 #include "harness.h"
+#include "journalview.h"
 #include "mainwindow.h"
 #include "pictureview.h"
 #include "plotview.h"
@@ -11,6 +12,7 @@
 #include "journal/saving.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,7 +101,7 @@ bool isKind(ControlKind kind, const QString& name, QWidget* w)
     case ControlKind::PictureBox:
         return qobject_cast<vindral::PlotView*>(w);
     case ControlKind::List:
-        return qobject_cast<QListWidget*>(w);
+        return qobject_cast<vindral::JournalView*>(w);
     }
     return false;
 }
@@ -124,7 +125,7 @@ TEST(DesktopWindow, HasOneWidgetOfTheRightKindPerControl)
         EXPECT_EQ(d.view->findChildren<QWidget*>(c.name).size(), 1);
         EXPECT_TRUE(isKind(c.kind, c.name, w)) << w->metaObject()->className();
         QWidget* parent = w->parentWidget();
-        EXPECT_EQ(parent == d.view.get() ? QString() : parent->objectName(), c.parent);
+        EXPECT_EQ(parent == d.view->content() ? QString() : parent->objectName(), c.parent);
     }
     // No widget that looks like a control is unknown to the Form.
     const QRegularExpression controlName(
@@ -156,14 +157,14 @@ TEST(DesktopWindow, PlacesTheDesignedControlsWhereTheLayoutPutsThem)
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
-        const QRect r = unitsInWindow(d.w(p.name), d.view.get());
+        const QRect r = unitsInWindow(d.w(p.name), d.view->content());
         EXPECT_EQ(r.topLeft(), p.units.topLeft());
         if (!p.units.size().isEmpty()) {
             EXPECT_EQ(r.size(), p.units.size());
         }
     }
     EXPECT_EQ(d.w("Img_VR")->size(), QSize(200, 144));
-    EXPECT_EQ(d.view->width(), 1000);
+    EXPECT_EQ(d.view->content()->minimumWidth(), 1000);
 }
 
 TEST(DesktopWindow, NoControlIsCutOrOverlapsAnother)
@@ -190,7 +191,7 @@ TEST(DesktopWindow, NoControlIsCutOrOverlapsAnother)
         QRect inner = parent->rect();
         if (auto* g = qobject_cast<QGroupBox*>(parent))
             inner = g->contentsRect();
-        if (parent != d.view.get()) {
+        if (parent != d.view->content()) {
             EXPECT_TRUE(inner.contains(w->geometry()))
                 << "inside " << parent->objectName().toStdString();
         }
@@ -225,13 +226,14 @@ TEST(DesktopWindow, ShowsTheStartUpState)
     Desktop d;
     const vindral::Form& f = d.win.f();
     EXPECT_EQ(d.view->windowTitle(), f.caption());
-    EXPECT_EQ(d.view->height(), MainWindow::innerHeight(f.windowHeight()));
+    EXPECT_EQ(d.view->designHeight(), MainWindow::innerHeight(f.windowHeight()));
+    EXPECT_GE(d.view->content()->height(), d.view->designHeight());
     EXPECT_TRUE(d.shown("TxtBx_Anons"));
     EXPECT_FALSE(d.shown("Frm_VbrShm"));
     EXPECT_FALSE(d.shown("Cmb_VidVR"));
     EXPECT_EQ(d.w<QTextEdit>("TxtBx_Anons")->toPlainText(), f.control("TxtBx_Anons").text);
     EXPECT_EQ(d.w<QLabel>("Lbl_URL")->text(), f.control("Lbl_URL").caption);
-    EXPECT_EQ(d.w("Cmd_Start")->toolTip(), "Запуск расчета воздухораспределения");
+    EXPECT_EQ(d.w("Cmd_Start")->toolTip(), "Запуск расчета воздухораспределения (F5)");
 
     // The type box shows its own text while no type is chosen.
     auto* types = d.w<QComboBox>("Cmb_TipVR");
@@ -244,11 +246,8 @@ TEST(DesktopWindow, ShowsTheStartUpState)
     EXPECT_EQ(rooms->count(), 5);
     EXPECT_EQ(rooms->currentText(), f.control("Cmb_TipPom").text);
 
-    auto* journal = d.w<QListWidget>("LstBx_Log");
-    ASSERT_EQ(journal->count(), f.control("LstBx_Log").items.size());
-    for (int i = 0; i < journal->count(); ++i) {
-        EXPECT_EQ(journal->item(i)->text(), f.control("LstBx_Log").items.at(i));
-    }
+    QAbstractItemView* journal = d.journal();
+    EXPECT_EQ(d.journalRows(), f.control("LstBx_Log").items);
     EXPECT_TRUE(journal->font().fixedPitch() || QFontInfo(journal->font()).fixedPitch());
 }
 
@@ -324,14 +323,15 @@ TEST(DesktopWindow, LayoutRuleMovesTheJournalAndSetsTheHeight)
         EXPECT_EQ(d.checked("Chk_Akust"), s.akust);
         EXPECT_EQ(d.checked("Chk_Log"), s.log);
         EXPECT_EQ(d.win.f().windowHeight(), s.height);
-        EXPECT_EQ(d.view->height(), MainWindow::innerHeight(s.height));
+        EXPECT_EQ(d.view->designHeight(), MainWindow::innerHeight(s.height));
+        EXPECT_EQ(d.view->content()->minimumHeight(), d.view->designHeight());
         EXPECT_EQ(top("LstBx_Log"), MainWindow::pixels(s.listTop));
         EXPECT_EQ(top("Frm_Jrnl"), MainWindow::pixels(s.framesTop));
         EXPECT_EQ(top("Frm_Word"), MainWindow::pixels(s.framesTop));
         EXPECT_EQ(d.shown("Frm_Akust"), s.akust);
 
         // What the state offers lies inside the window; the rest is cut off.
-        const int h = d.view->height();
+        const int h = d.view->designHeight();
         EXPECT_LE(bottom("Frm_rez"), h);
         EXPECT_LE(bottom("Cmd_Start"), h);
         if (s.akust) {
@@ -378,9 +378,8 @@ TEST(DesktopWindow, LinkAndListEventsReachTheForm)
     ASSERT_EQ(d.win.rec.opened.size(), 1u);
     EXPECT_EQ(d.win.rec.opened[0], d.win.sel().LinkAddress);
 
-    auto* journal = d.w<QListWidget>("LstBx_Log");
-    ASSERT_GE(journal->count(), 1);
-    journal->setCurrentRow(0);
+    ASSERT_GE(d.journalRows().size(), 1);
+    d.selectRow(0);
     EXPECT_EQ(d.win.c("LstBx_Log").selected, 0);
 }
 
@@ -414,7 +413,7 @@ TEST(DesktopWindow, JournalMenuCopiesAndSaves)
     vindral::journal::appendAirRow(d.win.f(), "первая");
     vindral::journal::appendAirRow(d.win.f(), "вторая");
     d.view->mirror();
-    auto* list = d.w<QListWidget>("LstBx_Log");
+    QAbstractItemView* list = d.journal();
     EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
     auto action = [&](const QString& text) -> QAction* {
         for (QAction* a : list->actions())
@@ -425,8 +424,10 @@ TEST(DesktopWindow, JournalMenuCopiesAndSaves)
     };
     QAction* copy = action("Копировать строку");
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
-    list->setCurrentRow(2);
+    // Ctrl+C is the menu's «Копировать», which copies the journal's line
+    // while the journal has the focus.
+    EXPECT_EQ(d.view->action("copy")->shortcut(), QKeySequence(QKeySequence::Copy));
+    d.selectRow(2);
     copy->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "вторая");
     action("Копировать все строки")->trigger();

@@ -35,10 +35,41 @@ TEST_F(Journal, RowsUnderOneHeader)
 
 TEST_F(Journal, DeleteWithoutSelectionRemovesFirstLine)
 {
+    w.click("Cmd_DelStr"); // the start-up header, with no row under it
+    EXPECT_TRUE(lines().isEmpty());
     calc();
-    const QString row = lines()[1];
+    calc();
+    ASSERT_EQ(lines().size(), 2);
+    const QString second = lines()[1];
     w.click("Cmd_DelStr");
-    EXPECT_EQ(lines(), QStringList{row});
+    EXPECT_EQ(lines(), QStringList{second});
+}
+
+// A header stays while rows stand under it: deleting it is refused with one
+// message, and the selection stays for the user to choose again.
+TEST_F(Journal, HeaderWithRowsUnderItIsNotDeleted)
+{
+    using vindral::journal::appendAcousticRow;
+    calc();
+    appendAcousticRow(w.f(), "ac1");
+    const QStringList before = lines(); // air header, row, acoustic header, row
+    for (int header : {-1, 0, 2}) {
+        SCOPED_TRACE(header);
+        w.rec.messages.clear();
+        ASSERT_TRUE(w.f().select("LstBx_Log", header).ok);
+        w.click("Cmd_DelStr");
+        EXPECT_EQ(lines(), before);
+        ASSERT_EQ(w.rec.messages.size(), 1u);
+        EXPECT_EQ(w.rec.messages[0].title, "Журнал");
+        EXPECT_EQ(w.c("LstBx_Log").selected, header);
+    }
+    EXPECT_FALSE(w.f().state().undo.canUndo());
+    // Once its rows are gone, the header goes too.
+    ASSERT_TRUE(w.f().select("LstBx_Log", 3).ok);
+    w.click("Cmd_DelStr");
+    ASSERT_TRUE(w.f().select("LstBx_Log", 2).ok);
+    w.click("Cmd_DelStr");
+    EXPECT_EQ(lines(), before.mid(0, 2));
 }
 
 TEST_F(Journal, DeleteSelectedLine)
@@ -64,6 +95,7 @@ TEST_F(Journal, DeleteOnEmptyListDoesNothing)
 TEST_F(Journal, DeletingEveryLineIsNotAClear)
 {
     calc();
+    ASSERT_TRUE(w.f().select("LstBx_Log", 1).ok);
     w.click("Cmd_DelStr");
     w.click("Cmd_DelStr");
     ASSERT_TRUE(lines().isEmpty());

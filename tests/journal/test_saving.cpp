@@ -219,7 +219,10 @@ TEST_F(JournalFiles, UnsavedRowsAreThoseAppendedSinceTheLastSave)
     ASSERT_TRUE(w.f().select("LstBx_Log", 2).ok);
     w.click("Cmd_DelStr"); // the unsaved row
     EXPECT_FALSE(journal::hasUnsavedRows(w.f()));
-    w.click("Cmd_DelStr"); // the saved header: the saved row stays saved
+    ASSERT_TRUE(w.f().select("LstBx_Log", 1).ok);
+    w.click("Cmd_DelStr"); // a saved row: the header before it stays saved
+    EXPECT_FALSE(journal::hasUnsavedRows(w.f()));
+    w.click("Cmd_DelStr"); // the saved header, now alone
     EXPECT_FALSE(journal::hasUnsavedRows(w.f()));
     calc();
     EXPECT_TRUE(journal::hasUnsavedRows(w.f()));

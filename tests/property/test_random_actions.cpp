@@ -63,11 +63,21 @@ QStringList distanceLists()
             "1,7; 2,2",      "1.7; 2.2", "4; x",    "2;"};
 }
 
+// An edit of the journal that can be undone: a line deleted at its place, or
+// the lines a clearing removed with the flag before it.
+struct ShadowEdit {
+    bool clear = false;
+    int at = 0;
+    QStringList lines;
+    int journalCleared = 0;
+};
+
 // The journal as its rules make it.
 struct Shadow {
     QStringList lines{journal::kAirHeader};
     int lastRowAcoustic = 0;
     int journalCleared = 0;
+    std::vector<ShadowEdit> done, undone;
 };
 
 std::string str(const QString& s)
@@ -119,7 +129,7 @@ public:
         else if (action == "click Cmd_Word")
             checkReport(messages, int(rec_.documents.size()) - documentsBefore);
         else
-            checkJournalAfter(action);
+            checkJournalAfter(action, messages);
         if (action == "click Cmd_Podbor") {
             EXPECT_EQ(results(), resultsBefore_) << "the size table changed the window";
         }
@@ -133,7 +143,7 @@ public:
     QSet<QString> schemesJournalled;      // column 7 of the air rows
     int tables = 0;
     int airRows = 0, airRefusals = 0, acousticRows = 0, acousticRefusals = 0, reports = 0,
-        deletions = 0, clearings = 0, airModeRuns = 0, lossOnlyRuns = 0;
+        deletions = 0, clearings = 0, undos = 0, airModeRuns = 0, lossOnlyRuns = 0;
 
 private:
     // ---------------------------------------------------------------- actions
@@ -175,6 +185,8 @@ private:
             return click("Cmd_Start");
         if (what < 82 && reachable("Cmd_StartAkust"))
             return click("Cmd_StartAkust");
+        if (what < 90 && rng_.bounded(4) == 0)
+            return rng_.bounded(3) > 0 ? undo("undo") : undo("redo");
         if (what < 90 && reachable("Cmd_DelStr")) {
             const int lines = int(journal::lines(form_).size());
             const int line = int(rng_.bounded(-1, lines + 0));
@@ -194,6 +206,14 @@ private:
             return select("LstBx_Log", int(rng_.bounded(-1, lines)));
         }
         return click("Cmd_Start");
+    }
+
+    // Ctrl+Z or its redo, as the menu does them.
+    QString undo(const QString& what)
+    {
+        vindral::UndoHistory& history = form_.state().undo;
+        what == "undo" ? history.undo(form_) : history.redo(form_);
+        return what;
     }
 
     // Visible with every enclosing frame, and inside the window's height.
@@ -425,21 +445,54 @@ private:
         EXPECT_EQ(form_.state().journal.JournalCleared, shadow_.journalCleared);
     }
 
-    void checkJournalAfter(const QString& action)
+    void checkJournalAfter(const QString& action, int messages)
     {
         if (action == "click Cmd_DelStr") {
             const int selected = selectedBefore_;
-            if (!shadow_.lines.isEmpty()) {
-                const int at = selected >= 0 ? selected : 0;
+            const int at = selected >= 0 ? selected : 0;
+            if (journal::headerInUse(shadow_.lines, at)) {
+                // The rows under it keep their header: refused with one message.
+                EXPECT_EQ(messages, 1);
+                EXPECT_EQ(form_.control("LstBx_Log").selected, selected);
+            } else if (!shadow_.lines.isEmpty()) {
                 ASSERT_LT(at, shadow_.lines.size());
+                shadow_.done.push_back({false, at, {shadow_.lines[at]}, 0});
+                shadow_.undone.clear();
                 shadow_.lines.removeAt(at);
                 ++deletions;
+                EXPECT_EQ(form_.control("LstBx_Log").selected, -1);
             }
-            EXPECT_EQ(form_.control("LstBx_Log").selected, -1);
         } else if (action == "click Cmd_Clear") {
+            if (!shadow_.lines.isEmpty()) {
+                shadow_.done.push_back({true, 0, shadow_.lines, shadow_.journalCleared});
+                shadow_.undone.clear();
+            }
             shadow_.lines.clear();
             shadow_.journalCleared = 1;
             ++clearings;
+        } else if (action == "undo" && !shadow_.done.empty()) {
+            ShadowEdit e = shadow_.done.back();
+            shadow_.done.pop_back();
+            if (!e.clear) {
+                shadow_.lines.insert(e.at, e.lines[0]);
+            } else {
+                if (shadow_.lines.isEmpty())
+                    shadow_.journalCleared = e.journalCleared;
+                shadow_.lines = e.lines + shadow_.lines;
+            }
+            shadow_.undone.push_back(e);
+            ++undos;
+        } else if (action == "redo" && !shadow_.undone.empty()) {
+            ShadowEdit e = shadow_.undone.back();
+            shadow_.undone.pop_back();
+            if (!e.clear) {
+                shadow_.lines.removeAt(e.at);
+            } else {
+                shadow_.lines = shadow_.lines.mid(e.lines.size());
+                if (shadow_.lines.isEmpty())
+                    shadow_.journalCleared = 1;
+            }
+            shadow_.done.push_back(e);
         }
         expectJournalIsShadow();
     }
@@ -639,6 +692,7 @@ TEST(RandomActions, EveryActionLeavesTheWindowSound)
     EXPECT_GT(s.acousticRefusals, 100);
     EXPECT_GT(s.deletions, 100);
     EXPECT_GT(s.clearings, 100);
+    EXPECT_GT(s.undos, 100);
     EXPECT_GE(s.reports, 10);
     EXPECT_GT(s.tables, 100);
     // Every control a user can use was used, and every scheme journalled.

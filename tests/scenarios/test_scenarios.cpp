@@ -164,8 +164,8 @@ TEST(Cli, StateHasEveryControlAndKey)
     const CliRun r = cli({"run", "--program-dir", dir.path(), "-"}, "dump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject s = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    for (const char* key :
-         {"window", "controls", "state", "messages", "opened", "journal", "plot", "report"})
+    for (const char* key : {"window", "controls", "state", "messages", "opened", "journal", "plot",
+                            "report", "status", "undo"})
         EXPECT_TRUE(s.contains(key)) << key;
     const QJsonObject controls = s["controls"].toObject();
     for (const vindral::Control& c : vindral::designControls())
@@ -243,6 +243,52 @@ TEST(Cli, CheckNormsIsInTheStateOnlyWhileSwitchedOn)
     EXPECT_TRUE(text.startsWith("Файл норм \"" + dir.path() + "/norms/normy.txt\", строка "))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith("Проверка по нормам выключена; расчеты выполняются как обычно."));
+}
+
+// Ctrl+Z and its redo in a script, the history and the status line in the dump.
+TEST(Cli, UndoRedoAndTheStatusLine)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    const QByteArray script = "undo\n" // nothing to undo: no change, no error
+                              "choose Cmb_TipVR Решетки\n"
+                              "choose Cmb_VidVR \"Решетка Р 1\"\n"
+                              "choose Cmb_Tprzmr 200x100\n"
+                              "click Cmd_Start\n"
+                              "click Cmd_Clear\n"
+                              "dump\n"
+                              "undo\n"
+                              "type TxtBx_Ish_h пять\n"
+                              "click Cmd_Start\n"
+                              "dump\n"
+                              "redo\n"
+                              "type TxtBx_Ish_h 5\n"
+                              "dump\n";
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "-"}, script);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    auto state = [&](int i) { return QJsonDocument::fromJson(lines[i].toUtf8()).object(); };
+
+    const QJsonObject cleared = state(0);
+    EXPECT_TRUE(cleared["journal"].toArray().isEmpty());
+    EXPECT_EQ(cleared["undo"].toObject()["steps"].toArray(), QJsonArray{"очистка журнала"});
+    EXPECT_TRUE(cleared["undo"].toObject()["redo"].isNull());
+    EXPECT_TRUE(cleared["status"].isNull());
+
+    const QJsonObject refused = state(1);
+    EXPECT_EQ(refused["journal"].toArray().size(), 2); // header and row back
+    EXPECT_EQ(refused["undo"].toObject()["redo"], "очистка журнала");
+    const QJsonObject status = refused["status"].toObject();
+    EXPECT_EQ(status["kind"], "refusal");
+    EXPECT_EQ(status["field"], "TxtBx_Ish_h");
+    ASSERT_EQ(refused["messages"].toArray().size(), 1);
+    EXPECT_EQ(status["text"], refused["messages"].toArray()[0].toObject()["text"]);
+
+    const QJsonObject again = state(2);
+    EXPECT_TRUE(again["journal"].toArray().isEmpty());
+    EXPECT_TRUE(again["status"].isNull()); // the typing reset it
 }
 
 TEST(Cli, SavesTheJournalAsTextAndCsv)

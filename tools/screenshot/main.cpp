@@ -21,13 +21,13 @@
 #include "qtdialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTextStream>
@@ -162,10 +162,10 @@ bool run(vindral::MainWindow& window, const QString& step)
         return true;
     }
     if (verb == "select") {
-        auto* list = qobject_cast<QListWidget*>(w);
+        auto* list = qobject_cast<QAbstractItemView*>(w);
         if (!list)
             return false;
-        list->setCurrentRow(value.toInt());
+        list->setCurrentIndex(list->model()->index(value.toInt(), 0));
         return true;
     }
     err << "unknown step " << step << "\n";

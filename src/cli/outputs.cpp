@@ -1,0 +1,366 @@
+#include "cli/outputs.h"
+
+#include "airdist/scheme.h"
+#include "form/controls.h"
+#include "form/environment.h"
+#include "form/form.h"
+#include "outputs/batch.h"
+#include "outputs/equipment.h"
+#include "outputs/projectreport.h"
+#include "outputs/schedule.h"
+#include "project/file.h"
+#include "project/session.h"
+#include "report/docx.h"
+#include "report/sheet.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace vindral::cli {
+
+namespace {
+
+void err(const QString& text)
+{
+    fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void out(const QString& text)
+{
+    fputs(text.toUtf8().constData(), stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+int usage()
+{
+    err("usage: vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE OUT.docx\n"
+        "       vindral-cli spec [--program-dir DIR] FILE OUT.docx|OUT.xlsx|OUT.csv\n"
+        "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME]\n"
+        "                         [--flow total|per-device] [--skip-bad] [--name NAME]\n"
+        "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
+        "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
+        "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
+        "                         SCHEDULE.csv OUT.vindral");
+    return 2;
+}
+
+// A started window on the program folder, as the desktop's at start-up.
+struct Started {
+    Recorder rec;
+    SystemClock clock;
+    Form form;
+    explicit Started(const QString& programDir)
+        : form(programDir, Environment{rec, rec, rec, clock, QString(), nullptr})
+    {
+    }
+};
+
+std::optional<project::Project> readProject(const QString& path, int* status)
+{
+    const project::Read r = project::readFile(path);
+    if (!r.project) {
+        err(r.error);
+        *status = kBadInputFile;
+    }
+    return r.project;
+}
+
+bool write(const QByteArray& bytes, const QString& path)
+{
+    QString error;
+    if (outputs::writeDocument(bytes, path, &error))
+        return true;
+    err(error);
+    return false;
+}
+
+std::optional<airdist::Scheme> schemeOf(const QString& letter)
+{
+    // Cyrillic letters as the window shows them, or their Latin look-alikes.
+    const QString latin = "ABVGDJ";
+    for (int s = 0; s < airdist::kSchemeCount; ++s) {
+        const auto scheme = airdist::Scheme(s);
+        if (letter == QString::fromUtf8(airdist::info(scheme).letter) ||
+            letter.compare(QString(latin[s]), Qt::CaseInsensitive) == 0)
+            return scheme;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<EventResult> outputAction(Form& form, project::Session& session, const QStringList& w,
+                                        QString* fileError)
+{
+    const QString what = w.value(1);
+    const int args = int(w.size()) - 2;
+    if (what == "import") {
+        if (args < 1 || args > 3)
+            return EventResult::fail("project import takes PATH [total|per-device] [skip]");
+        outputs::FlowMeaning flow = outputs::FlowMeaning::Total;
+        bool skip = false;
+        for (int i = 3; i < w.size(); ++i) {
+            if (w[i] == "per-device")
+                flow = outputs::FlowMeaning::PerDevice;
+            else if (w[i] == "skip")
+                skip = true;
+            else if (w[i] != "total")
+                return EventResult::fail("project import: unknown word " + w[i]);
+        }
+        const QString title = QStringLiteral("Импорт помещений");
+        QFile file(w[2]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            form.message(title, QString("Файл «%1» не открывается: %2.")
+                                    .arg(QDir::toNativeSeparators(w[2]), file.errorString()));
+            return EventResult{};
+        }
+        const outputs::Schedule schedule = outputs::readSchedule(file.readAll(), roomTypes());
+        QString error = schedule.error;
+        std::vector<outputs::ImportedRoom> rooms;
+        if (error.isEmpty())
+            rooms = outputs::importRooms(schedule, flow, readInputs(form), skip, &error);
+        if (!error.isEmpty()) {
+            QStringList lines{error};
+            for (const outputs::ScheduleRow& r : schedule.rows)
+                for (const QString& problem : r.problems)
+                    lines << QString("строка %1: %2").arg(r.line).arg(problem);
+            form.message(title, lines.join('\n'));
+            return EventResult{};
+        }
+        outputs::importIntoSession(session, rooms);
+        return EventResult{};
+    }
+    if (what == "select") {
+        if (args < 2 || args > 9)
+            return EventResult::fail("project select takes TYPE MODEL [SCHEME DP VX LPA PLENUM "
+                                     "JET-FORM FLOW-REG]");
+        outputs::BatchChoice choice;
+        choice.type = w[2];
+        choice.model = w[3];
+        if (!w.value(4).isEmpty()) {
+            choice.scheme = schemeOf(w[4]);
+            if (!choice.scheme)
+                return EventResult::fail("project select: no scheme «" + w[4] + "»");
+        }
+        std::optional<double>* limits[3] = {&choice.limits.loss, &choice.limits.velocity,
+                                            &choice.limits.level};
+        const QString names[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
+        for (int k = 0; k < 3; ++k) {
+            QString error;
+            if (!sizes::readLimit(w.value(5 + k), names[k], limits[k], &error))
+                return EventResult::fail("project select: " + error);
+        }
+        choice.plenum = w.value(8);
+        choice.jetForm = w.value(9);
+        choice.flowReg = w.value(10);
+        choice.norms = form.state().norms.on;
+        const QString title = QStringLiteral("Подбор в одно действие");
+        std::vector<outputs::BatchOutcome> outcomes;
+        QString error;
+        if (!outputs::selectInSession(session, form, {}, choice, &outcomes, &error))
+            form.message(title, error);
+        else
+            form.message(title, outputs::outcomeText(session.project().rooms, outcomes));
+        return EventResult{};
+    }
+    if (what == "report") {
+        if (args != 0)
+            return EventResult::fail("project report takes no arguments");
+        outputs::makeProjectReport(form, session.project());
+        return EventResult{};
+    }
+    if (what == "spec") {
+        if (args != 1)
+            return EventResult::fail("project spec takes a file (.docx, .xlsx or .csv)");
+        QString error;
+        if (!outputs::writeEquipmentList(outputs::projectPositions(session.project()),
+                                         session.project().name, w[2], form.programDir(), &error)) {
+            form.message(QStringLiteral("Спецификация оборудования"), error);
+            *fileError = error;
+        }
+        return EventResult{};
+    }
+    return std::nullopt;
+}
+
+std::optional<int> runOutputCommand(const QStringList& args, const QString& executableDir)
+{
+    if (args.isEmpty())
+        return std::nullopt;
+    const QString command = args[0];
+    if (command != "project-report" && command != "spec" && command != "import-rooms")
+        return std::nullopt;
+
+    QString programDir = executableDir, locale, name, flow = "total";
+    QStringList files;
+    bool skipBad = false;
+    outputs::BatchChoice choice;
+    QString scheme, limits[3];
+    const QString limitOptions[3] = {"--max-dp", "--max-vx", "--max-lpa"};
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&](QString* target) {
+            if (i + 1 >= args.size())
+                return false;
+            *target = args[++i];
+            return true;
+        };
+        bool ok = true;
+        const bool import = command == "import-rooms";
+        if (a == "--program-dir")
+            ok = value(&programDir);
+        else if (a == "--locale")
+            ok = value(&locale);
+        else if (import && a == "--flow")
+            ok = value(&flow) && (flow == "total" || flow == "per-device");
+        else if (import && a == "--skip-bad")
+            skipBad = true;
+        else if (import && a == "--name")
+            ok = value(&name);
+        else if (import && a == "--type")
+            ok = value(&choice.type);
+        else if (import && a == "--model")
+            ok = value(&choice.model);
+        else if (import && a == "--scheme")
+            ok = value(&scheme);
+        else if (import && a == "--plenum")
+            ok = value(&choice.plenum);
+        else if (import && a == "--jet-form")
+            ok = value(&choice.jetForm);
+        else if (import && a == "--flow-reg")
+            ok = value(&choice.flowReg);
+        else if (import && (a == limitOptions[0] || a == limitOptions[1] || a == limitOptions[2]))
+            ok = value(&limits[a == limitOptions[0] ? 0 : a == limitOptions[1] ? 1 : 2]);
+        else if (!a.startsWith("--") || a == "-")
+            files << a;
+        else
+            ok = false;
+        if (!ok)
+            return usage();
+    }
+    if (files.size() != 2)
+        return usage();
+    if (!locale.isEmpty())
+        QLocale::setDefault(QLocale(locale));
+
+    Started started(programDir);
+    QString startError;
+    if (!started.form.startup(&startError)) {
+        err(startError);
+        return 1;
+    }
+    const QString outPath = files[1];
+    const QString suffix = QFileInfo(outPath).suffix().toLower();
+
+    if (command == "project-report") {
+        if (suffix != "docx")
+            return usage();
+        int status = 0;
+        const auto p = readProject(files[0], &status);
+        if (!p)
+            return status;
+        const report::Package package = report::buildDocx(
+            outputs::projectReport(started.form, *p, QDateTime::currentDateTime()),
+            started.form.programDir(), QDateTime::currentDateTime());
+        if (package.bytes.isEmpty()) {
+            err("Отчет не составлен: " + package.error);
+            return kNotWritten;
+        }
+        for (const QString& missing : package.missingPictures)
+            err("В отчет не вставлен рисунок: " + missing);
+        return write(package.bytes, outPath) ? 0 : kNotWritten;
+    }
+
+    if (command == "spec") {
+        if (suffix != "docx" && suffix != "xlsx" && suffix != "csv")
+            return usage();
+        int status = 0;
+        const auto p = readProject(files[0], &status);
+        if (!p)
+            return status;
+        QString error;
+        if (!outputs::writeEquipmentList(outputs::projectPositions(*p), p->name, outPath,
+                                         started.form.programDir(), &error)) {
+            err(error);
+            return kNotWritten;
+        }
+        return 0;
+    }
+
+    // import-rooms
+    if (suffix != project::kExtension)
+        return usage();
+    if (!choice.model.isEmpty() && choice.type.isEmpty()) {
+        err("--model needs --type");
+        return 2;
+    }
+    if (!scheme.isEmpty()) {
+        choice.scheme = schemeOf(scheme);
+        if (!choice.scheme) {
+            err("--scheme: no scheme «" + scheme + "» (А, Б, В, Г, Д, Ж)");
+            return 2;
+        }
+    }
+    std::optional<double>* limitTargets[3] = {&choice.limits.loss, &choice.limits.velocity,
+                                              &choice.limits.level};
+    const QString limitNames[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
+    for (int k = 0; k < 3; ++k) {
+        QString error;
+        if (!limits[k].isEmpty() &&
+            !sizes::readLimit(limits[k], limitNames[k], limitTargets[k], &error)) {
+            err(error);
+            return 2;
+        }
+    }
+    QFile file(files[0]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.errorString()));
+        return kBadInputFile;
+    }
+    const outputs::Schedule schedule = outputs::readSchedule(file.readAll(), roomTypes());
+    if (!schedule.error.isEmpty()) {
+        err(files[0] + ": " + schedule.error);
+        return kBadInputFile;
+    }
+    for (const outputs::ScheduleRow& r : schedule.rows)
+        for (const QString& problem : r.problems)
+            err(QString("%1: строка %2: %3").arg(files[0]).arg(r.line).arg(problem));
+    QString error;
+    const std::vector<outputs::ImportedRoom> imported = outputs::importRooms(
+        schedule, flow == "total" ? outputs::FlowMeaning::Total : outputs::FlowMeaning::PerDevice,
+        readInputs(started.form), skipBad, &error);
+    if (!error.isEmpty()) {
+        err(files[0] + ": " + error);
+        return kBadInputFile;
+    }
+    project::Session session(started.form);
+    session.setProperties(name.isEmpty() ? QFileInfo(files[0]).completeBaseName() : name, QString(),
+                          QString());
+    outputs::importIntoSession(session, imported);
+    if (!choice.model.isEmpty()) {
+        std::vector<outputs::BatchOutcome> outcomes;
+        if (!outputs::selectInSession(session, started.form, {}, choice, &outcomes, &error)) {
+            err(error);
+            return 2;
+        }
+        for (const outputs::BatchOutcome& o : outcomes) {
+            const project::Room& room = session.project().rooms[size_t(o.room)];
+            out(outputs::roomTitle(room) + ": " +
+                (o.sized ? choice.model + " " + o.size : "типоразмер не подобран: " + o.reason));
+        }
+    }
+    QString writeError;
+    if (!session.save(outPath, &writeError)) {
+        err(writeError);
+        return kNotWritten;
+    }
+    return 0;
+}
+
+} // namespace vindral::cli

@@ -1,0 +1,401 @@
+#include "projectoutputs.h"
+
+#include "airdist/scheme.h"
+#include "form/controls.h"
+#include "form/form.h"
+#include "form/groups.h"
+#include "form/names.h"
+#include "form/numbers.h"
+#include "outputs/equipment.h"
+#include "outputs/projectreport.h"
+#include "project/session.h"
+#include "report/docx.h"
+#include "report/sheet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vindral {
+
+namespace {
+
+const QString kImportTitle = QStringLiteral("Импорт помещений");
+const QString kBatchTitle = QStringLiteral("Подбор в одно действие");
+const QString kListTitle = QStringLiteral("Спецификация оборудования");
+
+} // namespace
+
+ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& file, QWidget* parent)
+    : QDialog(parent), schedule_(schedule)
+{
+    setObjectName("ImportDialog");
+    setWindowTitle(kImportTitle);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(
+        QString("Файл: %1 (%2, разделитель «%3»)")
+            .arg(QFileInfo(file).fileName(), schedule.encoding,
+                 schedule.separator == '\t' ? QString("табуляция") : QString(schedule.separator)),
+        this));
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName("ImportRows");
+    QStringList head{"Строка"};
+    head << schedule.header << "Ошибки";
+    grid_->setColumnCount(int(head.size()));
+    grid_->setHorizontalHeaderLabels(head);
+    grid_->setRowCount(int(schedule.rows.size()));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    for (int r = 0; r < int(schedule.rows.size()); ++r) {
+        const outputs::ScheduleRow& row = schedule.rows[size_t(r)];
+        grid_->setItem(r, 0, new QTableWidgetItem(QString::number(row.line)));
+        for (int c = 0; c < row.fields.size() && c < schedule.header.size(); ++c)
+            grid_->setItem(r, c + 1, new QTableWidgetItem(row.fields[c]));
+        auto* problems = new QTableWidgetItem(row.problems.join("; "));
+        if (!row.problems.isEmpty()) {
+            // The palette's own highlight keeps the text readable on a dark one.
+            problems->setForeground(palette().color(QPalette::Highlight));
+            QFont bold = problems->font();
+            bold.setBold(true);
+            problems->setFont(bold);
+        }
+        grid_->setItem(r, int(head.size()) - 1, problems);
+    }
+    grid_->resizeColumnsToContents();
+    layout->addWidget(grid_, 1);
+
+    auto* flow = new QGroupBox("Расход L в ведомости", this);
+    auto* flowLayout = new QVBoxLayout(flow);
+    total_ = new QRadioButton("на помещение (на один ВР — L / количество)", flow);
+    perDevice_ = new QRadioButton("на один воздухораспределитель", flow);
+    total_->setChecked(true);
+    flowLayout->addWidget(total_);
+    flowLayout->addWidget(perDevice_);
+    layout->addWidget(flow);
+
+    skip_ = new QCheckBox("Пропустить строки с ошибками", this);
+    skip_->setObjectName("SkipProblems");
+    layout->addWidget(skip_);
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    layout->addWidget(note_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
+    import_ = buttons->addButton("Импортировать", QDialogButtonBox::AcceptRole);
+    import_->setObjectName("ImportButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(skip_, &QCheckBox::toggled, this, &ImportDialog::update);
+    update();
+    resize(900, 560);
+}
+
+void ImportDialog::update()
+{
+    const int bad = schedule_.problemRows();
+    const int good = int(schedule_.rows.size()) - bad;
+    skip_->setEnabled(bad > 0);
+    if (bad == 0)
+        note_->setText(QString("Строк: %1, ошибок нет.").arg(good));
+    else if (skip_->isChecked())
+        note_->setText(
+            QString("Будет импортировано строк: %1; строки с ошибками (%2) пропускаются.")
+                .arg(good)
+                .arg(bad));
+    else
+        note_->setText(QString("Строк с ошибками: %1. Исправьте файл или отметьте «Пропустить "
+                               "строки с ошибками».")
+                           .arg(bad));
+    import_->setEnabled(good > 0 && (bad == 0 || skip_->isChecked()));
+}
+
+outputs::FlowMeaning ImportDialog::flow() const
+{
+    return perDevice_->isChecked() ? outputs::FlowMeaning::PerDevice : outputs::FlowMeaning::Total;
+}
+
+bool ImportDialog::skipProblems() const
+{
+    return skip_->isChecked();
+}
+
+BatchDialog::BatchDialog(const Form& user, bool someSelected, QWidget* parent)
+    : QDialog(parent), user_(user)
+{
+    setObjectName("BatchDialog");
+    setWindowTitle(kBatchTitle);
+    static Recorder quiet;
+    static SystemClock clock;
+    scratch_ =
+        std::make_unique<Form>(user, Environment{quiet, quiet, quiet, clock, QString(), nullptr});
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    type_ = new QComboBox(this);
+    type_->setObjectName("BatchType");
+    type_->addItems(scratch_->control(ctl::Cmb_TipVR).items);
+    model_ = new QComboBox(this);
+    model_->setObjectName("BatchModel");
+    form->addRow("Тип воздухораспределителя", type_);
+    form->addRow("Модель", model_);
+    const char* names[3] = {"Камера статического давления", "Регулятор формы струи",
+                            "Регулятор расхода воздуха"};
+    for (int i = 0; i < 3; ++i) {
+        options_[i] = new QComboBox(this);
+        optionLabels_[i] = new QLabel(names[i], this);
+        form->addRow(optionLabels_[i], options_[i]);
+    }
+    scheme_ = new QComboBox(this);
+    scheme_->setObjectName("BatchScheme");
+    form->addRow("Схема подачи", scheme_);
+    const char* limitNames[3] = {"ΔP не больше, Па", "Vx (Vобр) не больше, м/с",
+                                 "Lp(А) не больше, дБ(А)"};
+    for (int i = 0; i < 3; ++i) {
+        limits_[i] = new QLineEdit(this);
+        limits_[i]->setPlaceholderText("без ограничения");
+        form->addRow(limitNames[i], limits_[i]);
+    }
+    layout->addLayout(form);
+    norms_ = new QCheckBox("Результаты в пределах проверки по нормам", this);
+    norms_->setEnabled(user.state().norms.on);
+    norms_->setChecked(user.state().norms.on);
+    if (!user.state().norms.on)
+        norms_->setToolTip("Проверка по нормам выключена: включите ее в «Нормы…»");
+    layout->addWidget(norms_);
+    selected_ = new QCheckBox("Только выбранные помещения", this);
+    selected_->setEnabled(someSelected);
+    selected_->setChecked(someSelected);
+    layout->addWidget(selected_);
+    layout->addWidget(new QLabel("Каждому помещению подбирается наименьший типоразмер, "
+                                 "выполняющий все ограничения, как в «Подбор типоразмера».",
+                                 this));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
+    auto* ok = buttons->addButton("Подобрать", QDialogButtonBox::AcceptRole);
+    ok->setObjectName("BatchButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(type_, &QComboBox::currentIndexChanged, this, &BatchDialog::typeChosen);
+    connect(model_, &QComboBox::currentIndexChanged, this, &BatchDialog::modelChosen);
+    const int current = type_->findText(user.control(ctl::Cmb_TipVR).text);
+    type_->setCurrentIndex(current >= 0 ? current : 0);
+    typeChosen();
+}
+
+BatchDialog::~BatchDialog() = default;
+
+void BatchDialog::typeChosen()
+{
+    scratch_->choose(ctl::Cmb_TipVR, type_->currentText());
+    QSignalBlocker block(model_);
+    model_->clear();
+    model_->addItems(scratch_->control(ctl::Cmb_VidVR).items);
+    const int current = model_->findText(user_.control(ctl::Cmb_VidVR).text);
+    model_->setCurrentIndex(current >= 0 ? current : 0);
+    modelChosen();
+}
+
+void BatchDialog::modelChosen()
+{
+    if (model_->currentText().isEmpty())
+        return;
+    scratch_->choose(ctl::Cmb_VidVR, model_->currentText());
+    // Some frames show only once a size is chosen: the first one shows them.
+    const QStringList sizes = scratch_->control(ctl::Cmb_Tprzmr).items;
+    if (!sizes.isEmpty())
+        scratch_->choose(ctl::Cmb_Tprzmr, sizes.first());
+    const char* frames[3] = {ctl::Frm_KSD, ctl::Frm_RegForm, ctl::Frm_RegRash};
+    const std::vector<const char*> groups[3] = {
+        {std::begin(groups::kPlenumOptions), std::end(groups::kPlenumOptions)},
+        {std::begin(groups::kJetFormOptions), std::end(groups::kJetFormOptions)},
+        {std::begin(groups::kFlowRegOptions), std::end(groups::kFlowRegOptions)}};
+    for (int i = 0; i < 3; ++i) {
+        options_[i]->clear();
+        const bool shown = scratch_->control(frames[i]).visible;
+        for (const char* option : groups[i])
+            if (shown && scratch_->control(option).visible) {
+                options_[i]->addItem(scratch_->control(option).caption);
+                if (scratch_->control(option).checked)
+                    options_[i]->setCurrentIndex(options_[i]->count() - 1);
+            }
+        options_[i]->setVisible(shown);
+        optionLabels_[i]->setVisible(shown);
+    }
+    scheme_->clear();
+    for (airdist::Scheme s : airdist::kSchemes)
+        if (scratch_->control(groups::schemeOption(s)).visible)
+            scheme_->addItem(QString::fromUtf8(airdist::info(s).letter), int(s));
+    scheme_->setEnabled(scheme_->count() > 0);
+}
+
+bool BatchDialog::choice(outputs::BatchChoice* c, QString* error) const
+{
+    c->type = type_->currentText();
+    c->model = model_->currentText();
+    QString* captions[3] = {&c->plenum, &c->jetForm, &c->flowReg};
+    for (int i = 0; i < 3; ++i)
+        *captions[i] = !options_[i]->isHidden() ? options_[i]->currentText() : QString();
+    c->scheme.reset();
+    if (scheme_->count() > 0)
+        c->scheme = airdist::Scheme(scheme_->currentData().toInt());
+    const QString names[3] = {"ΔP", "Vx", "Lp(А)"};
+    std::optional<double>* targets[3] = {&c->limits.loss, &c->limits.velocity, &c->limits.level};
+    for (int i = 0; i < 3; ++i)
+        if (!sizes::readLimit(limits_[i]->text(), names[i], targets[i], error))
+            return false;
+    c->norms = norms_->isChecked();
+    return true;
+}
+
+bool BatchDialog::selectedOnly() const
+{
+    return selected_->isChecked();
+}
+
+ProjectOutputs::ProjectOutputs(QWidget* window, Form& form, project::Session& session,
+                               std::function<std::vector<int>()> selectedRooms)
+    : QObject(window), window_(window), form_(form), session_(session),
+      selectedRooms_(std::move(selectedRooms))
+{
+}
+
+void ProjectOutputs::addToMenu(QMenu* menu)
+{
+    auto add = [&](const char* name, const QString& text, void (ProjectOutputs::*slot)()) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    add("ActionImportRooms", "&Импорт помещений…", &ProjectOutputs::importRooms);
+    add("ActionSelectInOneGo", "Подбор в &одно действие…", &ProjectOutputs::selectInOneGo);
+    add("ActionProjectReport", "Отчет по о&бъекту", &ProjectOutputs::projectReport);
+    add("ActionEquipmentList", "&Спецификация оборудования…", &ProjectOutputs::equipmentList);
+}
+
+void ProjectOutputs::attachContextMenu(QWidget* widget)
+{
+    auto* menu = new QMenu(widget);
+    addToMenu(menu);
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, menu,
+            [menu, widget](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
+void ProjectOutputs::importRooms()
+{
+    const QString path = QFileDialog::getOpenFileName(window_, kImportTitle, QString(),
+                                                      "Ведомость помещений (*.csv *.txt);;Все "
+                                                      "файлы (*)");
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+void ProjectOutputs::importFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        form_.message(kImportTitle, QString("Файл «%1» не открывается: %2.")
+                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    const outputs::Schedule schedule = outputs::readSchedule(file.readAll(), roomTypes());
+    if (!schedule.error.isEmpty()) {
+        form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
+        return;
+    }
+    ImportDialog dialog(schedule, path, window_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    const std::vector<outputs::ImportedRoom> rooms = outputs::importRooms(
+        schedule, dialog.flow(), readInputs(form_), dialog.skipProblems(), &error);
+    if (!error.isEmpty()) {
+        form_.message(kImportTitle, error);
+        return;
+    }
+    outputs::importIntoSession(session_, rooms);
+}
+
+void ProjectOutputs::selectInOneGo()
+{
+    if (session_.project().rooms.empty()) {
+        form_.message(kBatchTitle, "В объекте нет помещений.");
+        return;
+    }
+    const std::vector<int> selected = selectedRooms_ ? selectedRooms_() : std::vector<int>{};
+    BatchDialog dialog(form_, !selected.empty(), window_);
+    outputs::BatchChoice choice;
+    QString error;
+    while (true) {
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (dialog.choice(&choice, &error))
+            break;
+        form_.message(kBatchTitle, error);
+    }
+    std::vector<outputs::BatchOutcome> outcomes;
+    if (!outputs::selectInSession(session_, form_,
+                                  dialog.selectedOnly() ? selected : std::vector<int>{}, choice,
+                                  &outcomes, &error)) {
+        form_.message(kBatchTitle, error);
+        return;
+    }
+    const QString text = outputs::outcomeText(session_.project().rooms, outcomes);
+    form_.message(kBatchTitle, text);
+}
+
+void ProjectOutputs::projectReport()
+{
+    if (session_.project().rooms.empty()) {
+        form_.message("Отчет по объекту", "В объекте нет помещений.");
+        return;
+    }
+    outputs::makeProjectReport(form_, session_.project());
+}
+
+void ProjectOutputs::equipmentList()
+{
+    const project::Project& p = session_.project();
+    const std::vector<outputs::Position> positions = outputs::projectPositions(p);
+    if (positions.empty()) {
+        form_.message(kListTitle, "В объекте нет помещений с выбранным воздухораспределителем.");
+        return;
+    }
+    const QStringList filters = {"Документ Word (*.docx)", "Книга Excel (*.xlsx)",
+                                 "CSV, поля через точку с запятой (*.csv)"};
+    const QString base = (p.name.isEmpty() ? QString("Спецификация") : "Спецификация " + p.name);
+    const auto chosen =
+        form_.environment().dialogs.chooseSaveFile(kListTitle, base + ".docx", filters);
+    if (!chosen || chosen->path.isEmpty())
+        return;
+    QString path = chosen->path;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "docx" && suffix != "xlsx" && suffix != "csv")
+        path += chosen->filter == 1 ? ".xlsx" : chosen->filter == 2 ? ".csv" : ".docx";
+    QString error;
+    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error)) {
+        form_.message(kListTitle, error);
+        return;
+    }
+    form_.environment().documents.openDocument(path);
+}
+
+} // namespace vindral

@@ -1,0 +1,119 @@
+#pragma once
+// What a project gives, in the desktop: the room schedule's import with its
+// preview, the selection in one go, the project report and the equipment
+// list. Its actions go into a menu the window gives (addToMenu).
+
+#include "outputs/batch.h"
+#include "outputs/schedule.h"
+
+#include <QDialog>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QWidget;
+
+namespace vindral {
+
+class Form;
+
+namespace project {
+class Session;
+}
+
+// «Импорт помещений»: the schedule's rows with each row's problem and its
+// line, whether L is the room's or each device's, and whether the rows with
+// problems are left out. OK imports; it is disabled while a row has a
+// problem that is not left out.
+class ImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    ImportDialog(const outputs::Schedule& schedule, const QString& file, QWidget* parent = nullptr);
+    outputs::FlowMeaning flow() const;
+    bool skipProblems() const;
+    QTableWidget* grid() const { return grid_; }
+    QPushButton* importButton() const { return import_; }
+    QCheckBox* skipBox() const { return skip_; }
+
+private:
+    void update();
+
+    const outputs::Schedule& schedule_;
+    QTableWidget* grid_ = nullptr;
+    QRadioButton* total_ = nullptr;
+    QRadioButton* perDevice_ = nullptr;
+    QCheckBox* skip_ = nullptr;
+    QLabel* note_ = nullptr;
+    QPushButton* import_ = nullptr;
+};
+
+// «Подбор в одно действие»: the type, model, options and scheme for the
+// rooms, the limits and the norm check; what the user picked as a choice.
+class BatchDialog : public QDialog {
+    Q_OBJECT
+public:
+    BatchDialog(const Form& user, bool someSelected, QWidget* parent = nullptr);
+    ~BatchDialog() override;
+    // The choice as entered; false with `error` when a limit is not a number.
+    bool choice(outputs::BatchChoice* choice, QString* error) const;
+    bool selectedOnly() const;
+
+    QComboBox* typeBox() const { return type_; }
+    QComboBox* modelBox() const { return model_; }
+    QComboBox* schemeBox() const { return scheme_; }
+    QLineEdit* limitEdit(int i) const { return limits_[i]; }
+
+private:
+    void typeChosen();
+    void modelChosen();
+
+    const Form& user_;
+    std::unique_ptr<Form> scratch_;
+    QComboBox* type_ = nullptr;
+    QComboBox* model_ = nullptr;
+    QComboBox* options_[3] = {}; // plenum, jet form, flow regulator
+    QLabel* optionLabels_[3] = {};
+    QComboBox* scheme_ = nullptr;
+    QLineEdit* limits_[3] = {}; // ΔP, Vx, Lp(A)
+    QCheckBox* norms_ = nullptr;
+    QCheckBox* selected_ = nullptr;
+};
+
+// The actions: they work on the window's project and say what happened in
+// message boxes of the window's own dialogs.
+class ProjectOutputs : public QObject {
+    Q_OBJECT
+public:
+    // `selectedRooms` gives the rooms selected in the project panel.
+    ProjectOutputs(QWidget* window, Form& form, project::Session& session,
+                   std::function<std::vector<int>()> selectedRooms = {});
+    void addToMenu(QMenu* menu);
+    // The actions as the context menu of `widget` (the project panel) until
+    // the window's menu bar takes them.
+    void attachContextMenu(QWidget* widget);
+
+public slots:
+    void importRooms();
+    void importFile(const QString& path); // with the preview
+    void selectInOneGo();
+    void projectReport();
+    void equipmentList();
+
+private:
+    QWidget* window_;
+    Form& form_;
+    project::Session& session_;
+    std::function<std::vector<int>()> selectedRooms_;
+};
+
+} // namespace vindral

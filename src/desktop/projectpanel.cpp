@@ -1,0 +1,285 @@
+#include "projectpanel.h"
+
+#include "projectdialogs.h"
+
+#include "form/numbers.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vindral {
+
+namespace {
+
+QString shown(const Shown& s, int decimals)
+{
+    return s.value ? numbers::show(*s.value, decimals) : s.text;
+}
+
+QString device(const Inputs& in)
+{
+    QString size = in.size;
+    if (size.isEmpty() && !in.sizeA.isEmpty() && !in.sizeB.isEmpty())
+        size = in.sizeA + "×" + in.sizeB;
+    return (in.model + " " + size).trimmed();
+}
+
+} // namespace
+
+QStringList ProjectPanel::headers()
+{
+    return {"№",          "Помещение", "Кол.",     "Воздухораспределитель",
+            "Схема",      "ΔP, Па",    "Vx, м/с",  "Δtx, °C",
+            "Lp(A), дБА", "Нормы",     "Состояние"};
+}
+
+QStringList ProjectPanel::rowTexts(const project::Room& r)
+{
+    QString scheme, loss, velocity, dtx, level, verdict, status;
+    if (r.air) {
+        scheme = !r.air->airMode ? QString("только ΔP")
+                 : r.air->scheme ? QString::fromUtf8(airdist::info(*r.air->scheme).letter)
+                                 : QString();
+        loss = shown(r.air->loss, 0);
+        velocity = shown(r.air->velocity, 2);
+        if (!velocity.isEmpty() && r.air->velocityKind == VelocityKind::ReverseFlow)
+            velocity = "Vобр " + velocity;
+        if (r.air->dtxShown)
+            dtx = shown(r.air->dtx, 1);
+    } else if (r.inputs.scheme) {
+        scheme = QString::fromUtf8(airdist::info(*r.inputs.scheme).letter);
+    }
+    if (r.acoustic)
+        level = shown(r.acoustic->levels[8], 0);
+    if (r.normsChecked) {
+        verdict = "✓";
+        for (const project::Verdict& v : r.verdicts)
+            if (v.outcome == "exceeded")
+                verdict = "▲";
+    }
+    switch (r.status) {
+    case project::Status::Ok:
+        break;
+    case project::Status::Changed:
+        status = "изменено";
+        break;
+    case project::Status::Missing:
+        status = QString::fromUtf8(project::kMissingMark);
+        break;
+    }
+    return {r.number,         r.name, QString::number(r.count),
+            device(r.inputs), scheme, loss,
+            velocity,         dtx,    level,
+            verdict,          status};
+}
+
+ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
+    : QWidget(parent), session_(session)
+{
+    setObjectName("ProjectPanel");
+    table_ = new QTableWidget(this);
+    table_->setObjectName("ProjectRooms");
+    table_->setAccessibleName("Помещения объекта");
+    table_->setColumnCount(int(headers().size()));
+    table_->setHorizontalHeaderLabels(headers());
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setWordWrap(false);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { loadCurrent(); });
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &ProjectPanel::updateButtons);
+
+    auto key = [this](const QKeySequence& keys, void (ProjectPanel::*slot)()) {
+        auto* a = new QAction(table_);
+        a->setShortcuts({keys});
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        table_->addAction(a);
+    };
+    // Enter loads: the table's own key handling would only move the cursor.
+    table_->installEventFilter(this);
+    key(QKeySequence::Delete, &ProjectPanel::removeCurrent);
+    key(QKeySequence(Qt::Key_F2), &ProjectPanel::editCurrent);
+
+    auto button = [this](const QString& text, const QString& name, const QString& tip,
+                         void (ProjectPanel::*slot)()) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setAccessibleName(tip);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    put_ = button("В объект", "ProjectPut",
+                  "Текущий расчет — новым помещением или в загруженное помещение",
+                  &ProjectPanel::putCurrent);
+    add_ = button("Новым помещением", "ProjectAdd",
+                  "Текущий расчет — новым помещением, даже когда помещение загружено",
+                  &ProjectPanel::addCurrent);
+    load_ = button("Загрузить", "ProjectLoad", "Загрузить помещение в окно и пересчитать (Enter)",
+                   &ProjectPanel::loadCurrent);
+    edit_ = button("Изменить…", "ProjectEdit", "Номер, название и число устройств (F2)",
+                   &ProjectPanel::editCurrent);
+    duplicate_ =
+        button("Копия", "ProjectDuplicate", "Копия помещения", &ProjectPanel::duplicateCurrent);
+    remove_ = button("Удалить", "ProjectRemove", "Удалить помещение (Delete)",
+                     &ProjectPanel::removeCurrent);
+    up_ = button("↑", "ProjectUp", "Выше", &ProjectPanel::moveCurrentUp);
+    down_ = button("↓", "ProjectDown", "Ниже", &ProjectPanel::moveCurrentDown);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {put_, add_, load_, edit_, duplicate_, remove_, up_, down_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(buttons);
+    layout->addWidget(table_);
+    refresh();
+}
+
+bool ProjectPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            loadCurrent();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int ProjectPanel::currentRoom() const
+{
+    const QList<QTableWidgetItem*> items = table_->selectedItems();
+    return items.isEmpty() ? -1 : items.first()->row();
+}
+
+void ProjectPanel::selectRoom(int index)
+{
+    if (index >= 0 && index < table_->rowCount())
+        table_->selectRow(index);
+    else
+        table_->clearSelection();
+}
+
+void ProjectPanel::refresh()
+{
+    const int selected = currentRoom();
+    const auto& rooms = session_.project().rooms;
+    table_->setRowCount(int(rooms.size()));
+    for (int i = 0; i < int(rooms.size()); ++i) {
+        const project::Room& r = rooms[size_t(i)];
+        const QStringList texts = rowTexts(r);
+        QString tip;
+        if (!r.change.isEmpty())
+            tip = r.change;
+        for (const project::Verdict& v : r.verdicts)
+            tip += (tip.isEmpty() ? "" : "\n") + v.quantity + ": " + v.text;
+        for (int c = 0; c < texts.size(); ++c) {
+            auto* item = table_->item(i, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                table_->setItem(i, c, item);
+            }
+            item->setText(texts[c]);
+            item->setToolTip(c >= 9 ? tip : QString());
+            QFont f = item->font();
+            f.setBold(i == session_.loadedRoom());
+            item->setFont(f);
+            item->setTextAlignment(c == 1 || c == 3 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                    : Qt::AlignCenter);
+        }
+    }
+    table_->resizeColumnsToContents();
+    selectRoom(std::min(selected, int(rooms.size()) - 1));
+    updateButtons();
+}
+
+void ProjectPanel::updateButtons()
+{
+    const int i = currentRoom();
+    const int n = int(session_.project().rooms.size());
+    const int loaded = session_.loadedRoom();
+    put_->setText(
+        loaded >= 0 ? QString("В объект (%1)").arg(session_.project().rooms[size_t(loaded)].number)
+                    : QString("В объект"));
+    add_->setEnabled(loaded >= 0);
+    for (QPushButton* b : {load_, edit_, duplicate_, remove_})
+        b->setEnabled(i >= 0);
+    up_->setEnabled(i > 0);
+    down_->setEnabled(i >= 0 && i + 1 < n);
+}
+
+void ProjectPanel::putCurrent()
+{
+    selectRoom(session_.put());
+}
+
+void ProjectPanel::addCurrent()
+{
+    selectRoom(session_.add());
+}
+
+void ProjectPanel::loadCurrent()
+{
+    const int i = currentRoom();
+    if (i < 0)
+        return;
+    QString error;
+    if (!session_.load(i, &error)) {
+        emit windowChanged();
+        messageBox(this, error);
+        return;
+    }
+    emit windowChanged();
+    selectRoom(i);
+}
+
+void ProjectPanel::editCurrent()
+{
+    const int i = currentRoom();
+    if (i < 0)
+        return;
+    const project::Room& r = session_.project().rooms[size_t(i)];
+    RoomDialog dialog(r.number, r.name, r.count, this);
+    if (dialog.exec() == QDialog::Accepted)
+        session_.rename(i, dialog.number(), dialog.name(), dialog.count());
+    selectRoom(i);
+}
+
+void ProjectPanel::duplicateCurrent()
+{
+    selectRoom(session_.duplicate(currentRoom()));
+}
+
+void ProjectPanel::removeCurrent()
+{
+    const int i = currentRoom();
+    session_.remove(i);
+    selectRoom(std::min(i, int(session_.project().rooms.size()) - 1));
+}
+
+void ProjectPanel::moveCurrentUp()
+{
+    const int i = currentRoom();
+    if (session_.moveUp(i))
+        selectRoom(i - 1);
+}
+
+void ProjectPanel::moveCurrentDown()
+{
+    const int i = currentRoom();
+    if (session_.moveDown(i))
+        selectRoom(i + 1);
+}
+
+} // namespace vindral

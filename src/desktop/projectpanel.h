@@ -1,0 +1,57 @@
+#pragma once
+// The project panel: the rooms of the project as a table, with the commands
+// on them. It shows the Session and sends every command to it; the table is
+// rebuilt from the Session after each change.
+
+#include "project/session.h"
+
+#include <QWidget>
+
+class QPushButton;
+class QTableWidget;
+
+namespace vindral {
+
+class ProjectPanel : public QWidget {
+    Q_OBJECT
+public:
+    ProjectPanel(project::Session& session, QWidget* parent = nullptr);
+
+    // Shows the rooms as the Session has them now.
+    void refresh();
+    QTableWidget* table() const { return table_; }
+    // The selected room, -1 for none.
+    int currentRoom() const;
+    void selectRoom(int index);
+
+    // Column texts of one room (tests and the table share them).
+    static QStringList rowTexts(const project::Room& room);
+    static QStringList headers();
+
+signals:
+    // The window must show the Form again (a room was loaded).
+    void windowChanged();
+
+public slots:
+    void putCurrent();
+    void addCurrent();
+    void loadCurrent();
+    void editCurrent();
+    void duplicateCurrent();
+    void removeCurrent();
+    void moveCurrentUp();
+    void moveCurrentDown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateButtons();
+
+    project::Session& session_;
+    QTableWidget* table_ = nullptr;
+    QPushButton *put_ = nullptr, *add_ = nullptr, *load_ = nullptr, *edit_ = nullptr,
+                *duplicate_ = nullptr, *remove_ = nullptr, *up_ = nullptr, *down_ = nullptr;
+};
+
+} // namespace vindral

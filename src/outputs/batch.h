@@ -1,0 +1,68 @@
+#pragma once
+// Selection in one go: rooms given a device type, model, options and scheme
+// each get the smallest size that keeps the limits, found as the size table
+// finds it (its sizes, its order, its rule of "smallest"), or the reason why
+// no size does.
+
+#include "project/project.h"
+#include "sizes/sizes.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vindral::outputs {
+
+struct BatchChoice {
+    QString type, model;
+    // Captions of the options; "" leaves the model's own choice.
+    QString plenum, jetForm, flowReg;
+    std::optional<airdist::Scheme> scheme; // nothing: the model's first scheme
+    sizes::Limits limits;
+    // Every verdict of the norm check (when the user's window has it on)
+    // must be within its limit too.
+    bool norms = false;
+};
+
+struct BatchOutcome {
+    int room = 0; // index in the project
+    bool sized = false;
+    QString size;   // the size chosen
+    QString reason; // why no size was chosen
+};
+
+// Selects the rooms `which` (all when empty) of `rooms` with the program
+// folder and norm choices of `user`; each room selected gets the choice,
+// its size and the results of that size; a room without a size keeps what
+// it had and is marked with the reason. The rooms change only on success
+// of the whole call (false, with `error`, when the catalog cannot be
+// started or the choice names what the catalog lacks).
+bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
+                   const std::vector<int>& which, const BatchChoice& choice,
+                   std::vector<BatchOutcome>* outcomes, QString* error);
+
+} // namespace vindral::outputs
+
+namespace vindral::project {
+class Session;
+}
+
+namespace vindral::outputs {
+
+// The same on the window's project: the rooms chosen are selected and the
+// project changes in one undo step ("подбор типоразмеров").
+bool selectInSession(project::Session& session, const Window& user, const std::vector<int>& which,
+                     const BatchChoice& choice, std::vector<BatchOutcome>* outcomes,
+                     QString* error);
+
+} // namespace vindral::outputs
+
+namespace vindral::outputs {
+
+// What the user is told after a selection in one go: how many rooms got a
+// size, and each room without one with the reason.
+QString outcomeText(const std::vector<project::Room>& rooms,
+                    const std::vector<BatchOutcome>& outcomes);
+
+} // namespace vindral::outputs

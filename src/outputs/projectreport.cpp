@@ -1,0 +1,359 @@
+#include "outputs/projectreport.h"
+
+#include "airdist/scheme.h"
+#include "form/names.h"
+#include "form/settings.h"
+#include "journal/report_builder.h"
+#include "outputs/workbench.h"
+#include "report/docx.h"
+#include "report/report_file.h"
+#include "reportrun/reportrun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vindral::outputs {
+
+using airdist::Input;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Отчет по объекту");
+
+ReportParagraph line(const QString& text, int size = 14, bool bold = false,
+                     ReportAlign align = ReportAlign::Left)
+{
+    ReportParagraph p;
+    p.text = text;
+    p.size = size;
+    p.bold = bold;
+    p.align = align;
+    return p;
+}
+
+ReportParagraph heading(const QString& text, bool newPage)
+{
+    ReportParagraph p = line(text, 16, true);
+    p.heading = 1;
+    p.pageBreakBefore = newPage;
+    return p;
+}
+
+QString deviceText(const Inputs& in)
+{
+    if (in.model.isEmpty())
+        return QStringLiteral("не выбран");
+    QString size = in.size;
+    if (size.isEmpty() && !in.length.isEmpty())
+        size = in.length;
+    else if (size.isEmpty() && (!in.sizeA.isEmpty() || !in.sizeB.isEmpty()))
+        size = in.sizeA + "х" + in.sizeB;
+    return (in.model + " " + size).trimmed();
+}
+
+QString verdictText(const project::Room& room)
+{
+    if (!room.normsChecked)
+        return QString();
+    QStringList exceeded;
+    for (const project::Verdict& v : room.verdicts)
+        if (v.outcome == "exceeded")
+            exceeded << v.quantity;
+    return exceeded.isEmpty() ? QStringLiteral("в норме")
+                              : QStringLiteral("превышение: ") + exceeded.join(", ");
+}
+
+// A room the catalog lacks: what was saved, as the single report words it.
+void savedSection(ReportDocument& doc, const project::Room& room)
+{
+    const Inputs& in = room.inputs;
+    const bool missing = room.status == project::Status::Missing;
+    doc.paragraphs.push_back(
+        line(QStringLiteral("Воздухораспределитель: ") + deviceText(in) +
+             (missing ? QStringLiteral(" — ") + project::kMissingMark : QString())));
+    if (missing)
+        doc.paragraphs.push_back(line(QStringLiteral("Расчет не повторен: в каталоге нет этого "
+                                                     "воздухораспределителя; ниже — сохраненные "
+                                                     "исходные данные и результаты.")));
+    if (!room.change.isEmpty())
+        doc.paragraphs.push_back(line(room.change));
+    if (!in.plenum.isEmpty())
+        doc.paragraphs.push_back(line("Наличие и тип камеры статического давления: " + in.plenum));
+    if (!in.jetForm.isEmpty())
+        doc.paragraphs.push_back(line("Положение регулятора формы струи: " + in.jetForm));
+    if (!in.flowReg.isEmpty())
+        doc.paragraphs.push_back(line("Положение регулятора расхода воздуха: " + in.flowReg));
+    const bool airMode = !room.air || room.air->airMode;
+    if (airMode && in.scheme)
+        doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
+    const struct {
+        Input input;
+        const char* label;
+        const char* unit;
+    } inputs[] = {
+        {Input::A, "Длина модуля помещения a = ", " м"},
+        {Input::B, "Ширина модуля помещения b = ", " м"},
+        {Input::H, "Высота помещения h = ", " м"},
+        {Input::H0, "Высота установки воздухораспределителя h0 = ", " м"},
+        {Input::Hoz, "Высота обслуживаемой зоны hоз = ", " м"},
+        {Input::Alfa, "Угол наклона приточной струи альфа = ", " °"},
+        {Input::L0, "Объемный расход приточного воздуха L0 = ", " м3/ч"},
+        {Input::Toz, "Температура обслуживаемой зоны tоз = ", " °C"},
+        {Input::T0, "Температура приточного воздуха t0 = ", " °C"},
+    };
+    if (airMode) {
+        for (const auto& i : inputs) {
+            const QString& t = in.schemeInputs[size_t(i.input)];
+            if (!t.isEmpty())
+                doc.paragraphs.push_back(line(i.label + t + i.unit));
+        }
+    } else {
+        doc.paragraphs.push_back(
+            line("Объемный расход приточного воздуха L0 = " + in.lossOnlyFlow + " м3/ч"));
+    }
+    doc.paragraphs.push_back(line(QString()));
+    ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
+    results.underline = true;
+    doc.paragraphs.push_back(results);
+    if (!room.air) {
+        doc.paragraphs.push_back(line("Результатов нет."));
+        return;
+    }
+    const AirResult& a = *room.air;
+    doc.paragraphs.push_back(line("Потери полного давления P = " + a.loss.text + " Па"));
+    if (!a.velocity.text.isEmpty())
+        doc.paragraphs.push_back(line(
+            (a.velocityKind == VelocityKind::ReverseFlow
+                 ? "Максимальная скорость воздуха в обратном потоке Vобр = "
+                 : "Максимальная скорость приточного воздуха на входе в обслуживаемую зону Vx = ") +
+            a.velocity.text + " м/с"));
+    if (!a.dtx.text.isEmpty())
+        doc.paragraphs.push_back(
+            line("Избыточная температура приточного воздуха на входе в обслуживаемую зону dtx = " +
+                 a.dtx.text + " °C"));
+    if (a.distanceShown)
+        doc.paragraphs.push_back(
+            line((a.distanceKind == DistanceKind::Separation
+                      ? "Расстояние до отрыва приточной струи от потолка Xотр = "
+                      : "Расстояние от начала модуля до точки внедрения приточной струи в "
+                        "обслуживаемую зону Xв = ") +
+                 a.distance.text + " м"));
+    if (!a.resultNote.isEmpty())
+        doc.paragraphs.push_back(line(a.resultNote));
+    if (room.acoustic) {
+        static const char* const bands[8] = {
+            "Lp(63 Гц) = ",    "Lp(125 Гц) = ",   "Lp(250 Гц) = ",   "Lp(500 Гц) = ",
+            "Lp(1000  Гц) = ", "Lp(2000  Гц) = ", "Lp(4000  Гц) = ", "Lp(8000  Гц) = "};
+        doc.paragraphs.push_back(line(QString()));
+        doc.paragraphs.push_back(line("Уровни звукового давления в октавных полосах частот: "));
+        for (int b = 0; b < 8; ++b)
+            doc.paragraphs.push_back(line(bands[b] + room.acoustic->levels[b].text + " дБ"));
+        doc.paragraphs.push_back(
+            line("Уровень звукового давления, скорректированный по кривой А:"));
+        doc.paragraphs.push_back(line("Lp(А) = " + room.acoustic->levels[8].text + " дБ(А)"));
+    }
+    if (room.normsChecked) {
+        doc.paragraphs.push_back(line(QString()));
+        for (const project::Verdict& v : room.verdicts)
+            doc.paragraphs.push_back(
+                line(v.quantity + " = " + v.value + " " + v.unit + ": " + v.text));
+    }
+}
+
+QString catalogLine(const Window& w)
+{
+    const QFileInfo file(QDir(w.programDir()).filePath(QStringLiteral("A/b")));
+    return QString("Каталог: %1, моделей %2, от %3")
+        .arg(QDir::toNativeSeparators(file.absoluteFilePath()))
+        .arg(w.state().selection.ModelCount)
+        .arg(file.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+}
+
+} // namespace
+
+QString roomTitle(const project::Room& room)
+{
+    return (room.number + " " + room.name).trimmed();
+}
+
+QStringList summaryHeader()
+{
+    return {"№",      "Помещение",      "ВР и типоразмер", "Кол-во, шт.",  "L0, м3/ч",     "Схема",
+            "ΔP, Па", "Vx (Vобр), м/с", "Δtx, °C",         "Xотр (Xв), м", "Lp(А), дБ(А)", "Нормы"};
+}
+
+QStringList summaryCells(const project::Room& room)
+{
+    const Inputs& in = room.inputs;
+    QString device = deviceText(in);
+    if (room.status == project::Status::Missing)
+        device += QStringLiteral(" (") + project::kMissingMark + ")";
+    const bool airMode = !room.air || room.air->airMode;
+    const QString flow = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
+    QString scheme =
+        airMode && in.scheme ? QString(airdist::info(*in.scheme).letter) : QStringLiteral("-");
+    QString loss, velocity, dtx, distance, level;
+    if (room.air) {
+        const AirResult& a = *room.air;
+        loss = a.loss.text;
+        velocity = a.velocity.text;
+        if (!velocity.isEmpty() && a.velocityKind == VelocityKind::ReverseFlow)
+            velocity = "Vобр " + velocity;
+        dtx = a.dtx.text;
+        if (a.distanceShown) {
+            distance = a.distance.text;
+            if (a.distanceKind == DistanceKind::EntryPoint)
+                distance = "Xв " + distance;
+        }
+    }
+    if (room.acoustic)
+        level = room.acoustic->levels[8].text;
+    return {room.number, room.name, device, QString::number(room.count),
+            flow,        scheme,    loss,   velocity,
+            dtx,         distance,  level,  verdictText(room)};
+}
+
+ReportDocument projectReport(const Window& user, const project::Project& p, const QDateTime& when)
+{
+    ReportDocument doc;
+    doc.title = p.name.isEmpty() ? kTitle : p.name;
+    doc.headerPicture = journal::kReportHeaderPicture;
+    doc.footer = ReportFooter{when.date().toString(QStringLiteral("dd.MM.yyyy")),
+                              QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
+
+    // The title page.
+    for (int i = 0; i < 6; ++i)
+        doc.paragraphs.push_back(line(QString()));
+    doc.paragraphs.push_back(line(kTitle, 16, false, ReportAlign::Center));
+    doc.paragraphs.push_back(line(doc.title, 20, true, ReportAlign::Center));
+    doc.paragraphs.push_back(line(QString()));
+    if (!p.author.isEmpty())
+        doc.paragraphs.push_back(line("Автор: " + p.author, 14, false, ReportAlign::Center));
+    doc.paragraphs.push_back(
+        line("Дата: " + when.toString("dd.MM.yyyy"), 14, false, ReportAlign::Center));
+    if (!p.note.isEmpty())
+        doc.paragraphs.push_back(line(p.note, 14, false, ReportAlign::Center));
+    doc.paragraphs.push_back(line(QString()));
+    doc.paragraphs.push_back(line(QString("Программа: Vindral %1").arg(settings::kVersion), 12));
+    doc.paragraphs.push_back(line(catalogLine(user), 12));
+    doc.paragraphs.push_back(line(QString("Помещений: %1").arg(p.rooms.size()), 12));
+
+    // Each room loaded again from its inputs; a room the catalog lacks keeps
+    // its saved values and the mark, in the summary too.
+    Workbench bench(user);
+    std::vector<project::Room> rooms = p.rooms;
+    std::vector<std::unique_ptr<Form>> loaded;
+    for (project::Room& room : rooms) {
+        std::unique_ptr<Form> w;
+        QString why;
+        if (room.status != project::Status::Missing && bench.error().isEmpty()) {
+            w = bench.load(room.inputs, room.locale, &why);
+            if (!w) {
+                room.status = project::Status::Missing;
+                room.change = why;
+            }
+        }
+        if (w) {
+            w->type(ctl::Txt_Titl, roomTitle(room));
+            if (!Workbench::calculate(*w, room.acoustic.has_value())) {
+                w.reset();
+                const auto& messages = bench.recorder().messages;
+                room.change = QStringLiteral("Расчет с сохраненными исходными данными отказан") +
+                              (messages.empty() ? QStringLiteral(".")
+                                                : QStringLiteral(": ") + messages.back().text);
+            }
+        }
+        loaded.push_back(std::move(w));
+    }
+
+    // The summary.
+    doc.paragraphs.push_back(heading("Сводная таблица помещений", true));
+    ReportTable t;
+    // Twips of an A4 portrait text width, shared out by what the columns hold.
+    const int weights[12] = {6, 14, 16, 6, 8, 6, 6, 8, 6, 8, 7, 9};
+    const int text = report::kPageWidthTwips - report::kMarginLeftTwips - report::kMarginRightTwips;
+    int used = 0;
+    for (int i = 0; i < 12; ++i) {
+        const int w = i == 11 ? text - used : text * weights[i] / 100;
+        t.columnWidths.push_back(w);
+        used += w;
+    }
+    const QStringList head = summaryHeader();
+    t.rows.emplace_back(head.begin(), head.end());
+    for (const project::Room& room : rooms) {
+        const QStringList c = summaryCells(room);
+        t.rows.emplace_back(c.begin(), c.end());
+    }
+    t.size = 8;
+    t.centered = {0, 3, 4, 5, 6, 7, 8, 9, 10};
+    ReportParagraph table;
+    table.table = t;
+    doc.paragraphs.push_back(table);
+
+    // A section per room.
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const project::Room& room = rooms[i];
+        const QString title = roomTitle(room);
+        if (loaded[i]) {
+            const ReportDocument single = journal::buildReport(*loaded[i]);
+            // The single report's title is the room's heading; what comes
+            // before it (an empty line) is left out.
+            bool titled = false;
+            for (ReportParagraph para : single.paragraphs) {
+                if (!titled && para.text == title) {
+                    para.heading = 1;
+                    para.pageBreakBefore = true;
+                    titled = true;
+                }
+                if (titled)
+                    doc.paragraphs.push_back(para);
+            }
+            continue;
+        }
+        doc.paragraphs.push_back(heading(title, true));
+        savedSection(doc, room);
+    }
+    return doc;
+}
+
+QString makeProjectReport(Window& w, const project::Project& p)
+{
+    const QDateTime now = w.environment().clock.now();
+    const ReportDocument doc = projectReport(w, p, now);
+    const QString folder = reportrun::reportFolder(w);
+    if (folder.isEmpty()) {
+        w.message(kTitle, "Отчет не создан: не удалось создать папку для отчета во временной "
+                          "папке системы.");
+        return {};
+    }
+    const report::WrittenReport written = report::writeReport(doc, w.programDir(), folder, now);
+    if (!written.ok) {
+        w.message(kTitle, "Отчет не создан. " + written.error);
+        return {};
+    }
+    if (!w.environment().documents.openDocument(written.file))
+        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
+                          "программа. Откройте файл в текстовом процессоре:\n" +
+                              QDir::toNativeSeparators(written.file));
+    return written.file;
+}
+
+bool writeDocument(const QByteArray& bytes, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = file.write(bytes) == bytes.size();
+    if (ok)
+        ok = file.commit();
+    if (!ok) {
+        *error = QString("Файл «%1» не записан: %2.")
+                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                          file.errorString());
+        file.cancelWriting();
+    }
+    return ok;
+}
+
+} // namespace vindral::outputs

@@ -1,0 +1,577 @@
+#include "project/file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace vindral::project {
+
+namespace {
+
+// The keys of the nine scheme inputs, in airdist::Input order.
+constexpr const char* kInputKeys[airdist::kInputCount] = {"a",    "b",  "h",   "h0", "hoz",
+                                                          "alfa", "L0", "toz", "t0"};
+
+// How a level is shown, by acoustics::LevelKind.
+constexpr const char* kLevelKinds[4] = {"none", "value", "below", "above"};
+
+QString schemeKey(airdist::Scheme s)
+{
+    return QString::fromUtf8(airdist::info(s).letter);
+}
+
+QJsonValue orNull(const std::optional<double>& v)
+{
+    return v ? QJsonValue(*v) : QJsonValue();
+}
+
+QJsonObject shownJson(const Shown& s)
+{
+    return QJsonObject{{"value", orNull(s.value)}, {"text", s.text}};
+}
+
+QJsonArray notesJson(const std::vector<Note>& notes)
+{
+    QJsonArray out;
+    for (const Note& n : notes)
+        out.append(QJsonObject{{"title", n.title}, {"text", n.text}});
+    return out;
+}
+
+QJsonObject plotJson(const airdist::Plot& plot)
+{
+    QJsonArray items;
+    for (const airdist::PlotItem& it : plot.items) {
+        QJsonObject o{{"kind", it.kind == airdist::PlotItem::Kind::Text ? "text" : "line"},
+                      {"x1", it.x1},
+                      {"y1", it.y1},
+                      {"x2", it.x2},
+                      {"y2", it.y2},
+                      {"width", it.width},
+                      {"dotted", it.dotted},
+                      {"text", it.text}};
+        o["color"] = it.color
+                         ? QJsonValue(QJsonArray{(*it.color)[0], (*it.color)[1], (*it.color)[2]})
+                         : QJsonValue();
+        items.append(o);
+    }
+    QJsonObject out{{"width", plot.width}, {"height", plot.height}, {"items", items}};
+    if (plot.entry)
+        out["entry"] =
+            QJsonObject{{"x", plot.entry->x}, {"y", plot.entry->y}, {"text", plot.entry->text}};
+    return out;
+}
+
+QJsonObject inputsJson(const Inputs& in)
+{
+    QJsonObject scheme;
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        scheme[kInputKeys[i]] = in.schemeInputs[size_t(i)];
+    return QJsonObject{
+        {"type", in.type},
+        {"model", in.model},
+        {"size", in.size},
+        {"a", in.sizeA},
+        {"b", in.sizeB},
+        {"length", in.length},
+        {"plenum", in.plenum},
+        {"jet_form", in.jetForm},
+        {"flow_regulator", in.flowReg},
+        {"scheme", in.scheme ? QJsonValue(schemeKey(*in.scheme)) : QJsonValue()},
+        {"scheme_inputs", scheme},
+        {"loss_only_flow", in.lossOnlyFlow},
+        {"isothermal", in.isothermal},
+        {"room_a", in.roomA},
+        {"room_b", in.roomB},
+        {"room_h", in.roomH},
+        {"room_type", in.roomType},
+        {"device_count", in.deviceCount},
+        {"distances", in.distances},
+        {"acoustic_panel", in.acousticPanel},
+        {"journal_panel", in.journalPanel},
+        {"report_title", in.reportTitle},
+    };
+}
+
+QJsonObject airJson(const AirResult& r)
+{
+    return QJsonObject{
+        {"air_mode", r.airMode},
+        {"scheme", r.scheme ? QJsonValue(schemeKey(*r.scheme)) : QJsonValue()},
+        {"loss", shownJson(r.loss)},
+        {"velocity", shownJson(r.velocity)},
+        {"velocity_kind", r.velocityKind == VelocityKind::Jet ? "jet" : "reverse-flow"},
+        {"dtx", shownJson(r.dtx)},
+        {"dtx_shown", r.dtxShown},
+        {"distance", shownJson(r.distance)},
+        {"distance_kind",
+         r.distanceKind == DistanceKind::Separation ? "separation" : "entry-point"},
+        {"distance_shown", r.distanceShown},
+        {"notes", notesJson(r.notes)},
+        {"result_note", r.resultNote},
+        {"plot", r.plot ? QJsonValue(plotJson(*r.plot)) : QJsonValue()},
+    };
+}
+
+QJsonObject acousticJson(const AcousticResult& r)
+{
+    QJsonArray levels;
+    for (size_t i = 0; i < r.levels.size(); ++i) {
+        QJsonObject o = shownJson(r.levels[i]);
+        o["kind"] = kLevelKinds[int(r.kinds[i])];
+        levels.append(o);
+    }
+    return QJsonObject{{"levels", levels}, {"notes", notesJson(r.notes)}};
+}
+
+} // namespace
+
+QJsonObject roomJson(const Room& room)
+{
+    QJsonObject o{
+        {"number", room.number},
+        {"name", room.name},
+        {"count", room.count},
+        {"locale", room.locale},
+        {"time", room.time.toString(Qt::ISODateWithMs)},
+        {"inputs", inputsJson(room.inputs)},
+        {"air", room.air ? QJsonValue(airJson(*room.air)) : QJsonValue()},
+        {"acoustic", room.acoustic ? QJsonValue(acousticJson(*room.acoustic)) : QJsonValue()},
+        {"norms_checked", room.normsChecked}};
+    QJsonArray verdicts;
+    for (const Verdict& v : room.verdicts)
+        verdicts.append(QJsonObject{{"quantity", v.quantity},
+                                    {"value", v.value},
+                                    {"unit", v.unit},
+                                    {"limit", v.limit},
+                                    {"outcome", v.outcome},
+                                    {"text", v.text},
+                                    {"mark", v.mark},
+                                    {"source", v.source}});
+    o["verdicts"] = verdicts;
+    return o;
+}
+
+namespace {
+
+// Reads a document field by field. The first fault is kept with the place
+// it was found at ("rooms[3].inputs.model"); later reads give defaults.
+class Reader {
+public:
+    QString error;
+
+    bool failed() const { return !error.isEmpty(); }
+
+    void fail(const QString& where, const QString& what)
+    {
+        if (error.isEmpty())
+            error = QString("поле «%1» %2").arg(where, what);
+    }
+
+    // The value at `key`, or a fault when it is missing.
+    QJsonValue field(const QJsonObject& o, const QString& path, const QString& key)
+    {
+        const auto it = o.constFind(key);
+        if (it == o.constEnd()) {
+            fail(join(path, key), "отсутствует");
+            return QJsonValue();
+        }
+        return *it;
+    }
+
+    QString string(const QJsonObject& o, const QString& path, const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (!v.isString() && !v.isUndefined())
+            fail(join(path, key), "должно быть строкой");
+        return v.toString();
+    }
+
+    bool boolean(const QJsonObject& o, const QString& path, const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (!v.isBool() && !v.isUndefined())
+            fail(join(path, key), "должно быть true или false");
+        return v.toBool();
+    }
+
+    double number(const QJsonObject& o, const QString& path, const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (!v.isDouble() && !v.isUndefined())
+            fail(join(path, key), "должно быть числом");
+        return v.toDouble();
+    }
+
+    int integer(const QJsonObject& o, const QString& path, const QString& key, int min, int max)
+    {
+        const QJsonValue v = field(o, path, key);
+        const double d = v.toDouble();
+        if (!v.isUndefined() && (!v.isDouble() || d != std::floor(d) || d < min || d > max))
+            fail(join(path, key),
+                 QString("должно быть целым числом от %1 до %2").arg(min).arg(max));
+        return failed() ? 0 : int(d);
+    }
+
+    std::optional<double> numberOrNull(const QJsonObject& o, const QString& path,
+                                       const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (v.isNull())
+            return std::nullopt;
+        if (!v.isDouble() && !v.isUndefined())
+            fail(join(path, key), "должно быть числом или null");
+        return v.toDouble();
+    }
+
+    QJsonObject object(const QJsonObject& o, const QString& path, const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (!v.isObject() && !v.isUndefined())
+            fail(join(path, key), "должно быть объектом");
+        return v.toObject();
+    }
+
+    // An object, or nothing for null.
+    std::optional<QJsonObject> objectOrNull(const QJsonObject& o, const QString& path,
+                                            const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (v.isNull() || v.isUndefined())
+            return std::nullopt;
+        if (!v.isObject()) {
+            fail(join(path, key), "должно быть объектом или null");
+            return std::nullopt;
+        }
+        return v.toObject();
+    }
+
+    QJsonArray array(const QJsonObject& o, const QString& path, const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (!v.isArray() && !v.isUndefined())
+            fail(join(path, key), "должно быть списком");
+        return v.toArray();
+    }
+
+    QJsonObject element(const QJsonArray& a, int i, const QString& path)
+    {
+        if (!a.at(i).isObject())
+            fail(index(path, i), "должно быть объектом");
+        return a.at(i).toObject();
+    }
+
+    std::optional<airdist::Scheme> scheme(const QJsonObject& o, const QString& path,
+                                          const QString& key)
+    {
+        const QJsonValue v = field(o, path, key);
+        if (v.isNull() || v.isUndefined())
+            return std::nullopt;
+        for (airdist::Scheme s : airdist::kSchemes)
+            if (v.toString() == schemeKey(s))
+                return s;
+        fail(join(path, key), "должно быть буквой схемы (А, Б, В, Г, Д, Ж) или null");
+        return std::nullopt;
+    }
+
+    // One of two words; false for the first.
+    bool choice(const QJsonObject& o, const QString& path, const QString& key, const char* first,
+                const char* second)
+    {
+        const QString s = string(o, path, key);
+        if (!failed() && s != first && s != second)
+            fail(join(path, key), QString("должно быть \"%1\" или \"%2\"").arg(first, second));
+        return s == second;
+    }
+
+    static QString join(const QString& path, const QString& key)
+    {
+        return path.isEmpty() ? key : path + "." + key;
+    }
+    static QString index(const QString& path, int i) { return QString("%1[%2]").arg(path).arg(i); }
+};
+
+Shown readShown(Reader& r, const QJsonObject& o, const QString& path, const QString& key)
+{
+    const QJsonObject s = r.object(o, path, key);
+    const QString p = Reader::join(path, key);
+    Shown out;
+    out.value = r.numberOrNull(s, p, "value");
+    out.text = r.string(s, p, "text");
+    return out;
+}
+
+std::vector<Note> readNotes(Reader& r, const QJsonObject& o, const QString& path)
+{
+    std::vector<Note> out;
+    const QJsonArray a = r.array(o, path, "notes");
+    const QString p = Reader::join(path, "notes");
+    for (int i = 0; i < a.size() && !r.failed(); ++i) {
+        const QJsonObject n = r.element(a, i, p);
+        out.push_back(
+            {r.string(n, Reader::index(p, i), "title"), r.string(n, Reader::index(p, i), "text")});
+    }
+    return out;
+}
+
+airdist::Plot readPlot(Reader& r, const QJsonObject& o, const QString& path)
+{
+    airdist::Plot plot;
+    plot.width = r.number(o, path, "width");
+    plot.height = r.number(o, path, "height");
+    const QJsonArray items = r.array(o, path, "items");
+    const QString p = Reader::join(path, "items");
+    for (int i = 0; i < items.size() && !r.failed(); ++i) {
+        const QJsonObject it = r.element(items, i, p);
+        const QString at = Reader::index(p, i);
+        airdist::PlotItem item;
+        item.kind = r.choice(it, at, "kind", "line", "text") ? airdist::PlotItem::Kind::Text
+                                                             : airdist::PlotItem::Kind::Line;
+        item.x1 = r.number(it, at, "x1");
+        item.y1 = r.number(it, at, "y1");
+        item.x2 = r.number(it, at, "x2");
+        item.y2 = r.number(it, at, "y2");
+        item.width = r.integer(it, at, "width", 0, 1000);
+        item.dotted = r.boolean(it, at, "dotted");
+        item.text = r.string(it, at, "text");
+        const QJsonValue color = r.field(it, at, "color");
+        if (color.isArray() && color.toArray().size() == 3) {
+            std::array<int, 3> rgb{};
+            for (int k = 0; k < 3; ++k) {
+                const QJsonValue c = color.toArray().at(k);
+                if (!c.isDouble() || c.toInt(-1) < 0 || c.toInt(-1) > 255)
+                    r.fail(Reader::join(at, "color"), "должно быть тремя числами 0 … 255");
+                rgb[size_t(k)] = c.toInt();
+            }
+            item.color = rgb;
+        } else if (!color.isNull() && !color.isUndefined()) {
+            r.fail(Reader::join(at, "color"), "должно быть тремя числами 0 … 255 или null");
+        }
+        plot.items.push_back(item);
+    }
+    // The entry mark came into the format later: a file without it has none.
+    if (o.contains("entry") && !o.value("entry").isNull()) {
+        const QJsonObject e = r.object(o, path, "entry");
+        const QString at = Reader::join(path, "entry");
+        plot.entry =
+            airdist::PlotMark{r.number(e, at, "x"), r.number(e, at, "y"), r.string(e, at, "text")};
+    }
+    return plot;
+}
+
+Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path)
+{
+    Inputs in;
+    in.type = r.string(o, path, "type");
+    in.model = r.string(o, path, "model");
+    in.size = r.string(o, path, "size");
+    in.sizeA = r.string(o, path, "a");
+    in.sizeB = r.string(o, path, "b");
+    in.length = r.string(o, path, "length");
+    in.plenum = r.string(o, path, "plenum");
+    in.jetForm = r.string(o, path, "jet_form");
+    in.flowReg = r.string(o, path, "flow_regulator");
+    in.scheme = r.scheme(o, path, "scheme");
+    const QJsonObject scheme = r.object(o, path, "scheme_inputs");
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        in.schemeInputs[size_t(i)] =
+            r.string(scheme, Reader::join(path, "scheme_inputs"), kInputKeys[i]);
+    in.lossOnlyFlow = r.string(o, path, "loss_only_flow");
+    in.isothermal = r.boolean(o, path, "isothermal");
+    in.roomA = r.string(o, path, "room_a");
+    in.roomB = r.string(o, path, "room_b");
+    in.roomH = r.string(o, path, "room_h");
+    in.roomType = r.string(o, path, "room_type");
+    in.deviceCount = r.string(o, path, "device_count");
+    in.distances = r.string(o, path, "distances");
+    in.acousticPanel = r.boolean(o, path, "acoustic_panel");
+    in.journalPanel = r.boolean(o, path, "journal_panel");
+    // Added to the format after its first files: a file without it has no title.
+    if (o.contains("report_title"))
+        in.reportTitle = r.string(o, path, "report_title");
+    return in;
+}
+
+AirResult readAir(Reader& r, const QJsonObject& o, const QString& path)
+{
+    AirResult a;
+    a.airMode = r.boolean(o, path, "air_mode");
+    a.scheme = r.scheme(o, path, "scheme");
+    a.loss = readShown(r, o, path, "loss");
+    a.velocity = readShown(r, o, path, "velocity");
+    a.velocityKind = r.choice(o, path, "velocity_kind", "jet", "reverse-flow")
+                         ? VelocityKind::ReverseFlow
+                         : VelocityKind::Jet;
+    a.dtx = readShown(r, o, path, "dtx");
+    a.dtxShown = r.boolean(o, path, "dtx_shown");
+    a.distance = readShown(r, o, path, "distance");
+    a.distanceKind = r.choice(o, path, "distance_kind", "separation", "entry-point")
+                         ? DistanceKind::EntryPoint
+                         : DistanceKind::Separation;
+    a.distanceShown = r.boolean(o, path, "distance_shown");
+    a.notes = readNotes(r, o, path);
+    a.resultNote = r.string(o, path, "result_note");
+    if (const auto plot = r.objectOrNull(o, path, "plot"))
+        a.plot = readPlot(r, *plot, Reader::join(path, "plot"));
+    return a;
+}
+
+AcousticResult readAcoustic(Reader& r, const QJsonObject& o, const QString& path)
+{
+    AcousticResult a;
+    const QJsonArray levels = r.array(o, path, "levels");
+    const QString p = Reader::join(path, "levels");
+    if (!r.failed() && levels.size() != int(a.levels.size()))
+        r.fail(p, QString("должно быть списком из %1 уровней").arg(a.levels.size()));
+    for (int i = 0; i < levels.size() && !r.failed(); ++i) {
+        const QJsonObject s = r.element(levels, i, p);
+        a.levels[size_t(i)].value = r.numberOrNull(s, Reader::index(p, i), "value");
+        a.levels[size_t(i)].text = r.string(s, Reader::index(p, i), "text");
+        const QString kind = r.string(s, Reader::index(p, i), "kind");
+        int k = 0;
+        while (k < 4 && kind != kLevelKinds[k])
+            ++k;
+        if (k == 4)
+            r.fail(Reader::join(Reader::index(p, i), "kind"),
+                   "должно быть \"none\", \"value\", \"below\" или \"above\"");
+        else
+            a.kinds[size_t(i)] = LevelKind(k);
+    }
+    a.notes = readNotes(r, o, path);
+    return a;
+}
+
+Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
+{
+    Room room;
+    room.number = r.string(o, path, "number");
+    room.name = r.string(o, path, "name");
+    room.count = r.integer(o, path, "count", 1, 100000);
+    room.locale = r.string(o, path, "locale");
+    const QString time = r.string(o, path, "time");
+    room.time = QDateTime::fromString(time, Qt::ISODate);
+    if (!r.failed() && !room.time.isValid())
+        r.fail(Reader::join(path, "time"), "должно быть датой и временем (ISO 8601)");
+    room.inputs = readInputs(r, r.object(o, path, "inputs"), Reader::join(path, "inputs"));
+    if (const auto air = r.objectOrNull(o, path, "air"))
+        room.air = readAir(r, *air, Reader::join(path, "air"));
+    if (const auto ac = r.objectOrNull(o, path, "acoustic"))
+        room.acoustic = readAcoustic(r, *ac, Reader::join(path, "acoustic"));
+    room.normsChecked = r.boolean(o, path, "norms_checked");
+    const QJsonArray verdicts = r.array(o, path, "verdicts");
+    const QString p = Reader::join(path, "verdicts");
+    for (int i = 0; i < verdicts.size() && !r.failed(); ++i) {
+        const QJsonObject v = r.element(verdicts, i, p);
+        const QString at = Reader::index(p, i);
+        Verdict verdict;
+        verdict.quantity = r.string(v, at, "quantity");
+        verdict.value = r.string(v, at, "value");
+        verdict.unit = r.string(v, at, "unit");
+        verdict.limit = r.string(v, at, "limit");
+        verdict.outcome = r.string(v, at, "outcome");
+        verdict.text = r.string(v, at, "text");
+        verdict.mark = r.string(v, at, "mark");
+        verdict.source = r.string(v, at, "source");
+        room.verdicts.push_back(verdict);
+    }
+    return room;
+}
+
+QString damaged(const QString& fileName, const QString& what)
+{
+    return QString("Файл объекта «%1» поврежден и не открыт: %2.").arg(fileName, what);
+}
+
+} // namespace
+
+QByteArray toJson(const Project& p)
+{
+    QJsonArray rooms;
+    for (const Room& room : p.rooms)
+        rooms.append(roomJson(room));
+    const QJsonObject catalog{{"bytes", double(p.catalog.bytes)},
+                              {"records", p.catalog.records},
+                              {"modified", p.catalog.modified.toString(Qt::ISODateWithMs)}};
+    const QJsonObject root{{"format", kFormatName}, {"version", kFormatVersion},
+                           {"name", p.name},        {"author", p.author},
+                           {"note", p.note},        {"catalog", catalog},
+                           {"rooms", rooms}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+Read fromJson(const QByteArray& bytes, const QString& fileName)
+{
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError)
+        return {std::nullopt,
+                damaged(fileName, QString("это не JSON или файл обрезан (%1, байт %2)")
+                                      .arg(parse.errorString())
+                                      .arg(parse.offset))};
+    if (!doc.isObject())
+        return {std::nullopt, damaged(fileName, "в нем нет объекта JSON")};
+    const QJsonObject root = doc.object();
+    if (root.value("format").toString() != kFormatName)
+        return {std::nullopt,
+                QString("Файл «%1» не является файлом объекта Vindral (нет поля «format»: "
+                        "\"%2\").")
+                    .arg(fileName, kFormatName)};
+    Reader r;
+    const int version = r.integer(root, "", "version", 1, 1000000);
+    if (r.failed())
+        return {std::nullopt, damaged(fileName, r.error)};
+    if (version > kFormatVersion)
+        return {std::nullopt,
+                QString("Файл объекта «%1» записан в формате версии %2, более новой, чем версия "
+                        "%3, которую читает эта программа. Откройте его более новой версией "
+                        "Vindral.")
+                    .arg(fileName)
+                    .arg(version)
+                    .arg(kFormatVersion)};
+    Project p;
+    p.name = r.string(root, "", "name");
+    p.author = r.string(root, "", "author");
+    p.note = r.string(root, "", "note");
+    const QJsonObject catalog = r.object(root, "", "catalog");
+    const double fileSize = r.number(catalog, "catalog", "bytes");
+    if (!r.failed() && !(fileSize >= 0 && fileSize <= 9e15 && fileSize == std::floor(fileSize)))
+        r.fail("catalog.bytes", "должно быть целым неотрицательным числом");
+    p.catalog.bytes = r.failed() ? 0 : qint64(fileSize);
+    p.catalog.records = r.integer(catalog, "catalog", "records", 0, 1 << 30);
+    p.catalog.modified =
+        QDateTime::fromString(r.string(catalog, "catalog", "modified"), Qt::ISODate);
+    const QJsonArray rooms = r.array(root, "", "rooms");
+    for (int i = 0; i < rooms.size() && !r.failed(); ++i)
+        p.rooms.push_back(readRoom(r, r.element(rooms, i, "rooms"), Reader::index("rooms", i)));
+    if (r.failed())
+        return {std::nullopt, damaged(fileName, r.error)};
+    return {std::move(p), QString()};
+}
+
+Read readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {std::nullopt,
+                QString("Файл объекта «%1» не открыт: %2.").arg(path, f.errorString())};
+    return fromJson(f.readAll(), path);
+}
+
+bool writeFile(const Project& p, const QString& path, QString* error)
+{
+    QSaveFile f(path);
+    const QByteArray bytes = toJson(p);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = QString("Объект не сохранен в файл «%1»: %2.").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace vindral::project

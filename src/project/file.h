@@ -1,0 +1,44 @@
+#pragma once
+// The project file: JSON in UTF-8, extension .vindral. Catalog entries are
+// kept by their names, never by row or index; fields a reader does not know
+// are ignored, so that an older program reads what a newer one adds within
+// the same format version.
+
+#include "project/project.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace vindral::project {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr char kFormatName[] = "vindral-project";
+inline constexpr char kExtension[] = "vindral";
+inline constexpr char kMimeType[] = "application/x-vindral-project";
+// What the file choosers offer.
+inline constexpr char kFileFilter[] = "Объект Vindral (*.vindral)";
+
+QByteArray toJson(const Project& p);
+// One room as the file writes it.
+QJsonObject roomJson(const Room& room);
+
+struct Read {
+    std::optional<Project> project; // nothing when the file cannot be used
+    QString error;                  // then: names the file and what is wrong
+};
+
+// `fileName` names the file in the messages. A damaged document (not JSON,
+// cut short, a field missing or of the wrong kind) gives nothing but the
+// message; so does a newer format version, naming both versions.
+Read fromJson(const QByteArray& bytes, const QString& fileName);
+Read readFile(const QString& path);
+
+// Writes the whole file or nothing (QSaveFile): a writer stopped at any
+// moment leaves the old file or the new one. False with `error` naming the
+// file and the reason.
+bool writeFile(const Project& p, const QString& path, QString* error);
+
+} // namespace vindral::project

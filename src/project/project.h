@@ -1,0 +1,76 @@
+#pragma once
+// A project (Объект): a building's rooms, each a calculation's inputs and what
+// it gave, kept together and saved to one file (project/file.h).
+
+#include "form/values.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vindral::project {
+
+// One result judged by the norm check when the room was calculated.
+struct Verdict {
+    QString quantity; // "Vx", "Δtx", "Lp(63 Гц)", … "Lp(А)"
+    QString value;    // as shown
+    QString unit;
+    QString limit;   // "" when none
+    QString outcome; // "within", "exceeded" or "not-judged"
+    QString text;    // "в норме", "превышение на 0,4 °C", …
+    QString mark;    // "✓", "▲" or ""
+    QString source;  // where the limit comes from
+
+    bool operator==(const Verdict&) const = default;
+};
+
+// How a room stands against the catalog in use.
+enum class Status {
+    Ok,      // a fresh calculation gives what is stored (or it was not checked)
+    Changed, // the fresh calculation differs: `change` says how, the new values are stored
+    Missing, // the catalog lacks its type, model, size or option: kept as saved
+};
+
+inline constexpr char kMissingMark[] = "нет в каталоге";
+
+struct Room {
+    QString number; // "204"
+    QString name;   // "Офис"
+    int count = 1;  // devices in the room
+    Inputs inputs;
+    // The locale the inputs were typed in ("ru_RU"), so that their numbers
+    // read the same under another one.
+    QString locale;
+    std::optional<AirResult> air;
+    std::optional<AcousticResult> acoustic;
+    bool normsChecked = false;     // the norm check was on
+    std::vector<Verdict> verdicts; // when it was
+    QDateTime time;                // when the room was put in or last updated
+
+    // Not saved: what the last recalculation found.
+    Status status = Status::Ok;
+    QString change; // what changed, or why the room was not recalculated
+
+    bool operator==(const Room&) const = default;
+};
+
+// The catalog the project was saved with.
+struct CatalogStamp {
+    qint64 bytes = 0;
+    int records = 0;
+    QDateTime modified;
+
+    bool operator==(const CatalogStamp&) const = default;
+};
+
+struct Project {
+    QString name, author, note;
+    std::vector<Room> rooms;
+    CatalogStamp catalog;
+
+    bool operator==(const Project&) const = default;
+};
+
+} // namespace vindral::project

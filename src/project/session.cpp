@@ -1,0 +1,636 @@
+#include "project/session.h"
+
+#include "form/names.h"
+#include "form/numbers.h"
+#include "journal/saving.h"
+#include "normcheck/normcheck.h"
+#include "project/file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace vindral::project {
+
+namespace {
+
+constexpr char kBands[9][10] = {"63 Гц",   "125 Гц",  "250 Гц",  "500 Гц", "1000 Гц",
+                                "2000 Гц", "4000 Гц", "8000 Гц", "А"};
+
+std::vector<Verdict> verdictsOf(const Window& w, bool* on)
+{
+    std::vector<Verdict> out;
+    const normcheck::Evaluation e = normcheck::evaluate(w);
+    *on = e.on;
+    if (!e.on)
+        return out;
+    for (const normcheck::Item& it : e.items) {
+        const char* outcome = it.verdict.outcome == norms::Outcome::Within     ? "within"
+                              : it.verdict.outcome == norms::Outcome::Exceeded ? "exceeded"
+                                                                               : "not-judged";
+        out.push_back(
+            {it.quantity, it.value, it.unit, it.limit, outcome, it.text, it.mark, it.source});
+    }
+    return out;
+}
+
+// A value as the window would show it now, or what was shown when it has none.
+QString shownText(const Shown& s, int decimals)
+{
+    if (s.value)
+        return numbers::show(*s.value, decimals);
+    return s.text.isEmpty() ? QString("—") : s.text;
+}
+
+bool differs(const Shown& a, const Shown& b)
+{
+    if (a.value || b.value)
+        return a.value != b.value;
+    return a.text.trimmed() != b.text.trimmed();
+}
+
+QString velocityName(VelocityKind k)
+{
+    return k == VelocityKind::Jet ? "Vx" : "Vобр";
+}
+
+QString distanceName(DistanceKind k)
+{
+    return k == DistanceKind::Separation ? "Xотр" : "Xв";
+}
+
+QString schemeName(const std::optional<airdist::Scheme>& s)
+{
+    return s ? QString("схема ") + airdist::info(*s).letter : QString("без схемы");
+}
+
+void compareAir(const AirResult& was, const AirResult& now, QStringList* diffs)
+{
+    if (was.airMode != now.airMode || was.scheme != now.scheme) {
+        *diffs << QString("%1 → %2").arg(was.airMode ? schemeName(was.scheme) : "потери давления",
+                                         now.airMode ? schemeName(now.scheme) : "потери давления");
+        return;
+    }
+    auto cmp = [&](const QString& name, const Shown& a, const Shown& b, int decimals,
+                   const char* unit) {
+        if (differs(a, b))
+            *diffs << QString("%1: %2 → %3 %4")
+                          .arg(name, shownText(a, decimals), shownText(b, decimals),
+                               QString::fromUtf8(unit));
+    };
+    cmp("ΔP", was.loss, now.loss, 0, "Па");
+    if (was.velocityKind != now.velocityKind)
+        *diffs << QString("%1 → %2").arg(velocityName(was.velocityKind),
+                                         velocityName(now.velocityKind));
+    else
+        cmp(velocityName(now.velocityKind), was.velocity, now.velocity, 2, "м/с");
+    cmp("Δtx", was.dtx, now.dtx, 1, "°C");
+    // A hidden distance's kind is only what the caption last named.
+    if (was.distanceShown != now.distanceShown ||
+        (now.distanceShown && was.distanceKind != now.distanceKind))
+        *diffs << QString("%1 → %2").arg(was.distanceShown ? distanceName(was.distanceKind) : "—",
+                                         now.distanceShown ? distanceName(now.distanceKind) : "—");
+    else if (now.distanceShown)
+        cmp(distanceName(now.distanceKind), was.distance, now.distance, 1, "м");
+}
+
+void compareAcoustic(const AcousticResult& was, const AcousticResult& now, QStringList* diffs)
+{
+    for (size_t i = 0; i < was.levels.size(); ++i)
+        if (differs(was.levels[i], now.levels[i]))
+            *diffs << QString("Lp(%1): %2 → %3 %4")
+                          .arg(QString::fromUtf8(kBands[i]), shownText(was.levels[i], 0),
+                               shownText(now.levels[i], 0), i == 8 ? "дБА" : "дБ");
+}
+
+// The last message a refused run showed.
+QString refusalOf(const Recorder& rec)
+{
+    return rec.messages.empty() ? QString("расчет отклонен")
+                                : "расчет отклонен: " + rec.messages.back().text;
+}
+
+// One locale-dependent number text converted, or kept when it is not a number in `from`.
+QString convertNumber(const QString& text, const QLocale& from, const QLocale& to)
+{
+    bool ok = false;
+    const double v = from.toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return text;
+    QString out = text;
+    out.replace(from.decimalPoint(), to.decimalPoint());
+    bool ok2 = false;
+    const double back = to.toDouble(out.trimmed(), &ok2);
+    return ok2 && back == v ? out : text;
+}
+
+bool processAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+constexpr char kRecoveryPrefix[] = "recovery-";
+
+} // namespace
+
+Inputs localized(const Inputs& in, const QString& from)
+{
+    const QLocale source(from.isEmpty() ? QLocale().name() : from);
+    const QLocale target;
+    if (source.decimalPoint() == target.decimalPoint())
+        return in;
+    Inputs out = in;
+    for (QString* t : {&out.sizeA, &out.sizeB, &out.length, &out.lossOnlyFlow, &out.roomA,
+                       &out.roomB, &out.roomH, &out.deviceCount})
+        *t = convertNumber(*t, source, target);
+    for (QString& t : out.schemeInputs)
+        t = convertNumber(t, source, target);
+    // A distance list read as regional numbers only when it holds ";".
+    if (out.distances.contains(';')) {
+        QStringList items = out.distances.split(';');
+        for (QString& item : items)
+            item = convertNumber(item, source, target);
+        out.distances = items.join(';');
+    }
+    return out;
+}
+
+QString recoveryFile(const QString& folder)
+{
+    return QDir(folder).filePath(
+        QString("%1%2.vindral").arg(kRecoveryPrefix).arg(QCoreApplication::applicationPid()));
+}
+
+QStringList staleRecoveries(const QString& folder)
+{
+    QStringList out;
+    const QDir dir(folder);
+    for (const QFileInfo& f :
+         dir.entryInfoList({QString(kRecoveryPrefix) + "*.vindral"}, QDir::Files, QDir::Time)) {
+        const QString pid = f.completeBaseName().mid(int(strlen(kRecoveryPrefix)));
+        bool ok = false;
+        const qint64 n = pid.toLongLong(&ok);
+        if (ok && n != QCoreApplication::applicationPid() && processAlive(n))
+            continue;
+        out << f.absoluteFilePath();
+    }
+    return out;
+}
+
+Session::Session(Form& window) : window_(window), generation_(std::make_shared<int>(0))
+{
+    Environment env{freshRecorder_, freshRecorder_, freshRecorder_, window.environment().clock,
+                    window.environment().reportDir};
+    fresh_ = std::make_unique<Form>(window, env);
+}
+
+Session::~Session() = default;
+
+QString Session::displayName() const
+{
+    if (!project_.name.isEmpty())
+        return project_.name;
+    if (!path_.isEmpty())
+        return QFileInfo(path_).completeBaseName();
+    return "Новый объект";
+}
+
+void Session::notify()
+{
+    if (changed)
+        changed();
+}
+
+Session::Snapshot Session::snapshot() const
+{
+    return {project_, loaded_, revision_};
+}
+
+void Session::restore(const Snapshot& s)
+{
+    project_ = s.project;
+    loaded_ = s.loaded;
+    revision_ = s.revision;
+    notify();
+}
+
+void Session::edit(const QString& text, const std::function<void()>& change)
+{
+    const Snapshot before = snapshot();
+    change();
+    revision_ = nextRevision_++;
+    const Snapshot after = snapshot();
+    std::weak_ptr<int> generation = generation_;
+    auto step = [this, generation](const Snapshot& s) {
+        // Steps of a project since replaced, or of a session gone, do nothing.
+        if (!generation.expired())
+            restore(s);
+    };
+    window_.state().undo.push(
+        {text, [step, before](Window&) { step(before); }, [step, after](Window&) { step(after); }});
+    notify();
+}
+
+QString Session::nextNumber() const
+{
+    int top = 0;
+    for (const Room& r : project_.rooms)
+        top = std::max(top, r.number.toInt());
+    return QString::number(std::max(top, int(project_.rooms.size())) + 1);
+}
+
+Room Session::current(const QString& number, const QString& name, int count) const
+{
+    Room r;
+    r.number = number;
+    r.name = name;
+    r.inputs = readInputs(window_);
+    r.locale = QLocale().name();
+    r.air = window_.state().airResult;
+    r.acoustic = window_.state().acousticResult;
+    r.verdicts = verdictsOf(window_, &r.normsChecked);
+    r.time = window_.environment().clock.now();
+    if (count <= 0) {
+        // The device count the noise was calculated for, if it was.
+        bool ok = false;
+        const int n = r.inputs.deviceCount.trimmed().toInt(&ok);
+        count = ok && n > 0 && r.acoustic ? n : 1;
+    }
+    r.count = count;
+    return r;
+}
+
+int Session::put()
+{
+    if (loaded_ < 0 || loaded_ >= int(project_.rooms.size()))
+        return add();
+    const int index = loaded_;
+    const Room& old = project_.rooms[size_t(index)];
+    Room r = current(old.number, old.name, old.count);
+    edit(QString("обновление помещения %1").arg(old.number),
+         [&] { project_.rooms[size_t(index)] = r; });
+    return index;
+}
+
+int Session::add(const QString& number, const QString& name, int count)
+{
+    Room r = current(number.isEmpty() ? nextNumber() : number, name, count);
+    const int index = int(project_.rooms.size());
+    edit(QString("добавление помещения %1").arg(r.number), [&] { project_.rooms.push_back(r); });
+    return index;
+}
+
+bool Session::load(int index, QString* error)
+{
+    if (index < 0 || index >= int(project_.rooms.size()))
+        return false;
+    const Room& room = project_.rooms[size_t(index)];
+    Recorder rec;
+    Form scratch(*fresh_, Environment{rec, rec, rec, window_.environment().clock,
+                                      window_.environment().reportDir});
+    scratch.state().norms = window_.state().norms;
+    QString why;
+    if (!applyInputs(scratch, localized(room.inputs, room.locale), &why)) {
+        if (error)
+            *error = QString("Помещение %1 не загружено: %2 (%3).")
+                         .arg(room.number, QString::fromUtf8(kMissingMark), why);
+        return false;
+    }
+    if (room.air)
+        scratch.click(ctl::Cmd_Start);
+    if (room.acoustic)
+        scratch.click(ctl::Cmd_StartAkust);
+
+    // What belongs to the session rather than to a calculation stays.
+    ModuleState& s = window_.state();
+    UndoHistory undo = std::move(s.undo);
+    const JournalFlags journal = s.journal;
+    const JournalFile journalFile = s.journalFile;
+    const NormCheckState norms = s.norms;
+    const std::optional<ReportDocument> document = s.report.document;
+    const QString documentFile = s.report.documentFile;
+    const Control log = window_.control(ctl::LstBx_Log);
+
+    window_.copyFrom(scratch);
+
+    s.undo = std::move(undo);
+    s.journal = journal;
+    s.journalFile = journalFile;
+    s.norms = norms;
+    s.report.document = document;
+    s.report.documentFile = documentFile;
+    window_.setItems(ctl::LstBx_Log, log.items);
+    window_.setSelected(ctl::LstBx_Log, log.selected);
+
+    loaded_ = index;
+    notify();
+    return true;
+}
+
+void Session::replaceRooms(const QString& text, std::vector<Room> rooms)
+{
+    if (rooms == project_.rooms)
+        return;
+    edit(text, [&] {
+        project_.rooms = std::move(rooms);
+        if (loaded_ >= int(project_.rooms.size()))
+            loaded_ = -1;
+    });
+}
+
+void Session::rename(int index, const QString& number, const QString& name, int count)
+{
+    if (index < 0 || index >= int(project_.rooms.size()))
+        return;
+    const Room& r = project_.rooms[size_t(index)];
+    if (r.number == number && r.name == name && r.count == count)
+        return;
+    edit(QString("изменение помещения %1").arg(r.number), [&] {
+        Room& room = project_.rooms[size_t(index)];
+        room.number = number;
+        room.name = name;
+        room.count = std::max(1, count);
+    });
+}
+
+int Session::duplicate(int index)
+{
+    if (index < 0 || index >= int(project_.rooms.size()))
+        return -1;
+    Room copy = project_.rooms[size_t(index)];
+    copy.number = nextNumber();
+    edit(QString("копирование помещения %1").arg(project_.rooms[size_t(index)].number), [&] {
+        project_.rooms.insert(project_.rooms.begin() + index + 1, copy);
+        if (loaded_ > index)
+            ++loaded_;
+    });
+    return index + 1;
+}
+
+void Session::remove(int index)
+{
+    if (index < 0 || index >= int(project_.rooms.size()))
+        return;
+    edit(QString("удаление помещения %1").arg(project_.rooms[size_t(index)].number), [&] {
+        project_.rooms.erase(project_.rooms.begin() + index);
+        if (loaded_ == index)
+            loaded_ = -1;
+        else if (loaded_ > index)
+            --loaded_;
+    });
+}
+
+bool Session::moveUp(int index)
+{
+    if (index <= 0 || index >= int(project_.rooms.size()))
+        return false;
+    edit(QString("перемещение помещения %1").arg(project_.rooms[size_t(index)].number), [&] {
+        std::swap(project_.rooms[size_t(index)], project_.rooms[size_t(index - 1)]);
+        if (loaded_ == index)
+            loaded_ = index - 1;
+        else if (loaded_ == index - 1)
+            loaded_ = index;
+    });
+    return true;
+}
+
+bool Session::moveDown(int index)
+{
+    if (index < 0 || index + 1 >= int(project_.rooms.size()))
+        return false;
+    return moveUp(index + 1);
+}
+
+void Session::setProperties(const QString& name, const QString& author, const QString& note)
+{
+    if (project_.name == name && project_.author == author && project_.note == note)
+        return;
+    edit("изменение свойств объекта", [&] {
+        project_.name = name;
+        project_.author = author;
+        project_.note = note;
+    });
+}
+
+Recalculation Session::calculate(const Room& room) const
+{
+    Recalculation out;
+    out.air = room.air;
+    out.acoustic = room.acoustic;
+    out.normsChecked = room.normsChecked;
+    out.verdicts = room.verdicts;
+    Recorder rec;
+    Form scratch(*fresh_, Environment{rec, rec, rec, window_.environment().clock,
+                                      window_.environment().reportDir});
+    scratch.state().norms = window_.state().norms;
+    QString why;
+    if (!applyInputs(scratch, localized(room.inputs, room.locale), &why)) {
+        out.status = Status::Missing;
+        out.change = why;
+        return out;
+    }
+    QStringList diffs;
+    if (room.air) {
+        rec.messages.clear();
+        scratch.click(ctl::Cmd_Start);
+        if (const auto& now = scratch.state().airResult) {
+            compareAir(*room.air, *now, &diffs);
+            out.air = now;
+        } else {
+            diffs << refusalOf(rec);
+        }
+    }
+    if (room.acoustic) {
+        rec.messages.clear();
+        scratch.click(ctl::Cmd_StartAkust);
+        if (const auto& now = scratch.state().acousticResult) {
+            compareAcoustic(*room.acoustic, *now, &diffs);
+            out.acoustic = now;
+        } else {
+            diffs << "акустика: " + refusalOf(rec);
+        }
+    }
+    if (scratch.state().norms.on)
+        out.verdicts = verdictsOf(scratch, &out.normsChecked);
+    if (!diffs.isEmpty()) {
+        out.status = Status::Changed;
+        out.change = diffs.join("; ");
+    }
+    return out;
+}
+
+int Session::recalculate()
+{
+    int marked = 0;
+    bool any = false;
+    for (Room& room : project_.rooms) {
+        const Recalculation r = calculate(room);
+        room.status = r.status;
+        room.change = r.change;
+        if (r.status == Status::Changed) {
+            // The fresh values are what the room shows (and saves) now.
+            room.air = r.air;
+            room.acoustic = r.acoustic;
+            room.normsChecked = r.normsChecked;
+            room.verdicts = r.verdicts;
+            any = true;
+        }
+        if (r.status != Status::Ok)
+            ++marked;
+    }
+    if (any)
+        revision_ = nextRevision_++;
+    notify();
+    return marked;
+}
+
+void Session::replace(Project p, const QString& path, bool modified)
+{
+    project_ = std::move(p);
+    path_ = path;
+    loaded_ = -1;
+    generation_ = std::make_shared<int>(0);
+    revision_ = nextRevision_++;
+    savedRevision_ = modified ? -1 : revision_;
+}
+
+void Session::newProject()
+{
+    replace(Project{}, QString(), false);
+    notify();
+}
+
+bool Session::open(const QString& path, QString* error)
+{
+    Read read = readFile(path);
+    if (!read.project) {
+        if (error)
+            *error = read.error;
+        return false;
+    }
+    replace(std::move(*read.project), QFileInfo(path).absoluteFilePath(), false);
+    recalculate();
+    return true;
+}
+
+CatalogStamp Session::catalogStamp() const
+{
+    const QFileInfo f(QDir(window_.programDir()).filePath("A/b"));
+    return {f.size(), window_.catalog().modelCount(), f.lastModified()};
+}
+
+bool Session::save(const QString& path, QString* error)
+{
+    Project p = project_;
+    p.catalog = catalogStamp();
+    if (!writeFile(p, path, error))
+        return false;
+    project_.catalog = p.catalog;
+    path_ = QFileInfo(path).absoluteFilePath();
+    savedRevision_ = revision_;
+    notify();
+    return true;
+}
+
+bool Session::saveAs()
+{
+    const QString suggested =
+        path_.isEmpty() ? displayName() + "." + kExtension : QFileInfo(path_).fileName();
+    const auto choice =
+        window_.environment().dialogs.chooseSaveFile("Сохранить объект", suggested, {kFileFilter});
+    if (!choice)
+        return false;
+    QString path = choice->path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QString(".") + kExtension;
+    QString error;
+    if (!save(path, &error)) {
+        window_.message("Vindral", error);
+        return false;
+    }
+    return true;
+}
+
+bool Session::saveOrAsk()
+{
+    if (path_.isEmpty())
+        return saveAs();
+    QString error;
+    if (!save(path_, &error)) {
+        window_.message("Vindral", error);
+        return false;
+    }
+    return true;
+}
+
+bool Session::confirmDiscard(bool closing)
+{
+    const bool project = modified();
+    const bool journal = closing && journal::hasUnsavedRows(window_);
+    if (!project)
+        return !closing || journal::confirmClose(window_);
+    const QString what =
+        journal ? QString("Объект «%1» изменен, а журнал содержит расчеты, которые не сохранены "
+                          "в файл. Сохранить объект и журнал?")
+                      .arg(displayName())
+                : QString("Объект «%1» изменен. Сохранить изменения?").arg(displayName());
+    switch (window_.environment().dialogs.question("Vindral", what)) {
+    case Answer::Save:
+        if (!saveOrAsk())
+            return false;
+        return !journal || journal::saveAs(window_);
+    case Answer::Discard:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool Session::writeRecovery(const QString& recoveryPath) const
+{
+    if (!modified()) {
+        QFile::remove(recoveryPath);
+        return true;
+    }
+    QDir().mkpath(QFileInfo(recoveryPath).absolutePath());
+    Project p = project_;
+    p.catalog = catalogStamp();
+    QJsonObject root = QJsonDocument::fromJson(toJson(p)).object();
+    root["recovery_of"] = path_;
+    QSaveFile f(recoveryPath);
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+bool Session::restoreRecovery(const QString& recoveryPath, QString* error)
+{
+    QFile f(recoveryPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QString("Файл «%1» не открыт: %2.").arg(recoveryPath, f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    Read read = fromJson(bytes, recoveryPath);
+    if (!read.project) {
+        if (error)
+            *error = read.error;
+        return false;
+    }
+    const QString original =
+        QJsonDocument::fromJson(bytes).object().value("recovery_of").toString();
+    replace(std::move(*read.project), original, true);
+    recalculate();
+    return true;
+}
+
+} // namespace vindral::project

@@ -1,0 +1,139 @@
+#pragma once
+// The project of the window: its rooms and the commands on them. Every edit
+// of the rooms is undoable through the window's one undo history; loading a
+// room gives the window that room's inputs and recalculates them, so that it
+// shows what was saved. The desktop view and the runner call these.
+
+#include "form/form.h"
+#include "project/project.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vindral::project {
+
+// What a fresh calculation of a room's inputs gives with the catalog in use.
+struct Recalculation {
+    Status status = Status::Ok;
+    QString change; // Changed: what differs ("ΔP: 12 → 14 Па"); Missing: what is missing
+    std::optional<AirResult> air;
+    std::optional<AcousticResult> acoustic;
+    bool normsChecked = false;
+    std::vector<Verdict> verdicts;
+};
+
+class Session {
+public:
+    // `window` must be started and outlive the session; the session keeps a
+    // copy of it as it is now, a fresh window to calculate rooms on.
+    explicit Session(Form& window);
+    ~Session();
+
+    const Project& project() const { return project_; }
+    QString path() const { return path_; } // "" until saved or opened
+    bool modified() const { return revision_ != savedRevision_; }
+    // The room the window shows since it was loaded (or put in), -1 for none.
+    int loadedRoom() const { return loaded_; }
+    // What the title shows: the project's name, else its file's, else "Новый объект".
+    QString displayName() const;
+
+    // Called after every change of the project (edits, undo, open, new, save).
+    std::function<void()> changed;
+
+    // «В объект»: the current calculation into the loaded room, or as a new
+    // room when none was loaded. Returns the room's index.
+    int put();
+    // The current calculation as a new room after the last, whether a room
+    // was loaded or not; "" number: the next free.
+    int add(const QString& number = QString(), const QString& name = QString(), int count = 0);
+    // Gives the window room `index`'s inputs and recalculates what it had;
+    // false with `error` when the catalog lacks its entries (nothing changes).
+    bool load(int index, QString* error = nullptr);
+    void rename(int index, const QString& number, const QString& name, int count);
+    int duplicate(int index);
+    void remove(int index);
+    bool moveUp(int index);
+    bool moveDown(int index);
+    void setProperties(const QString& name, const QString& author, const QString& note);
+    // The rooms replaced as a whole, one undo step named `text` (rooms
+    // imported, sizes selected in one go).
+    void replaceRooms(const QString& text, std::vector<Room> rooms);
+
+    // Every room recalculated with the catalog in use: changed rooms get the
+    // fresh values and say what changed, missing ones stay as saved.
+    // The number of rooms changed or missing.
+    int recalculate();
+    // A room's fresh calculation, without changing anything.
+    Recalculation calculate(const Room& room) const;
+
+    // An empty project with no file (the undo steps of the old one are void).
+    void newProject();
+    // Reads a project and recalculates its rooms; on failure the message
+    // names the file and what is wrong, and the project stays as it was.
+    bool open(const QString& path, QString* error);
+    // Writes the whole file or nothing; the file becomes the project's.
+    bool save(const QString& path, QString* error);
+
+    // Asks for a file through the window's dialogs and saves there; false
+    // when cancelled or not written (the message shown).
+    bool saveAs();
+    // Saves to the project's file, or asks for one.
+    bool saveOrAsk();
+
+    // Before the project is replaced or the window closes: with unsaved
+    // changes asks once (Сохранить / Не сохранять / Отмена); when `closing`,
+    // the journal's unsaved rows are in the same question. True when the
+    // caller may go on.
+    bool confirmDiscard(bool closing);
+
+    // The recovery copy of unsaved work: the project, its file and the
+    // locale, written whole. Written while modified, removed otherwise.
+    bool writeRecovery(const QString& recoveryPath) const;
+    // Takes a recovery copy as the project (modified, with its file).
+    bool restoreRecovery(const QString& recoveryPath, QString* error);
+
+    // The catalog as it is now, for the file.
+    CatalogStamp catalogStamp() const;
+
+private:
+    struct Snapshot {
+        Project project;
+        int loaded = -1;
+        int revision = 0;
+    };
+    Snapshot snapshot() const;
+    // Records an edit: `edit` changes the project; the step restores the
+    // snapshots before and after.
+    void edit(const QString& text, const std::function<void()>& change);
+    void restore(const Snapshot& s);
+    Room current(const QString& number, const QString& name, int count) const;
+    QString nextNumber() const;
+    void notify();
+    void replace(Project p, const QString& path, bool modified);
+
+    Form& window_;
+    std::unique_ptr<Form> fresh_; // a copy of the started window, before any event
+    Recorder freshRecorder_;
+    Project project_;
+    QString path_;
+    int loaded_ = -1;
+    int revision_ = 0, savedRevision_ = 0, nextRevision_ = 1;
+    // Replaced on new and open: the undo steps of an earlier project hold the
+    // old one and do nothing.
+    std::shared_ptr<int> generation_;
+};
+
+// The locale-dependent number texts of `in`, typed under `from`, with the
+// decimal separator of the current locale (digits as typed); texts that are
+// not numbers in `from` stay as they are.
+Inputs localized(const Inputs& in, const QString& from);
+
+// The recovery copies in `folder` that no running program owns.
+QStringList staleRecoveries(const QString& folder);
+// This program's recovery copy in `folder`.
+QString recoveryFile(const QString& folder);
+
+} // namespace vindral::project

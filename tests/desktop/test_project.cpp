@@ -1,0 +1,158 @@
+// The project in the desktop window: the panel's rows and buttons, loading
+// with Enter, the title, the recovery copy, the file actions and the close
+// question.
+#include "driver.h"
+#include "projectdesk.h"
+#include "projectpanel.h"
+
+#include "../form/common.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace vindral;
+
+namespace {
+
+struct ProjectView {
+    ViewDriver d{
+        {fixture::listModel("Р1", "Решетки", {"А", "Б", "", "", "", ""}, {"200x100", "300x100"})}};
+    QTemporaryDir data;
+    project::Session session{d.win.f()};
+    ProjectDesk* desk = new ProjectDesk(*d.view, session, data.path());
+
+    ProjectPanel* panel() { return desk->panel(); }
+    QTableWidget* table() { return panel()->table(); }
+    QPushButton* button(const char* name) { return panel()->findChild<QPushButton*>(name); }
+    void calculate(const QString& size, const QString& t0)
+    {
+        d.choose("Cmb_TipVR", "Решетки");
+        d.choose("Cmb_VidVR", "Р1");
+        d.choose("Cmb_Tprzmr", size);
+        d.win.type("TxtBx_Ish_t0", t0);
+        d.click("Cmd_Start");
+    }
+    void key(QWidget* w, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+    }
+};
+
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+} // namespace
+
+TEST(DesktopProject, RoomsArePutInShownAndLoadedWithEnter)
+{
+    ProjectView v;
+    EXPECT_TRUE(v.d.view->windowTitle().startsWith("Новый объект"));
+    EXPECT_FALSE(v.d.view->isWindowModified());
+
+    v.calculate("200x100", "18");
+    v.button("ProjectPut")->click();
+    v.calculate("300x100", "16");
+    v.button("ProjectPut")->click();
+    ASSERT_EQ(v.table()->rowCount(), 2);
+    EXPECT_EQ(v.table()->item(0, 3)->text(), "Р1 200x100");
+    EXPECT_EQ(v.table()->item(1, 3)->text(), "Р1 300x100");
+    EXPECT_EQ(v.table()->item(0, 4)->text(), "А");
+    ASSERT_TRUE(v.session.project().rooms[1].air);
+    EXPECT_EQ(v.table()->item(1, 5)->text(), v.d.win.text("TxtBx_p"));
+    EXPECT_FALSE(v.table()->item(1, 5)->text().isEmpty());
+    EXPECT_TRUE(v.d.view->isWindowModified());
+    EXPECT_TRUE(v.d.view->windowTitle().contains("[*]"));
+
+    v.panel()->selectRoom(0);
+    v.key(v.table(), Qt::Key_Return);
+    EXPECT_EQ(v.session.loadedRoom(), 0);
+    EXPECT_EQ(v.d.w<QComboBox>("Cmb_Tprzmr")->currentText(), "200x100");
+    EXPECT_EQ(v.d.win.text("TxtBx_Ish_t0"), "18");
+    EXPECT_EQ(v.d.win.text("TxtBx_Vx"), v.session.project().rooms[0].air->velocity.text);
+    EXPECT_TRUE(v.button("ProjectPut")->text().contains("1"));
+
+    // Undo through the window's history takes the second room out again.
+    v.d.win.f().state().undo.undo(v.d.win.f());
+    EXPECT_EQ(v.table()->rowCount(), 1);
+}
+
+TEST(DesktopProject, EveryChangeReachesTheRecoveryCopy)
+{
+    ProjectView v;
+    v.calculate("200x100", "18");
+    v.button("ProjectPut")->click();
+    const QString copy = v.desk->recoveryPath();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(copy); }));
+    v.session.rename(0, "7", "Лаборатория", 2);
+    ASSERT_TRUE(waitFor([&] {
+        QFile f(copy);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("Лаборатория");
+    }));
+    // Nothing unsaved: no copy.
+    QString error;
+    ASSERT_TRUE(v.session.save(v.data.filePath("a.vindral"), &error));
+    EXPECT_TRUE(waitFor([&] { return !QFile::exists(copy); }));
+}
+
+TEST(DesktopProject, FileActionsHaveTheirShortcutsAndGoToTheFileMenu)
+{
+    ProjectView v;
+    const std::pair<const char*, QKeySequence> actions[] = {
+        {"ProjectNew", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"ProjectOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"ProjectSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"ProjectSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"ProjectProperties", QKeySequence()},
+    };
+    QMenu file;
+    v.desk->addToFileMenu(&file);
+    for (const auto& [name, keys] : actions) {
+        SCOPED_TRACE(name);
+        QAction* a = v.desk->action(name);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->shortcut(), keys);
+        EXPECT_TRUE(file.actions().contains(a));
+    }
+    // The panel can be hidden and shown again.
+    QAction* toggle = v.desk->action("ProjectPanelToggle");
+    ASSERT_TRUE(toggle && toggle->isCheckable());
+    v.desk->dock()->show();
+    toggle->trigger();
+    EXPECT_FALSE(v.desk->dock()->isVisible());
+}
+
+TEST(DesktopProject, ClosingWithAnUnsavedProjectAsksAndCancelKeepsTheWindow)
+{
+    ProjectView v;
+    v.d.view->setCloseCheck([&] { return v.desk->confirmClose(); });
+    v.calculate("200x100", "18");
+    v.button("ProjectPut")->click();
+    v.d.win.rec.answer = Answer::Cancel;
+    EXPECT_FALSE(v.d.view->close());
+    ASSERT_EQ(v.d.win.rec.questions.size(), 1u);
+    EXPECT_TRUE(v.d.win.rec.questions[0].text.contains("Новый объект"));
+    EXPECT_TRUE(v.d.view->isVisible());
+
+    v.d.win.rec.answer = Answer::Discard;
+    v.desk->writeRecovery();
+    ASSERT_TRUE(QFile::exists(v.desk->recoveryPath()));
+    EXPECT_TRUE(v.d.view->close());
+    EXPECT_FALSE(QFile::exists(v.desk->recoveryPath())); // a normal close leaves no copy
+}

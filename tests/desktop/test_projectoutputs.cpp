@@ -1,0 +1,135 @@
+// The import preview and the one-go selection dialog on the real widgets.
+#include "form/controls.h"
+#include "form/environment.h"
+#include "form/form.h"
+#include "project/session.h"
+#include "projectoutputs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace vindral;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+} // namespace
+
+TEST(ImportDialog, ShowsEachRowsProblemAndImportsOnlyWhenTheyAreLeftOut)
+{
+    const outputs::Schedule s = outputs::readSchedule(
+        "Номер;Наименование;h;h0;L;Количество\n101;Офис;3;2,7;450;3\n102;Зал;3,x;2,7;300;2\n"
+        "\n104;Склад;3;3,5;200;1\n",
+        roomTypes());
+    ImportDialog d(s, "rooms.csv");
+    ASSERT_EQ(d.grid()->rowCount(), 3);
+    EXPECT_EQ(d.grid()->item(1, 0)->text(), "3"); // the line of the file
+    EXPECT_EQ(d.grid()->item(2, 0)->text(), "5"); // after the empty line
+    EXPECT_TRUE(d.grid()->item(1, 7)->text().contains("не число"));
+    EXPECT_TRUE(d.grid()->item(2, 7)->text().contains("выше помещения"));
+    EXPECT_TRUE(d.grid()->item(0, 7)->text().isEmpty());
+    EXPECT_FALSE(d.importButton()->isEnabled());
+    d.skipBox()->setChecked(true);
+    EXPECT_TRUE(d.importButton()->isEnabled());
+    EXPECT_TRUE(d.skipProblems());
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty())
+        d.grab().save(shots + "/import-preview.png");
+}
+
+TEST(BatchDialog, OffersTheCatalogsModelsOptionsAndSchemesAndReadsTheLimits)
+{
+    Recorder rec;
+    SystemClock clock;
+    Form form(kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr});
+    ASSERT_TRUE(form.startup(nullptr));
+    BatchDialog d(form, false);
+    d.typeBox()->setCurrentIndex(d.typeBox()->findText("Решетки"));
+    EXPECT_TRUE(items(d.modelBox()).contains("РВС"));
+    d.modelBox()->setCurrentIndex(d.modelBox()->findText("РВС"));
+    EXPECT_EQ(items(d.schemeBox()), (QStringList{"А", "Б", "В"}));
+    d.schemeBox()->setCurrentIndex(1);
+    d.limitEdit(0)->setText("40");
+
+    outputs::BatchChoice c;
+    QString error;
+    ASSERT_TRUE(d.choice(&c, &error)) << error.toStdString();
+    EXPECT_EQ(c.type, "Решетки");
+    EXPECT_EQ(c.model, "РВС");
+    EXPECT_EQ(c.scheme, airdist::Scheme::B);
+    EXPECT_EQ(c.limits.loss, 40.0);
+    EXPECT_FALSE(c.limits.velocity);
+
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty())
+        d.grab().save(shots + "/one-go-selection.png");
+    d.limitEdit(1)->setText("быстро");
+    EXPECT_FALSE(d.choice(&c, &error));
+    EXPECT_TRUE(error.contains("быстро")) << error.toStdString();
+}
+
+TEST(ProjectOutputs, TheActionsImportSelectAndWriteThroughTheDialogs)
+{
+    Recorder rec;
+    SystemClock clock;
+    QTemporaryDir dir;
+    Form form(kProgramDir, Environment{rec, rec, rec, clock, dir.filePath("reports"), nullptr});
+    ASSERT_TRUE(form.startup(nullptr));
+    project::Session session(form);
+    QWidget window;
+    ProjectOutputs outputs(&window, form, session);
+
+    const QString schedule = dir.filePath("rooms.csv");
+    {
+        QFile f(schedule);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Номер;Наименование;h;L;Количество\n101;Офис;3,2;450;3\n102;Зал;3,2;300;2\n");
+    }
+    // Each dialog is answered as the user would once it is open.
+    auto answer = [](const std::function<void(QDialog*)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            act(d);
+        });
+    };
+    answer([](QDialog* d) { d->findChild<QPushButton*>("ImportButton")->click(); });
+    outputs.importFile(schedule);
+    ASSERT_EQ(session.project().rooms.size(), 2u);
+
+    answer([](QDialog* d) {
+        auto* type = d->findChild<QComboBox*>("BatchType");
+        type->setCurrentIndex(type->findText("Решетки"));
+        auto* model = d->findChild<QComboBox*>("BatchModel");
+        model->setCurrentIndex(model->findText("РВС"));
+        d->findChild<QPushButton*>("BatchButton")->click();
+    });
+    outputs.selectInOneGo();
+    ASSERT_FALSE(rec.messages.empty());
+    EXPECT_EQ(rec.messages.back().text, "Подобрано помещений: 2 из 2.");
+    EXPECT_EQ(session.project().rooms[1].inputs.model, "РВС");
+
+    rec.fileChoice = FileChoice{dir.filePath("list"), 2}; // the CSV filter, no suffix typed
+    outputs.equipmentList();
+    EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
+    outputs.projectReport();
+    ASSERT_EQ(rec.documents.size(), 2u); // the list and the report handed over
+    EXPECT_TRUE(rec.documents.back().endsWith(".docx"));
+}

@@ -1,0 +1,190 @@
+// Selection in one go against the size table made room by room.
+#include "fixture.h"
+#include "form/controls.h"
+#include "form/environment.h"
+#include "form/form.h"
+#include "outputs/batch.h"
+#include "outputs/schedule.h"
+#include "outputs/workbench.h"
+#include "project/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+using namespace vindral;
+using namespace vindral::outputs;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+
+struct Started {
+    Recorder rec;
+    FixedClock clock{QDateTime(QDate(2019, 3, 1), QTime(10, 30))};
+    Form form{kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr}};
+    Started() { EXPECT_TRUE(form.startup(nullptr)); }
+};
+
+std::vector<project::Room> rooms(const Form& w)
+{
+    const Schedule s = readSchedule("Номер;Наименование;a;b;h;h0;hоз;L;Количество;tоз;t0\n"
+                                    "1;Малая;6;4;3,2;3;2;150;1;22;18\n"
+                                    "2;Средняя;6;4;3,2;3;2;900;3;22;18\n"
+                                    "3;Большая;6;4;3,2;3;2;1200;2;22;18\n"
+                                    "4;Зал;12;8;6;5,5;2;9000;1;22;18\n",
+                                    roomTypes());
+    QString error;
+    std::vector<project::Room> out;
+    for (const ImportedRoom& r : importRooms(s, FlowMeaning::Total, readInputs(w), false, &error)) {
+        project::Room room;
+        room.number = r.number;
+        room.name = r.name;
+        room.count = r.count;
+        room.inputs = r.inputs;
+        room.locale = QLocale().name();
+        out.push_back(room);
+    }
+    EXPECT_EQ(out.size(), 4u) << error.toStdString();
+    return out;
+}
+
+} // namespace
+
+TEST(OneGo, EachRoomGetsTheSizeTablesSmallestFittingSize)
+{
+    Started s;
+    std::vector<project::Room> before = rooms(s.form);
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.scheme = airdist::Scheme::A;
+    choice.limits.loss = 40;
+    choice.limits.velocity = 0.5;
+
+    std::vector<project::Room> after = before;
+    std::vector<BatchOutcome> outcomes;
+    QString error;
+    ASSERT_TRUE(selectInOneGo(s.form, after, {}, choice, &outcomes, &error)) << error.toStdString();
+    ASSERT_EQ(outcomes.size(), 4u);
+
+    Workbench bench(s.form);
+    int sized = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].name.toStdString());
+        Inputs in = before[i].inputs;
+        in.type = choice.type;
+        in.model = choice.model;
+        in.scheme = choice.scheme;
+        std::unique_ptr<Form> w = bench.load(in, before[i].locale, &error);
+        ASSERT_TRUE(w) << error.toStdString();
+        const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
+        ASSERT_FALSE(table.refusal);
+        const BatchOutcome& o = outcomes[i];
+        EXPECT_EQ(o.room, int(i));
+        EXPECT_EQ(o.sized, table.best >= 0);
+        if (table.best < 0) {
+            EXPECT_FALSE(o.reason.isEmpty());
+            EXPECT_EQ(after[i].inputs, before[i].inputs); // kept as it was
+            continue;
+        }
+        ++sized;
+        const sizes::Row& best = table.rows[table.best];
+        EXPECT_EQ(o.size, best.size);
+        EXPECT_EQ(after[i].inputs.model, "РВС");
+        EXPECT_EQ(after[i].inputs.size, best.size);
+        ASSERT_TRUE(after[i].air);
+        EXPECT_EQ(after[i].air->loss.text, best.loss);
+        EXPECT_EQ(after[i].air->velocity.text, best.velocity);
+    }
+    // The small rooms fit, the hall's 9000 m³/h through one grille does not.
+    EXPECT_GE(sized, 2);
+    EXPECT_FALSE(outcomes[3].sized);
+    EXPECT_TRUE(outcomes[3].reason.contains("не выдерживает")) << outcomes[3].reason.toStdString();
+}
+
+TEST(OneGo, OnlyTheRoomsChosenChangeAndAChoiceTheCatalogLacksChangesNone)
+{
+    Started s;
+    const std::vector<project::Room> before = rooms(s.form);
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    std::vector<project::Room> after = before;
+    QString error;
+    ASSERT_TRUE(selectInOneGo(s.form, after, {1}, choice, nullptr, &error));
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1].inputs.model, "РВС");
+    EXPECT_EQ(after[2], before[2]);
+
+    choice.model = "НЕТ ТАКОЙ";
+    after = before;
+    EXPECT_FALSE(selectInOneGo(s.form, after, {}, choice, nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(after, before);
+}
+
+TEST(OneGo, ImportAndSelectionAreEachOneUndoStepOfTheProject)
+{
+    Started s;
+    project::Session session(s.form);
+    std::vector<ImportedRoom> imported;
+    for (const project::Room& r : rooms(s.form))
+        imported.push_back({0, r.number, r.name, r.count, r.inputs});
+    importIntoSession(session, imported);
+    ASSERT_EQ(session.project().rooms.size(), 4u);
+    const std::vector<project::Room> asImported = session.project().rooms;
+
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    QString error;
+    ASSERT_TRUE(selectInSession(session, s.form, {}, choice, nullptr, &error));
+    EXPECT_EQ(session.project().rooms[0].inputs.model, "РВС");
+    EXPECT_EQ(s.form.state().undo.undoText(), "подбор типоразмеров");
+
+    ASSERT_TRUE(s.form.state().undo.undo(s.form));
+    EXPECT_EQ(session.project().rooms, asImported);
+    ASSERT_TRUE(s.form.state().undo.undo(s.form));
+    EXPECT_TRUE(session.project().rooms.empty());
+    ASSERT_TRUE(s.form.state().undo.redo(s.form));
+    ASSERT_TRUE(s.form.state().undo.redo(s.form));
+    EXPECT_EQ(session.project().rooms[0].inputs.model, "РВС");
+}
+
+TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
+{
+    Started s;
+    std::vector<project::Room> after = rooms(s.form);
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.plenum = "КСД";
+    choice.scheme = airdist::Scheme::A;
+    choice.limits.loss = 60;
+    std::vector<BatchOutcome> outcomes;
+    QString error;
+    ASSERT_TRUE(selectInOneGo(s.form, after, {0}, choice, &outcomes, &error))
+        << error.toStdString();
+    ASSERT_TRUE(outcomes[0].sized) << outcomes[0].reason.toStdString();
+    EXPECT_EQ(after[0].inputs.plenum, "КСД");
+
+    // The user's way: the model, a size, the box, then the size table.
+    Workbench bench(s.form);
+    Inputs in = rooms(s.form)[0].inputs;
+    in.type = choice.type;
+    in.model = choice.model;
+    in.scheme = choice.scheme;
+    in.size = "150х100";
+    in.plenum = "КСД";
+    std::unique_ptr<Form> w = bench.load(in, QLocale().name(), &error);
+    ASSERT_TRUE(w) << error.toStdString();
+    const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
+    ASSERT_GE(table.best, 0);
+    EXPECT_EQ(outcomes[0].size, table.rows[table.best].size);
+    EXPECT_EQ(after[0].air->loss.text, table.rows[table.best].loss);
+
+    choice.plenum = "Никакая";
+    EXPECT_FALSE(selectInOneGo(s.form, after, {}, choice, nullptr, &error));
+    EXPECT_TRUE(error.contains("Никакая")) << error.toStdString();
+}

@@ -1,0 +1,159 @@
+// The runner's project commands and their exit statuses, as a script or a
+// user calls them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+
+struct Ran {
+    int status = -1;
+    QString out, err;
+};
+
+Ran cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(VINDRAL_CLI_PATH, QStringList{args[0], "--program-dir", kProgramDir} + args.mid(1));
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(OutputsCli, ImportSelectThenReportAndListInEveryFormat)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "Номер;Наименование;a;b;h;h0;hоз;L;Количество;tоз;t0\n"
+                    "101;Офис;6;4;3,2;3;2;450;3;22;18\n"
+                    "102;Офис;6;4;3,2;3;2;300;2;22;18\n"
+                    "103;Зал;12;8;6;5,5;2;9000;1;22;18\n");
+    const QString project = dir.filePath("p.vindral");
+    Ran r = cli({"import-rooms", "--locale", "ru_RU", "--type", "Решетки", "--model", "РВС",
+                 "--scheme", "А", "--max-dp", "40", schedule, project});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("101 Офис: РВС ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("103 Зал: типоразмер не подобран: ")) << lines[2].toStdString();
+
+    r = cli({"project-report", project, dir.filePath("r.docx")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile(dir.filePath("r.docx")).size() > 1000);
+    for (const char* ext : {"docx", "xlsx", "csv"}) {
+        const QString out = dir.filePath(QString("s.") + ext);
+        r = cli({"spec", project, out});
+        EXPECT_EQ(r.status, 0) << ext << r.err.toStdString();
+        EXPECT_GT(QFile(out).size(), 100) << ext;
+    }
+    QFile csv(dir.filePath("s.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(csv.readAll()).split("\r\n");
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_TRUE(rows[1].endsWith("Помещения 101, 102") || rows[2].contains("Помещение 10"))
+        << rows.join('\n').toStdString();
+}
+
+TEST(OutputsCli, FailureStatuses)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.csv"), broken = dir.filePath("broken.vindral");
+    write(bad, "Номер;L\n101;много\n");
+    write(broken, "{\"format\": \"vindral-project\", \"version\": 1, \"rooms\": [");
+    const QString good = dir.filePath("good.csv");
+    write(good, "Номер;L\n101;300\n");
+    const QString project = dir.filePath("p.vindral");
+    ASSERT_EQ(cli({"import-rooms", good, project}).status, 0);
+
+    const struct {
+        const char* name;
+        QStringList args;
+        int status;
+        QString err;
+    } cases[] = {
+        {"a row with a problem",
+         {"import-rooms", bad, dir.filePath("x.vindral")},
+         6,
+         "строка 2: в столбце «L»: «много» — не число"},
+        {"a schedule that is not there",
+         {"import-rooms", dir.filePath("none.csv"), dir.filePath("x.vindral")},
+         6,
+         "none.csv"},
+        {"a damaged project",
+         {"project-report", broken, dir.filePath("r.docx")},
+         6,
+         "broken.vindral"},
+        {"a project that is not there",
+         {"spec", dir.filePath("none.vindral"), "s.csv"},
+         6,
+         "none.vindral"},
+        {"an output that cannot be written",
+         {"spec", project, dir.filePath("no/such/s.csv")},
+         7,
+         "s.csv"},
+        {"an unknown format", {"spec", project, dir.filePath("s.pdf")}, 2, "usage"},
+        {"a model the catalog lacks",
+         {"import-rooms", "--type", "Решетки", "--model", "НЕТ", good, dir.filePath("x.vindral")},
+         2,
+         "НЕТ"},
+        {"an unknown scheme",
+         {"import-rooms", "--type", "Решетки", "--model", "РВС", "--scheme", "Я", good,
+          dir.filePath("x.vindral")},
+         2,
+         "Я"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ran r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.vindral")));
+}
+
+TEST(OutputsCli, ScriptActionsImportSelectAndWriteTheProjectsOutputs)
+{
+    QTemporaryDir dir;
+    write(dir.filePath("rooms.csv"), "Номер;Наименование;h;L;Количество\n"
+                                     "101;Офис;3,2;450;3\n"
+                                     "102;Зал;3,x;300;2\n");
+    write(dir.filePath("s.script"), QString("project import %1\n"
+                                            "dump\n"
+                                            "project import %1 total skip\n"
+                                            "project select Решетки РВС А 40\n"
+                                            "project report\n"
+                                            "project spec %2\n"
+                                            "dump\n")
+                                        .arg(dir.filePath("rooms.csv"), dir.filePath("s.csv"))
+                                        .toUtf8());
+    const Ran r = cli({"run", "--locale", "ru_RU", "--report-dir", dir.filePath("reports"),
+                       dir.filePath("s.script")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList dumps = r.out.trimmed().split('\n');
+    ASSERT_EQ(dumps.size(), 2);
+    // A row with a problem: the message names its line, nothing is imported.
+    EXPECT_TRUE(dumps[0].contains("строка 3: в столбце «h»: «3,x» — не число"));
+    EXPECT_TRUE(dumps[0].contains("\"rooms\":[]")) << dumps[0].left(300).toStdString();
+    // Skipped: one room, selected, its report and list written.
+    EXPECT_TRUE(dumps[1].contains("Подобрано помещений: 1 из 1."));
+    EXPECT_TRUE(dumps[1].contains("\"model\":\"РВС\""));
+    EXPECT_EQ(QDir(dir.filePath("reports")).entryList({"*.docx"}).size(), 1);
+    QFile csv(dir.filePath("s.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(";шт.;3;;Помещение 101"));
+}

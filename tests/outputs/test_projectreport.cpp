@@ -1,0 +1,260 @@
+// The project report as a word processor reads it: LibreOffice converts it
+// to text, flat OpenDocument and PDF, and the rooms are checked in each.
+#include "form/controls.h"
+#include "form/environment.h"
+#include "form/form.h"
+#include "outputs/batch.h"
+#include "outputs/projectreport.h"
+#include "outputs/schedule.h"
+#include "report/docx.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <map>
+
+using namespace vindral;
+using namespace vindral::outputs;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+
+bool toolsOr(const char* what)
+{
+    if (!QStandardPaths::findExecutable(what).isEmpty())
+        return true;
+    if (qEnvironmentVariable("CI") == "true")
+        ADD_FAILURE() << what << " is not installed (scripts/setup.sh installs it)";
+    return false;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(180000))
+        p.kill();
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAll());
+}
+
+QString convert(const QString& docx, const QString& filter, const QString& dir,
+                const QString& extension)
+{
+    QTemporaryDir profile;
+    const QString log = run(
+        "soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
+                    "--headless", "--norestore", "--convert-to", filter, "--outdir", dir, docx});
+    const QString out = QDir(dir).filePath(QFileInfo(docx).completeBaseName() + "." + extension);
+    EXPECT_TRUE(QFileInfo::exists(out)) << log.toStdString();
+    return out;
+}
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QString s = QString::fromUtf8(f.readAll());
+    if (s.startsWith(QChar(0xFEFF)))
+        s.remove(0, 1);
+    return s;
+}
+
+QStringList nonBlank(const QString& text)
+{
+    QStringList out;
+    for (const QString& l : text.split(QRegularExpression("\r?\n")))
+        if (!l.trimmed().isEmpty())
+            out << l;
+    return out;
+}
+
+// The document's texts in reading order, a table's cells row by row.
+QStringList texts(const ReportDocument& doc)
+{
+    QStringList out;
+    for (const ReportParagraph& p : doc.paragraphs) {
+        if (p.table) {
+            for (const auto& row : p.table->rows)
+                for (const QString& cell : row)
+                    if (!cell.isEmpty())
+                        out << cell;
+        } else if (!p.text.isEmpty()) {
+            out << p.text;
+        }
+    }
+    return out;
+}
+
+// Headings of level 1 and the summary table's rows of a flat OpenDocument.
+void odt(const QString& path, QStringList* headings, std::vector<QStringList>* rows)
+{
+    const QString tx = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+    const QString tb = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QXmlStreamReader r(&f);
+    bool inHeading = false, inCell = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.namespaceUri() == tx && r.name() == u"h" &&
+                r.attributes().value(tx, "outline-level") == u"1") {
+                headings->append(QString());
+                inHeading = true;
+            } else if (r.namespaceUri() == tb && r.name() == u"table-row") {
+                rows->emplace_back();
+            } else if (r.namespaceUri() == tb && r.name() == u"table-cell") {
+                rows->back().append(QString());
+                inCell = true;
+            }
+        } else if (r.isEndElement()) {
+            if (r.namespaceUri() == tx && r.name() == u"h")
+                inHeading = false;
+            else if (r.namespaceUri() == tb && r.name() == u"table-cell")
+                inCell = false;
+        } else if (r.isCharacters() && !r.isWhitespace()) {
+            if (inHeading)
+                headings->back() += r.text();
+            if (inCell)
+                rows->back().back() += r.text();
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+}
+
+struct Started {
+    Recorder rec;
+    FixedClock clock{QDateTime(QDate(2019, 3, 1), QTime(10, 30))};
+    Form form{kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr}};
+    Started() { EXPECT_TRUE(form.startup(nullptr)); }
+};
+
+project::Project smallProject(const Form& w)
+{
+    const Schedule s = readSchedule("Номер;Наименование;a;b;h;h0;hоз;L;Количество;tоз;t0;"
+                                    "Размеры помещения\n"
+                                    "101;Офис;6;4;3,2;3;2;450;3;22;18;12x8x3,2\n"
+                                    "102;Переговорная;6;4;3,2;3;2;300;2;22;18;6x4x3,2\n",
+                                    roomTypes());
+    QString error;
+    project::Project p;
+    p.name = "Бизнес-центр «Север»";
+    p.author = "И. Петрова";
+    for (const ImportedRoom& r : importRooms(s, FlowMeaning::Total, readInputs(w), false, &error)) {
+        project::Room room;
+        room.number = r.number;
+        room.name = r.name;
+        room.count = r.count;
+        room.inputs = r.inputs;
+        room.inputs.acousticPanel = true;
+        room.locale = QLocale().name();
+        p.rooms.push_back(room);
+    }
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.scheme = airdist::Scheme::A;
+    choice.limits.level = 60; // the noise run comes with it
+    EXPECT_TRUE(selectInOneGo(w, p.rooms, {}, choice, nullptr, &error)) << error.toStdString();
+    // A room whose model the catalog no longer has.
+    project::Room gone = p.rooms[0];
+    gone.number = "103";
+    gone.name = "Склад";
+    gone.inputs.model = "РВС-старая";
+    p.rooms.push_back(gone);
+    return p;
+}
+
+} // namespace
+
+TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
+{
+    if (!toolsOr("soffice") || !toolsOr("pdfimages") || !toolsOr("pdftotext"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    Started s;
+    const project::Project p = smallProject(s.form);
+    ASSERT_EQ(p.rooms.size(), 3u);
+    ASSERT_TRUE(p.rooms[0].acoustic);
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("project.docx");
+    const report::Package package = report::buildDocx(doc, kProgramDir, s.clock.now());
+    EXPECT_TRUE(package.missingPictures.isEmpty());
+    QString error;
+    ASSERT_TRUE(writeDocument(package.bytes, file, &error)) << error.toStdString();
+
+    // The text in order: title page, summary cells, each room's single report.
+    const QStringList read =
+        nonBlank(readText(convert(file, "txt:Text (encoded):UTF8", dir.path(), "txt")));
+    const QStringList expected = texts(doc);
+    for (qsizetype i = 0; i < std::max(read.size(), expected.size()); ++i)
+        ASSERT_EQ(read.value(i), expected.value(i)) << "line " << i;
+    EXPECT_TRUE(read.contains("Автор: И. Петрова"));
+    EXPECT_TRUE(read.contains("Дата: 01.03.2019"));
+
+    // The navigator lists the summary and every room; the summary's cells.
+    QStringList headings;
+    std::vector<QStringList> rows;
+    odt(convert(file, "fodt", dir.path(), "fodt"), &headings, &rows);
+    EXPECT_EQ(headings, (QStringList{"Сводная таблица помещений", "101 Офис", "102 Переговорная",
+                                     "103 Склад"}));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], summaryHeader());
+    EXPECT_EQ(rows[1], summaryCells(p.rooms[0]));
+    EXPECT_EQ(rows[1][0], "101");
+    EXPECT_TRUE(rows[1][2].startsWith("РВС ")) << rows[1][2].toStdString();
+    EXPECT_EQ(rows[1][3], "3");
+    EXPECT_EQ(rows[1][5], "А");
+    EXPECT_EQ(rows[1][6], p.rooms[0].air->loss.text);
+    EXPECT_EQ(rows[1][10], p.rooms[0].acoustic->levels[8].text);
+    EXPECT_EQ(rows[3][2], "РВС-старая " + p.rooms[2].inputs.size + " (нет в каталоге)");
+
+    // Each room starts a page of its own; the missing one says so.
+    const QString pdf = convert(file, "pdf", dir.path(), "pdf");
+    const QStringList pages = run("pdftotext", {pdf, "-"}).split('\f');
+    auto pageOf = [&](const QString& heading) {
+        for (int i = 0; i < pages.size(); ++i) {
+            const QStringList lines = nonBlank(pages[i]);
+            if (!lines.isEmpty() && lines.first().trimmed() == heading)
+                return i;
+        }
+        return -1;
+    };
+    const int first = pageOf("101 Офис"), second = pageOf("102 Переговорная"),
+              third = pageOf("103 Склад");
+    EXPECT_GE(first, 2); // after the title page and the summary
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, second);
+    ASSERT_GE(third, 0);
+    EXPECT_TRUE(pages[third].contains("нет в каталоге"));
+    EXPECT_TRUE(pages[third].contains("Потери полного давления P = " + p.rooms[0].air->loss.text));
+    // Page numbers in the footer.
+    EXPECT_TRUE(pages[1].contains("Страница 2")) << pages[1].toStdString();
+
+    // A device picture and a scheme picture for each calculated room.
+    const QString list = run("pdfimages", {"-list", pdf});
+    std::map<QString, int> sizes;
+    for (const QString& l : list.split('\n').mid(2)) {
+        const QStringList f = l.simplified().split(' ');
+        if (f.size() >= 5 && f[2] == "image")
+            ++sizes[f[3] + "x" + f[4]];
+    }
+    EXPECT_EQ(sizes["578x386"], 2); // jpg/Shema_A.jpg, rooms 101 and 102
+    if (const QString keep = qEnvironmentVariable("VINDRAL_KEEP_REPORT"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::copy(pdf, QDir(keep).filePath("project.pdf"));
+        QFile::copy(file, QDir(keep).filePath("project.docx"));
+    }
+}

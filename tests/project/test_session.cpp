@@ -1,0 +1,378 @@
+// The project of a window: rooms put in, saved, reopened, loaded back into
+// the window, recalculated against a changed catalog, edits undone.
+#include "desk.h"
+
+#include "journal/saving.h"
+
+#include <QDir>
+
+using namespace desk;
+using namespace vindral;
+using project::Room;
+using project::Status;
+
+namespace {
+
+// One room of each scheme of the demo catalog, one of the pressure-loss-only
+// mode, acoustics on two and the norm check on the last two; typed texts with
+// the locale's decimal separator, "5.0" against "5" and a blank.
+void buildEveryScheme(Desk& d)
+{
+    struct Case {
+        const char* type;
+        const char* model;
+        const char* jetForm; // nullptr: as it is
+        const char* scheme;  // nullptr: no schemes offered
+        bool acoustics;
+        bool norms;
+    };
+    const Case cases[] = {
+        {"Решетки", "РВС", nullptr, "Opt_ShA", false, false},
+        {"Решетки", "РВС", nullptr, "Opt_ShB", false, false},
+        {"Решетки", "РВС", nullptr, "Opt_ShV", true, false},
+        {"Диффузоры потолочные", "ДПУ", nullptr, "Opt_ShG", false, false},
+        {"Диффузоры потолочные", "ДПУ", "Opt_RegForm3", "Opt_ShD", false, false},
+        {"Диффузоры потолочные", "ДПУ", nullptr, "Opt_ShJ", false, true},
+        {"Клапаны", "КДР", nullptr, nullptr, true, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme ? c.scheme : c.model);
+        if (c.norms && !d.f().state().norms.on) {
+            ASSERT_TRUE(normcheck::setOn(d.f(), true));
+            const auto& rows = d.f().state().norms.file.data.temperature;
+            ASSERT_FALSE(rows.empty());
+            normcheck::chooseTemperature(d.f(), rows.front().conditions, rows.front().rooms);
+            normcheck::chooseNoise(d.f(), d.f().state().norms.file.data.noise.front().rooms);
+            normcheck::typePermittedVx(d.f(), loc("0.5"));
+        }
+        if (c.acoustics != d.c("Chk_Akust").checked)
+            d.click("Chk_Akust");
+        d.pick(c.type, c.model);
+        if (c.jetForm)
+            d.click(c.jetForm);
+        if (c.scheme) {
+            d.click(c.scheme);
+            d.type("TxtBx_Ish_a", loc("6.5"));
+            d.type("TxtBx_Ish_h", k % 2 ? loc("5.0") : "5");
+            d.type("TxtBx_Ish_t0", loc("17.5"));
+        } else {
+            d.type("TxtBx_L_BS", loc("1350.5"));
+        }
+        d.click("Cmd_Start");
+        ASSERT_TRUE(d.f().state().airResult) << d.rec.messages.back().text.toStdString();
+        if (c.acoustics) {
+            d.type("TxtBx_SpskR", "1.7, 2.2");
+            d.click("Cmd_StartAkust");
+            ASSERT_TRUE(d.f().state().acousticResult);
+        }
+        d.s().add(QString::number(101 + k), QString("Помещение %1").arg(k), k + 1);
+        ++k;
+    }
+}
+
+// What the window shows of two air results: a hidden distance's kind is
+// only what its caption named last.
+bool sameShown(std::optional<AirResult> a, std::optional<AirResult> b)
+{
+    for (auto* r : {&a, &b})
+        if (*r && !(*r)->distanceShown)
+            (*r)->distanceKind = DistanceKind::Separation;
+    return a == b;
+}
+
+// Rooms as the file keeps them: the marks of a recalculation aside.
+std::vector<Room> saved(const std::vector<Room>& rooms)
+{
+    std::vector<Room> out = rooms;
+    for (Room& r : out) {
+        r.status = Status::Ok;
+        r.change.clear();
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ProjectSession, RoomsOfEverySchemeSurviveSaveAndOpen)
+{
+    Desk a;
+    buildEveryScheme(a);
+    ASSERT_EQ(a.p().rooms.size(), 7u);
+    EXPECT_TRUE(a.p().rooms[2].acoustic);
+    EXPECT_TRUE(a.p().rooms[5].normsChecked);
+    EXPECT_FALSE(a.p().rooms[5].verdicts.empty());
+    EXPECT_FALSE(a.p().rooms[6].air->airMode);
+    EXPECT_TRUE(a.s().modified());
+
+    QString error;
+    ASSERT_TRUE(a.s().save(a.file("school.vindral"), &error)) << error.toStdString();
+    EXPECT_FALSE(a.s().modified());
+    EXPECT_EQ(a.p().catalog.records, 31);
+
+    Desk b;
+    ASSERT_TRUE(b.s().open(a.file("school.vindral"), &error)) << error.toStdString();
+    EXPECT_FALSE(b.s().modified());
+    for (size_t i = 0; i < a.p().rooms.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b.p().rooms[i].status, Status::Ok) << b.p().rooms[i].change.toStdString();
+        EXPECT_TRUE(b.p().rooms[i] == a.p().rooms[i]);
+    }
+}
+
+// Saved under one locale, opened under the other: the typed texts stay as
+// typed, nothing is marked changed, and a loaded room calculates the same
+// values in the other locale's writing.
+TEST(ProjectSession, OpenedUnderTheOtherLocale)
+{
+    const QLocale own;
+    const QLocale other(own.decimalPoint() == "," ? "en_US" : "ru_RU");
+    Desk a;
+    buildEveryScheme(a);
+    QString error;
+    ASSERT_TRUE(a.s().save(a.file("x.vindral"), &error));
+
+    QLocale::setDefault(other);
+    Desk b;
+    const bool opened = b.s().open(a.file("x.vindral"), &error);
+    std::vector<std::pair<std::optional<AirResult>, std::optional<AirResult>>> loaded;
+    for (int i = 0; opened && i < int(b.p().rooms.size()); ++i) {
+        ASSERT_TRUE(b.s().load(i, &error)) << error.toStdString();
+        loaded.push_back({b.p().rooms[size_t(i)].air, b.f().state().airResult});
+    }
+    QLocale::setDefault(own);
+
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_TRUE(saved(b.p().rooms) == a.p().rooms);
+    for (const Room& r : b.p().rooms)
+        EXPECT_EQ(r.status, Status::Ok) << r.number.toStdString() << ": " << r.change.toStdString();
+    EXPECT_EQ(b.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], loc("17.5"));
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [was, now] = loaded[i];
+        ASSERT_TRUE(was && now);
+        EXPECT_EQ(was->loss.value, now->loss.value);
+        EXPECT_EQ(was->velocity.value, now->velocity.value);
+        EXPECT_EQ(was->dtx.value, now->dtx.value);
+        EXPECT_EQ(was->distance.value, now->distance.value);
+    }
+}
+
+TEST(ProjectSession, LoadingARoomShowsWhatWasSavedAndKeepsTheJournal)
+{
+    Desk d;
+    buildEveryScheme(d);
+    const QStringList journal = journal::lines(d.f());
+    const int steps = d.f().state().undo.size();
+    for (int i : {1, 2, 6, 0}) {
+        SCOPED_TRACE(i);
+        QString error;
+        ASSERT_TRUE(d.s().load(i, &error)) << error.toStdString();
+        const Room& r = d.p().rooms[size_t(i)];
+        EXPECT_TRUE(readInputs(d.f()) == r.inputs);
+        EXPECT_TRUE(sameShown(d.f().state().airResult, r.air));
+        EXPECT_TRUE(d.f().state().acousticResult == r.acoustic);
+        EXPECT_EQ(d.s().loadedRoom(), i);
+    }
+    EXPECT_EQ(journal::lines(d.f()), journal);
+    EXPECT_EQ(d.f().state().undo.size(), steps);
+    EXPECT_TRUE(d.f().state().norms.on);
+
+    // «В объект» now updates the loaded room instead of adding one.
+    d.type("TxtBx_Ish_t0", loc("19.5"));
+    d.click("Cmd_Start");
+    EXPECT_EQ(d.s().put(), 0);
+    EXPECT_EQ(d.p().rooms.size(), 7u);
+    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], loc("19.5"));
+    EXPECT_EQ(d.p().rooms[0].number, "101");
+}
+
+// Each edit is one step of the window's history: undo gives the rooms
+// before it, redo the rooms after it.
+TEST(ProjectSession, EveryRoomEditIsUndoable)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add("1", "Холл", 2);
+    d.type("TxtBx_Ish_t0", "18");
+    d.click("Cmd_Start");
+    d.s().add("2", "Офис", 1);
+    d.s().add("3", "Склад", 1);
+
+    using Edit = std::function<void(project::Session&)>;
+    const std::pair<const char*, Edit> edits[] = {
+        {"add", [](project::Session& s) { s.add("9", "Новое", 3); }},
+        {"put into the loaded room", [](project::Session& s) { s.put(); }},
+        {"rename", [](project::Session& s) { s.rename(1, "2а", "Офис 2", 4); }},
+        {"duplicate", [](project::Session& s) { s.duplicate(0); }},
+        {"remove", [](project::Session& s) { s.remove(1); }},
+        {"move up", [](project::Session& s) { s.moveUp(2); }},
+        {"move down", [](project::Session& s) { s.moveDown(0); }},
+        {"properties", [](project::Session& s) { s.setProperties("Школа", "Петров", "н"); }},
+    };
+    int t0 = 10;
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        d.type("TxtBx_Ish_t0", QString::number(t0++));
+        d.click("Cmd_Start");
+        const project::Project before = d.p();
+        const int loaded = d.s().loadedRoom();
+        edit(d.s());
+        const project::Project after = d.p();
+        EXPECT_FALSE(after == before);
+        ASSERT_TRUE(d.f().state().undo.undo(d.f()));
+        EXPECT_TRUE(d.p() == before);
+        EXPECT_EQ(d.s().loadedRoom(), loaded);
+        ASSERT_TRUE(d.f().state().undo.redo(d.f()));
+        EXPECT_TRUE(d.p() == after);
+    }
+    // The undo of a project since replaced does nothing to the new one.
+    d.s().newProject();
+    EXPECT_TRUE(d.f().state().undo.undo(d.f()));
+    EXPECT_TRUE(d.p().rooms.empty());
+}
+
+TEST(ProjectSession, ModifiedFollowsUndoBackToTheSavedState)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.s().add();
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+    d.s().rename(0, "7", "Зал", 1);
+    EXPECT_TRUE(d.s().modified());
+    d.f().state().undo.undo(d.f());
+    EXPECT_FALSE(d.s().modified());
+    d.f().state().undo.undo(d.f());
+    EXPECT_TRUE(d.s().modified());
+}
+
+// A catalog changed after saving: a coefficient that changes Vx marks the
+// room and gives it the new value; a model no longer there keeps the room
+// as saved, marked, and it is not loaded.
+TEST(ProjectSession, ACatalogThatChangedMarksItsRooms)
+{
+    fixture::Record kept = fixture::listModel("Р1", "Решетки");
+    const fixture::Record gone = fixture::listModel("Р2", "Решетки");
+    Desk d({kept, gone});
+    for (const char* model : {"Р1", "Р2"}) {
+        d.pick("Решетки", model);
+        d.click("Cmd_Start");
+        ASSERT_TRUE(d.f().state().airResult);
+        d.s().add();
+    }
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+    const Room before = d.p().rooms[0];
+
+    kept.rows[0].set(fixture::layout::velCoef(1), "7");
+    d.dir.writeCatalog(std::vector<fixture::Record>{kept});
+    d.restart();
+    ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
+    const Room& changed = d.p().rooms[0];
+    EXPECT_EQ(changed.status, Status::Changed);
+    EXPECT_NE(changed.air->velocity.value, before.air->velocity.value);
+    EXPECT_TRUE(changed.change.contains("Vx: " + before.air->velocity.text + " → " +
+                                        changed.air->velocity.text))
+        << changed.change.toStdString();
+    EXPECT_EQ(changed.air->loss.value, before.air->loss.value);
+    EXPECT_FALSE(changed.change.contains("ΔP"));
+    EXPECT_TRUE(d.s().modified());
+
+    const Room& missing = d.p().rooms[1];
+    EXPECT_EQ(missing.status, Status::Missing);
+    EXPECT_TRUE(missing.change.contains("Р2")) << missing.change.toStdString();
+    EXPECT_TRUE(missing.air);
+    EXPECT_EQ(missing.inputs.model, "Р2");
+    EXPECT_FALSE(d.s().load(1, &error));
+    EXPECT_TRUE(error.contains("нет в каталоге"));
+    EXPECT_EQ(readInputs(d.f()).model, "");
+
+    // Saved again, the missing room is still there as it was.
+    ASSERT_TRUE(d.s().save(d.file("b.vindral"), &error));
+    const project::Read back = project::readFile(d.file("b.vindral"));
+    ASSERT_TRUE(back.project);
+    EXPECT_EQ(back.project->rooms[1].inputs.model, "Р2");
+    EXPECT_TRUE(back.project->rooms[1].air == missing.air);
+}
+
+TEST(ProjectSession, AFileThatCannotBeOpenedLeavesTheProject)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.s().add("5", "Кухня", 1);
+    d.dir.writeFile("bad.vindral", "{\"format\": \"vindral-project\", \"version\": 1, \"rooms\"");
+    QString error;
+    EXPECT_FALSE(d.s().open(d.file("bad.vindral"), &error));
+    EXPECT_TRUE(error.contains("bad.vindral"));
+    ASSERT_EQ(d.p().rooms.size(), 1u);
+    EXPECT_EQ(d.p().rooms[0].name, "Кухня");
+    EXPECT_TRUE(d.s().modified());
+}
+
+// The unsaved change is in the recovery copy; a later start restores it
+// with the project's file, still to be saved.
+TEST(ProjectSession, TheRecoveryCopyRestoresTheUnsavedChange)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    QTemporaryDir data;
+    const QString recovery = project::recoveryFile(data.path());
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add("1", "Холл", 1);
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+    ASSERT_TRUE(d.s().writeRecovery(recovery));
+    EXPECT_FALSE(QFile::exists(recovery)); // nothing unsaved
+    d.s().rename(0, "1", "Холл после правки", 1);
+    ASSERT_TRUE(d.s().writeRecovery(recovery));
+    const project::Project unsaved = d.p();
+
+    d.restart(); // as after a kill: the recovery copy stays
+    const QStringList found = project::staleRecoveries(data.path());
+    ASSERT_EQ(found.size(), 1);
+    ASSERT_TRUE(d.s().restoreRecovery(found[0], &error)) << error.toStdString();
+    EXPECT_TRUE(saved(d.p().rooms) == unsaved.rooms);
+    EXPECT_TRUE(d.s().modified());
+    EXPECT_EQ(d.s().path(), QFileInfo(d.file("a.vindral")).absoluteFilePath());
+}
+
+// Closing with an unsaved project and unsaved journal rows asks one
+// question about both; Отмена keeps everything, Сохранить saves both.
+TEST(ProjectSession, TheCloseQuestionCoversProjectAndJournal)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add();
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+
+    EXPECT_TRUE(d.s().confirmDiscard(false)); // nothing unsaved in the project
+    EXPECT_TRUE(d.rec.questions.empty());
+
+    d.s().rename(0, "2", "Офис", 1);
+    d.rec.answer = Answer::Cancel;
+    EXPECT_FALSE(d.s().confirmDiscard(true));
+    ASSERT_EQ(d.rec.questions.size(), 1u);
+    EXPECT_TRUE(d.rec.questions[0].text.contains("Объект"));
+    EXPECT_TRUE(d.rec.questions[0].text.contains("журнал"));
+    EXPECT_TRUE(d.s().modified());
+
+    // A new project does not lose the journal: only the project is asked about.
+    EXPECT_FALSE(d.s().confirmDiscard(false));
+    EXPECT_FALSE(d.rec.questions[1].text.contains("журнал"));
+
+    d.rec.answer = Answer::Save;
+    d.rec.fileChoice = FileChoice{d.file("journal.txt"), 0};
+    EXPECT_TRUE(d.s().confirmDiscard(true));
+    EXPECT_EQ(d.rec.questions.size(), 3u);
+    EXPECT_FALSE(d.s().modified());
+    EXPECT_FALSE(journal::hasUnsavedRows(d.f()));
+    EXPECT_EQ(project::readFile(d.file("a.vindral")).project->rooms[0].name, "Офис");
+
+    d.rec.answer = Answer::Discard;
+    d.s().rename(0, "3", "Склад", 1);
+    EXPECT_TRUE(d.s().confirmDiscard(true));
+}

@@ -1,0 +1,198 @@
+// vindral-cli and the project: script actions, the project in the dump, and
+// `vindral-cli project FILE` with its exit statuses.
+#include "../form/common.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace fixture;
+
+namespace {
+
+struct CliOutput {
+    int exitCode = -1;
+    QString out, err;
+};
+
+CliOutput cli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(VINDRAL_CLI_PATH, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+std::vector<Record> catalog(const QString& velCoef = "5", bool withSecond = true)
+{
+    Record a = listModel("Р1", "Решетки", {"А", "Б", "В", "", "", ""}, {"200x100", "300x100"});
+    for (Row& row : a.rows)
+        row.set(layout::velCoef(1), velCoef);
+    std::vector<Record> out{a};
+    if (withSecond)
+        out.push_back(listModel("Р2", "Решетки"));
+    return out;
+}
+
+struct Folder {
+    ProgramDir dir;
+    explicit Folder(const std::vector<Record>& records = catalog())
+    {
+        dir.addStandardPictures();
+        dir.writeCatalog(records);
+    }
+    QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    CliOutput run(const QByteArray& script, const char* locale = "ru_RU") const
+    {
+        return cli({"run", "--program-dir", dir.path(), "--locale", locale, "-"}, script);
+    }
+    CliOutput check(const QString& file, const char* locale = "ru_RU") const
+    {
+        return cli({"project", "--program-dir", dir.path(), "--locale", locale, file});
+    }
+};
+
+QJsonObject lastState(const CliOutput& r)
+{
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    return QJsonDocument::fromJson(lines.value(lines.size() - 1).toUtf8()).object();
+}
+
+// Two rooms of model Р1 (schemes А and Б), one of Р2, saved.
+QByteArray buildScript(const QString& path, const QString& decimal)
+{
+    QString script("choose Cmb_TipVR Решетки\n"
+                   "choose Cmb_VidVR Р1\n"
+                   "choose Cmb_Tprzmr 200x100\n"
+                   "type TxtBx_Ish_t0 17{D}5\n"
+                   "click Cmd_Start\n"
+                   "project add 101 \"Холл 1\" 2\n"
+                   "click Opt_ShB\n"
+                   "type TxtBx_Ish_a 6{D}5\n"
+                   "click Cmd_Start\n"
+                   "project add 102 Офис\n"
+                   "choose Cmb_VidVR Р2\n"
+                   "choose Cmb_Tprzmr 200x100\n"
+                   "click Cmd_Start\n"
+                   "project add 103 Склад 1\n"
+                   "project properties Школа Иванова \"\"\n"
+                   "project save \"{PATH}\"\n");
+    return script.replace("{D}", decimal).replace("{PATH}", path).toUtf8();
+}
+
+} // namespace
+
+TEST(ProjectCli, ActionsAndTheDump)
+{
+    Folder f;
+    const QString path = f.file("школа.vindral");
+    CliOutput r =
+        f.run(buildScript(path, ",") + "project load 1\ndump\n"
+                                       "project duplicate 1\nproject up 2\nproject delete 3\n"
+                                       "project rename 1 201 Зал 4\nproject down 1\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList states = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(states.size(), 2);
+    const QJsonObject first =
+        QJsonDocument::fromJson(states[0].toUtf8()).object()["project"].toObject();
+    EXPECT_EQ(first["file"].toString(), path);
+    EXPECT_EQ(first["modified"], false);
+    EXPECT_EQ(first["loaded"], 1);
+    EXPECT_EQ(first["name"], "Школа");
+    const QJsonArray rooms = first["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), 3);
+    EXPECT_EQ(rooms[0]["inputs"]["scheme_inputs"]["t0"], "17,5");
+    EXPECT_EQ(rooms[1]["inputs"]["scheme"], "Б");
+    EXPECT_EQ(rooms[1]["count"], 1);
+    EXPECT_EQ(rooms[2]["inputs"]["model"], "Р2");
+    EXPECT_EQ(rooms[0]["status"], "ok");
+    // The loaded room is what the window shows.
+    const QJsonObject window =
+        QJsonDocument::fromJson(states[0].toUtf8()).object()["controls"].toObject();
+    EXPECT_EQ(window["TxtBx_Ish_t0"]["text"], "17,5");
+    EXPECT_EQ(window["TxtBx_Vx"]["text"], rooms[0]["air"]["velocity"]["text"]);
+    EXPECT_NE(window["TxtBx_Vx"]["text"], "");
+
+    const QJsonObject last = lastState(r)["project"].toObject();
+    EXPECT_EQ(last["modified"], true);
+    QStringList order;
+    for (const QJsonValue& room : last["rooms"].toArray())
+        order << room["number"].toString() + " " + room["name"].toString() + " " +
+                     QString::number(room["count"].toInt());
+    EXPECT_EQ(order, QStringList({"101 Холл 1 2", "201 Зал 4", "103 Склад 1"}));
+}
+
+// Saved under one locale, opened under the other: the same rooms in the dump.
+TEST(ProjectCli, TheDumpOfRoomsIsTheSameAcrossLocales)
+{
+    Folder f;
+    const QString path = f.file("a.vindral");
+    const CliOutput saved = f.run(buildScript(path, ","));
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const QJsonArray before = lastState(saved)["project"].toObject()["rooms"].toArray();
+    for (const char* locale : {"ru_RU", "en_US"}) {
+        SCOPED_TRACE(locale);
+        const CliOutput opened = f.run(("project open \"" + path + "\"\n").toUtf8(), locale);
+        ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+        EXPECT_EQ(lastState(opened)["project"].toObject()["rooms"].toArray(), before);
+        const CliOutput checked = f.check(path, locale);
+        EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
+    }
+}
+
+TEST(ProjectCli, ProjectCommandSaysWhatChanged)
+{
+    Folder f;
+    const QString path = f.file("a.vindral");
+    ASSERT_EQ(f.run(buildScript(path, ",")).exitCode, 0);
+    CliOutput r = f.check(path);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "101 Холл 1: без изменений\n102 Офис: без изменений\n103 Склад: без "
+                     "изменений\n");
+
+    // Another coefficient of Р1, and Р2 no longer made.
+    f.dir.writeCatalog(catalog("7", false));
+    r = f.check(path);
+    EXPECT_EQ(r.exitCode, 5);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("101 Холл 1: изменилось: Vx: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("103 Склад: нет в каталоге")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains("Р2"));
+}
+
+TEST(ProjectCli, FailuresAndTheirStatuses)
+{
+    Folder f;
+    f.dir.writeFile("bad.vindral", "{\"format\": \"vindral-project\", \"version\": 7}");
+    CliOutput r = f.check(f.file("bad.vindral"));
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.err.contains("bad.vindral") && r.err.contains("7")) << r.err.toStdString();
+    EXPECT_EQ(f.check(f.file("none.vindral")).exitCode, 3);
+
+    struct Case {
+        QByteArray script;
+        int status;
+        QString says;
+    };
+    const Case cases[] = {
+        {"project load 1\n", 2, "line 1: project load: no room 1"},
+        {"project add\nproject delete 2\n", 2, "line 2: project delete: no room 2"},
+        {"project rename 1\n", 2, "line 1: project rename takes"},
+        {"project fly\n", 2, "line 1: unknown project action fly"},
+        {"project add 1 x 0\n", 2, "line 1: project add: the count"},
+        {"project save /no/such/folder/a.vindral\n", 3, "line 1: Объект не сохранен"},
+        {"project open \"" + f.file("bad.vindral").toUtf8() + "\"\n", 3, "line 1: Файл объекта"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        r = f.run(c.script);
+        EXPECT_EQ(r.exitCode, c.status);
+        EXPECT_TRUE(r.err.startsWith(c.says)) << r.err.toStdString();
+    }
+}
