@@ -174,6 +174,13 @@ public:
         Ending e = ending;
         int ln = line;
         for (; k < n && q < guard; ++k) {
+            // A plain zero before a comma, the most common value, in one test.
+            if (q[0] == '0' && q[1] == ',') {
+                out[k] = 0;
+                q += 2;
+                e = Ending::Comma;
+                continue;
+            }
             const char* s = q;
             const bool negative = *s == '-';
             s += negative;
