@@ -419,8 +419,9 @@ TEST(Cli, MessagesAreWholeAndShowControlCharacters)
     recs[1].model = QString("Решетка \x1b[2J Р 1");
     recs[1].rows[0].set(layout::kModelName, recs[1].model);
     dir.writeCatalog(recs);
+    static const char kScript[] = "click Cmd_\0Nothing\x07\n";
     const CliRun bad =
-        cli({"run", "--program-dir", dir.path(), "-"}, QByteArray("click Cmd_\0Nothing\x07\n", 23));
+        cli({"run", "--program-dir", dir.path(), "-"}, QByteArray(kScript, sizeof kScript - 1));
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.err, "line 1: unknown control Cmd_\\x00Nothing\\x07\n");
 
