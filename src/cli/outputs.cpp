@@ -1,5 +1,7 @@
 #include "cli/outputs.h"
 
+#include "cli/runner.h"
+
 #include "airdist/scheme.h"
 #include "form/controls.h"
 #include "form/environment.h"
@@ -46,6 +48,7 @@ int usage()
         "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
         "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
         "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
+        "                         [--norms \"WORDS\"]...\n"
         "                         SCHEDULE.csv OUT.vindral");
     return 2;
 }
@@ -202,6 +205,7 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     bool skipBad = false;
     outputs::BatchChoice choice;
     QString scheme, limits[3];
+    QStringList normActions;
     const QString limitOptions[3] = {"--max-dp", "--max-vx", "--max-lpa"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -235,6 +239,8 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             ok = value(&choice.jetForm);
         else if (import && a == "--flow-reg")
             ok = value(&choice.flowReg);
+        else if (import && a == "--norms")
+            ok = value(&normActions.emplace_back());
         else if (import && (a == limitOptions[0] || a == limitOptions[1] || a == limitOptions[2]))
             ok = value(&limits[a == limitOptions[0] ? 0 : a == limitOptions[1] ? 1 : 2]);
         else if (!a.startsWith("--") || a == "-")
@@ -318,6 +324,30 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             return 2;
         }
     }
+    // The norm dialog's choices, as the `norms …` script actions make them,
+    // after the check is switched on; the selection keeps to the norms when
+    // the check is still on after them.
+    if (!normActions.isEmpty())
+        normActions.prepend(QStringLiteral("on"));
+    for (const QString& action : normActions) {
+        QStringList words;
+        if (!splitWords(action, &words) || words.isEmpty()) {
+            err("--norms: \"" + action + "\" is not a norms action");
+            return 2;
+        }
+        words.prepend(QStringLiteral("norms"));
+        const size_t said = started.rec.messages.size();
+        const EventResult r = normsAction(started.form, words);
+        if (!r.ok) {
+            err("--norms: " + r.error);
+            return 2;
+        }
+        if (started.rec.messages.size() > said) {
+            err(started.rec.messages.back().text);
+            return 1;
+        }
+    }
+    choice.norms = started.form.state().norms.on;
     QFile file(files[0]);
     if (!file.open(QIODevice::ReadOnly)) {
         err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.errorString()));

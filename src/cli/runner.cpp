@@ -97,7 +97,8 @@ int printSizes(const Form& form, const SizesOptions& o)
     return 0;
 }
 
-// `norms WHAT ...`: what the user does in the norm-check dialog.
+} // namespace
+
 EventResult normsAction(Form& form, const QStringList& w)
 {
     const QString what = w.value(1);
@@ -154,6 +155,8 @@ EventResult normsAction(Form& form, const QStringList& w)
     }
     return r;
 }
+
+namespace {
 
 // `project WHAT ...`: what the user does with the project panel and the
 // Файл menu. A file that cannot be written or read sets `fileError`.

@@ -10,7 +10,8 @@
 
 namespace vindral {
 class Form;
-}
+struct EventResult;
+} // namespace vindral
 
 namespace vindral::cli {
 
@@ -49,5 +50,9 @@ int main(const QStringList& args, const QString& executableDir);
 // Splits one script line into words: blanks separate, double quotes group,
 // \" and \\ inside quotes. False when a quote is not closed.
 bool splitWords(const QString& line, QStringList* words);
+
+// `norms WHAT ...` (the words with "norms" first): what the user does in the
+// norm-check dialog.
+EventResult normsAction(Form& form, const QStringList& words);
 
 } // namespace vindral::cli

@@ -836,9 +836,13 @@ QSize MainWindow::fittedSize(const QRect& available) const
 {
     const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
     QSize want(content_->minimumWidth(), designHeight() + chrome);
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
     for (QDockWidget* d : sideDocks())
-        want.rwidth() +=
-            d->sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        want.rwidth() += d->sizeHint().width() + separator;
+    // A panel under the layout is as tall as it asks, beside the layout's height.
+    for (QDockWidget* d : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (!d->isFloating() && !d->isHidden() && dockWidgetArea(d) == Qt::BottomDockWidgetArea)
+            want.rheight() += d->sizeHint().height() + separator;
     const QSize room = available.size() - borderOf(this);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (want.height() > room.height())
@@ -853,8 +857,8 @@ void MainWindow::fitInto(const QRect& available)
     const QSize size = fittedSize(available);
     resize(size);
     // A docked panel gets what the designed layout leaves; one that would
-    // squeeze the layout floats beside the window instead (it can be docked
-    // again by the user).
+    // squeeze the layout goes under it instead (the layout scrolls above it;
+    // the user can move the panel back).
     const QList<QDockWidget*> docks = sideDocks();
     if (!docks.isEmpty()) {
         // fittedSize() allowed for a scroll bar where the height needs one.
@@ -863,8 +867,7 @@ void MainWindow::fitInto(const QRect& available)
         QList<int> widths;
         for (QDockWidget* d : docks) {
             if (left < d->minimumSizeHint().width()) {
-                d->setFloating(true);
-                d->resize(d->sizeHint().boundedTo(available.size() / 2));
+                addDockWidget(Qt::BottomDockWidgetArea, d);
                 continue;
             }
             kept << d;

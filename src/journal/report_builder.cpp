@@ -116,12 +116,74 @@ void normSection(Typist& t, const Window& w)
 
 } // namespace
 
+QStringList configurationLines(const Configuration& c)
+{
+    QStringList lines;
+    if (c.box)
+        lines << "Наличие и тип камеры статического давления: " + *c.box;
+    if (c.jetForm)
+        lines << "Положение регулятора формы струи: " + *c.jetForm;
+    if (c.flowReg)
+        lines << "Положение регулятора расхода воздуха: " + *c.flowReg;
+    return lines;
+}
+
+QStringList schemeInputLines(const Inputs& in, const std::function<bool(Input)>& listed)
+{
+    QStringList lines;
+    for (const InputLine& l : kInputLines)
+        if (listed(l.input))
+            lines << l.label + in.schemeInputs[size_t(l.input)] + l.unit;
+    return lines;
+}
+
+QString lossOnlyFlowLine(const Inputs& in)
+{
+    return "Объемный расход приточного воздуха L0 = " + in.lossOnlyFlow + " м3/ч";
+}
+
+QStringList airResultLines(const AirResult& air, const QString& note)
+{
+    QStringList lines;
+    lines << "Потери полного давления P = " + air.loss.text + " Па";
+    if (!air.velocity.text.isEmpty())
+        lines << (air.velocityKind == VelocityKind::ReverseFlow
+                      ? "Максимальная скорость воздуха в обратном потоке Vобр = "
+                      : "Максимальная скорость приточного воздуха на входе в обслуживаемую "
+                        "зону Vx = ") +
+                     air.velocity.text + " м/с";
+    if (air.dtxShown && !air.dtx.text.isEmpty())
+        lines << "Избыточная температура приточного воздуха на входе в обслуживаемую зону dtx = " +
+                     air.dtx.text + " °C";
+    if (air.distanceShown)
+        lines << (air.distanceKind == DistanceKind::Separation
+                      ? "Расстояние до отрыва приточной струи от потолка Xотр = "
+                      : "Расстояние от начала модуля до точки внедрения приточной струи в "
+                        "обслуживаемую зону Xв = ") +
+                     air.distance.text + " м";
+    if (!note.isEmpty())
+        lines << note;
+    return lines;
+}
+
+QStringList levelLines(const AcousticResult& sound)
+{
+    QStringList lines;
+    for (int band = 0; band < 8; ++band)
+        lines << kBandLines[band] + sound.levels[size_t(band)].text + " дБ";
+    lines << "Уровень звукового давления, скорректированный по кривой А:";
+    lines << "Lp(А) = " + sound.levels[8].text + " дБ(А)";
+    return lines;
+}
+
 ReportDocument buildReport(const Window& w)
 {
     const ModuleState& state = w.state();
     const ReportTexts& r = state.report;
     auto text = [&w](const char* name) { return w.control(name).text; };
     auto shown = [&w](const char* name) { return w.control(name).visible; };
+
+    const Inputs in = readInputs(w);
 
     ReportDocument doc;
     doc.title = text(ctl::Txt_Titl);
@@ -139,15 +201,18 @@ ReportDocument buildReport(const Window& w)
 
     t.regular();
     t.line("Воздухораспределитель: " + text(ctl::Cmb_VidVR) + " " + r.ReportSize);
+    Configuration c;
     if (shown(ctl::Frm_KSD))
-        t.line("Наличие и тип камеры статического давления: " + r.ReportBox);
+        c.box = r.ReportBox;
     if (shown(ctl::Frm_RegForm))
-        t.line("Положение регулятора формы струи: " + r.ReportJetForm);
+        c.jetForm = r.ReportJetForm;
     if (shown(ctl::Frm_RegRash))
-        t.line("Положение регулятора расхода воздуха: " + r.ReportFlowReg);
+        c.flowReg = r.ReportFlowReg;
+    for (const QString& l : configurationLines(c))
+        t.line(l);
 
     if (state.selection.SchemesOffered == 0) {
-        t.line("Объемный расход приточного воздуха L0 = " + text(groups::kLossOnlyFlow) + " м3/ч");
+        t.line(lossOnlyFlowLine(in));
         t.font(16, false, true);
         t.align(ReportAlign::Center);
         t.line("Результаты расчета");
@@ -167,11 +232,9 @@ ReportDocument buildReport(const Window& w)
         t.plot(*w.plot());
 
     t.regular();
-    for (const InputLine& in : kInputLines) {
-        const char* box = groups::inputBox(in.input);
-        if (in.input == Input::L0 || shown(box))
-            t.line(in.label + text(box) + in.unit);
-    }
+    const auto listed = [&](Input i) { return i == Input::L0 || shown(groups::inputBox(i)); };
+    for (const QString& l : schemeInputLines(in, listed))
+        t.line(l);
     if (w.control(ctl::Chk_Iztrm).checked)
         t.line("Изотермическая струя");
 
@@ -196,38 +259,20 @@ ReportDocument buildReport(const Window& w)
     t.line("Результаты расчета");
 
     t.regular();
-    const AirResult air = state.airResult.value_or(AirResult{});
-    t.line("Потери полного давления P = " + air.loss.text + " Па");
-    if (!air.velocity.text.isEmpty())
-        t.line(
-            (air.velocityKind == VelocityKind::ReverseFlow
-                 ? "Максимальная скорость воздуха в обратном потоке Vобр = "
-                 : "Максимальная скорость приточного воздуха на входе в обслуживаемую зону Vx = ") +
-            air.velocity.text + " м/с");
-    if (air.dtxShown && !air.dtx.text.isEmpty())
-        t.line("Избыточная температура приточного воздуха на входе в обслуживаемую зону dtx = " +
-               air.dtx.text + " °C");
-    if (air.distanceShown)
-        t.line((air.distanceKind == DistanceKind::Separation
-                    ? "Расстояние до отрыва приточной струи от потолка Xотр = "
-                    : "Расстояние от начала модуля до точки внедрения приточной струи в "
-                      "обслуживаемую зону Xв = ") +
-               air.distance.text + " м");
-    if (!state.air.ResultNote.isEmpty())
-        t.line(state.air.ResultNote);
+    for (const QString& l :
+         airResultLines(state.airResult.value_or(AirResult{}), state.air.ResultNote))
+        t.line(l);
 
     if (acoustics) {
         t.line(QString());
-        t.line("Уровни звукового давления в октавных полосах частот: ");
+        t.line(kLevelsHeading);
         if (const auto chart = acousticrun::octaveChart(w)) {
             t.align(ReportAlign::Center);
             t.chart(*chart);
             t.regular();
         }
-        for (int band = 0; band < 8; ++band)
-            t.line(kBandLines[band] + sound->levels[size_t(band)].text + " дБ");
-        t.line("Уровень звукового давления, скорректированный по кривой А:");
-        t.line("Lp(А) = " + sound->levels[8].text + " дБ(А)");
+        for (const QString& l : levelLines(*sound))
+            t.line(l);
     }
     normSection(t, w);
     return doc;

@@ -1,8 +1,14 @@
 #pragma once
 // The report of the current calculation, built from what the window shows.
 
+#include "form/values.h"
 #include "form/window.h"
 #include "report/document.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace vindral::journal {
 
@@ -14,5 +20,30 @@ inline const QString kReportHeaderPicture = QStringLiteral("jpg/shapka.png");
 // are any, the acoustic levels, from the window's texts as they are shown
 // and the report texts of the last air-distribution run. Computes nothing.
 ReportDocument buildReport(const Window& w);
+
+// The report's wording of a calculation from its values. The single report
+// words the window's values with them, a project's report the saved ones of
+// a room the catalog no longer has. Every line is a 14 pt regular paragraph.
+
+// The device's configuration: a line for each frame that has a value.
+struct Configuration {
+    std::optional<QString> box, jetForm, flowReg;
+};
+QStringList configurationLines(const Configuration& c);
+
+// The scheme inputs in report order, those `listed` names, as typed.
+QStringList schemeInputLines(const Inputs& in, const std::function<bool(airdist::Input)>& listed);
+
+// The flow line of the pressure-loss-only mode.
+QString lossOnlyFlowLine(const Inputs& in);
+
+// The results under "Результаты расчета": ΔP, the velocity, Δtx, the
+// distance by their kinds as far as they were shown, then the stage's note.
+QStringList airResultLines(const AirResult& air, const QString& note);
+
+// The levels' heading, then the bands and Lp(А) under it.
+inline const QString kLevelsHeading =
+    QStringLiteral("Уровни звукового давления в октавных полосах частот: ");
+QStringList levelLines(const AcousticResult& sound);
 
 } // namespace vindral::journal

@@ -78,40 +78,22 @@ void savedSection(ReportDocument& doc, const project::Room& room)
                                                      "исходные данные и результаты.")));
     if (!room.change.isEmpty())
         doc.paragraphs.push_back(line(room.change));
-    if (!in.plenum.isEmpty())
-        doc.paragraphs.push_back(line("Наличие и тип камеры статического давления: " + in.plenum));
-    if (!in.jetForm.isEmpty())
-        doc.paragraphs.push_back(line("Положение регулятора формы струи: " + in.jetForm));
-    if (!in.flowReg.isEmpty())
-        doc.paragraphs.push_back(line("Положение регулятора расхода воздуха: " + in.flowReg));
+    auto lines = [&doc](const QStringList& texts) {
+        for (const QString& t : texts)
+            doc.paragraphs.push_back(line(t));
+    };
+    auto given = [](const QString& t) -> std::optional<QString> {
+        return t.isEmpty() ? std::nullopt : std::optional(t);
+    };
+    lines(journal::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
     const bool airMode = !room.air || room.air->airMode;
     if (airMode && in.scheme)
         doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
-    const struct {
-        Input input;
-        const char* label;
-        const char* unit;
-    } inputs[] = {
-        {Input::A, "Длина модуля помещения a = ", " м"},
-        {Input::B, "Ширина модуля помещения b = ", " м"},
-        {Input::H, "Высота помещения h = ", " м"},
-        {Input::H0, "Высота установки воздухораспределителя h0 = ", " м"},
-        {Input::Hoz, "Высота обслуживаемой зоны hоз = ", " м"},
-        {Input::Alfa, "Угол наклона приточной струи альфа = ", " °"},
-        {Input::L0, "Объемный расход приточного воздуха L0 = ", " м3/ч"},
-        {Input::Toz, "Температура обслуживаемой зоны tоз = ", " °C"},
-        {Input::T0, "Температура приточного воздуха t0 = ", " °C"},
-    };
-    if (airMode) {
-        for (const auto& i : inputs) {
-            const QString& t = in.schemeInputs[size_t(i.input)];
-            if (!t.isEmpty())
-                doc.paragraphs.push_back(line(i.label + t + i.unit));
-        }
-    } else {
-        doc.paragraphs.push_back(
-            line("Объемный расход приточного воздуха L0 = " + in.lossOnlyFlow + " м3/ч"));
-    }
+    if (airMode)
+        lines(journal::schemeInputLines(
+            in, [&in](Input i) { return !in.schemeInputs[size_t(i)].isEmpty(); }));
+    else
+        doc.paragraphs.push_back(line(journal::lossOnlyFlowLine(in)));
     doc.paragraphs.push_back(line(QString()));
     ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
     results.underline = true;
@@ -120,38 +102,11 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line("Результатов нет."));
         return;
     }
-    const AirResult& a = *room.air;
-    doc.paragraphs.push_back(line("Потери полного давления P = " + a.loss.text + " Па"));
-    if (!a.velocity.text.isEmpty())
-        doc.paragraphs.push_back(line(
-            (a.velocityKind == VelocityKind::ReverseFlow
-                 ? "Максимальная скорость воздуха в обратном потоке Vобр = "
-                 : "Максимальная скорость приточного воздуха на входе в обслуживаемую зону Vx = ") +
-            a.velocity.text + " м/с"));
-    if (!a.dtx.text.isEmpty())
-        doc.paragraphs.push_back(
-            line("Избыточная температура приточного воздуха на входе в обслуживаемую зону dtx = " +
-                 a.dtx.text + " °C"));
-    if (a.distanceShown)
-        doc.paragraphs.push_back(
-            line((a.distanceKind == DistanceKind::Separation
-                      ? "Расстояние до отрыва приточной струи от потолка Xотр = "
-                      : "Расстояние от начала модуля до точки внедрения приточной струи в "
-                        "обслуживаемую зону Xв = ") +
-                 a.distance.text + " м"));
-    if (!a.resultNote.isEmpty())
-        doc.paragraphs.push_back(line(a.resultNote));
+    lines(journal::airResultLines(*room.air, room.air->resultNote));
     if (room.acoustic) {
-        static const char* const bands[8] = {
-            "Lp(63 Гц) = ",    "Lp(125 Гц) = ",   "Lp(250 Гц) = ",   "Lp(500 Гц) = ",
-            "Lp(1000  Гц) = ", "Lp(2000  Гц) = ", "Lp(4000  Гц) = ", "Lp(8000  Гц) = "};
         doc.paragraphs.push_back(line(QString()));
-        doc.paragraphs.push_back(line("Уровни звукового давления в октавных полосах частот: "));
-        for (int b = 0; b < 8; ++b)
-            doc.paragraphs.push_back(line(bands[b] + room.acoustic->levels[b].text + " дБ"));
-        doc.paragraphs.push_back(
-            line("Уровень звукового давления, скорректированный по кривой А:"));
-        doc.paragraphs.push_back(line("Lp(А) = " + room.acoustic->levels[8].text + " дБ(А)"));
+        doc.paragraphs.push_back(line(journal::kLevelsHeading));
+        lines(journal::levelLines(*room.acoustic));
     }
     if (room.normsChecked) {
         doc.paragraphs.push_back(line(QString()));

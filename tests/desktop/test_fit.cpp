@@ -281,16 +281,17 @@ TEST(AboutBox, NamesTheVersionsTheCatalogAndTheNormFile)
 
 namespace {
 
-// A panel another part of the program docks beside the layout: docked where
-// the screen holds both, floating where it would squeeze the layout.
+// A panel another part of the program docks beside the layout: beside it
+// where the screen holds both, under it where it would squeeze the layout.
 TEST(WindowFit, ADockedPanelLeavesTheLayoutWhole)
 {
     struct Case {
         const char* name;
         QSize screen;
-        bool floating;
+        Qt::DockWidgetArea area;
     };
-    const Case cases[] = {{"1920 x 1080", {1920, 1080}, false}, {"1366 x 768", {1366, 768}, true}};
+    const Case cases[] = {{"1920 x 1080", {1920, 1080}, Qt::RightDockWidgetArea},
+                          {"1366 x 768", {1366, 768}, Qt::BottomDockWidgetArea}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Full d;
@@ -302,7 +303,8 @@ TEST(WindowFit, ADockedPanelLeavesTheLayoutWhole)
         QApplication::processEvents();
         d.view->fitInto(QRect(QPoint(0, 0), c.screen));
         QApplication::processEvents();
-        EXPECT_EQ(dock->isFloating(), c.floating);
+        EXPECT_FALSE(dock->isFloating());
+        EXPECT_EQ(d.view->dockWidgetArea(dock), c.area);
         EXPECT_LE(d.view->frameGeometry().width(), c.screen.width());
         EXPECT_GE(d.view->scrollArea()->viewport()->width(), d.view->content()->minimumWidth());
     }

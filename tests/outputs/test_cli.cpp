@@ -69,6 +69,53 @@ TEST(OutputsCli, ImportSelectThenReportAndListInEveryFormat)
         << rows.join('\n').toStdString();
 }
 
+// The norm check in the selection: on with the first `--norms`, its
+// choices as the script's `norms` actions take them, off again with "off".
+TEST(OutputsCli, ImportSelectionKeepsToTheNorms)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "Номер;Наименование;a;b;h;h0;hоз;L;Количество;tоз;t0\n"
+                    "101;Офис;6;4;3,2;3;2;450;3;22;18\n");
+    const struct {
+        const char* name;
+        QStringList norms;
+        QString line;
+        bool checked; // the saved room carries the verdicts (a sized room only)
+    } cases[] = {
+        {"no check", {}, "101 Офис: РВС 150х100", false},
+        {"a velocity every size exceeds",
+         {"--norms", "vx 0,35"},
+         "101 Офис: типоразмер не подобран: ни один типоразмер в ограничениях не проходит "
+         "проверку по нормам",
+         false},
+        {"a velocity the smallest keeps", {"--norms", "vx 0,39"}, "101 Офис: РВС 150х100", true},
+        {"choices with quoted words",
+         {"--norms", "temperature оптимальные \"любые без особых требований\"", "--norms",
+          "zone out", "--norms", "vx 0,35"},
+         "101 Офис: типоразмер не подобран: ни один типоразмер в ограничениях не проходит "
+         "проверку по нормам",
+         false},
+        {"switched off again",
+         {"--norms", "vx 0,35", "--norms", "off"},
+         "101 Офис: РВС 150х100",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString project = dir.filePath("p.vindral");
+        const Ran r = cli(QStringList{"import-rooms", "--locale", "ru_RU", "--type", "Решетки",
+                                      "--model", "РВС", "--scheme", "А"} +
+                          c.norms + QStringList{schedule, project});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.trimmed(), c.line);
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        EXPECT_EQ(saved.contains("\"norms_checked\": true"), c.checked);
+    }
+}
+
 TEST(OutputsCli, FailureStatuses)
 {
     QTemporaryDir dir;
@@ -111,6 +158,14 @@ TEST(OutputsCli, FailureStatuses)
          {"import-rooms", "--type", "Решетки", "--model", "НЕТ", good, dir.filePath("x.vindral")},
          2,
          "НЕТ"},
+        {"a noise row the norm file lacks",
+         {"import-rooms", "--norms", "noise нет", good, dir.filePath("x.vindral")},
+         2,
+         "нет"},
+        {"a norms action with an open quote",
+         {"import-rooms", "--norms", "noise \"жилые", good, dir.filePath("x.vindral")},
+         2,
+         "--norms"},
         {"an unknown scheme",
          {"import-rooms", "--type", "Решетки", "--model", "РВС", "--scheme", "Я", good,
           dir.filePath("x.vindral")},
