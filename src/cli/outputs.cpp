@@ -1,6 +1,7 @@
 #include "cli/outputs.h"
 
 #include "cli/runner.h"
+#include "cli/sizes.h"
 
 #include "airdist/scheme.h"
 #include "form/controls.h"
@@ -21,7 +22,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace vindral::cli {
 
@@ -151,21 +154,16 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
             if (!choice.scheme)
                 return EventResult::fail("project select: no scheme «" + w[4] + "»");
         }
-        std::optional<double>* limits[3] = {&choice.limits.loss, &choice.limits.velocity,
-                                            &choice.limits.level};
-        const QString names[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
-        for (int k = 0; k < 3; ++k) {
-            QString error;
-            if (!sizes::readLimit(w.value(5 + k), names[k], limits[k], &error))
-                return EventResult::fail("project select: " + error);
-        }
+        const QString limits[3] = {w.value(5), w.value(6), w.value(7)};
+        QString error;
+        if (!readLimits(limits, &choice.limits, &error))
+            return EventResult::fail("project select: " + error);
         choice.plenum = w.value(8);
         choice.jetForm = w.value(9);
         choice.flowReg = w.value(10);
         choice.norms = form.state().norms.on;
         const QString title = QStringLiteral("Подбор в одно действие");
         std::vector<outputs::BatchOutcome> outcomes;
-        QString error;
         if (!outputs::selectInSession(session, form, {}, choice, &outcomes, &error))
             form.message(title, error);
         else
@@ -206,7 +204,6 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     outputs::BatchChoice choice;
     QString scheme, limits[3];
     QStringList normActions;
-    const QString limitOptions[3] = {"--max-dp", "--max-vx", "--max-lpa"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&](QString* target) {
@@ -241,8 +238,9 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             ok = value(&choice.flowReg);
         else if (import && a == "--norms")
             ok = value(&normActions.emplace_back());
-        else if (import && (a == limitOptions[0] || a == limitOptions[1] || a == limitOptions[2]))
-            ok = value(&limits[a == limitOptions[0] ? 0 : a == limitOptions[1] ? 1 : 2]);
+        else if (const QString* limit = std::ranges::find(kLimitOptions, a);
+                 import && limit != std::end(kLimitOptions))
+            ok = value(&limits[limit - kLimitOptions]);
         else if (!a.startsWith("--") || a == "-")
             files << a;
         else
@@ -313,16 +311,9 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             return 2;
         }
     }
-    std::optional<double>* limitTargets[3] = {&choice.limits.loss, &choice.limits.velocity,
-                                              &choice.limits.level};
-    const QString limitNames[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
-    for (int k = 0; k < 3; ++k) {
-        QString error;
-        if (!limits[k].isEmpty() &&
-            !sizes::readLimit(limits[k], limitNames[k], limitTargets[k], &error)) {
-            err(error);
-            return 2;
-        }
+    if (QString error; !readLimits(limits, &choice.limits, &error)) {
+        err(error);
+        return 2;
     }
     // The norm dialog's choices, as the `norms …` script actions make them,
     // after the check is switched on; the selection keeps to the norms when

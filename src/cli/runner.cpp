@@ -570,7 +570,6 @@ int main(const QStringList& args, const QString& executableDir)
     bool csv = false;
     QString ranges[3], limits[3];
     const QString rangeOptions[3] = {"--range-a", "--range-b", "--range-length"};
-    const QString limitOptions[3] = {"--max-dp", "--max-vx", "--max-lpa"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&](QString* target) {
@@ -593,8 +592,8 @@ int main(const QStringList& args, const QString& executableDir)
         } else if (command == "sizes" && indexOf(rangeOptions, a) >= 0) {
             if (!value(&ranges[indexOf(rangeOptions, a)]))
                 return usage();
-        } else if (command == "sizes" && indexOf(limitOptions, a) >= 0) {
-            if (!value(&limits[indexOf(limitOptions, a)]))
+        } else if (command == "sizes" && indexOf(kLimitOptions, a) >= 0) {
+            if (!value(&limits[indexOf(kLimitOptions, a)]))
                 return usage();
         } else if (script.isEmpty() && (a == "-" || !a.startsWith("--"))) {
             script = a;
@@ -633,15 +632,10 @@ int main(const QStringList& args, const QString& executableDir)
             }
             *targets[k] = r;
         }
-        std::optional<double>* limitTargets[3] = {&o.limits.loss, &o.limits.velocity,
-                                                  &o.limits.level};
-        const QString limitNames[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
-        for (int k = 0; k < 3; ++k)
-            if (!limits[k].isEmpty() &&
-                !sizes::readLimit(limits[k], limitNames[k], limitTargets[k], &error)) {
-                err(error);
-                return 2;
-            }
+        if (!readLimits(limits, &o.limits, &error)) {
+            err(error);
+            return 2;
+        }
         reportrun::removeLeftovers(reportDir);
         return runScriptFile(programDir, reportDir, script, &o);
     }

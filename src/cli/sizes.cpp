@@ -77,4 +77,14 @@ QByteArray sizesCsv(const sizes::Table& t)
     return sizes::csv(t);
 }
 
+bool readLimits(const QString (&texts)[3], sizes::Limits* limits, QString* error)
+{
+    std::optional<double>* targets[3] = {&limits->loss, &limits->velocity, &limits->level};
+    const QString names[3] = {"ΔP ≤", "Vx ≤", "Lp(A) ≤"};
+    for (int k = 0; k < 3; ++k)
+        if (!sizes::readLimit(texts[k], names[k], targets[k], error))
+            return false;
+    return true;
+}
+
 } // namespace vindral::cli

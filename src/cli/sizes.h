@@ -16,4 +16,11 @@ QString sizesJson(const sizes::Table& table, const sizes::Limits& limits);
 // byte-order mark, CRLF line ends.
 QByteArray sizesCsv(const sizes::Table& table);
 
+// The limit options, in the order of sizes::Limits.
+inline const QString kLimitOptions[3] = {"--max-dp", "--max-vx", "--max-lpa"};
+
+// The three limits as typed, "" for none: false with `error` naming the
+// first that is not a number.
+bool readLimits(const QString (&texts)[3], sizes::Limits* limits, QString* error);
+
 } // namespace vindral::cli
