@@ -184,28 +184,29 @@ public:
         return *it;
     }
 
-    QString string(const QJsonObject& o, const QString& path, const QString& key)
+    // The field, refused unless it is absent or of the kind `is` tests.
+    QJsonValue typed(const QJsonObject& o, const QString& path, const QString& key,
+                     bool (QJsonValue::*is)() const, const char* what)
     {
         const QJsonValue v = field(o, path, key);
-        if (!v.isString() && !v.isUndefined())
-            fail(join(path, key), "должно быть строкой");
-        return v.toString();
+        if (!(v.*is)() && !v.isUndefined())
+            fail(join(path, key), QString::fromUtf8(what));
+        return v;
+    }
+
+    QString string(const QJsonObject& o, const QString& path, const QString& key)
+    {
+        return typed(o, path, key, &QJsonValue::isString, "должно быть строкой").toString();
     }
 
     bool boolean(const QJsonObject& o, const QString& path, const QString& key)
     {
-        const QJsonValue v = field(o, path, key);
-        if (!v.isBool() && !v.isUndefined())
-            fail(join(path, key), "должно быть true или false");
-        return v.toBool();
+        return typed(o, path, key, &QJsonValue::isBool, "должно быть true или false").toBool();
     }
 
     double number(const QJsonObject& o, const QString& path, const QString& key)
     {
-        const QJsonValue v = field(o, path, key);
-        if (!v.isDouble() && !v.isUndefined())
-            fail(join(path, key), "должно быть числом");
-        return v.toDouble();
+        return typed(o, path, key, &QJsonValue::isDouble, "должно быть числом").toDouble();
     }
 
     int integer(const QJsonObject& o, const QString& path, const QString& key, int min, int max)
@@ -231,10 +232,7 @@ public:
 
     QJsonObject object(const QJsonObject& o, const QString& path, const QString& key)
     {
-        const QJsonValue v = field(o, path, key);
-        if (!v.isObject() && !v.isUndefined())
-            fail(join(path, key), "должно быть объектом");
-        return v.toObject();
+        return typed(o, path, key, &QJsonValue::isObject, "должно быть объектом").toObject();
     }
 
     // An object, or nothing for null.
@@ -253,10 +251,7 @@ public:
 
     QJsonArray array(const QJsonObject& o, const QString& path, const QString& key)
     {
-        const QJsonValue v = field(o, path, key);
-        if (!v.isArray() && !v.isUndefined())
-            fail(join(path, key), "должно быть списком");
-        return v.toArray();
+        return typed(o, path, key, &QJsonValue::isArray, "должно быть списком").toArray();
     }
 
     QJsonObject element(const QJsonArray& a, int i, const QString& path)

@@ -451,26 +451,24 @@ Recalculation Session::calculate(const Room& room) const
         return out;
     }
     QStringList diffs;
-    if (room.air) {
+    // Each saved result run again: the new one kept and compared, or the
+    // refusal named.
+    auto rerun = [&](const auto& saved, auto& into, const char* button, auto result, auto compare,
+                     const QString& what) {
+        if (!saved)
+            return;
         rec.messages.clear();
-        scratch.click(ctl::Cmd_Start);
-        if (const auto& now = scratch.state().airResult) {
-            compareAir(*room.air, *now, &diffs);
-            out.air = now;
+        scratch.click(button);
+        if (const auto& now = scratch.state().*result) {
+            compare(*saved, *now, &diffs);
+            into = now;
         } else {
-            diffs << refusalOf(rec);
+            diffs << what + refusalOf(rec);
         }
-    }
-    if (room.acoustic) {
-        rec.messages.clear();
-        scratch.click(ctl::Cmd_StartAkust);
-        if (const auto& now = scratch.state().acousticResult) {
-            compareAcoustic(*room.acoustic, *now, &diffs);
-            out.acoustic = now;
-        } else {
-            diffs << "акустика: " + refusalOf(rec);
-        }
-    }
+    };
+    rerun(room.air, out.air, ctl::Cmd_Start, &ModuleState::airResult, compareAir, QString());
+    rerun(room.acoustic, out.acoustic, ctl::Cmd_StartAkust, &ModuleState::acousticResult,
+          compareAcoustic, QStringLiteral("акустика: "));
     if (scratch.state().norms.on)
         out.verdicts = verdictsOf(scratch, &out.normsChecked);
     if (!diffs.isEmpty()) {
