@@ -170,6 +170,23 @@ Inputs localized(const Inputs& in, const QString& from)
     return out;
 }
 
+namespace {
+
+// A copy of the started window with the user's norm choices, given the room's
+// inputs; none, with `why`, when the catalog refuses them.
+std::unique_ptr<Form> roomWindow(const Form& fresh, Form& user, Recorder& rec, const Room& room,
+                                 QString* why)
+{
+    auto w = std::make_unique<Form>(
+        fresh, Environment{rec, rec, rec, user.environment().clock, user.environment().reportDir});
+    w->state().norms = user.state().norms;
+    if (!applyInputs(*w, localized(room.inputs, room.locale), why))
+        return nullptr;
+    return w;
+}
+
+} // namespace
+
 QString recoveryFile(const QString& folder)
 {
     return QDir(folder).filePath(
@@ -325,20 +342,18 @@ bool Session::load(int index, QString* error)
         return false;
     const Room& room = project_.rooms[size_t(index)];
     Recorder rec;
-    Form scratch(*fresh_, Environment{rec, rec, rec, window_.environment().clock,
-                                      window_.environment().reportDir});
-    scratch.state().norms = window_.state().norms;
     QString why;
-    if (!applyInputs(scratch, localized(room.inputs, room.locale), &why)) {
+    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
+    if (!scratch) {
         if (error)
             *error = QString("Помещение %1 не загружено: %2 (%3).")
                          .arg(room.number, QString::fromUtf8(kMissingMark), why);
         return false;
     }
     if (room.air)
-        scratch.click(ctl::Cmd_Start);
+        scratch->click(ctl::Cmd_Start);
     if (room.acoustic)
-        scratch.click(ctl::Cmd_StartAkust);
+        scratch->click(ctl::Cmd_StartAkust);
 
     // What belongs to the session rather than to a calculation stays.
     ModuleState& s = window_.state();
@@ -350,7 +365,7 @@ bool Session::load(int index, QString* error)
     const QString documentFile = s.report.documentFile;
     const Control log = window_.control(ctl::LstBx_Log);
 
-    window_.copyFrom(scratch);
+    window_.copyFrom(*scratch);
 
     s.undo = std::move(undo);
     s.journal = journal;
@@ -441,11 +456,9 @@ Recalculation Session::calculate(const Room& room) const
     out.normsChecked = room.normsChecked;
     out.verdicts = room.verdicts;
     Recorder rec;
-    Form scratch(*fresh_, Environment{rec, rec, rec, window_.environment().clock,
-                                      window_.environment().reportDir});
-    scratch.state().norms = window_.state().norms;
     QString why;
-    if (!applyInputs(scratch, localized(room.inputs, room.locale), &why)) {
+    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
+    if (!scratch) {
         out.status = Status::Missing;
         out.change = why;
         return out;
@@ -458,8 +471,8 @@ Recalculation Session::calculate(const Room& room) const
         if (!saved)
             return;
         rec.messages.clear();
-        scratch.click(button);
-        if (const auto& now = scratch.state().*result) {
+        scratch->click(button);
+        if (const auto& now = scratch->state().*result) {
             compare(*saved, *now, &diffs);
             into = now;
         } else {
@@ -469,8 +482,8 @@ Recalculation Session::calculate(const Room& room) const
     rerun(room.air, out.air, ctl::Cmd_Start, &ModuleState::airResult, compareAir, QString());
     rerun(room.acoustic, out.acoustic, ctl::Cmd_StartAkust, &ModuleState::acousticResult,
           compareAcoustic, QStringLiteral("акустика: "));
-    if (scratch.state().norms.on)
-        out.verdicts = verdictsOf(scratch, &out.normsChecked);
+    if (scratch->state().norms.on)
+        out.verdicts = verdictsOf(*scratch, &out.normsChecked);
     if (!diffs.isEmpty()) {
         out.status = Status::Changed;
         out.change = diffs.join("; ");
