@@ -206,12 +206,7 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     QStringList normActions;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
-        auto value = [&](QString* target) {
-            if (i + 1 >= args.size())
-                return false;
-            *target = args[++i];
-            return true;
-        };
+        auto value = [&](QString* target) { return optionValue(args, &i, target); };
         bool ok = true;
         const bool import = command == "import-rooms";
         if (a == "--program-dir")

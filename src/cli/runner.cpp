@@ -514,6 +514,14 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
 
 } // namespace
 
+bool optionValue(const QStringList& args, int* i, QString* value)
+{
+    if (*i + 1 >= args.size())
+        return false;
+    *value = args[++*i];
+    return true;
+}
+
 bool splitWords(const QString& line, QStringList* words)
 {
     words->clear();
@@ -572,12 +580,7 @@ int main(const QStringList& args, const QString& executableDir)
     const QString rangeOptions[3] = {"--range-a", "--range-b", "--range-length"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
-        auto value = [&](QString* target) {
-            if (i + 1 >= args.size())
-                return false;
-            *target = args[++i];
-            return true;
-        };
+        auto value = [&](QString* target) { return optionValue(args, &i, target); };
         if (a == "--program-dir") {
             if (!value(&programDir))
                 return usage();

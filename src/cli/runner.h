@@ -51,6 +51,10 @@ int main(const QStringList& args, const QString& executableDir);
 // \" and \\ inside quotes. False when a quote is not closed.
 bool splitWords(const QString& line, QStringList* words);
 
+// The value after the option at args[*i], moving *i onto it; false when the
+// option ends the command line.
+bool optionValue(const QStringList& args, int* i, QString* value);
+
 // `norms WHAT ...` (the words with "norms" first): what the user does in the
 // norm-check dialog.
 EventResult normsAction(Form& form, const QStringList& words);
