@@ -284,6 +284,17 @@ public:
         return s == second;
     }
 
+    // `read` on each object of the list under `key` with its path, until
+    // something fails.
+    template <class Read>
+    void each(const QJsonObject& o, const QString& path, const QString& key, Read read)
+    {
+        const QJsonArray a = array(o, path, key);
+        const QString p = join(path, key);
+        for (int i = 0; i < a.size() && !failed(); ++i)
+            read(element(a, i, p), index(p, i));
+    }
+
     static QString join(const QString& path, const QString& key)
     {
         return path.isEmpty() ? key : path + "." + key;
@@ -304,13 +315,9 @@ Shown readShown(Reader& r, const QJsonObject& o, const QString& path, const QStr
 std::vector<Note> readNotes(Reader& r, const QJsonObject& o, const QString& path)
 {
     std::vector<Note> out;
-    const QJsonArray a = r.array(o, path, "notes");
-    const QString p = Reader::join(path, "notes");
-    for (int i = 0; i < a.size() && !r.failed(); ++i) {
-        const QJsonObject n = r.element(a, i, p);
-        out.push_back(
-            {r.string(n, Reader::index(p, i), "title"), r.string(n, Reader::index(p, i), "text")});
-    }
+    r.each(o, path, "notes", [&](const QJsonObject& n, const QString& at) {
+        out.push_back({r.string(n, at, "title"), r.string(n, at, "text")});
+    });
     return out;
 }
 
@@ -319,11 +326,7 @@ airdist::Plot readPlot(Reader& r, const QJsonObject& o, const QString& path)
     airdist::Plot plot;
     plot.width = r.number(o, path, "width");
     plot.height = r.number(o, path, "height");
-    const QJsonArray items = r.array(o, path, "items");
-    const QString p = Reader::join(path, "items");
-    for (int i = 0; i < items.size() && !r.failed(); ++i) {
-        const QJsonObject it = r.element(items, i, p);
-        const QString at = Reader::index(p, i);
+    r.each(o, path, "items", [&](const QJsonObject& it, const QString& at) {
         airdist::PlotItem item;
         item.kind = r.choice(it, at, "kind", "line", "text") ? airdist::PlotItem::Kind::Text
                                                              : airdist::PlotItem::Kind::Line;
@@ -348,7 +351,7 @@ airdist::Plot readPlot(Reader& r, const QJsonObject& o, const QString& path)
             r.fail(Reader::join(at, "color"), "должно быть тремя числами 0 … 255 или null");
         }
         plot.items.push_back(item);
-    }
+    });
     // The entry mark came into the format later: a file without it has none.
     if (o.contains("entry") && !o.value("entry").isNull()) {
         const QJsonObject e = r.object(o, path, "entry");
@@ -458,11 +461,7 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
     if (const auto ac = r.objectOrNull(o, path, "acoustic"))
         room.acoustic = readAcoustic(r, *ac, Reader::join(path, "acoustic"));
     room.normsChecked = r.boolean(o, path, "norms_checked");
-    const QJsonArray verdicts = r.array(o, path, "verdicts");
-    const QString p = Reader::join(path, "verdicts");
-    for (int i = 0; i < verdicts.size() && !r.failed(); ++i) {
-        const QJsonObject v = r.element(verdicts, i, p);
-        const QString at = Reader::index(p, i);
+    r.each(o, path, "verdicts", [&](const QJsonObject& v, const QString& at) {
         Verdict verdict;
         verdict.quantity = r.string(v, at, "quantity");
         verdict.value = r.string(v, at, "value");
@@ -473,7 +472,7 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
         verdict.mark = r.string(v, at, "mark");
         verdict.source = r.string(v, at, "source");
         room.verdicts.push_back(verdict);
-    }
+    });
     return room;
 }
 
@@ -540,9 +539,9 @@ Read fromJson(const QByteArray& bytes, const QString& fileName)
     p.catalog.records = r.integer(catalog, "catalog", "records", 0, 1 << 30);
     p.catalog.modified =
         QDateTime::fromString(r.string(catalog, "catalog", "modified"), Qt::ISODate);
-    const QJsonArray rooms = r.array(root, "", "rooms");
-    for (int i = 0; i < rooms.size() && !r.failed(); ++i)
-        p.rooms.push_back(readRoom(r, r.element(rooms, i, "rooms"), Reader::index("rooms", i)));
+    r.each(root, "", "rooms", [&](const QJsonObject& room, const QString& at) {
+        p.rooms.push_back(readRoom(r, room, at));
+    });
     if (r.failed())
         return {std::nullopt, damaged(fileName, r.error)};
     return {std::move(p), QString()};
