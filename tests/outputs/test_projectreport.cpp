@@ -258,3 +258,49 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
         QFile::copy(file, QDir(keep).filePath("project.docx"));
     }
 }
+
+namespace {
+
+// The texts of a room's section from its results heading to Lp(А).
+QStringList resultTexts(const ReportDocument& doc, const QString& room)
+{
+    QStringList out;
+    bool inRoom = false, inResults = false;
+    for (const ReportParagraph& p : doc.paragraphs) {
+        if (p.heading == 1)
+            inRoom = p.text == room;
+        if (!inRoom)
+            continue;
+        inResults = inResults || p.text == "Результаты расчета";
+        if (inResults && !p.text.isEmpty())
+            out << p.text;
+        if (p.text.startsWith("Lp(А) = "))
+            inResults = false;
+    }
+    return out;
+}
+
+} // namespace
+
+// A room the catalog lacks words its saved results as the single report of
+// the same calculation does, Δtx only where the window showed it.
+TEST(ProjectReport, ARoomTheCatalogLacksWordsItsResultsAsTheSingleReport)
+{
+    Started s;
+    project::Project p = smallProject(s.form);
+    ASSERT_EQ(p.rooms.size(), 3u);
+    ASSERT_TRUE(p.rooms[2].air && p.rooms[2].acoustic);
+    project::Room hidden = p.rooms[2];
+    hidden.number = "104";
+    hidden.air->dtxShown = false;
+    p.rooms.push_back(hidden);
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+
+    const QStringList single = resultTexts(doc, "101 Офис");
+    ASSERT_GE(single.size(), 14) << single.join('\n').toStdString(); // ΔP, Vx, Δtx, the levels
+    EXPECT_EQ(resultTexts(doc, "103 Склад"), single);
+    QStringList withoutDtx = single;
+    withoutDtx.removeIf([](const QString& t) { return t.contains(" dtx = "); });
+    EXPECT_EQ(withoutDtx.size(), single.size() - 1);
+    EXPECT_EQ(resultTexts(doc, "104 Склад"), withoutDtx);
+}
