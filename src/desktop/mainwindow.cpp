@@ -298,16 +298,18 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
     // The font before the children exist: set afterwards, each change goes
     // through every child again.
     content_->setFont(baseFont(scale_));
-    ui_->setupUi(content_);
-    content_->setObjectName("Form_Main");
-    content_->setAutoFillBackground(true);
-    content_->setBackgroundRole(QPalette::Window);
+    // In its scroll area before the children exist: moving it there later
+    // re-polishes every child under the layout's style sheet.
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("ContentArea");
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(content_);
+    ui_->setupUi(content_);
+    content_->setObjectName("Form_Main");
+    content_->setAutoFillBackground(true);
+    content_->setBackgroundRole(QPalette::Window);
     content_->installEventFilter(this);
     setCentralWidget(scroll_);
     setWindowIcon(programIcon());
