@@ -43,9 +43,10 @@ const QString& reportDir()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray script(reinterpret_cast<const char*>(data), qsizetype(size));
-    // Saving the journal writes the file a script names, wherever it is: not
-    // from random bytes (-1 keeps such an input out of the corpus).
-    if (script.contains("save-journal"))
+    // Saving the journal or the project writes the file a script names,
+    // wherever it is: not from random bytes (-1 keeps such an input out of
+    // the corpus).
+    if (script.contains("save"))
         return -1;
     // Both kinds of decimal separator.
     QLocale::setDefault(QLocale(size % 2 ? "en_US" : "ru_RU"));

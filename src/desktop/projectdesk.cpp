@@ -74,7 +74,8 @@ ProjectDesk::ProjectDesk(MainWindow& window, project::Session& session,
         a->setObjectName(name);
         if (!keys.isEmpty()) {
             a->setShortcut(keys);
-            a->setToolTip(QString("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText)));
+            a->setToolTip(QString("%1 (%2)").arg(QString(text).remove('&'),
+                                                 keys.toString(QKeySequence::NativeText)));
         }
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, slot);
@@ -83,22 +84,23 @@ ProjectDesk::ProjectDesk(MainWindow& window, project::Session& session,
         actions_ << a;
         return a;
     };
-    add("Новый объект", "ProjectNew", QKeySequence(Qt::CTRL | Qt::Key_N), &ProjectDesk::newProject);
-    add("Открыть…", "ProjectOpen", QKeySequence(Qt::CTRL | Qt::Key_O), &ProjectDesk::open);
-    add("Сохранить", "ProjectSave", QKeySequence(Qt::CTRL | Qt::Key_S), &ProjectDesk::save);
-    add("Сохранить как…", "ProjectSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    add("&Новый объект", "ProjectNew", QKeySequence(Qt::CTRL | Qt::Key_N),
+        &ProjectDesk::newProject);
+    add("&Открыть…", "ProjectOpen", QKeySequence(Qt::CTRL | Qt::Key_O), &ProjectDesk::open);
+    add("Со&хранить", "ProjectSave", QKeySequence(Qt::CTRL | Qt::Key_S), &ProjectDesk::save);
+    add("Сохранить &как…", "ProjectSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         &ProjectDesk::saveAs);
-    add("Свойства объекта…", "ProjectProperties", QKeySequence(), &ProjectDesk::properties);
+    add("Сво&йства объекта…", "ProjectProperties", QKeySequence(), &ProjectDesk::properties);
     add("В объект", "ProjectPutAction", QKeySequence(Qt::CTRL | Qt::Key_Plus),
         [this] { panel_->putCurrent(); });
     QAction* toggle = dock_->toggleViewAction();
-    toggle->setText("Панель объекта");
+    toggle->setText("Пан&ель объекта");
     toggle->setObjectName("ProjectPanelToggle");
     toggle->setShortcut(QKeySequence(Qt::Key_F9));
     window_.addAction(toggle);
     dock_->addAction(toggle);
     actions_ << toggle;
-    recent_ = new QMenu("Последние объекты");
+    recent_ = new QMenu("Пос&ледние объекты");
     recent_->setObjectName("ProjectRecent");
     rebuildRecent();
     updateTitle();

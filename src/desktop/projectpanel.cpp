@@ -33,8 +33,8 @@ QString device(const Inputs& in)
 
 QStringList ProjectPanel::headers()
 {
-    return {"№",          "Помещение", "Кол.",     "Воздухораспределитель",
-            "Схема",      "ΔP, Па",    "Vx, м/с",  "Δtx, °C",
+    return {"№",          "Помещение", "Кол.",           "Воздухораспределитель",
+            "Схема",      "ΔP, Па",    "Vx (Vобр), м/с", "Δtx, °C",
             "Lp(A), дБА", "Нормы",     "Состояние"};
 }
 
@@ -56,12 +56,12 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
     }
     if (r.acoustic)
         level = shown(r.acoustic->levels[8], 0);
-    if (r.normsChecked) {
-        verdict = "✓";
-        for (const project::Verdict& v : r.verdicts)
-            if (v.outcome == "exceeded")
-                verdict = "▲";
-    }
+    // A mark only where the check judged something: ▲ when any value exceeds its norm.
+    for (const project::Verdict& v : r.verdicts)
+        if (v.outcome == "exceeded")
+            verdict = "▲";
+        else if (v.outcome == "within" && verdict.isEmpty())
+            verdict = "✓";
     switch (r.status) {
     case project::Status::Ok:
         break;

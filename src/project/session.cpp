@@ -125,11 +125,18 @@ QString convertNumber(const QString& text, const QLocale& from, const QLocale& t
     const double v = from.toDouble(text.trimmed(), &ok);
     if (!ok)
         return text;
+    // The digits as typed where only the separator differs ("2,5" → "2.5");
+    // a number with group separators is written plainly instead, so that it
+    // reads the same ("1,000" typed in en_US is 1000, not 1,0).
     QString out = text;
     out.replace(from.decimalPoint(), to.decimalPoint());
     bool ok2 = false;
     const double back = to.toDouble(out.trimmed(), &ok2);
-    return ok2 && back == v ? out : text;
+    if (ok2 && back == v)
+        return out;
+    QLocale plain = to;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(v, 'g', QLocale::FloatingPointShortest);
 }
 
 bool processAlive(qint64 pid)
@@ -209,34 +216,59 @@ void Session::notify()
         changed();
 }
 
-Session::Snapshot Session::snapshot() const
+void Session::apply(const Change& c, bool forward)
 {
-    return {project_, loaded_, revision_};
+    auto& rooms = project_.rooms;
+    const std::vector<Room>& out = forward ? c.removed : c.inserted;
+    const std::vector<Room>& in = forward ? c.inserted : c.removed;
+    rooms.erase(rooms.begin() + c.at, rooms.begin() + c.at + qsizetype(out.size()));
+    rooms.insert(rooms.begin() + c.at, in.begin(), in.end());
+    const auto& props = forward ? c.propertiesAfter : c.propertiesBefore;
+    project_.name = props[0];
+    project_.author = props[1];
+    project_.note = props[2];
+    loaded_ = forward ? c.loadedAfter : c.loadedBefore;
+    revision_ = forward ? c.revisionAfter : c.revisionBefore;
 }
 
-void Session::restore(const Snapshot& s)
+void Session::edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
+                   const std::array<QString, 3>* properties)
 {
-    project_ = s.project;
-    loaded_ = s.loaded;
-    revision_ = s.revision;
-    notify();
-}
-
-void Session::edit(const QString& text, const std::function<void()>& change)
-{
-    const Snapshot before = snapshot();
-    change();
-    revision_ = nextRevision_++;
-    const Snapshot after = snapshot();
+    auto c = std::make_shared<Change>();
+    c->at = at;
+    c->removed.assign(project_.rooms.begin() + at, project_.rooms.begin() + at + count);
+    c->inserted = std::move(rooms);
+    c->propertiesBefore = {project_.name, project_.author, project_.note};
+    c->propertiesAfter = properties ? *properties : c->propertiesBefore;
+    c->loadedBefore = loaded_;
+    c->loadedAfter = loaded;
+    c->revisionBefore = revision_;
+    c->revisionAfter = nextRevision_++;
+    apply(*c, true);
     std::weak_ptr<int> generation = generation_;
-    auto step = [this, generation](const Snapshot& s) {
+    auto step = [this, generation, c](bool forward) {
         // Steps of a project since replaced, or of a session gone, do nothing.
-        if (!generation.expired())
-            restore(s);
+        if (generation.expired())
+            return;
+        apply(*c, forward);
+        notify();
     };
     window_.state().undo.push(
-        {text, [step, before](Window&) { step(before); }, [step, after](Window&) { step(after); }});
+        {text, [step](Window&) { step(false); }, [step](Window&) { step(true); }});
     notify();
+}
+
+void Session::replaceRooms(const QString& text, int at, int count, std::vector<Room> rooms)
+{
+    const int n = int(project_.rooms.size());
+    at = std::clamp(at, 0, n);
+    count = std::clamp(count, 0, n - at);
+    int loaded = loaded_;
+    if (loaded >= at + count)
+        loaded += int(rooms.size()) - count;
+    else if (loaded >= at)
+        loaded = -1;
+    edit(text, at, count, std::move(rooms), loaded);
 }
 
 QString Session::nextNumber() const
@@ -275,8 +307,7 @@ int Session::put()
     const int index = loaded_;
     const Room& old = project_.rooms[size_t(index)];
     Room r = current(old.number, old.name, old.count);
-    edit(QString("обновление помещения %1").arg(old.number),
-         [&] { project_.rooms[size_t(index)] = r; });
+    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index);
     return index;
 }
 
@@ -284,7 +315,7 @@ int Session::add(const QString& number, const QString& name, int count)
 {
     Room r = current(number.isEmpty() ? nextNumber() : number, name, count);
     const int index = int(project_.rooms.size());
-    edit(QString("добавление помещения %1").arg(r.number), [&] { project_.rooms.push_back(r); });
+    edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_);
     return index;
 }
 
@@ -339,11 +370,8 @@ void Session::replaceRooms(const QString& text, std::vector<Room> rooms)
 {
     if (rooms == project_.rooms)
         return;
-    edit(text, [&] {
-        project_.rooms = std::move(rooms);
-        if (loaded_ >= int(project_.rooms.size()))
-            loaded_ = -1;
-    });
+    const int loaded = loaded_ < int(rooms.size()) ? loaded_ : -1;
+    edit(text, 0, int(project_.rooms.size()), std::move(rooms), loaded);
 }
 
 void Session::rename(int index, const QString& number, const QString& name, int count)
@@ -353,12 +381,11 @@ void Session::rename(int index, const QString& number, const QString& name, int 
     const Room& r = project_.rooms[size_t(index)];
     if (r.number == number && r.name == name && r.count == count)
         return;
-    edit(QString("изменение помещения %1").arg(r.number), [&] {
-        Room& room = project_.rooms[size_t(index)];
-        room.number = number;
-        room.name = name;
-        room.count = std::max(1, count);
-    });
+    Room room = r;
+    room.number = number;
+    room.name = name;
+    room.count = std::max(1, count);
+    edit(QString("изменение помещения %1").arg(r.number), index, 1, {room}, loaded_);
 }
 
 int Session::duplicate(int index)
@@ -367,11 +394,8 @@ int Session::duplicate(int index)
         return -1;
     Room copy = project_.rooms[size_t(index)];
     copy.number = nextNumber();
-    edit(QString("копирование помещения %1").arg(project_.rooms[size_t(index)].number), [&] {
-        project_.rooms.insert(project_.rooms.begin() + index + 1, copy);
-        if (loaded_ > index)
-            ++loaded_;
-    });
+    edit(QString("копирование помещения %1").arg(project_.rooms[size_t(index)].number), index + 1,
+         0, {copy}, loaded_ > index ? loaded_ + 1 : loaded_);
     return index + 1;
 }
 
@@ -379,26 +403,18 @@ void Session::remove(int index)
 {
     if (index < 0 || index >= int(project_.rooms.size()))
         return;
-    edit(QString("удаление помещения %1").arg(project_.rooms[size_t(index)].number), [&] {
-        project_.rooms.erase(project_.rooms.begin() + index);
-        if (loaded_ == index)
-            loaded_ = -1;
-        else if (loaded_ > index)
-            --loaded_;
-    });
+    const int loaded = loaded_ == index ? -1 : loaded_ > index ? loaded_ - 1 : loaded_;
+    edit(QString("удаление помещения %1").arg(project_.rooms[size_t(index)].number), index, 1, {},
+         loaded);
 }
 
 bool Session::moveUp(int index)
 {
     if (index <= 0 || index >= int(project_.rooms.size()))
         return false;
-    edit(QString("перемещение помещения %1").arg(project_.rooms[size_t(index)].number), [&] {
-        std::swap(project_.rooms[size_t(index)], project_.rooms[size_t(index - 1)]);
-        if (loaded_ == index)
-            loaded_ = index - 1;
-        else if (loaded_ == index - 1)
-            loaded_ = index;
-    });
+    const int loaded = loaded_ == index ? index - 1 : loaded_ == index - 1 ? index : loaded_;
+    edit(QString("перемещение помещения %1").arg(project_.rooms[size_t(index)].number), index - 1,
+         2, {project_.rooms[size_t(index)], project_.rooms[size_t(index - 1)]}, loaded);
     return true;
 }
 
@@ -413,11 +429,8 @@ void Session::setProperties(const QString& name, const QString& author, const QS
 {
     if (project_.name == name && project_.author == author && project_.note == note)
         return;
-    edit("изменение свойств объекта", [&] {
-        project_.name = name;
-        project_.author = author;
-        project_.note = note;
-    });
+    const std::array<QString, 3> properties{name, author, note};
+    edit("изменение свойств объекта", 0, 0, {}, loaded_, &properties);
 }
 
 Recalculation Session::calculate(const Room& room) const
@@ -542,8 +555,13 @@ bool Session::save(const QString& path, QString* error)
 
 bool Session::saveAs()
 {
+    // A name from the project, not a path: its separators would pick a folder.
+    QString name = displayName();
+    name.replace('/', '-').replace('\\', '-');
+    if (name.startsWith('.'))
+        name.prepend('_');
     const QString suggested =
-        path_.isEmpty() ? displayName() + "." + kExtension : QFileInfo(path_).fileName();
+        path_.isEmpty() ? name + "." + kExtension : QFileInfo(path_).fileName();
     const auto choice =
         window_.environment().dialogs.chooseSaveFile("Сохранить объект", suggested, {kFileFilter});
     if (!choice)

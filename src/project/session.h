@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,9 @@ public:
     bool moveUp(int index);
     bool moveDown(int index);
     void setProperties(const QString& name, const QString& author, const QString& note);
+    // Any change of the rooms as one undoable step (`text` is what the undo
+    // menu names): `count` rooms at `at` replaced by `rooms`.
+    void replaceRooms(const QString& text, int at, int count, std::vector<Room> rooms);
     // The rooms replaced as a whole, one undo step named `text` (rooms
     // imported, sizes selected in one go).
     void replaceRooms(const QString& text, std::vector<Room> rooms);
@@ -99,16 +103,22 @@ public:
     CatalogStamp catalogStamp() const;
 
 private:
-    struct Snapshot {
-        Project project;
-        int loaded = -1;
-        int revision = 0;
+    // One edit as the undo history keeps it: the rooms it took out at `at`
+    // and those it put in, the properties, the loaded room and the revision
+    // before and after; only what changed, so that a long history of a large
+    // project stays small.
+    struct Change {
+        int at = 0;
+        std::vector<Room> removed, inserted;
+        std::array<QString, 3> propertiesBefore, propertiesAfter; // name, author, note
+        int loadedBefore = -1, loadedAfter = -1;
+        int revisionBefore = 0, revisionAfter = 0;
     };
-    Snapshot snapshot() const;
-    // Records an edit: `edit` changes the project; the step restores the
-    // snapshots before and after.
-    void edit(const QString& text, const std::function<void()>& change);
-    void restore(const Snapshot& s);
+    void apply(const Change& c, bool forward);
+    // Replaces `count` rooms at `at` by `rooms` (and the properties when
+    // given) as one undoable step; `loaded` is the loaded room afterwards.
+    void edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
+              const std::array<QString, 3>* properties = nullptr);
     Room current(const QString& number, const QString& name, int count) const;
     QString nextNumber() const;
     void notify();

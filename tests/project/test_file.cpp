@@ -53,7 +53,8 @@ Room sampleRoom(int k)
         3,
         {{airdist::PlotItem::Kind::Line, 0, 0, 1.5, 2.25, std::array<int, 3>{255, 0, 0}, 2, true,
           ""},
-         {airdist::PlotItem::Kind::Text, 0.1, 0.2, 0, 0, std::nullopt, 1, false, "X = 1,9"}}};
+         {airdist::PlotItem::Kind::Text, 0.1, 0.2, 0, 0, std::nullopt, 1, false, "X = 1,9"}},
+        airdist::PlotMark{1.9, 2.0, "Xв = 1,9 м"}};
     r.air = air;
     AcousticResult ac;
     for (size_t i = 0; i < ac.levels.size(); ++i) {

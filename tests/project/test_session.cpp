@@ -375,4 +375,47 @@ TEST(ProjectSession, TheCloseQuestionCoversProjectAndJournal)
     d.rec.answer = Answer::Discard;
     d.s().rename(0, "3", "Склад", 1);
     EXPECT_TRUE(d.s().confirmDiscard(true));
+
+    // A new project is offered a file named after it, never a path.
+    d.s().newProject();
+    d.s().setProperties("../Корпус А/Б", "", "");
+    d.rec.fileChoice.reset();
+    EXPECT_FALSE(d.s().saveAs());
+    EXPECT_EQ(d.rec.fileRequests.back().suggestedName, "_..-Корпус А-Б.vindral");
+}
+
+// Number texts typed under one locale, given to a window under the other:
+// the same numbers, the digits as typed where only the separator differs.
+TEST(ProjectSession, InputsTypedUnderAnotherLocaleReadTheSame)
+{
+    const QLocale own;
+    struct Case {
+        const char* from;
+        const char* typed;
+        const char* ru; // what a decimal-comma window gets
+        const char* en; // what a decimal-point window gets
+    };
+    const Case cases[] = {
+        {"ru_RU", "2,5", "2,5", "2.5"},
+        {"en_US", "2.5", "2,5", "2.5"},
+        {"ru_RU", "5", "5", "5"},
+        {"en_US", "1,000", "1000", "1,000"},
+        {"ru_RU", "12 м", "12 м", "12 м"},
+        {"en_US", "", "", ""},
+        {"en_US", "-0.50", "-0,50", "-0.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.typed);
+        Inputs in;
+        in.schemeInputs[size_t(airdist::Input::A)] = c.typed;
+        in.roomA = c.typed;
+        for (const char* target : {"ru_RU", "en_US"}) {
+            QLocale::setDefault(QLocale(target));
+            const Inputs out = project::localized(in, c.from);
+            const QString want = QString(target) == "ru_RU" ? c.ru : c.en;
+            EXPECT_EQ(out.schemeInputs[size_t(airdist::Input::A)], want) << target;
+            EXPECT_EQ(out.roomA, want) << target;
+        }
+    }
+    QLocale::setDefault(own);
 }
