@@ -159,7 +159,13 @@ double systemPoints()
 QFont baseFont(double scale)
 {
     QFont f = QApplication::font();
-    f.setFamilies(designFamilies() + QStringList{f.family()});
+    // Only installed families: for a missing one the font database asks
+    // fontconfig for its substitutes, for each font of the window in turn.
+    QStringList families;
+    for (const QString& family : designFamilies())
+        if (QFontDatabase::hasFamily(family))
+            families << family;
+    f.setFamilies(families << f.family());
     f.setPointSizeF(8.25 * scale);
     f.setBold(false);
     f.setItalic(false);
