@@ -10,6 +10,7 @@
 
 #if defined(Q_OS_UNIX)
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -49,7 +50,10 @@ constexpr qint64 kBytesPerThread = 1 << 20;
 // Bytes of a range when several threads read: small enough that the last
 // ones to finish wait little for each other, large enough that a range's
 // start-up (its cursor, its first text lookups) does not count.
-constexpr qint64 kRangeBytes = 256 << 10;
+constexpr qint64 kRangeBytes = 64 << 10;
+// Room in a read buffer past a range's planned size: ranges end at the first
+// line start after their planned end.
+constexpr size_t kRoomSlack = 8 << 10;
 // No file with more rows than this loads: 1000 records of at most 200 rows
 // each, so the first fault always lies in the rows up to here.
 constexpr qint64 kRowCap = qint64(kMaxModels) * kMaxRows + 1;
@@ -170,6 +174,13 @@ public:
         Ending e = ending;
         int ln = line;
         for (; k < n && q < guard; ++k) {
+            // A plain zero before a comma, the most common value, in one test.
+            if (q[0] == '0' && q[1] == ',') {
+                out[k] = 0;
+                q += 2;
+                e = Ending::Comma;
+                continue;
+            }
             const char* s = q;
             const bool negative = *s == '-';
             s += negative;
@@ -530,7 +541,8 @@ NumberFault parseInt(Span v, int& out)
 }
 
 // ---------------------------------------------------------------------------
-// Texts met in one range: each distinct text once, decoded once.
+// Texts met by one worker: each distinct text once. They are decoded once
+// the workers' lists are merged, each text of the file once.
 
 template <class Cell> class Texts {
 public:
@@ -560,7 +572,6 @@ public:
             idx = quint32(keys.size());
             keys.emplace_back(v.b, qsizetype(n));
             noteEncoding(v);
-            decoded.push_back(decoder_.decode(QByteArrayView(v.b, qsizetype(n))));
             index_.insert(keys.back(), idx);
         }
         c.bytes.assign(v.b, n);
@@ -569,9 +580,9 @@ public:
     }
 
     QString decode(Span v) { return decoder_.decode(QByteArrayView(v.b, v.e - v.b)); }
+    QString decode(const QByteArray& v) { return decoder_.decode(v); }
 
     std::vector<QByteArray> keys{QByteArray()}; // by index
-    std::vector<QString> decoded{QString()};
     // Of the texts met: one holds bytes that UTF-8 does not allow; one is
     // UTF-8 holding Cyrillic (as Windows-1251, Cyrillic never reads as UTF-8).
     bool notUtf8 = false;
@@ -626,18 +637,21 @@ private:
 // the store while the file is read. Each member is written by the one thread
 // that reads its field.
 struct RowInfo {
-    int line = 0;      // line where the row begins
-    int countLine = 0; // line of its RowCount
+    int line = 0; // line where the row begins
     qint16 rowCount = 0;
     bool sizeNameN = false; // SizeName is "n"
-    bool trailing = false;  // nothing but blanks and line breaks from the row on
-    bool blankLine = false; // it begins a line that holds only blanks
+    // Both written with field 1, so they may share a byte.
+    bool trailing : 1 = false;  // nothing but blanks and line breaks from the row on
+    bool blankLine : 1 = false; // it begins a line that holds only blanks
 };
+static_assert(sizeof(RowInfo) <= 8); // one for each row of the file
 
 // The first fault of a range.
 struct Fault {
     qint64 at = -1; // field index in the file (0 = field 1 of the first row)
-    CatalogError error;
+    int line = 0;
+    int field = 0;
+    QString what;
     bool blankRow = false; // a blank line where a row begins; its text needs the record
     bool overflow = false; // more distinct texts than a narrow cell holds
     bool internal = false; // the count and the reading disagree
@@ -647,6 +661,36 @@ struct Fault {
 
 // ---------------------------------------------------------------------------
 // Reader
+
+// A short wait in a spin loop.
+inline void pause()
+{
+#if defined(__SSE2__)
+    _mm_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Makes the pages of [from, to) present in one call. On one thread that costs
+// less than a fault for each page; threads faulting at once contend in it
+// more than in their own faults.
+void prefault(const void* from, const void* to)
+{
+#if defined(Q_OS_LINUX)
+#if !defined(MADV_POPULATE_WRITE)
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    static const uintptr_t kPage = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t b = reinterpret_cast<uintptr_t>(from) & ~(kPage - 1);
+    const uintptr_t e = reinterpret_cast<uintptr_t>(to);
+    if (e > b)
+        madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_WRITE); // a hint only
+#else
+    (void)from;
+    (void)to;
+#endif
+}
 
 // How many of `wanted` threads fit under a limit of the address space: the
 // C library sets up memory of its own for each thread that allocates, and
@@ -755,7 +799,8 @@ private:
         int line = 0; // line of its first byte
         Count count;
         Fault fault;
-        int worker = 0; // whose texts its cells index
+        std::vector<std::pair<qint64, int>> countLines; // rows with too large a RowCount, its line
+        int worker = 0;                                 // whose texts its cells index
     };
 
     // Memory a worker reads its ranges into, kept from range to range.
@@ -822,49 +867,41 @@ private:
         if (!src_.inMemory()) {
             // Here, so that the workers do not each make the C library set up
             // memory of its own for them, before the store has its memory.
-            const size_t room = size_t((size_ - begin_) / qint64(ranges_.size())) + (64 << 10);
+            const size_t room = size_t((size_ - begin_) / qint64(ranges_.size())) + kRoomSlack;
             for (Buffer& b : buffers_) {
                 b.data = std::make_unique_for_overwrite<char[]>(room);
                 b.capacity = room;
             }
         }
-        parallel([this](Range& r, int worker) {
-            Buffer& scratch = buffers_[size_t(worker)];
-            r.begin = r.begin < 0 ? lineStartFrom(-r.begin, scratch) : r.begin;
-            r.end = r.end < 0 ? lineStartFrom(-r.end, scratch) : r.end;
-            if (r.begin < 0 || r.end < 0)
-                return;
-            const char* p = bytes(r.begin, r.end, buffers_[size_t(worker)]);
-            if (p)
-                r.count = countRange(p, p + (r.end - r.begin), r.end == size_);
-        });
+        // The store is laid out before the rows are counted, for as many as
+        // the file could hold: a field takes at least its comma or line break.
+        // Rows it does not have are never touched, and so take no memory.
+        const qint64 mostRows =
+            std::min(kRowCap, (size_ - begin_ + 1 + kFieldCount - 1) / kFieldCount);
+        info_.assign(size_t(mostRows), RowInfo{});
+        Catalog::Impl& impl = *result_.catalog.d;
+        impl.allocate(mostRows, false);
+        Parsed parsed = parse<quint16>(true);
         if (unreadable_)
             return unreadable();
         qint64 fields = 0;
         int line = 2;
-        for (Range& r : ranges_) {
-            r.field = fields;
-            r.line = line;
+        for (const Range& r : ranges_) {
             fields += r.count.fields;
-            r.fieldEnd = std::min(fields, kRowCap * kFieldCount);
             line += int(r.count.breaks);
         }
         fields_ = fields;
         rows_ = (fields + kFieldCount - 1) / kFieldCount;
         // Line of the last byte read: the line of the last field.
         lastLine_ = lastIsBreak_ ? line - 1 : line;
-
-        info_.assign(size_t(std::min(rows_, kRowCap)), RowInfo{});
-        Catalog::Impl& impl = *result_.catalog.d;
-        impl.allocate(std::min(rows_, kRowCap), false);
-        Parsed parsed = parse<quint16>();
         if (parsed == Parsed::Wider) {
             // More distinct texts than 16-bit cells can tell apart: read again.
             impl.block.reset();
             impl.texts.assign(1, QString());
-            impl.allocate(std::min(rows_, kRowCap), true);
-            parsed = parse<quint32>();
+            impl.allocate(mostRows, true);
+            parsed = parse<quint32>(false);
         }
+        impl.rows = std::min(rows_, kRowCap);
         if (unreadable_)
             return unreadable();
         if (parsed != Parsed::Done) // the count and the reading disagree: never
@@ -977,15 +1014,25 @@ private:
     enum class Parsed { Done, Wider, Broken };
 
     // Reads every range into the store.
-    template <class Cell> Parsed parse()
+    // Reads every range into the store; `counting` the first time, when each
+    // range also finds its bounds and counts its fields and lines.
+    template <class Cell> Parsed parse(bool counting)
     {
         std::vector<Texts<Cell>> texts(size_t(result_.threads));
+        if (counting)
+            tallies_ = std::make_unique<Tally[]>(ranges_.size());
         parallel([&](Range& r, int worker) {
             r.fault = Fault{};
+            r.countLines.clear();
             r.worker = worker;
-            if (r.begin < 0 || r.end < 0)
-                return; // the file could not be read
-            parseRange<Cell>(r, texts[size_t(worker)]);
+            const char* base = nullptr;
+            if (counting) {
+                base = readAndCount(r, size_t(&r - ranges_.data()));
+            } else if (r.begin >= 0 && r.end >= 0) {
+                base = bytes(r.begin, r.end, buffers_[size_t(worker)]);
+            }
+            if (base)
+                parseRange<Cell>(r, texts[size_t(worker)], base);
         });
         // A range that ran out of text indexes may hide a fault before the first
         // one found; a wider cell reads it all.
@@ -997,6 +1044,9 @@ private:
             if (r.fault.at >= 0)
                 return Parsed::Done; // the load fails; nothing is kept
         }
+        // The read buffers are done with; what follows can have their memory.
+        for (Buffer& b : buffers_)
+            b = Buffer{};
         // One list of the distinct texts of all workers.
         Catalog::Impl& impl = *result_.catalog.d;
         QHash<QByteArray, quint32> index;
@@ -1012,7 +1062,7 @@ private:
                 } else {
                     map[i] = quint32(impl.texts.size());
                     index.insert(t.keys[i], map[i]);
-                    impl.texts.push_back(std::move(t.decoded[i]));
+                    impl.texts.push_back(t.decode(t.keys[i]));
                 }
             }
         }
@@ -1029,12 +1079,82 @@ private:
         return Parsed::Done;
     }
 
-    template <class Cell> void parseRange(Range& r, Texts<Cell>& texts)
+    // What a range tells the ranges after it: its own count, and once the
+    // counts of all before it are known, the sum up to and with it.
+    struct Tally {
+        enum State { Pending, Own, Through, Broken };
+        std::atomic<int> state{Pending};
+        Count own;
+        Count through;
+    };
+
+    // Finds the bounds of range `k`, reads it into its worker's buffer and
+    // counts it, then waits for the counts of the ranges before it to learn
+    // where its fields and lines begin. The ranges are handed out in file
+    // order, so the ones it waits for are being counted already. Returns its
+    // bytes; null when the file cannot be read.
+    const char* readAndCount(Range& r, size_t k)
+    {
+        Tally& tally = tallies_[k];
+        const char* p = nullptr;
+        try {
+            Buffer& buffer = buffers_[size_t(r.worker)];
+            r.begin = r.begin < 0 ? lineStartFrom(-r.begin, buffer) : r.begin;
+            r.end = r.end < 0 ? lineStartFrom(-r.end, buffer) : r.end;
+            if (r.begin >= 0 && r.end >= 0)
+                p = bytes(r.begin, r.end, buffer);
+        } catch (...) {
+            tally.state.store(Tally::Broken, std::memory_order_release);
+            throw;
+        }
+        if (p)
+            r.count = countRange(p, p + (r.end - r.begin), r.end == size_);
+        tally.own = r.count;
+        tally.state.store(p ? Tally::Own : Tally::Broken, std::memory_order_release);
+        if (!p)
+            return nullptr;
+        Count before;
+        for (size_t j = k; j-- > 0;) {
+            const Tally& t = tallies_[j];
+            int state;
+            // Its count is a few microseconds away unless its thread was held
+            // back; only then is the processor given up.
+            for (int spins = 0; (state = t.state.load(std::memory_order_acquire)) == Tally::Pending;
+                 ++spins) {
+                if (spins < 4096)
+                    pause();
+                else
+                    std::this_thread::yield();
+            }
+            if (state == Tally::Broken) {
+                tally.state.store(Tally::Broken, std::memory_order_release);
+                return nullptr;
+            }
+            const Count& c = state == Tally::Through ? t.through : t.own;
+            before.fields += c.fields;
+            before.breaks += c.breaks;
+            if (state == Tally::Through)
+                break;
+        }
+        tally.through = {before.fields + r.count.fields, before.breaks + r.count.breaks};
+        tally.state.store(Tally::Through, std::memory_order_release);
+        r.field = before.fields;
+        r.line = 2 + int(before.breaks);
+        r.fieldEnd = std::min(tally.through.fields, kRowCap * kFieldCount);
+        return p;
+    }
+
+    template <class Cell> void parseRange(Range& r, Texts<Cell>& texts, const char* base)
     {
         Catalog::Impl& impl = *result_.catalog.d;
-        const char* base = bytes(r.begin, r.end, buffers_[size_t(r.worker)]);
-        if (!base)
-            return;
+        if (result_.threads == 1 && r.fieldEnd > r.field) {
+            const qint64 first = r.field / kFieldCount;
+            const qint64 end = (r.fieldEnd + kFieldCount - 1) / kFieldCount;
+            prefault(impl.reals + first * kRowReals, impl.reals + end * kRowReals);
+            prefault(impl.ints + first * kRowInts, impl.ints + end * kRowInts);
+            prefault(static_cast<Cell*>(impl.cells) + first * kRowTexts,
+                     static_cast<Cell*>(impl.cells) + end * kRowTexts);
+        }
         Cursor in(base, base + (r.end - r.begin), r.line);
         qint64 at = r.field;
         while (at < r.fieldEnd) {
@@ -1049,7 +1169,7 @@ private:
                 if (info.blankLine && !info.trailing) {
                     r.fault.at = at;
                     r.fault.blankRow = true;
-                    r.fault.error.line = in.line;
+                    r.fault.line = in.line;
                     return;
                 }
             }
@@ -1095,7 +1215,8 @@ private:
                         ints[s.column] = qint16(x);
                     } else { // RowCount
                         info.rowCount = qint16(x);
-                        info.countLine = line;
+                        if (x > kMaxRows) // its line is told if it begins a record
+                            r.countLines.push_back({row, line});
                     }
                     break;
                 }
@@ -1156,9 +1277,9 @@ private:
         if (found.size() > 40)
             found = found.left(40) + QChar(0x2026);
         r.fault.at = at;
-        r.fault.error.line = line;
-        r.fault.error.field = field;
-        r.fault.error.what = QStringLiteral("ожидалось %1, найдено \"%2\"").arg(expected, found);
+        r.fault.line = line;
+        r.fault.field = field;
+        r.fault.what = QStringLiteral("ожидалось %1, найдено \"%2\"").arg(expected, found);
     }
 
     // Groups the rows into records, in file order, and stops at the first fault
@@ -1188,7 +1309,7 @@ private:
             int rows = 1;
             if (fieldsOf(i) >= layout::kRowCount && !first.sizeNameN) {
                 if (first.rowCount > kMaxRows)
-                    return fail(first.countLine, layout::kRowCount,
+                    return fail(countLineOf(i), layout::kRowCount,
                                 QStringLiteral("ожидалось число строк записи не больше "
                                                "%1, найдено %2")
                                     .arg(kMaxRows)
@@ -1220,6 +1341,20 @@ private:
         return true;
     }
 
+    // Line of the RowCount of row `row`, of one too large for a record.
+    int countLineOf(qint64 row) const
+    {
+        const qint64 at = row * kFieldCount + layout::kRowCount - 1;
+        // The last range that begins at or before it holds it.
+        const auto it = std::upper_bound(ranges_.begin(), ranges_.end(), at,
+                                         [](qint64 a, const Range& r) { return a < r.field; });
+        if (it != ranges_.begin())
+            for (const auto& [r, line] : std::prev(it)->countLines)
+                if (r == row)
+                    return line;
+        return 0;
+    }
+
     static constexpr std::array<int, 4> kPerModel{
         layout::kModelName, layout::kTypeName, layout::kTypePictureName, layout::kModelPageAddress};
 
@@ -1241,12 +1376,12 @@ private:
     bool failAt(const Fault& fault, int model, int row, int rows)
     {
         if (!fault.blankRow)
-            return fail(fault.error.line, fault.error.field, fault.error.what);
+            return fail(fault.line, fault.field, fault.what);
         if (row == 1)
             return fail(
-                fault.error.line, 0,
+                fault.line, 0,
                 QStringLiteral("ожидалось начало записи %1, найдена пустая строка").arg(model));
-        return fail(fault.error.line, 0,
+        return fail(fault.line, 0,
                     QStringLiteral("ожидалось продолжение записи %1 (строка записи %2 из %3), "
                                    "найдена пустая строка")
                         .arg(model)
@@ -1285,6 +1420,7 @@ private:
     int threads_;
     CatalogLoad result_;
     std::vector<Range> ranges_;
+    std::unique_ptr<Tally[]> tallies_;           // each range's
     std::vector<std::vector<quint32>> toGlobal_; // each worker's text indexes in the merged list
     std::vector<RowInfo> info_;
     qint64 fields_ = 0; // fields of the file

@@ -53,10 +53,8 @@ int main(int argc, char** argv)
     auto* desk = new vindral::ProjectDesk(window, session);
     window.setCloseCheck([desk] { return desk->confirmClose(); });
     // Import, one-go selection, the project report and the equipment list.
-    auto* outputs = new vindral::ProjectOutputs(&window, form, session, [desk] {
-        const int room = desk->panel()->currentRoom();
-        return room >= 0 ? std::vector<int>{room} : std::vector<int>{};
-    });
+    auto* outputs = new vindral::ProjectOutputs(&window, form, session,
+                                                [desk] { return desk->panel()->selectedRooms(); });
     outputs->attachContextMenu(desk->panel());
     // The Файл menu: the project's entries, then what a project gives, then
     // the window's own.

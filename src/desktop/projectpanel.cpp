@@ -7,10 +7,13 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vindral {
 
@@ -88,7 +91,9 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     table_->setColumnCount(int(headers().size()));
     table_->setHorizontalHeaderLabels(headers());
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rooms can be selected for what acts on a set (selection in one
+    // go); the commands on one room act on the current one.
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
@@ -159,8 +164,20 @@ bool ProjectPanel::eventFilter(QObject* watched, QEvent* event)
 
 int ProjectPanel::currentRoom() const
 {
-    const QList<QTableWidgetItem*> items = table_->selectedItems();
-    return items.isEmpty() ? -1 : items.first()->row();
+    const std::vector<int> rows = selectedRooms();
+    if (rows.empty())
+        return -1;
+    const int current = table_->currentRow();
+    return std::find(rows.begin(), rows.end(), current) != rows.end() ? current : rows.front();
+}
+
+std::vector<int> ProjectPanel::selectedRooms() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void ProjectPanel::selectRoom(int index)

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QPushButton;
 class QTableWidget;
 
@@ -20,8 +22,11 @@ public:
     // Shows the rooms as the Session has them now.
     void refresh();
     QTableWidget* table() const { return table_; }
-    // The selected room, -1 for none.
+    // The room the one-room commands act on: the current row when it is
+    // selected, else the first selected; -1 for none.
     int currentRoom() const;
+    // Every selected room, in table order.
+    std::vector<int> selectedRooms() const;
     void selectRoom(int index);
 
     // Column texts of one room (tests and the table share them).

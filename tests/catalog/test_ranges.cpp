@@ -469,3 +469,75 @@ TEST(catalogNumbers, DecimalsReadInWordsAndByBytesAgree)
                   std::bit_cast<std::uint32_t>(expected));
     }
 }
+
+// Every float field of many rows holds a generated number in one of the forms
+// catalogs use (and some they rarely do): each cell is the float that
+// from_chars reads from its text, on one thread and in ranges, with CR LF and
+// bare LF line ends.
+TEST(catalogNumbers, RunsOfGeneratedNumbersReadAsFromChars)
+{
+    std::mt19937 rng(11);
+    const auto below = [&](int n) { return int(rng() % std::uint32_t(n)); };
+    const auto digits = [&](int n) {
+        QString s;
+        for (int k = 0; k < n; ++k)
+            s += QChar('0' + below(10));
+        return s;
+    };
+    const auto number = [&]() -> QString {
+        const QString sign = below(3) == 0 ? "-" : "";
+        switch (below(12)) {
+        case 0:
+            return "0";
+        case 1:
+            return QString(); // an empty field reads as 0
+        case 2:
+            return sign + digits(1 + below(9)); // up to 9 digits, past 2^24 too
+        case 3:
+            return sign + digits(1 + below(12)) + "." + digits(1 + below(12)); // long ones
+        case 4:
+            return sign + digits(below(3)) + "." + digits(1 + below(8));
+        case 5:
+            return sign + "0.0" + digits(1 + below(6));
+        case 6:
+            return sign + digits(1 + below(4)) + ".";
+        case 7:
+            return sign + digits(1 + below(3)) + "e" + (below(2) ? "-" : "") + digits(1);
+        case 8:
+            return QString::number(16777200 + below(40)) + (below(2) ? ".5" : "");
+        default:
+            return sign + digits(1 + below(4)) + "." + digits(1 + below(4));
+        }
+    };
+    std::vector<int> floats;
+    for (int f = 1; f <= kFieldCount; ++f)
+        if (fieldType(f) == FieldType::Float)
+            floats.push_back(f);
+    fixture::Record rec = catalog_test::record("A", {});
+    rec.rows.clear();
+    for (int r = 0; r < 60; ++r) {
+        fixture::Row row;
+        for (int f : floats)
+            row.set(f, number());
+        rec.rows.push_back(row);
+    }
+    const QByteArray crlf = fixture::catalogBytes({rec});
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    for (const QByteArray& bytes : {crlf, lf}) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << threads << " ranges");
+            const CatalogLoad r = loadCatalogBytes(bytes, kName, threads);
+            ASSERT_TRUE(r.ok) << r.error.message().toStdString();
+            for (int row = 1; row <= 60; ++row)
+                for (int f : floats) {
+                    const QByteArray t = rec.rows[size_t(row - 1)].fields[f].toLatin1();
+                    float expected = 0;
+                    std::from_chars(t.constData(), t.constData() + t.size(), expected);
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(r.catalog.real(f, row, 1)),
+                              std::bit_cast<std::uint32_t>(expected))
+                        << "row " << row << ", field " << f << ": " << t.toStdString();
+                }
+        }
+    }
+}

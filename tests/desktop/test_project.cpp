@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -155,4 +156,25 @@ TEST(DesktopProject, ClosingWithAnUnsavedProjectAsksAndCancelKeepsTheWindow)
     ASSERT_TRUE(QFile::exists(v.desk->recoveryPath()));
     EXPECT_TRUE(v.d.view->close());
     EXPECT_FALSE(QFile::exists(v.desk->recoveryPath())); // a normal close leaves no copy
+}
+
+TEST(DesktopProject, SeveralRoomsCanBeSelectedAndTheOneRoomCommandsActOnTheCurrent)
+{
+    ProjectView v;
+    for (const char* t0 : {"18", "17", "16"}) {
+        v.calculate("200x100", t0);
+        v.button("ProjectPut")->click();
+    }
+    ASSERT_EQ(v.table()->rowCount(), 3);
+    QItemSelectionModel* selection = v.table()->selectionModel();
+    selection->clearSelection();
+    selection->select(v.table()->model()->index(2, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(v.table()->model()->index(0, 0),
+                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(v.panel()->selectedRooms(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(v.panel()->currentRoom(), 0);
+    selection->clearSelection();
+    EXPECT_EQ(v.panel()->selectedRooms(), std::vector<int>{});
+    EXPECT_EQ(v.panel()->currentRoom(), -1);
 }
