@@ -1,6 +1,8 @@
 // Time from the start of the desktop program to its first painted window, with
 // the catalog of a given program folder: the start-up of desktop/main.cpp
-// (application, translator, Form, window) and nothing else.
+// (DesktopProgram: translator, Form, window, project desk and menus) and
+// nothing else. Settings and recovered projects come from Qt's test folders,
+// so the user's own never change what is measured.
 //
 //   window_up PROGRAM_DIR | --empty
 //
@@ -9,15 +11,14 @@
 // Runs under any platform; catalog_load starts it with QT_QPA_PLATFORM=offscreen,
 // window_start under the display it is given (Xvfb).
 
-#include "form/form.h"
 #include "mainwindow.h"
-#include "qtdialogs.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QStandardPaths>
 #include <QTimer>
-#include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
@@ -70,32 +71,27 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         return 0;
     }
-    QTranslator qtTexts;
-    vindral::installRussianButtonTexts(qtTexts);
-
-    vindral::QtDialogs dialogs;
-    vindral::DesktopDocumentOpener documents;
-    vindral::SystemClock clock;
-    vindral::Form form(QString::fromLocal8Bit(argv[1]),
-                       vindral::Environment{dialogs, dialogs, documents, clock, QString()});
+    QStandardPaths::setTestModeEnabled(true);
+    vindral::DesktopProgram program(QString::fromLocal8Bit(argv[1]));
     const auto s0 = Clock::now();
     QString error;
-    if (!form.startup(&error)) {
+    if (!program.load(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     const double startupMs = msSince(s0);
 
-    vindral::MainWindow window(form);
-    dialogs.setParentWidget(&window);
+    program.build();
+    vindral::MainWindow& window = program.window();
     FirstPaint paint;
     window.installEventFilter(&paint);
-    window.show();
+    program.show(QString());
     QTimer::singleShot(30000, &app, &QCoreApplication::quit);
     app.exec();
     if (!paint.done)
         return 3;
-    std::printf("%.3f %.3f %d\n", msSince(t0), startupMs, form.state().selection.ModelCount);
+    std::printf("%.3f %.3f %d\n", msSince(t0), startupMs,
+                program.form().state().selection.ModelCount);
     std::fflush(stdout);
     return 0;
 }

@@ -159,7 +159,13 @@ double systemPoints()
 QFont baseFont(double scale)
 {
     QFont f = QApplication::font();
-    f.setFamilies(designFamilies() + QStringList{f.family()});
+    // Only installed families: for a missing one the font database asks
+    // fontconfig for its substitutes, for each font of the window in turn.
+    QStringList families;
+    for (const QString& family : designFamilies())
+        if (QFontDatabase::hasFamily(family))
+            families << family;
+    f.setFamilies(families << f.family());
     f.setPointSizeF(8.25 * scale);
     f.setBold(false);
     f.setItalic(false);
@@ -298,16 +304,18 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
     // The font before the children exist: set afterwards, each change goes
     // through every child again.
     content_->setFont(baseFont(scale_));
-    ui_->setupUi(content_);
-    content_->setObjectName("Form_Main");
-    content_->setAutoFillBackground(true);
-    content_->setBackgroundRole(QPalette::Window);
+    // In its scroll area before the children exist: moving it there later
+    // re-polishes every child under the layout's style sheet.
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("ContentArea");
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(content_);
+    ui_->setupUi(content_);
+    content_->setObjectName("Form_Main");
+    content_->setAutoFillBackground(true);
+    content_->setBackgroundRole(QPalette::Window);
     content_->installEventFilter(this);
     setCentralWidget(scroll_);
     setWindowIcon(programIcon());
