@@ -830,6 +830,20 @@ static QSize borderOf(const QWidget* w)
 
 // Panels docked beside the designed layout (another part of the program
 // may add them).
+namespace {
+
+// The least size at which a dock shows its content whole: a panel that
+// scrolls inside its dock can be made smaller, but not without scrolling.
+QSize wholeMinimum(const QDockWidget* d)
+{
+    if (const auto* scroll = qobject_cast<const QScrollArea*>(d->widget());
+        scroll && scroll->widget())
+        return scroll->widget()->minimumSizeHint();
+    return d->minimumSizeHint();
+}
+
+} // namespace
+
 QList<QDockWidget*> MainWindow::sideDocks() const
 {
     QList<QDockWidget*> docks;
@@ -871,11 +885,16 @@ void MainWindow::fitInto(const QRect& available)
     if (!docks.isEmpty()) {
         // fittedSize() allowed for a scroll bar where the height needs one.
         const int left = (size.width() - content_->minimumWidth()) / int(docks.size());
-        QList<QDockWidget*> kept;
-        QList<int> widths;
+        QList<QDockWidget*> kept, under;
+        QList<int> widths, heights;
         for (QDockWidget* d : docks) {
-            if (left < d->minimumSizeHint().width()) {
+            if (left < wholeMinimum(d).width()) {
                 addDockWidget(Qt::BottomDockWidgetArea, d);
+                // Under the layout it takes no more than a quarter of the
+                // screen, so that the layout keeps most of a small one.
+                under << d;
+                heights << std::max(d->minimumSizeHint().height(),
+                                    std::min(d->sizeHint().height(), available.height() / 4));
                 continue;
             }
             kept << d;
@@ -883,6 +902,8 @@ void MainWindow::fitInto(const QRect& available)
         }
         if (!kept.isEmpty())
             resizeDocks(kept, widths, Qt::Horizontal);
+        if (!under.isEmpty())
+            resizeDocks(under, heights, Qt::Vertical);
         if (kept.size() != docks.size())
             resize(fittedSize(available));
     }

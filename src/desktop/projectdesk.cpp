@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -50,7 +51,14 @@ ProjectDesk::ProjectDesk(MainWindow& window, project::Session& session,
     panel_ = new ProjectPanel(session_);
     dock_ = new QDockWidget("Объект", &window);
     dock_->setObjectName("ProjectDock");
-    dock_->setWidget(panel_);
+    // The panel scrolls inside its dock, so that its buttons never make the
+    // window wider or taller than a small screen.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("ProjectPanelScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(panel_);
+    dock_->setWidget(scroll);
     dock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                        QDockWidget::DockWidgetFloatable);
     if (auto* main = qobject_cast<QMainWindow*>(&window)) {
