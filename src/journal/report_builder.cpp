@@ -34,32 +34,14 @@ public:
         font(14, false, false);
         align(ReportAlign::Left);
     }
-    void line(const QString& text)
-    {
-        ReportParagraph p = format_;
-        p.text = text;
-        doc_.paragraphs.push_back(p);
-    }
-    void picture(const QString& file)
-    {
-        ReportParagraph p = format_;
-        p.picture = file;
-        doc_.paragraphs.push_back(p);
-    }
-    void plot(const airdist::Plot& plot)
-    {
-        ReportParagraph p = format_;
-        p.plot = plot;
-        doc_.paragraphs.push_back(p);
-    }
-    void chart(const OctaveChart& chart)
-    {
-        ReportParagraph p = format_;
-        p.chart = chart;
-        doc_.paragraphs.push_back(p);
-    }
+    void line(const QString& text) { next().text = text; }
+    void picture(const QString& file) { next().picture = file; }
+    void plot(const airdist::Plot& plot) { next().plot = plot; }
+    void chart(const OctaveChart& chart) { next().chart = chart; }
 
 private:
+    // A new paragraph in the current format, at the end of the body.
+    ReportParagraph& next() { return doc_.paragraphs.emplace_back(format_); }
     ReportDocument& doc_;
     ReportParagraph format_;
 };

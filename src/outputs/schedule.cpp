@@ -504,20 +504,24 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
 
 namespace vindral::outputs {
 
+project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
+{
+    project::Room room;
+    room.number = r.number;
+    room.name = r.name;
+    room.count = r.count;
+    room.inputs = r.inputs;
+    room.locale = QLocale().name();
+    room.time = time;
+    return room;
+}
+
 void importIntoSession(project::Session& session, const std::vector<ImportedRoom>& rooms)
 {
     std::vector<project::Room> all = session.project().rooms;
     const QDateTime now = QDateTime::currentDateTime();
-    for (const ImportedRoom& r : rooms) {
-        project::Room room;
-        room.number = r.number;
-        room.name = r.name;
-        room.count = r.count;
-        room.inputs = r.inputs;
-        room.locale = QLocale().name();
-        room.time = now;
-        all.push_back(room);
-    }
+    for (const ImportedRoom& r : rooms)
+        all.push_back(toRoom(r, now));
     session.replaceRooms(QStringLiteral("импорт помещений"), std::move(all));
 }
 

@@ -4,6 +4,7 @@
 // the rows without a problem become rooms.
 
 #include "form/values.h"
+#include "project/project.h"
 
 #include <QByteArray>
 #include <QString>
@@ -94,6 +95,8 @@ class Session;
 
 namespace vindral::outputs {
 
+// A room of the project made from an imported one, typed in the current locale.
+project::Room toRoom(const ImportedRoom& r, const QDateTime& time);
 // Rooms of a schedule after the project's, in one undo step ("импорт
 // помещений"); typed in the current locale.
 void importIntoSession(project::Session& session, const std::vector<ImportedRoom>& rooms);

@@ -36,15 +36,8 @@ std::vector<project::Room> rooms(const Form& w)
                                     roomTypes());
     QString error;
     std::vector<project::Room> out;
-    for (const ImportedRoom& r : importRooms(s, FlowMeaning::Total, readInputs(w), false, &error)) {
-        project::Room room;
-        room.number = r.number;
-        room.name = r.name;
-        room.count = r.count;
-        room.inputs = r.inputs;
-        room.locale = QLocale().name();
-        out.push_back(room);
-    }
+    for (const ImportedRoom& r : importRooms(s, FlowMeaning::Total, readInputs(w), false, &error))
+        out.push_back(toRoom(r, QDateTime()));
     EXPECT_EQ(out.size(), 4u) << error.toStdString();
     return out;
 }
