@@ -2,6 +2,7 @@
 
 #include "cli/runner.h"
 #include "cli/sizes.h"
+#include "cli/terminal.h"
 
 #include "airdist/scheme.h"
 #include "form/controls.h"
@@ -30,16 +31,15 @@ namespace vindral::cli {
 
 namespace {
 
+// A schedule's or a project's texts may hold terminal controls.
 void err(const QString& text)
 {
-    fprintf(stderr, "%s\n", text.toUtf8().constData());
+    printErr(text);
 }
 
 void out(const QString& text)
 {
-    fputs(text.toUtf8().constData(), stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    printOut(text);
 }
 
 int usage()

@@ -3,10 +3,14 @@
 #include "cli/outputs.h"
 #include "cli/sizes.h"
 #include "cli/state.h"
+#include "cli/terminal.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "form/names.h"
+#include "form/settings.h"
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
+#include "numbers/sizetext.h"
 #include "project/session.h"
 #include "reportrun/reportrun.h"
 
@@ -24,19 +28,14 @@ namespace vindral::cli {
 
 namespace {
 
-// Whole, however many NUL bytes or terminal controls a catalog or script
-// text put into the message.
 void err(const QString& text)
 {
-    const QByteArray bytes = terminalBytes(text) + '\n';
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    printErr(text);
 }
 
 void out(const QString& text)
 {
-    const QByteArray bytes = terminalBytes(text) + '\n';
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    fflush(stdout);
+    printOut(text);
 }
 
 const char* const kUsage =
@@ -51,7 +50,7 @@ const char* const kUsage =
     "       vindral-cli spec [--program-dir DIR] FILE.vindral OUT.docx|OUT.xlsx|OUT.csv\n"
     "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME] [options] SCHEDULE.csv\n"
     "                         OUT.vindral\n"
-    "       vindral-cli --help";
+    "       vindral-cli --help | --version";
 
 int usage()
 {
@@ -88,7 +87,8 @@ int printSizes(const Form& form, const SizesOptions& o)
         return 4;
     }
     if (o.csv) {
-        const QByteArray csv = sizesCsv(table);
+        // Its texts are the catalog's: shown as every other printed text.
+        const QByteArray csv = terminalBytes(QString::fromUtf8(sizesCsv(table)));
         fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
         fflush(stdout);
     } else {
@@ -455,7 +455,11 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
         } else if (action == "choose") {
             if (!need(3))
                 return 2;
-            r = form.choose(w[1], w[2]);
+            // A size as the user types it: any sign between its numbers.
+            const int size = w[1] == ctl::Cmb_Tprzmr
+                                 ? numbers::findSize(form.control(ctl::Cmb_Tprzmr).items, w[2])
+                                 : -1;
+            r = form.choose(w[1], size >= 0 ? form.control(ctl::Cmb_Tprzmr).items[size] : w[2]);
         } else if (action == "type") {
             if (!need(3))
                 return 2;
@@ -563,7 +567,11 @@ bool splitWords(const QString& line, QStringList* words)
 
 int main(const QStringList& args, const QString& executableDir)
 {
-    // Asked for, the usage is the answer, not an error.
+    // Asked for, the version and the usage are the answer, not an error.
+    if (args.contains("--version")) {
+        out(QString("vindral-cli (Vindral) %1").arg(QString::fromUtf8(settings::kVersion)));
+        return 0;
+    }
     if (args.contains("--help") || args.contains("-h")) {
         out(QString::fromUtf8(kUsage) + "\n\nman vindral-cli: the script actions and the output.");
         return 0;

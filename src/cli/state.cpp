@@ -410,30 +410,9 @@ QString stateJson(const Form& form, Recorder& rec, const project::Session* proje
     return QString::fromUtf8(json);
 }
 
-QByteArray terminalBytes(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '\n' || u == '\t' || c.category() != QChar::Other_Control)
-            shown += c;
-        else if (u < 0x100)
-            shown += QStringLiteral("\\x") +
-                     QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        else
-            shown += QStringLiteral("\\u{") + QString::number(u, 16).toUpper() + QLatin1Char('}');
-    }
-    return shown.toUtf8();
-}
-
 int printCatalogCheck(const QString& programDir)
 {
-    auto line = [](const QString& t) {
-        const QByteArray bytes = terminalBytes(t);
-        fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        fputc('\n', stdout);
-    };
+    auto line = [](const QString& t) { printOut(t); };
     const CatalogCheck check = checkCatalog(programDir);
     if (!check.loads) {
         line("Каталог не загружается:");

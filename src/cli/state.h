@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/terminal.h"
 #include "form/environment.h"
 #include "form/form.h"
 
@@ -24,10 +25,5 @@ void writeStateJson(const Form& form, Recorder& rec,
 
 // `vindral-cli check`: prints the catalog check; the exit status.
 int printCatalogCheck(const QString& programDir);
-
-// `text` as it may go to a terminal: control characters (other than line
-// feed and tab), which could move the cursor or stop a C string, are shown
-// as "\xNN" / "\u{NNNN}"; everything else as UTF-8, whole.
-QByteArray terminalBytes(const QString& text);
 
 } // namespace vindral::cli

@@ -4,6 +4,7 @@
 #include "form/form.h"
 #include "form/groups.h"
 #include "form/names.h"
+#include "numbers/sizetext.h"
 
 namespace vindral {
 
@@ -125,7 +126,10 @@ bool applyInputs(Form& w, const Inputs& in, QString* error)
         return false;
     if (!in.size.isEmpty() && !w.control(ctl::Frm_Tprzmr).visible)
         return fail(error, QString("Модель «%1» не выбирает типоразмер из списка").arg(in.model));
-    if (!chooseEntry(w, ctl::Cmb_Tprzmr, in.size, "Типоразмера", error))
+    // A saved or typed size is the catalog's whichever sign stands between its numbers.
+    if (const int at = numbers::findSize(w.control(ctl::Cmb_Tprzmr).items, in.size);
+        !chooseEntry(w, ctl::Cmb_Tprzmr, at >= 0 ? w.control(ctl::Cmb_Tprzmr).items[at] : in.size,
+                     "Типоразмера", error))
         return false;
     typeIfChanged(w, groups::kSizeA, in.sizeA);
     typeIfChanged(w, groups::kSizeB, in.sizeB);
