@@ -87,8 +87,13 @@ int printSizes(const Form& form, const SizesOptions& o)
         return 4;
     }
     if (o.csv) {
-        // Its texts are the catalog's: shown as every other printed text.
-        const QByteArray csv = terminalBytes(QString::fromUtf8(sizesCsv(table)));
+        // Its texts are the catalog's: shown as every other printed text,
+        // after its byte-order mark, which decoding would drop.
+        const QByteArray bom("\xEF\xBB\xBF");
+        QByteArray csv = sizesCsv(table);
+        const bool marked = csv.startsWith(bom);
+        csv = (marked ? bom : QByteArray()) +
+              terminalBytes(QString::fromUtf8(marked ? csv.sliced(bom.size()) : csv));
         fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
         fflush(stdout);
     } else {

@@ -491,11 +491,16 @@ QByteArray toJson(const Project& p)
     const QJsonObject catalog{{"bytes", double(p.catalog.bytes)},
                               {"records", p.catalog.records},
                               {"modified", p.catalog.modified.toString(Qt::ISODateWithMs)}};
-    const QJsonObject root{{"format", kFormatName}, {"version", kFormatVersion},
-                           {"name", p.name},        {"author", p.author},
-                           {"note", p.note},        {"catalog", catalog},
+    const QJsonObject root{{"name", p.name},
+                           {"author", p.author},
+                           {"note", p.note},
+                           {"catalog", catalog},
                            {"rooms", rooms}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // The format and its version first, ahead of the keys in alphabetical
+    // order: a file manager recognises the file by its first bytes.
+    const QByteArray rest = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return QByteArray("{\n    \"format\": \"") + kFormatName +
+           "\",\n    \"version\": " + QByteArray::number(kFormatVersion) + ",\n" + rest.sliced(2);
 }
 
 Read fromJson(const QByteArray& bytes, const QString& fileName)
