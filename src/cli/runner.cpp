@@ -48,8 +48,12 @@ const char* const kUsage =
     "       vindral-cli check [--program-dir DIR]\n"
     "       vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE.vindral OUT.docx\n"
     "       vindral-cli spec [--program-dir DIR] FILE.vindral OUT.docx|OUT.xlsx|OUT.csv\n"
-    "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME] [options] SCHEDULE.csv\n"
-    "                         OUT.vindral\n"
+    "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME]\n"
+    "                         [--flow total|per-device] [--skip-bad] [--name NAME]\n"
+    "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
+    "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
+    "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
+    "                         [--norms \"WORDS\"]... SCHEDULE.csv OUT.vindral\n"
     "       vindral-cli --help | --version";
 
 int usage()

@@ -1,6 +1,6 @@
-// The README's example scripts, each run as its heading line says on the
-// bundled demo catalog: a README that no longer matches the program or the
-// catalog fails here.
+// The documents against the program: the README's example scripts, each run
+// as its heading line says on the bundled demo catalog, and the manual
+// pages' synopsis against the usage vindral-cli prints.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +10,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 
@@ -51,6 +54,26 @@ std::vector<Example> readmeExamples(const QString& text, QStringList* strays)
             e.script += lines[j].mid(4) + '\n';
         i = j - 1;
         out.push_back(e);
+    }
+    return out;
+}
+
+// The options named for each command: "vindral-cli COMMAND" starts a
+// command's part, the lines up to the next such line continue it.
+std::map<QString, QSet<QString>> optionsByCommand(const QStringList& lines,
+                                                  const QRegularExpression& start)
+{
+    static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+    std::map<QString, QSet<QString>> out;
+    QString command;
+    for (const QString& line : lines) {
+        if (const QRegularExpressionMatch m = start.match(line); m.hasMatch())
+            // "vindral-cli --help": the options that stand alone.
+            command = m.captured(1).startsWith("--") ? QString("(alone)") : m.captured(1);
+        if (command.isEmpty())
+            continue;
+        for (const QRegularExpressionMatch& m : option.globalMatch(line))
+            out[command].insert(m.captured(0));
     }
     return out;
 }
@@ -102,5 +125,38 @@ TEST(Readme, EveryExampleScriptRunsOnTheDemoCatalogWithItsExitStatus)
                 << line.toStdString();
             EXPECT_TRUE(state["messages"].toArray().isEmpty()) << line.toStdString();
         }
+    }
+}
+
+// Every option the usage names for a command is in that command's synopsis
+// of each manual page.
+TEST(ManualPages, SynopsisNamesEveryOptionOfTheUsage)
+{
+    QProcess p;
+    p.start(VINDRAL_CLI_PATH, {"--help"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList usage = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    const auto expected = optionsByCommand(
+        usage, QRegularExpression(QStringLiteral("^(?:usage:)? +vindral-cli ([a-z-]+)")));
+    ASSERT_TRUE(expected.contains("sizes"));
+
+    for (const char* page : {"vindral-cli.1", "ru/vindral-cli.1"}) {
+        SCOPED_TRACE(page);
+        QFile f(QString(VINDRAL_SOURCE_DIR "/packaging/man/") + page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll()).replace("\\-", "-");
+        // The synopsis is the page's second section.
+        const QRegularExpression section("^\\.SH ", QRegularExpression::MultilineOption);
+        const qsizetype from = text.indexOf(section, text.indexOf(section) + 1);
+        const qsizetype to = text.indexOf(section, from + 1);
+        ASSERT_GT(from, 0);
+        ASSERT_GT(to, from);
+        const auto shown =
+            optionsByCommand(text.mid(from, to - from).split('\n'),
+                             QRegularExpression(QStringLiteral("^\\.B vindral-cli ([a-z-]+)")));
+        for (const auto& [command, options] : expected)
+            for (const QString& o : options)
+                EXPECT_TRUE(shown.contains(command) && shown.at(command).contains(o))
+                    << command.toStdString() << " " << o.toStdString();
     }
 }
