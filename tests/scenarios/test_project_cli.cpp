@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QXmlStreamReader>
 
 using namespace fixture;
 
@@ -63,6 +64,12 @@ QJsonObject lastState(const CliOutput& r)
     return QJsonDocument::fromJson(lines.value(lines.size() - 1).toUtf8()).object();
 }
 
+// A control's text in the last printed state.
+QString shownText(const CliOutput& r, const char* control)
+{
+    return lastState(r)["controls"].toObject()[control].toObject()["text"].toString();
+}
+
 // Two rooms of model Р1 (schemes А and Б), one of Р2, saved.
 QByteArray buildScript(const QString& path, const QString& decimal)
 {
@@ -83,6 +90,33 @@ QByteArray buildScript(const QString& path, const QString& decimal)
                    "project properties Школа Иванова \"\"\n"
                    "project save \"{PATH}\"\n");
     return script.replace("{D}", decimal).replace("{PATH}", path).toUtf8();
+}
+
+// The content rule of the file type the package registers, applied as a file
+// manager applies it: a <match type="string" value="V" offset="A:B"> holds
+// when V starts at an offset from A to B; one of the matches must hold.
+bool matchesContentRule(const QByteArray& bytes)
+{
+    QFile xml(QStringLiteral(VINDRAL_SOURCE_DIR "/packaging/vindral-project.xml"));
+    if (!xml.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader r(&xml);
+    int matches = 0;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement || r.name() != u"match")
+            continue;
+        ++matches;
+        const auto a = r.attributes();
+        EXPECT_EQ(a.value("type"), u"string");
+        const QStringList range = a.value("offset").toString().split(':');
+        const QByteArray value = a.value("value").toUtf8();
+        const qsizetype from = range[0].toLongLong(), to = range.value(1, range[0]).toLongLong();
+        const qsizetype at = bytes.indexOf(value, from);
+        if (at >= 0 && at <= to)
+            return true;
+    }
+    EXPECT_GT(matches, 0) << "no content rule";
+    return false;
 }
 
 } // namespace
@@ -195,4 +229,62 @@ TEST(ProjectCli, FailuresAndTheirStatuses)
         EXPECT_EQ(r.exitCode, c.status);
         EXPECT_TRUE(r.err.startsWith(c.says)) << r.err.toStdString();
     }
+}
+
+// The catalog writes its sizes with the Cyrillic «х»; a user types the Latin
+// x or «×», and a file may hold either: the same size every time.
+TEST(ProjectCli, ASizeWrittenWithAnotherSignIsTheCatalogsSize)
+{
+    Folder f({listModel("Р1", "Решетки", {"А", "", "", "", "", ""}, {"200х100", "300х100"})});
+    const QString path = f.file("a.vindral");
+    for (const char* typed : {"200x100", "200×100", "200 X 100"}) {
+        SCOPED_TRACE(typed);
+        const CliOutput r = f.run(QString("choose Cmb_TipVR Решетки\n"
+                                          "choose Cmb_VidVR Р1\n"
+                                          "choose Cmb_Tprzmr \"%1\"\n"
+                                          "click Cmd_Start\n"
+                                          "project add 101 Холл\n"
+                                          "project save \"%2\"\n")
+                                      .arg(QString::fromUtf8(typed), path)
+                                      .toUtf8());
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(shownText(r, "Cmb_Tprzmr"), "200х100");
+    }
+
+    // A file that names the size with a Latin x is opened with the catalog's size.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(bytes.contains("\"size\": \"200х100\""));
+    bytes.replace("\"size\": \"200х100\"", "\"size\": \"200x100\"");
+    f.dir.writeFile("a.vindral", bytes);
+    const CliOutput checked = f.check(path);
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
+    EXPECT_EQ(checked.out, "101 Холл: без изменений\n");
+    const CliOutput loaded = f.run(("project open \"" + path + "\"\nproject load 1\n").toUtf8());
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
+    EXPECT_EQ(shownText(loaded, "Cmb_Tprzmr"), "200х100");
+    EXPECT_NE(shownText(loaded, "TxtBx_Vx"), "");
+}
+
+// A project file without its suffix is still a project for a file manager:
+// the rule finds what the program writes, whatever the project's texts.
+TEST(ProjectCli, ASavedProjectMatchesTheFileTypesContentRule)
+{
+    Folder f;
+    const QString path = f.file("a.vindral");
+    const QString author(300, QChar(u'Ж'));
+    const CliOutput r = f.run(("choose Cmb_TipVR Решетки\nchoose Cmb_VidVR Р1\n"
+                               "choose Cmb_Tprzmr 200x100\nclick Cmd_Start\nproject add 101\n"
+                               "project properties Школа " +
+                               author + " \"\"\nproject save \"" + path + "\"\n")
+                                  .toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(matchesContentRule(bytes)) << bytes.left(200).toStdString();
+    // The rule looks at the start only: the same text further in is no project.
+    EXPECT_FALSE(matchesContentRule(QByteArray(200, ' ') + bytes));
 }
