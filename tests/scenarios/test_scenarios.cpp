@@ -2,6 +2,7 @@
 // folder, the printed states compared with the expected ones.
 #include "../form/common.h"
 #include "cli/runner.h"
+#include "form/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,19 @@ TEST(Cli, HelpPrintsTheUsageAndSucceeds)
         const QString shown = c.exitCode == 0 ? r.out : r.err;
         EXPECT_TRUE(shown.startsWith("usage: vindral-cli run")) << shown.toStdString();
         EXPECT_TRUE((c.exitCode == 0 ? r.err : r.out).isEmpty());
+    }
+}
+
+// The version is an answer too, from any command.
+TEST(Cli, VersionPrintsTheProgramsVersionAndSucceeds)
+{
+    for (const QStringList& args : {QStringList{"--version"}, QStringList{"run", "--version"},
+                                    QStringList{"import-rooms", "--version"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, QString("vindral-cli (Vindral) %1\n").arg(vindral::settings::kVersion));
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
 }
 
@@ -429,6 +443,30 @@ TEST(Cli, MessagesAreWholeAndShowControlCharacters)
     EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
     EXPECT_FALSE(check.bytes.contains('\x1b'));
     EXPECT_TRUE(check.out.contains("\"Решетка \\x1B[2J Р 1\"")) << check.out.toStdString();
+}
+
+// A schedule's texts reach the terminal as shown text, on both outputs:
+// a room name that sets the terminal's title, a value that clears the screen.
+TEST(Cli, ImportRoomsShowsTheSchedulesControlCharacters)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(catalog());
+    dir.writeFile("rooms.csv", "Номер;Наименование;L;Количество\n"
+                               "101;\"Офис \x1b]0;взлом\x07\";450;1\n"
+                               "102;Склад;1\x1b[2J0;1\n");
+    const QString folder = dir.path() + "/";
+    const CliRun r =
+        cli({"import-rooms", "--program-dir", dir.path(), "--locale", "ru_RU", "--type", "Решетки",
+             "--model", "Решетка Р 1", "--skip-bad", folder + "rooms.csv", folder + "p.vindral"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("101 Офис \\x1B]0;взлом\\x07: Решетка Р 1 "))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("«1\\x1B[2J0»")) << r.err.toStdString();
+    for (const QString& shown : {r.out, r.err}) {
+        EXPECT_FALSE(shown.contains(QChar(0x1b)));
+        EXPECT_FALSE(shown.contains(QChar(0x07)));
+    }
 }
 
 TEST(Cli, SizesPrintsTheTableOfTheStateTheScriptReaches)
