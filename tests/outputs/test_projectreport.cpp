@@ -216,9 +216,12 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
     EXPECT_EQ(rows[1][0], "101");
     EXPECT_TRUE(rows[1][2].startsWith("РВС ")) << rows[1][2].toStdString();
     EXPECT_EQ(rows[1][3], "3");
-    EXPECT_EQ(rows[1][5], "А");
-    EXPECT_EQ(rows[1][6], p.rooms[0].air->loss.text);
-    EXPECT_EQ(rows[1][10], p.rooms[0].acoustic->levels[8].text);
+    // The flow of one device and of the room (450 m³/h over 3 devices).
+    EXPECT_EQ(rows[1][4], "150");
+    EXPECT_EQ(rows[1][5], "450");
+    EXPECT_EQ(rows[1][6], "А");
+    EXPECT_EQ(rows[1][7], p.rooms[0].air->loss.text);
+    EXPECT_EQ(rows[1][11], p.rooms[0].acoustic->levels[8].text);
     EXPECT_EQ(rows[3][2], "РВС-старая " + p.rooms[2].inputs.size + " (нет в каталоге)");
 
     // Each room starts a page of its own; the missing one says so.
