@@ -382,8 +382,7 @@ void ProjectOutputs::equipmentList()
     // The user hears which rooms the list leaves out or holds unmarked, and may stop.
     if (const QString gaps = outputs::gapsText(outputs::listGaps(p));
         !gaps.isEmpty() &&
-        !form_.environment().dialogs.confirm(kListTitle,
-                                             gaps + "\n\nСоставить спецификацию так?"))
+        !form_.environment().dialogs.confirm(kListTitle, gaps + "\n\nСоставить спецификацию так?"))
         return;
     const QStringList filters = {"Документ Word (*.docx)", "Книга Excel (*.xlsx)",
                                  "CSV, поля через точку с запятой (*.csv)"};

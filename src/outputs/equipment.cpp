@@ -128,10 +128,10 @@ std::vector<Position> groupPositions(const std::vector<DeviceLine>& lines)
         if (d.model.isEmpty() || d.count <= 0)
             continue;
         // A line made by hand without a key groups as it is written.
-        const QString key = d.key.isEmpty() ? QStringList{d.type, d.model, d.size,
-                                                          d.options.join(kKeySep)}
-                                                  .join(QChar(0x1E))
-                                            : d.key;
+        const QString key =
+            d.key.isEmpty()
+                ? QStringList{d.type, d.model, d.size, d.options.join(kKeySep)}.join(QChar(0x1E))
+                : d.key;
         auto found = byKey.constFind(key);
         if (found == byKey.cend()) {
             Position p;
@@ -157,8 +157,15 @@ std::vector<Position> groupPositions(const std::vector<DeviceLine>& lines)
 
 QStringList cells(const Position& p, qsizetype maxNoteChars)
 {
-    return {QString::number(p.number),   p.name, p.mark,  p.code, p.supplier, p.unit,
-            QString::number(p.quantity), p.mass, p.note(maxNoteChars)};
+    return {QString::number(p.number),
+            p.name,
+            p.mark,
+            p.code,
+            p.supplier,
+            p.unit,
+            QString::number(p.quantity),
+            p.mass,
+            p.note(maxNoteChars)};
 }
 
 ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title)
@@ -312,8 +319,7 @@ QString gapsText(const ListGaps& gaps)
     return lines.join('\n');
 }
 
-QString suggestedOutputPath(const QString& projectPath, const QString& base,
-                            const QString& suffix)
+QString suggestedOutputPath(const QString& projectPath, const QString& base, const QString& suffix)
 {
     QString name = base;
     for (QChar& c : name)

@@ -122,7 +122,6 @@ bool writeEquipmentList(const std::vector<Position>& positions, const QString& p
 
 // A suggested name for an output file: `base` with the characters file
 // systems refuse replaced, beside the project file when it has one.
-QString suggestedOutputPath(const QString& projectPath, const QString& base,
-                            const QString& suffix);
+QString suggestedOutputPath(const QString& projectPath, const QString& base, const QString& suffix);
 
 } // namespace vindral::outputs

@@ -201,10 +201,10 @@ QString roomTitle(const project::Room& room)
 
 QStringList summaryHeader()
 {
-    return {"№",      "Помещение",     "ВР и типоразмер", "Кол-во, шт.",
-            "L0 на ВР, м3/ч", "L всего, м3/ч", "Схема",    "ΔP, Па",
-            "Vx (Vобр), м/с", "Δtx, °C",      "Xотр (Xв), м", "Lp(А), дБ(А)",
-            "Нормы"};
+    return {
+        "№",     "Помещение", "ВР и типоразмер", "Кол-во, шт.", "L0 на ВР, м3/ч", "L всего, м3/ч",
+        "Схема", "ΔP, Па",    "Vx (Vобр), м/с",  "Δtx, °C",     "Xотр (Xв), м",   "Lp(А), дБ(А)",
+        "Нормы"};
 }
 
 QStringList summaryCells(const project::Room& room)
@@ -235,9 +235,18 @@ QStringList summaryCells(const project::Room& room)
     }
     if (room.acoustic)
         level = room.acoustic->levels[8].text;
-    return {room.number, room.name, device, QString::number(room.count),
-            flow,        roomFlow,  scheme, loss,
-            velocity,    dtx,       distance, level,
+    return {room.number,
+            room.name,
+            device,
+            QString::number(room.count),
+            flow,
+            roomFlow,
+            scheme,
+            loss,
+            velocity,
+            dtx,
+            distance,
+            level,
             verdictText(room)};
 }
 
