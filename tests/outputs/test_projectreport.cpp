@@ -307,3 +307,51 @@ TEST(ProjectReport, ARoomTheCatalogLacksWordsItsResultsAsTheSingleReport)
     EXPECT_EQ(withoutDtx.size(), single.size() - 1);
     EXPECT_EQ(resultTexts(doc, "104 Склад"), withoutDtx);
 }
+
+TEST(ProjectReport, TitlePageNamesTheReportOnce)
+{
+    Started s;
+    project::Project p = smallProject(s.form);
+    for (const QString& name : {QString(), QString("Корпус 2")}) {
+        SCOPED_TRACE(name.toStdString());
+        p.name = name;
+        const QStringList t = texts(projectReport(s.form, p, s.clock.now()));
+        EXPECT_EQ(t.count("Отчет по объекту"), 1);
+        if (!name.isEmpty())
+            EXPECT_EQ(t.count(name), 1);
+    }
+}
+
+// The summary as a word processor lays it out: every word of its cells on
+// one line, with the longest words a project's summary has.
+TEST(ProjectReport, SummaryBreaksNoWordOnThePage)
+{
+    if (!toolsOr("soffice") || !toolsOr("pdftotext"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    Started s;
+    project::Project p = smallProject(s.form);
+    project::Verdict over;
+    over.quantity = "Lp(А)";
+    over.outcome = "exceeded";
+    p.rooms[0].normsChecked = true;
+    p.rooms[0].verdicts = {over};
+    p.rooms[1].normsChecked = true;
+    p.rooms[1].name = "Переговорная руководителя";
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("summary.docx");
+    QString error;
+    ASSERT_TRUE(
+        writeDocument(report::buildDocx(doc, kProgramDir, s.clock.now()).bytes, file, &error));
+    const QStringList pages =
+        run("pdftotext", {convert(file, "pdf", dir.path(), "pdf"), "-"}).split('\f');
+    ASSERT_GE(pages.size(), 2);
+    const QStringList onPage = pages[1].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    QStringList words = summaryHeader();
+    for (const project::Room& room : p.rooms)
+        words << summaryCells(room);
+    EXPECT_TRUE(words.contains("превышение: Lp(А)"));
+    for (const QString& cell : words)
+        for (const QString& word : cell.split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(onPage.contains(word)) << word.toStdString();
+}
