@@ -286,7 +286,7 @@ void ProjectOutputs::addToMenu(QMenu* menu)
     };
     add("ActionImportRooms", "&Импорт помещений…", &ProjectOutputs::importRooms);
     add("ActionSelectInOneGo", "Подбор в &одно действие…", &ProjectOutputs::selectInOneGo);
-    add("ActionProjectReport", "Отчет по о&бъекту", &ProjectOutputs::projectReport);
+    add("ActionProjectReport", "Отчет по о&бъекту…", &ProjectOutputs::projectReport);
     add("ActionEquipmentList", "&Спецификация оборудования…", &ProjectOutputs::equipmentList);
 }
 

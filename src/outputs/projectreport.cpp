@@ -7,13 +7,13 @@
 #include "journal/report_builder.h"
 #include "outputs/equipment.h"
 #include "outputs/workbench.h"
-#include "project/session.h"
 #include "report/docx.h"
 #include "report/report_file.h"
 #include "reportrun/reportrun.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <cmath>
@@ -122,16 +122,23 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     }
 }
 
-// A room's flow text read in the locale it was typed in and shown rounded
-// in the current one; a text that is no number stays as it is.
+// A room's flow text read in the locale it was typed in, times `times`, and
+// shown rounded in that locale, as the row's results are; a text that is no
+// number stays as it is.
 QString flowShown(const QString& text, const QString& locale, double times = 1)
 {
-    Inputs in;
-    in.lossOnlyFlow = text;
-    const auto v = numbers::readRegional(project::localized(in, locale).lossOnlyFlow);
-    if (!v)
+    QLocale loc = locale.isEmpty() ? QLocale() : QLocale(locale);
+    loc.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    bool ok = false;
+    const double v = loc.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
         return times == 1 ? text : QString();
-    return numbers::show(*v * times, 2);
+    QString shown = loc.toString(numbers::roundHalfEven(v * times, 2), 'f', 2);
+    while (shown.endsWith('0'))
+        shown.chop(1);
+    if (shown.endsWith(loc.decimalPoint()))
+        shown.chop(loc.decimalPoint().size());
+    return shown;
 }
 
 // The width of a word at `points`, in twips, as a serif face sets it: wide

@@ -355,3 +355,31 @@ TEST(ProjectReport, SummaryBreaksNoWordOnThePage)
         for (const QString& word : cell.split(' ', Qt::SkipEmptyParts))
             EXPECT_TRUE(onPage.contains(word)) << word.toStdString();
 }
+
+// One device's flow and the room's, rounded where shown, in the room's own
+// notation as the row's results are.
+TEST(ProjectReport, SummaryShowsTheDevicesAndTheRoomsFlow)
+{
+    const struct {
+        const char* locale;
+        QString typed;
+        int count;
+        QString device, room;
+    } cases[] = {
+        {"ru_RU", "333,333333", 3, "333,33", "1000"},
+        {"en_US", "333.333333", 3, "333.33", "1000"},
+        {"ru_RU", "150", 1, "150", "150"},
+        {"ru_RU", "", 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale + (" " + c.typed).toStdString());
+        project::Room room;
+        room.number = "101";
+        room.count = c.count;
+        room.locale = c.locale;
+        room.inputs.schemeInputs[size_t(airdist::Input::L0)] = c.typed;
+        const QStringList cells = summaryCells(room);
+        EXPECT_EQ(summaryHeader().mid(4, 2), (QStringList{"L0 на ВР, м3/ч", "L всего, м3/ч"}));
+        EXPECT_EQ(cells.mid(4, 2), (QStringList{c.device, c.room}));
+    }
+}
