@@ -179,11 +179,19 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
     if (what == "spec") {
         if (args != 1)
             return EventResult::fail("project spec takes a file (.docx, .xlsx or .csv)");
-        QString error;
+        const QString title = QStringLiteral("Спецификация оборудования");
+        // The window's question before writing, recorded; the script goes on.
+        if (const QString gaps = outputs::gapsText(outputs::listGaps(session.project()));
+            !gaps.isEmpty())
+            form.message(title, gaps);
+        QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(session.project()),
-                                         session.project().name, w[2], form.programDir(), &error)) {
-            form.message(QStringLiteral("Спецификация оборудования"), error);
+                                         session.project().name, w[2], form.programDir(), &error,
+                                         &notice)) {
+            form.message(title, error);
             *fileError = error;
+        } else if (!notice.isEmpty()) {
+            form.message(title, notice);
         }
         return EventResult{};
     }
@@ -283,12 +291,16 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         const auto p = readProject(files[0], &status);
         if (!p)
             return status;
-        QString error;
+        if (const QString gaps = outputs::gapsText(outputs::listGaps(*p)); !gaps.isEmpty())
+            err(gaps);
+        QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(*p), p->name, outPath,
-                                         started.form.programDir(), &error)) {
+                                         started.form.programDir(), &error, &notice)) {
             err(error);
             return kNotWritten;
         }
+        if (!notice.isEmpty())
+            err(notice);
         return 0;
     }
 

@@ -286,7 +286,7 @@ void ProjectOutputs::addToMenu(QMenu* menu)
     };
     add("ActionImportRooms", "&Импорт помещений…", &ProjectOutputs::importRooms);
     add("ActionSelectInOneGo", "Подбор в &одно действие…", &ProjectOutputs::selectInOneGo);
-    add("ActionProjectReport", "Отчет по о&бъекту", &ProjectOutputs::projectReport);
+    add("ActionProjectReport", "Отчет по о&бъекту…", &ProjectOutputs::projectReport);
     add("ActionEquipmentList", "&Спецификация оборудования…", &ProjectOutputs::equipmentList);
 }
 
@@ -368,7 +368,7 @@ void ProjectOutputs::projectReport()
         form_.message("Отчет по объекту", "В объекте нет помещений.");
         return;
     }
-    outputs::makeProjectReport(form_, session_.project());
+    outputs::saveProjectReport(form_, session_.project(), session_.path());
 }
 
 void ProjectOutputs::equipmentList()
@@ -379,22 +379,30 @@ void ProjectOutputs::equipmentList()
         form_.message(kListTitle, "В объекте нет помещений с выбранным воздухораспределителем.");
         return;
     }
+    // The user hears which rooms the list leaves out or holds unmarked, and may stop.
+    if (const QString gaps = outputs::gapsText(outputs::listGaps(p));
+        !gaps.isEmpty() &&
+        !form_.environment().dialogs.confirm(kListTitle, gaps + "\n\nСоставить спецификацию так?"))
+        return;
     const QStringList filters = {"Документ Word (*.docx)", "Книга Excel (*.xlsx)",
                                  "CSV, поля через точку с запятой (*.csv)"};
     const QString base = (p.name.isEmpty() ? QString("Спецификация") : "Спецификация " + p.name);
-    const auto chosen =
-        form_.environment().dialogs.chooseSaveFile(kListTitle, base + ".docx", filters);
+    const auto chosen = form_.environment().dialogs.chooseSaveFile(
+        kListTitle, outputs::suggestedOutputPath(session_.path(), base, "docx"), filters);
     if (!chosen || chosen->path.isEmpty())
         return;
     QString path = chosen->path;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "docx" && suffix != "xlsx" && suffix != "csv")
         path += chosen->filter == 1 ? ".xlsx" : chosen->filter == 2 ? ".csv" : ".docx";
-    QString error;
-    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error)) {
+    QString error, notice;
+    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error,
+                                     &notice)) {
         form_.message(kListTitle, error);
         return;
     }
+    if (!notice.isEmpty())
+        form_.message(kListTitle, notice);
     form_.environment().documents.openDocument(path);
 }
 

@@ -5,56 +5,135 @@
 #include "report/docx.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
+#include <optional>
 
 namespace vindral::outputs {
 
-DeviceLine deviceLine(const QString& room, int count, const Inputs& in)
+namespace {
+
+// A number as the current locale writes it plainly: its own digits, no group separators.
+QString shown(double v)
 {
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(v, 'f', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> readIn(const QString& text, QLocale from)
+{
+    from.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = from.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString valueKey(double v)
+{
+    return QString::number(v == 0 ? 0.0 : v, 'g', 17);
+}
+
+// The numbers of a size written "600x300" (Latin or Cyrillic x, or ×), or
+// of a single number; nothing when a part is not a number in `from`.
+std::optional<QString> sizeValues(const QString& text, const QLocale& from)
+{
+    static const QRegularExpression times(QStringLiteral("[xXхХ×*]"));
+    QStringList keys;
+    for (const QString& part : text.split(times)) {
+        const auto v = readIn(part, from);
+        if (!v)
+            return std::nullopt;
+        keys << valueKey(*v);
+    }
+    return keys.join('x');
+}
+
+// A separator no caption or size holds, between the parts of a key.
+const QChar kKeySep = QChar(0x1F);
+
+} // namespace
+
+DeviceLine deviceLine(const QString& room, int count, const Inputs& in, const QString& locale)
+{
+    const QLocale from = locale.isEmpty() ? QLocale() : QLocale(locale);
     DeviceLine d;
     d.room = room;
     d.count = count;
     d.type = in.type;
     d.model = in.model;
-    if (!in.size.isEmpty())
+    QString sizeKey;
+    if (!in.size.isEmpty()) {
+        // A catalog entry is named as the catalog names it.
         d.size = in.size;
-    else if (!in.length.isEmpty())
-        d.size = in.length;
-    else if (!in.sizeA.isEmpty() || !in.sizeB.isEmpty())
-        d.size = in.sizeA + "х" + in.sizeB;
+        sizeKey = "s" + sizeValues(in.size, from).value_or(in.size.simplified());
+    } else if (!in.length.isEmpty()) {
+        const auto v = readIn(in.length, from);
+        d.size = v ? shown(*v) : in.length;
+        sizeKey = "l" + (v ? valueKey(*v) : in.length.simplified());
+    } else if (!in.sizeA.isEmpty() || !in.sizeB.isEmpty()) {
+        const auto a = readIn(in.sizeA, from), b = readIn(in.sizeB, from);
+        if (a && b) {
+            d.size = shown(*a) + "х" + shown(*b);
+            sizeKey = "ab" + valueKey(*a) + "x" + valueKey(*b);
+        } else {
+            d.size = in.sizeA + "х" + in.sizeB;
+            sizeKey = "ab" + in.sizeA.simplified() + kKeySep + in.sizeB.simplified();
+        }
+    }
     if (!in.plenum.isEmpty())
         d.options << "камера статического давления: " + in.plenum;
     if (!in.jetForm.isEmpty())
         d.options << "регулятор формы струи: " + in.jetForm;
     if (!in.flowReg.isEmpty())
         d.options << "регулятор расхода воздуха: " + in.flowReg;
+    d.key = QStringList{d.type, d.model, sizeKey, d.options.join(kKeySep)}.join(QChar(0x1E));
     return d;
 }
 
-QString Position::note() const
+QString Position::note(qsizetype maxChars) const
 {
     if (rooms.isEmpty())
         return {};
-    return (rooms.size() == 1 ? "Помещение " : "Помещения ") + rooms.join(", ");
+    const QString full = (rooms.size() == 1 ? "Помещение " : "Помещения ") + rooms.join(", ");
+    if (full.size() <= maxChars)
+        return full;
+    auto more = [](qsizetype n) { return QString(", … и ещё %1").arg(n); };
+    QString out = QStringLiteral("Помещения ");
+    qsizetype listed = 0;
+    for (const QString& r : rooms) {
+        const QString next = (listed > 0 ? ", " : "") + r;
+        if (out.size() + next.size() + more(rooms.size() - listed - 1).size() > maxChars)
+            break;
+        out += next;
+        ++listed;
+    }
+    if (listed == 0)
+        return QString("Помещений: %1").arg(rooms.size());
+    return out + more(rooms.size() - listed);
 }
 
 std::vector<Position> groupPositions(const std::vector<DeviceLine>& lines)
 {
     std::vector<Position> out;
-    std::vector<const DeviceLine*> keys;
-    auto same = [](const DeviceLine& a, const DeviceLine& b) {
-        return a.type == b.type && a.model == b.model && a.size == b.size && a.options == b.options;
-    };
+    QHash<QString, size_t> byKey;
+    std::vector<QSet<QString>> roomsOf;
     for (const DeviceLine& d : lines) {
         if (d.model.isEmpty() || d.count <= 0)
             continue;
-        size_t i = 0;
-        while (i < keys.size() && !same(*keys[i], d))
-            ++i;
-        if (i == keys.size()) {
-            keys.push_back(&d);
+        // A line made by hand without a key groups as it is written.
+        const QString key =
+            d.key.isEmpty()
+                ? QStringList{d.type, d.model, d.size, d.options.join(kKeySep)}.join(QChar(0x1E))
+                : d.key;
+        auto found = byKey.constFind(key);
+        if (found == byKey.cend()) {
             Position p;
             p.number = int(out.size()) + 1;
             p.name = d.type;
@@ -62,20 +141,31 @@ std::vector<Position> groupPositions(const std::vector<DeviceLine>& lines)
                 p.name += (p.name.isEmpty() ? "" : ", ") + option;
             p.mark = d.size.isEmpty() ? d.model : d.model + " " + d.size;
             p.supplier = kMakerName;
+            found = byKey.insert(key, out.size());
             out.push_back(p);
+            roomsOf.emplace_back();
         }
-        Position& p = out[i];
+        Position& p = out[*found];
         p.quantity += d.count;
-        if (!d.room.isEmpty() && !p.rooms.contains(d.room))
+        if (!d.room.isEmpty() && !roomsOf[*found].contains(d.room)) {
+            roomsOf[*found].insert(d.room);
             p.rooms << d.room;
+        }
     }
     return out;
 }
 
-QStringList cells(const Position& p)
+QStringList cells(const Position& p, qsizetype maxNoteChars)
 {
-    return {QString::number(p.number),   p.name, p.mark,  p.code, p.supplier, p.unit,
-            QString::number(p.quantity), p.mass, p.note()};
+    return {QString::number(p.number),
+            p.name,
+            p.mark,
+            p.code,
+            p.supplier,
+            p.unit,
+            QString::number(p.quantity),
+            p.mass,
+            p.note(maxNoteChars)};
 }
 
 ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title)
@@ -137,12 +227,12 @@ report::Sheet equipmentSheet(const std::vector<Position>& positions)
         s.columnWidths.push_back(c.widthMm / 2.0);
     }
     for (const Position& p : positions) {
-        const QStringList c = cells(p);
+        const QStringList c = cells(p, kSheetCellChars);
         std::vector<report::SheetCell> row;
         for (int i = 0; i < c.size(); ++i)
             row.push_back({c[i], std::nullopt});
         row[0].number = p.number;
-        row[6].number = p.quantity;
+        row[6].number = double(p.quantity);
         s.rows.push_back(row);
     }
     return s;
@@ -166,6 +256,7 @@ QByteArray equipmentCsv(const std::vector<Position>& positions)
 #include "project/project.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 namespace vindral::outputs {
@@ -173,22 +264,96 @@ namespace vindral::outputs {
 std::vector<Position> projectPositions(const project::Project& p)
 {
     std::vector<DeviceLine> lines;
+    lines.reserve(p.rooms.size());
     for (const project::Room& r : p.rooms)
-        lines.push_back(deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
+        lines.push_back(
+            deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs, r.locale));
     return groupPositions(lines);
 }
 
+namespace {
+
+// At most `shown` items of a long list, the rest counted.
+QString firstOf(const QStringList& items, qsizetype shown = 20)
+{
+    if (items.size() <= shown)
+        return items.join(", ");
+    return items.mid(0, shown).join(", ") + QString(", … и ещё %1").arg(items.size() - shown);
+}
+
+} // namespace
+
+ListGaps listGaps(const project::Project& p)
+{
+    ListGaps gaps;
+    for (const project::Room& r : p.rooms) {
+        const QString title = roomTitle(r).isEmpty() ? QStringLiteral("без номера") : roomTitle(r);
+        if (r.inputs.model.isEmpty() || r.count <= 0) {
+            gaps.withoutDevice << title;
+            continue;
+        }
+        if (!r.normsChecked)
+            continue;
+        QStringList exceeded;
+        for (const project::Verdict& v : r.verdicts)
+            if (v.outcome == "exceeded")
+                exceeded << v.quantity;
+        if (!exceeded.isEmpty())
+            gaps.outOfNorm << title + " (превышение: " + exceeded.join(", ") + ")";
+    }
+    return gaps;
+}
+
+QString gapsText(const ListGaps& gaps)
+{
+    QStringList lines;
+    if (!gaps.withoutDevice.isEmpty())
+        lines << QString("Помещения без выбранного воздухораспределителя в спецификацию не "
+                         "входят (%1): %2.")
+                     .arg(gaps.withoutDevice.size())
+                     .arg(firstOf(gaps.withoutDevice));
+    if (!gaps.outOfNorm.isEmpty())
+        lines << QString("Помещения вне норм входят в спецификацию без отметки (%1): %2.")
+                     .arg(gaps.outOfNorm.size())
+                     .arg(firstOf(gaps.outOfNorm));
+    return lines.join('\n');
+}
+
+QString suggestedOutputPath(const QString& projectPath, const QString& base, const QString& suffix)
+{
+    QString name = base;
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = '_';
+    name = name.trimmed() + "." + suffix;
+    if (projectPath.isEmpty())
+        return name;
+    return QFileInfo(projectPath).absoluteDir().filePath(name);
+}
+
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
-                        const QString& path, const QString& programDir, QString* error)
+                        const QString& path, const QString& programDir, QString* error,
+                        QString* notice)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
+    QString shortened;
     if (suffix == "csv") {
         bytes = equipmentCsv(positions);
     } else if (suffix == "xlsx") {
         const report::Workbook book = report::buildXlsx(equipmentSheet(positions));
         bytes = book.bytes;
         *error = book.error;
+        QStringList cut;
+        for (const Position& p : positions)
+            if (p.note().size() > kSheetCellChars)
+                cut << QString::number(p.number);
+        if (!cut.isEmpty())
+            shortened = QString("Примечание %1 %2 сокращено: ячейка таблицы .xlsx вмещает не "
+                                "больше %3 знаков. Полный список помещений — в спецификации "
+                                ".docx или .csv.")
+                            .arg(cut.size() == 1 ? "позиции" : "позиций", firstOf(cut))
+                            .arg(QLocale().toString(int(kSheetCellChars)));
     } else if (suffix == "docx") {
         const QString title = QStringLiteral("Спецификация оборудования") +
                               (projectName.isEmpty() ? QString() : ". " + projectName);
@@ -205,7 +370,11 @@ bool writeEquipmentList(const std::vector<Position>& positions, const QString& p
         *error = "Спецификация не составлена: " + *error;
         return false;
     }
-    return writeDocument(bytes, path, error);
+    if (!writeDocument(bytes, path, error))
+        return false;
+    if (notice)
+        *notice = shortened;
+    return true;
 }
 
 } // namespace vindral::outputs

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 namespace vindral::outputs {
@@ -27,11 +28,16 @@ struct DeviceLine {
     QString type, model, size;
     // The chosen options in the form's order, each "what: caption".
     QStringList options;
+    // What makes two lines one position: the size by value, not as typed.
+    QString key;
 };
 
-// A room's devices from its inputs: the size as the report names it (list
-// entry, A "х" B, or the length), the options of the frames shown.
-DeviceLine deviceLine(const QString& room, int count, const Inputs& in);
+// A room's devices from its inputs, whose numbers are read in `locale` (the
+// room's, "" = the current one): the size as the report names it (list entry,
+// A "х" B, or the length, numbers in the current locale), the options of the
+// frames shown.
+DeviceLine deviceLine(const QString& room, int count, const Inputs& in,
+                      const QString& locale = QString());
 
 struct Position {
     int number = 0; // 1, 2, …
@@ -40,15 +46,20 @@ struct Position {
     QString code;     // Код продукции: the catalog has none
     QString supplier; // Поставщик
     QString unit = kPieces;
-    int quantity = 0;
-    QString mass; // Масса единицы, кг: the catalog has none
+    qint64 quantity = 0; // a sum of many rooms' counts outgrows 32 bits
+    QString mass;        // Масса единицы, кг: the catalog has none
     QStringList rooms;
-    QString note() const; // Примечание: the rooms of the position
+    // Примечание: the rooms of the position, within `maxChars` characters:
+    // rooms that do not fit are counted («Помещения 1, 2, … и ещё 5873»).
+    QString note(qsizetype maxChars = std::numeric_limits<qsizetype>::max()) const;
 };
 
-// One position per type, model, size and options, in the order of the
-// first room that has it; a line without a model is left out.
+// One position per type, model, size (by value) and options, in the order of
+// the first room that has it; a line without a model or devices is left out.
 std::vector<Position> groupPositions(const std::vector<DeviceLine>& lines);
+
+// The most characters a spreadsheet cell holds.
+inline constexpr qsizetype kSheetCellChars = 32767;
 
 // The columns of the form and their widths in millimetres.
 struct FormColumn {
@@ -67,8 +78,9 @@ inline constexpr FormColumn kColumns[9] = {
     {"Примечание", 40},
 };
 
-// The cells of a position's row, as the columns above.
-QStringList cells(const Position& p);
+// The cells of a position's row, as the columns above, the note within `maxNoteChars`.
+QStringList cells(const Position& p,
+                  qsizetype maxNoteChars = std::numeric_limits<qsizetype>::max());
 
 // The document: a title, then the table on A3 landscape pages.
 ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title);
@@ -84,12 +96,32 @@ struct Project;
 
 namespace vindral::outputs {
 
-// The positions of a project's rooms (a room's number, else its name, in the notes).
+// The positions of a project's rooms (a room's number, else its name, in the
+// notes); each room's numbers are read in the locale it was typed in.
 std::vector<Position> projectPositions(const project::Project& p);
 
+// The rooms a list leaves out (no device chosen, or no devices) and those
+// whose norm check found a result out of norm: the list has their devices
+// and does not mark them, so the user is told before it is written.
+struct ListGaps {
+    QStringList withoutDevice; // "104 Склад"
+    QStringList outOfNorm;     // "101 Офис (превышение: Vx)"
+    bool empty() const { return withoutDevice.isEmpty() && outOfNorm.isEmpty(); }
+};
+ListGaps listGaps(const project::Project& p);
+// What the window asks about and the command line prints; "" when no gaps.
+QString gapsText(const ListGaps& gaps);
+
 // Writes the equipment list of `positions` to `path` as its suffix says
-// (.docx, .xlsx or .csv), whole or not at all. False with `error`.
+// (.docx, .xlsx or .csv), whole or not at all. False with `error`. What the
+// file holds differently from the positions (a note shortened to fit a
+// spreadsheet cell) is said in `notice`.
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
-                        const QString& path, const QString& programDir, QString* error);
+                        const QString& path, const QString& programDir, QString* error,
+                        QString* notice = nullptr);
+
+// A suggested name for an output file: `base` with the characters file
+// systems refuse replaced, beside the project file when it has one.
+QString suggestedOutputPath(const QString& projectPath, const QString& base, const QString& suffix);
 
 } // namespace vindral::outputs

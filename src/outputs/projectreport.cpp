@@ -2,8 +2,10 @@
 
 #include "airdist/scheme.h"
 #include "form/names.h"
+#include "form/numbers.h"
 #include "form/settings.h"
 #include "journal/report_builder.h"
+#include "outputs/equipment.h"
 #include "outputs/workbench.h"
 #include "report/docx.h"
 #include "report/report_file.h"
@@ -11,7 +13,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+
+#include <cmath>
+#include <numeric>
 
 namespace vindral::outputs {
 
@@ -116,6 +122,74 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     }
 }
 
+// A room's flow text read in the locale it was typed in, times `times`, and
+// shown rounded in that locale, as the row's results are; a text that is no
+// number stays as it is.
+QString flowShown(const QString& text, const QString& locale, double times = 1)
+{
+    QLocale loc = locale.isEmpty() ? QLocale() : QLocale(locale);
+    loc.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    bool ok = false;
+    const double v = loc.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return times == 1 ? text : QString();
+    QString shown = loc.toString(numbers::roundHalfEven(v * times, 2), 'f', 2);
+    while (shown.endsWith('0'))
+        shown.chop(1);
+    if (shown.endsWith(loc.decimalPoint()))
+        shown.chop(loc.decimalPoint().size());
+    return shown;
+}
+
+// The width of a word at `points`, in twips, as a serif face sets it: wide
+// capitals, narrow punctuation. A guess on the safe side, since the word
+// processor's face is not known here.
+int wordTwips(const QString& word, int points)
+{
+    double em = 0;
+    for (const QChar c : word) {
+        if (c.isUpper() || QStringLiteral("мшщжюыфwmΔ").contains(c))
+            em += 0.75;
+        else if (c.isLetterOrNumber())
+            em += 0.52;
+        else
+            em += 0.36;
+    }
+    return int(std::ceil(em * points * 20));
+}
+
+// Column widths that keep each column's longest word whole, at least, and
+// share what is left of `total` by `weights`; when even the words do not
+// fit, all are narrowed alike.
+std::vector<int> fittedWidths(const std::vector<std::vector<QString>>& rows,
+                              const std::vector<int>& weights, int total, int points)
+{
+    const size_t n = weights.size();
+    const int padding = 2 * 57 + 40; // the cell margins and a little air
+    std::vector<int> widths(n, padding);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t i = 0; i < n && i < rows[r].size(); ++i)
+            for (const QString& word : rows[r][i].split(' ', Qt::SkipEmptyParts)) {
+                // The header is bold, a little wider.
+                const int w = wordTwips(word, points) * (r == 0 ? 108 : 100) / 100 + padding;
+                widths[i] = std::max(widths[i], std::min(w, total / 5));
+            }
+    const int needed = std::accumulate(widths.begin(), widths.end(), 0);
+    const int weightSum = std::accumulate(weights.begin(), weights.end(), 0);
+    if (needed >= total) {
+        for (int& w : widths)
+            w = int(qint64(w) * total / needed);
+    } else {
+        // The room left goes to the columns whose share by weight is wider
+        // than their words need, in proportion to the weights.
+        const int spare = total - needed;
+        for (size_t i = 0; i < n; ++i)
+            widths[i] += int(qint64(spare) * weights[i] / weightSum);
+    }
+    widths.back() += total - std::accumulate(widths.begin(), widths.end(), 0);
+    return widths;
+}
+
 QString catalogLine(const Window& w)
 {
     const QFileInfo file(QDir(w.programDir()).filePath(QStringLiteral("A/b")));
@@ -134,8 +208,10 @@ QString roomTitle(const project::Room& room)
 
 QStringList summaryHeader()
 {
-    return {"№",      "Помещение",      "ВР и типоразмер", "Кол-во, шт.",  "L0, м3/ч",     "Схема",
-            "ΔP, Па", "Vx (Vобр), м/с", "Δtx, °C",         "Xотр (Xв), м", "Lp(А), дБ(А)", "Нормы"};
+    return {
+        "№",     "Помещение", "ВР и типоразмер", "Кол-во, шт.", "L0 на ВР, м3/ч", "L всего, м3/ч",
+        "Схема", "ΔP, Па",    "Vx (Vобр), м/с",  "Δtx, °C",     "Xотр (Xв), м",   "Lp(А), дБ(А)",
+        "Нормы"};
 }
 
 QStringList summaryCells(const project::Room& room)
@@ -145,7 +221,9 @@ QStringList summaryCells(const project::Room& room)
     if (room.status == project::Status::Missing)
         device += QStringLiteral(" (") + project::kMissingMark + ")";
     const bool airMode = !room.air || room.air->airMode;
-    const QString flow = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
+    const QString typed = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
+    const QString flow = flowShown(typed, room.locale);
+    const QString roomFlow = flowShown(typed, room.locale, room.count);
     QString scheme =
         airMode && in.scheme ? QString(airdist::info(*in.scheme).letter) : QStringLiteral("-");
     QString loss, velocity, dtx, distance, level;
@@ -164,9 +242,19 @@ QStringList summaryCells(const project::Room& room)
     }
     if (room.acoustic)
         level = room.acoustic->levels[8].text;
-    return {room.number, room.name, device, QString::number(room.count),
-            flow,        scheme,    loss,   velocity,
-            dtx,         distance,  level,  verdictText(room)};
+    return {room.number,
+            room.name,
+            device,
+            QString::number(room.count),
+            flow,
+            roomFlow,
+            scheme,
+            loss,
+            velocity,
+            dtx,
+            distance,
+            level,
+            verdictText(room)};
 }
 
 ReportDocument projectReport(const Window& user, const project::Project& p, const QDateTime& when)
@@ -180,7 +268,8 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     // The title page.
     for (int i = 0; i < 6; ++i)
         doc.paragraphs.push_back(line(QString()));
-    doc.paragraphs.push_back(line(kTitle, 16, false, ReportAlign::Center));
+    if (!p.name.isEmpty())
+        doc.paragraphs.push_back(line(kTitle, 16, false, ReportAlign::Center));
     doc.paragraphs.push_back(line(doc.title, 20, true, ReportAlign::Center));
     doc.paragraphs.push_back(line(QString()));
     if (!p.author.isEmpty())
@@ -225,15 +314,6 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     // The summary.
     doc.paragraphs.push_back(heading("Сводная таблица помещений", true));
     ReportTable t;
-    // Twips of an A4 portrait text width, shared out by what the columns hold.
-    const int weights[12] = {6, 14, 16, 6, 8, 6, 6, 8, 6, 8, 7, 9};
-    const int text = report::kPageWidthTwips - report::kMarginLeftTwips - report::kMarginRightTwips;
-    int used = 0;
-    for (int i = 0; i < 12; ++i) {
-        const int w = i == 11 ? text - used : text * weights[i] / 100;
-        t.columnWidths.push_back(w);
-        used += w;
-    }
     const QStringList head = summaryHeader();
     t.rows.emplace_back(head.begin(), head.end());
     for (const project::Room& room : rooms) {
@@ -241,7 +321,11 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         t.rows.emplace_back(c.begin(), c.end());
     }
     t.size = 8;
-    t.centered = {0, 3, 4, 5, 6, 7, 8, 9, 10};
+    // The A4 portrait text width, no word broken where the words fit.
+    t.columnWidths = fittedWidths(
+        t.rows, {3, 14, 14, 5, 6, 6, 5, 5, 7, 5, 7, 6, 17},
+        report::kPageWidthTwips - report::kMarginLeftTwips - report::kMarginRightTwips, t.size);
+    t.centered = {0, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     ReportParagraph table;
     table.table = t;
     doc.paragraphs.push_back(table);
@@ -270,6 +354,35 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         savedSection(doc, room);
     }
     return doc;
+}
+
+QString saveProjectReport(Window& w, const project::Project& p, const QString& projectPath)
+{
+    const QString base = p.name.isEmpty() ? kTitle : kTitle + " " + p.name;
+    const auto chosen = w.environment().dialogs.chooseSaveFile(
+        kTitle, suggestedOutputPath(projectPath, base, "docx"), {"Документ Word (*.docx)"});
+    if (!chosen || chosen->path.isEmpty())
+        return {};
+    QString path = chosen->path;
+    if (QFileInfo(path).suffix().toLower() != "docx")
+        path += ".docx";
+    const QDateTime now = w.environment().clock.now();
+    const report::Package package =
+        report::buildDocx(projectReport(w, p, now), w.programDir(), now);
+    if (package.bytes.isEmpty()) {
+        w.message(kTitle, "Отчет не создан: " + package.error);
+        return {};
+    }
+    QString error;
+    if (!writeDocument(package.bytes, path, &error)) {
+        w.message(kTitle, "Отчет не создан. " + error);
+        return {};
+    }
+    if (!w.environment().documents.openDocument(path))
+        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
+                          "программа. Откройте файл в текстовом процессоре:\n" +
+                              QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    return path;
 }
 
 QString makeProjectReport(Window& w, const project::Project& p)

@@ -24,6 +24,12 @@ QStringList summaryCells(const project::Room& room);
 // the catalog lacks shows its saved values and the «нет в каталоге» mark.
 ReportDocument projectReport(const Window& user, const project::Project& p, const QDateTime& when);
 
+// Asks where to save the report, beside the project file `projectPath` by
+// default (when the project has one), writes it there whole and hands it to
+// the word processor, as "Создать отчет" does; messages say what went wrong.
+// The file written, "" when none was (the choice cancelled included).
+QString saveProjectReport(Window& w, const project::Project& p, const QString& projectPath);
+
 // Writes the report as a new file in the window's report folder (never over
 // another) and hands it to the word processor, as "Создать отчет" does;
 // messages say what went wrong. The file written, "" when none was.

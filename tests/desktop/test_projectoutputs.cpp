@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -132,4 +133,60 @@ TEST(ProjectOutputs, TheActionsImportSelectAndWriteThroughTheDialogs)
     outputs.projectReport();
     ASSERT_EQ(rec.documents.size(), 2u); // the list and the report handed over
     EXPECT_TRUE(rec.documents.back().endsWith(".docx"));
+}
+
+// The list says which rooms it leaves out before anything is written; the
+// list and the report are offered beside the project file.
+TEST(ProjectOutputs, ListAndReportAskFirstAndAreOfferedBesideTheProject)
+{
+    Recorder rec;
+    SystemClock clock;
+    QTemporaryDir dir;
+    Form form(kProgramDir, Environment{rec, rec, rec, clock, dir.filePath("reports"), nullptr});
+    ASSERT_TRUE(form.startup(nullptr));
+    project::Session session(form);
+    QWidget window;
+    ProjectOutputs outputs(&window, form, session);
+    QString error;
+    const outputs::Schedule s = outputs::readSchedule(
+        "Номер;Наименование;h;L;Количество\n101;Офис;3,2;450;3\n102;Зал;3,2;300;2\n", roomTypes());
+    outputs::importIntoSession(session, outputs::importRooms(s, outputs::FlowMeaning::Total,
+                                                             readInputs(form), false, &error));
+    outputs::BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    std::vector<outputs::BatchOutcome> outcomes;
+    ASSERT_TRUE(outputs::selectInSession(session, form, {0}, choice, &outcomes, &error))
+        << error.toStdString();
+    ASSERT_TRUE(session.save(dir.filePath("объект.vindral"), &error)) << error.toStdString();
+
+    rec.fileChoice = FileChoice{dir.filePath("list.csv"), 2};
+    rec.confirmAnswer = false; // the user stops at the question
+    outputs.equipmentList();
+    ASSERT_EQ(rec.confirmations.size(), 1u);
+    EXPECT_TRUE(rec.confirmations[0].text.contains("не входят (1): 102 Зал."))
+        << rec.confirmations[0].text.toStdString();
+    EXPECT_TRUE(rec.fileRequests.empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("list.csv")));
+
+    rec.confirmAnswer = true;
+    outputs.equipmentList();
+    ASSERT_EQ(rec.fileRequests.size(), 1u);
+    EXPECT_EQ(rec.fileRequests[0].suggestedName, dir.filePath("Спецификация.docx"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
+
+    // The report: nothing written when the choice is cancelled.
+    rec.documents.clear();
+    rec.fileChoice.reset();
+    outputs.projectReport();
+    ASSERT_EQ(rec.fileRequests.size(), 2u);
+    EXPECT_EQ(rec.fileRequests[1].suggestedName, dir.filePath("Отчет по объекту.docx"));
+    EXPECT_TRUE(rec.documents.empty());
+    EXPECT_FALSE(QDir(dir.filePath("reports")).exists());
+
+    rec.fileChoice = FileChoice{dir.filePath("отчет"), 0}; // no suffix typed
+    outputs.projectReport();
+    ASSERT_EQ(rec.documents.size(), 1u);
+    EXPECT_EQ(rec.documents[0], dir.filePath("отчет.docx"));
+    EXPECT_GT(QFile(dir.filePath("отчет.docx")).size(), 1000);
 }

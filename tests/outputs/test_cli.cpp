@@ -212,3 +212,33 @@ TEST(OutputsCli, ScriptActionsImportSelectAndWriteTheProjectsOutputs)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(";шт.;3;;Помещение 101"));
 }
+
+// `spec` names on standard error the rooms its list leaves out, and writes
+// the list of the others; the script's `project spec` records the same.
+TEST(OutputsCli, SpecNamesTheRoomsItLeavesOut)
+{
+    QTemporaryDir dir;
+    write(dir.filePath("rooms.csv"), "Номер;Наименование;a;b;h;h0;hоз;L;Количество;tоз;t0\n"
+                                     "101;Офис;6;4;3,2;3;2;450;3;22;18\n"
+                                     "103;Зал;12;8;6;5,5;2;9000;1;22;18\n");
+    const QString project = dir.filePath("p.vindral");
+    Ran r = cli({"import-rooms", "--locale", "ru_RU", "--type", "Решетки", "--model", "РВС",
+                 "--scheme", "А", "--max-dp", "40", dir.filePath("rooms.csv"), project});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString said = "Помещения без выбранного воздухораспределителя в спецификацию не "
+                         "входят (1): 103 Зал.";
+    r = cli({"spec", project, dir.filePath("s.csv")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.trimmed(), said);
+    QFile csv(dir.filePath("s.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(";шт.;3;;Помещение 101\r\n"));
+
+    write(
+        dir.filePath("s.script"),
+        QString("project open %1\nproject spec %2\n").arg(project, dir.filePath("t.csv")).toUtf8());
+    r = cli({"run", "--locale", "ru_RU", dir.filePath("s.script")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(said)) << r.out.left(400).toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("t.csv")));
+}

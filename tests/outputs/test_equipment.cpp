@@ -1,13 +1,17 @@
 // The equipment list: rooms' devices grouped into positions, and the list
 // written as CSV and .xlsx and read back.
 #include "outputs/equipment.h"
+#include "project/project.h"
 #include "report/sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <climits>
 
 using namespace vindral;
 using namespace vindral::outputs;
@@ -130,4 +134,210 @@ for row in ws.iter_rows(values_only=True):
     EXPECT_EQ(out[4], "int:1|str:Решетка, регулятор расхода воздуха: открыт|str:АДН "
                       "200x100||str:Завод «Талвек»|str:шт.|int:6||str:Помещения 101, 102");
     EXPECT_TRUE(out[7].startsWith("int:4|")) << out[7].toStdString();
+}
+
+namespace {
+
+project::Room room(const QString& number, const Inputs& in, const QString& locale, int count = 1)
+{
+    project::Room r;
+    r.number = number;
+    r.count = count;
+    r.inputs = in;
+    r.locale = locale;
+    return r;
+}
+
+Inputs slot(const QString& length)
+{
+    Inputs in;
+    in.type = "Щелевой";
+    in.model = "ЗУК";
+    in.length = length;
+    return in;
+}
+
+Inputs typed(const QString& a, const QString& b)
+{
+    Inputs in;
+    in.type = "Решетка";
+    in.model = "АМН";
+    in.sizeA = a;
+    in.sizeB = b;
+    return in;
+}
+
+// A number as the list shows it: in the locale it is written under.
+QString local(const QString& pointText)
+{
+    QString t = pointText;
+    return t.replace('.', QLocale().decimalPoint());
+}
+
+} // namespace
+
+// Two rooms are one position when their sizes have the same value, however
+// each was typed and in whichever locale; the note lists both rooms.
+TEST(Equipment, SizesOfTheSameValueAreOnePosition)
+{
+    const struct {
+        const char* name;
+        project::Room first, second;
+        QStringList marks;
+    } cases[] = {
+        {"a trailing zero",
+         room("1", typed("600", "300"), "ru_RU"),
+         room("2", typed("600,0", "300"), "ru_RU"),
+         {"АМН 600х300"}},
+        {"a length typed in each locale",
+         room("1", slot("2,5"), "ru_RU"),
+         room("2", slot("2.5"), "en_US"),
+         {"ЗУК " + local("2.5")}},
+        {"a list entry with a Latin and a Cyrillic x",
+         room("1", grille("200x100"), "ru_RU"),
+         room("2", grille("200х100"), "en_US"),
+         {"АДН 200x100"}},
+        {"another value",
+         room("1", slot("2,5"), "ru_RU"),
+         room("2", slot("2.6"), "en_US"),
+         {"ЗУК " + local("2.5"), "ЗУК " + local("2.6")}},
+        {"another option",
+         room("1", grille("200x100"), "ru_RU"),
+         room("2", grille("200x100", "закрыт"), "ru_RU"),
+         {"АДН 200x100", "АДН 200x100"}},
+        {"a size that is no number groups as written",
+         room("1", slot("длинный"), "ru_RU"),
+         room("2", slot("длинный"), "en_US"),
+         {"ЗУК длинный"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project::Project p;
+        p.rooms = {c.first, c.second};
+        const std::vector<Position> positions = projectPositions(p);
+        QStringList marks;
+        for (const Position& q : positions)
+            marks << q.mark;
+        EXPECT_EQ(marks, c.marks);
+        if (positions.size() == 1) {
+            EXPECT_EQ(positions[0].quantity, 2);
+            EXPECT_EQ(positions[0].note(), "Помещения 1, 2");
+        }
+    }
+}
+
+// 21 475 rooms of 100 000 devices each: past what 32 bits hold.
+TEST(Equipment, QuantityPastThirtyTwoBits)
+{
+    std::vector<DeviceLine> lines;
+    for (int i = 0; i < 21475; ++i)
+        lines.push_back(deviceLine(QString::number(i + 1), 100000, grille("200x100")));
+    const std::vector<Position> p = groupPositions(lines);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].quantity, 2147500000LL);
+    EXPECT_GT(p[0].quantity, qint64(INT_MAX));
+    EXPECT_EQ(p[0].rooms.size(), 21475);
+    const QStringList rows = QString::fromUtf8(equipmentCsv(p).mid(3)).split("\r\n");
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[1].split(';').value(6), "2147500000");
+}
+
+TEST(Equipment, ANoteTooLongForACellNamesTheFirstRoomsAndCountsTheRest)
+{
+    Position p;
+    p.rooms = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const struct {
+        qsizetype limit;
+        QString note;
+    } cases[] = {
+        {35, "Помещения 1, 2, 3, 4, 5, 6, 7, 8, 9"}, // exactly fits
+        {34, "Помещения 1, 2, 3, 4, 5, … и ещё 4"},  // exactly fits shortened
+        {33, "Помещения 1, 2, 3, 4, … и ещё 5"},
+        {22, "Помещения 1, … и ещё 8"},
+        {21, "Помещений: 9"}, // not even one room beside the count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const QString note = p.note(c.limit);
+        EXPECT_EQ(note, c.note);
+        EXPECT_LE(note.size(), c.limit);
+    }
+}
+
+// A position in 6000 rooms: the .xlsx is written with the note cut to a cell
+// and says so; the .csv keeps every room.
+TEST(Equipment, XlsxOfAPositionInThousandsOfRoomsIsWrittenWithTheNoteShortened)
+{
+    std::vector<DeviceLine> lines;
+    for (int i = 0; i < 6000; ++i)
+        lines.push_back(deviceLine(QString("Помещение %1").arg(i + 1), 1, grille("200x100")));
+    lines.push_back(deviceLine("1", 1, slot("1500")));
+    const std::vector<Position> p = groupPositions(lines);
+    ASSERT_EQ(p.size(), 2u);
+    ASSERT_GT(p[0].note().size(), kSheetCellChars);
+
+    const report::Sheet sheet = equipmentSheet(p);
+    const QString note = sheet.rows[0][8].text;
+    EXPECT_LE(note.size(), kSheetCellChars);
+    EXPECT_TRUE(note.startsWith("Помещения Помещение 1, Помещение 2, Помещение 3, "));
+    const qsizetype listed = note.count("Помещение ");
+    EXPECT_TRUE(note.endsWith(QString(", … и ещё %1").arg(6000 - listed))) << listed;
+    EXPECT_EQ(sheet.rows[1][8].text, "Помещение 1");
+
+    QTemporaryDir dir;
+    QString error, notice;
+    ASSERT_TRUE(writeEquipmentList(p, "", dir.filePath("list.xlsx"), QString(), &error, &notice))
+        << error.toStdString();
+    EXPECT_TRUE(notice.contains("позиции 1 сокращено")) << notice.toStdString();
+    ASSERT_TRUE(writeEquipmentList(p, "", dir.filePath("list.csv"), QString(), &error, &notice));
+    EXPECT_TRUE(notice.isEmpty());
+    QFile csv(dir.filePath("list.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains("Помещение 5999, Помещение 6000\r\n"));
+}
+
+// Which rooms the list leaves out and which it holds though out of norm.
+TEST(Equipment, GapsNameRoomsWithoutADeviceAndRoomsOutOfNorm)
+{
+    auto verdict = [](const QString& quantity, const QString& outcome) {
+        project::Verdict v;
+        v.quantity = quantity;
+        v.outcome = outcome;
+        return v;
+    };
+    project::Project p;
+    p.rooms = {room("101", grille("200x100"), "ru_RU"), room("102", Inputs{}, "ru_RU"),
+               room("103", grille("200x100"), "ru_RU", 0), room("104", grille("200x100"), "")};
+    p.rooms[1].name = "Склад";
+    p.rooms[0].normsChecked = true;
+    p.rooms[0].verdicts = {verdict("Vx", "exceeded"), verdict("Δtx", "within"),
+                           verdict("Lp(А)", "exceeded")};
+    p.rooms[3].normsChecked = true;
+    p.rooms[3].verdicts = {verdict("Vx", "within")};
+    const ListGaps gaps = listGaps(p);
+    EXPECT_EQ(gaps.withoutDevice, (QStringList{"102 Склад", "103"}));
+    EXPECT_EQ(gaps.outOfNorm, (QStringList{"101 (превышение: Vx, Lp(А))"}));
+    EXPECT_EQ(gapsText(gaps),
+              "Помещения без выбранного воздухораспределителя в спецификацию не входят (2): "
+              "102 Склад, 103.\n"
+              "Помещения вне норм входят в спецификацию без отметки (1): 101 (превышение: Vx, "
+              "Lp(А)).");
+    EXPECT_EQ(projectPositions(p)[0].note(), "Помещения 101, 104");
+
+    // A long list is cut in the question, not in the list.
+    project::Project many;
+    for (int i = 1; i <= 25; ++i)
+        many.rooms.push_back(room(QString::number(i), Inputs{}, ""));
+    EXPECT_TRUE(gapsText(listGaps(many)).endsWith("19, 20, … и ещё 5."))
+        << gapsText(listGaps(many)).toStdString();
+    EXPECT_TRUE(gapsText(listGaps(project::Project{})).isEmpty());
+}
+
+TEST(Equipment, SuggestedFileIsBesideTheProjectWithASafeName)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("объект.vindral");
+    EXPECT_EQ(suggestedOutputPath(project, "Спецификация Корпус 1/2: «А»", "docx"),
+              dir.filePath("Спецификация Корпус 1_2_ «А».docx"));
+    EXPECT_EQ(suggestedOutputPath(QString(), "Спецификация", "xlsx"), "Спецификация.xlsx");
 }

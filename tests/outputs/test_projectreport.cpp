@@ -216,9 +216,12 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
     EXPECT_EQ(rows[1][0], "101");
     EXPECT_TRUE(rows[1][2].startsWith("РВС ")) << rows[1][2].toStdString();
     EXPECT_EQ(rows[1][3], "3");
-    EXPECT_EQ(rows[1][5], "А");
-    EXPECT_EQ(rows[1][6], p.rooms[0].air->loss.text);
-    EXPECT_EQ(rows[1][10], p.rooms[0].acoustic->levels[8].text);
+    // The flow of one device and of the room (450 m³/h over 3 devices).
+    EXPECT_EQ(rows[1][4], "150");
+    EXPECT_EQ(rows[1][5], "450");
+    EXPECT_EQ(rows[1][6], "А");
+    EXPECT_EQ(rows[1][7], p.rooms[0].air->loss.text);
+    EXPECT_EQ(rows[1][11], p.rooms[0].acoustic->levels[8].text);
     EXPECT_EQ(rows[3][2], "РВС-старая " + p.rooms[2].inputs.size + " (нет в каталоге)");
 
     // Each room starts a page of its own; the missing one says so.
@@ -303,4 +306,80 @@ TEST(ProjectReport, ARoomTheCatalogLacksWordsItsResultsAsTheSingleReport)
     withoutDtx.removeIf([](const QString& t) { return t.contains(" dtx = "); });
     EXPECT_EQ(withoutDtx.size(), single.size() - 1);
     EXPECT_EQ(resultTexts(doc, "104 Склад"), withoutDtx);
+}
+
+TEST(ProjectReport, TitlePageNamesTheReportOnce)
+{
+    Started s;
+    project::Project p = smallProject(s.form);
+    for (const QString& name : {QString(), QString("Корпус 2")}) {
+        SCOPED_TRACE(name.toStdString());
+        p.name = name;
+        const QStringList t = texts(projectReport(s.form, p, s.clock.now()));
+        EXPECT_EQ(t.count("Отчет по объекту"), 1);
+        if (!name.isEmpty())
+            EXPECT_EQ(t.count(name), 1);
+    }
+}
+
+// The summary as a word processor lays it out: every word of its cells on
+// one line, with the longest words a project's summary has.
+TEST(ProjectReport, SummaryBreaksNoWordOnThePage)
+{
+    if (!toolsOr("soffice") || !toolsOr("pdftotext"))
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    Started s;
+    project::Project p = smallProject(s.form);
+    project::Verdict over;
+    over.quantity = "Lp(А)";
+    over.outcome = "exceeded";
+    p.rooms[0].normsChecked = true;
+    p.rooms[0].verdicts = {over};
+    p.rooms[1].normsChecked = true;
+    p.rooms[1].name = "Переговорная руководителя";
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("summary.docx");
+    QString error;
+    ASSERT_TRUE(
+        writeDocument(report::buildDocx(doc, kProgramDir, s.clock.now()).bytes, file, &error));
+    const QStringList pages =
+        run("pdftotext", {convert(file, "pdf", dir.path(), "pdf"), "-"}).split('\f');
+    ASSERT_GE(pages.size(), 2);
+    const QStringList onPage = pages[1].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    QStringList words = summaryHeader();
+    for (const project::Room& room : p.rooms)
+        words << summaryCells(room);
+    EXPECT_TRUE(words.contains("превышение: Lp(А)"));
+    for (const QString& cell : words)
+        for (const QString& word : cell.split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(onPage.contains(word)) << word.toStdString();
+}
+
+// One device's flow and the room's, rounded where shown, in the room's own
+// notation as the row's results are.
+TEST(ProjectReport, SummaryShowsTheDevicesAndTheRoomsFlow)
+{
+    const struct {
+        const char* locale;
+        QString typed;
+        int count;
+        QString device, room;
+    } cases[] = {
+        {"ru_RU", "333,333333", 3, "333,33", "1000"},
+        {"en_US", "333.333333", 3, "333.33", "1000"},
+        {"ru_RU", "150", 1, "150", "150"},
+        {"ru_RU", "", 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale + (" " + c.typed).toStdString());
+        project::Room room;
+        room.number = "101";
+        room.count = c.count;
+        room.locale = c.locale;
+        room.inputs.schemeInputs[size_t(airdist::Input::L0)] = c.typed;
+        const QStringList cells = summaryCells(room);
+        EXPECT_EQ(summaryHeader().mid(4, 2), (QStringList{"L0 на ВР, м3/ч", "L всего, м3/ч"}));
+        EXPECT_EQ(cells.mid(4, 2), (QStringList{c.device, c.room}));
+    }
 }
