@@ -338,7 +338,7 @@ void NormDialog::refresh()
         verdicts_->setRowCount(int(e.items.size()));
         for (int row = 0; row < int(e.items.size()); ++row) {
             const normcheck::Item& it = e.items[size_t(row)];
-            const QString value = it.value + " " + it.unit;
+            const QString value = it.value.isEmpty() ? QString("—") : it.value + " " + it.unit;
             const QString limit = it.limit.isEmpty() ? QString("—") : it.limit + " " + it.unit;
             // A source shared with the row above is not repeated.
             const bool same = row > 0 && e.items[size_t(row - 1)].source == it.source;

@@ -30,12 +30,15 @@ struct BatchOutcome {
     bool sized = false;
     QString size;   // the size chosen
     QString reason; // why no size was chosen
+    QString brief;  // the same in a few words: "Vx 0,34 > 0,3"
 };
 
 // Selects the rooms `which` (all when empty) of `rooms` with the program
 // folder and norm choices of `user`; each room selected gets the choice,
 // its size and the results of that size; a room without a size keeps what
-// it had and is marked with the reason. The rooms change only on success
+// it had and is marked with the reason (Status::Unsized). While a noise norm
+// is in force, each room with acoustic inputs gets its noise calculated, so
+// that its noise verdict is a real one. The rooms change only on success
 // of the whole call (false, with `error`, when the catalog cannot be
 // started or the choice names what the catalog lacks).
 bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,

@@ -144,8 +144,16 @@ TEST(NormDialog, ChoicesReachTheWindowModelAndMarksFollowTheResults)
     EXPECT_TRUE(dtxMark->toolTip().startsWith("Δtx = -1 °C: превышение на "));
     EXPECT_TRUE(d.view->controlWidget("TxtBx_dtx")->geometry().contains(dtxMark->geometry()));
     auto* table = d.in<QTableWidget>("NormVerdicts");
-    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(table->item(1, 0)->text(), "Δtx");
+    // The noise has a norm but no levels yet: not checked, its own quiet mark.
+    EXPECT_EQ(table->item(2, 0)->text(), "Lp(А)");
+    EXPECT_EQ(table->item(2, 1)->text(), "—");
+    EXPECT_EQ(table->item(2, 3)->text(), "не проверено: акустический расчет не выполнен");
+    QLabel* dBAMark = d.view->normMark("Lbl_dBA");
+    ASSERT_TRUE(dBAMark);
+    EXPECT_EQ(dBAMark->text(), "?");
+    EXPECT_TRUE(dBAMark->toolTip().startsWith("Lp(А): не проверено"));
     EXPECT_EQ(table->item(1, 3)->text(), dtxMark->toolTip().section(": ", 1).section(";", 0, 0));
     EXPECT_EQ(table->item(1, 2)->text(), "0" + QLocale().decimalPoint() + "5 °C");
 
