@@ -186,6 +186,28 @@ Why whyNone(const sizes::Table& t, const sizes::Limits& limits, const QStringLis
 
 } // namespace
 
+project::OneGoChoice remembered(const BatchChoice& c)
+{
+    return {c.type,   c.model,       c.plenum,          c.jetForm,      c.flowReg,
+            c.scheme, c.limits.loss, c.limits.velocity, c.limits.level, c.norms};
+}
+
+BatchChoice recalled(const project::OneGoChoice& k)
+{
+    BatchChoice c;
+    c.type = k.type;
+    c.model = k.model;
+    c.plenum = k.plenum;
+    c.jetForm = k.jetForm;
+    c.flowReg = k.flowReg;
+    c.scheme = k.scheme;
+    c.limits.loss = k.loss;
+    c.limits.velocity = k.velocity;
+    c.limits.level = k.level;
+    c.norms = k.norms;
+    return c;
+}
+
 bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                    const std::vector<int>& which, const BatchChoice& choice,
                    std::vector<BatchOutcome>* outcomes, QString* error)
@@ -306,6 +328,7 @@ bool selectInSession(project::Session& session, const Window& user, const std::v
     std::vector<project::Room> rooms = session.project().rooms;
     if (!selectInOneGo(user, rooms, which, choice, outcomes, error))
         return false;
+    session.setOneGoChoice(remembered(choice));
     session.replaceRooms(QStringLiteral("подбор типоразмеров"), std::move(rooms));
     return true;
 }

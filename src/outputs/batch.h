@@ -25,6 +25,10 @@ struct BatchChoice {
     bool norms = false;
 };
 
+// The choice as the project keeps it, and back.
+project::OneGoChoice remembered(const BatchChoice& choice);
+BatchChoice recalled(const project::OneGoChoice& kept);
+
 struct BatchOutcome {
     int room = 0; // index in the project
     bool sized = false;
@@ -54,7 +58,8 @@ class Session;
 namespace vindral::outputs {
 
 // The same on the window's project: the rooms chosen are selected and the
-// project changes in one undo step ("подбор типоразмеров").
+// project changes in one undo step ("подбор типоразмеров"); the project keeps
+// the choice for the next selection.
 bool selectInSession(project::Session& session, const Window& user, const std::vector<int>& which,
                      const BatchChoice& choice, std::vector<BatchOutcome>* outcomes,
                      QString* error);

@@ -67,10 +67,23 @@ struct CatalogStamp {
     bool operator==(const CatalogStamp&) const = default;
 };
 
+// What the selection in one go was last asked for in this project, so that
+// its dialog offers it again: names as the catalog has them, limits in the
+// units of the size table (nothing: no limit).
+struct OneGoChoice {
+    QString type, model, plenum, jetForm, flowReg;
+    std::optional<airdist::Scheme> scheme;
+    std::optional<double> loss, velocity, level;
+    bool norms = true; // within the norm check too
+
+    bool operator==(const OneGoChoice&) const = default;
+};
+
 struct Project {
     QString name, author, note;
     std::vector<Room> rooms;
     CatalogStamp catalog;
+    std::optional<OneGoChoice> oneGo; // none before the first selection in one go
 
     bool operator==(const Project&) const = default;
 };

@@ -215,3 +215,47 @@ TEST(NormDialog, OwnNoiseValuesAreTypedOnlyForTheUsersRow)
     dba->insert("45");
     EXPECT_EQ(d.win.f().state().norms.ownLevels[8], "45");
 }
+
+// The limits shown are those the check applies: with the correction the
+// file row's levels 5 dB lower, and the user's own values said as applied.
+TEST(NormDialog, ShowsTheLimitsItAppliesWithTheCorrection)
+{
+    NormDesktop d;
+    normcheck_on(d);
+    auto* correction = d.in<QCheckBox>("NormCorrection");
+    auto* info = d.in<QLabel>("NormNoiseInfo");
+    QLineEdit* dba = d.in<QLineEdit>("NormLevel8");
+    QLineEdit* low = d.in<QLineEdit>("NormLevel0");
+    ASSERT_EQ(dba->text(), "40");
+    ASSERT_EQ(low->text(), "63");
+
+    correction->click();
+    ASSERT_TRUE(d.win.f().state().norms.correction);
+    EXPECT_EQ(dba->text(), "35");
+    EXPECT_EQ(low->text(), "58");
+    // The verdicts' limit is the one shown.
+    d.pickAndRun("17");
+    auto* table = d.in<QTableWidget>("NormVerdicts");
+    const int last = table->rowCount() - 1;
+    EXPECT_EQ(table->item(last, 0)->text(), "Lp(А)");
+    EXPECT_EQ(table->item(last, 2)->text(), "35 дБ(А)");
+
+    correction->click();
+    EXPECT_EQ(dba->text(), "40");
+    EXPECT_EQ(low->text(), "63");
+
+    // Own values stay as typed; with the correction the applied ones are named.
+    emit d.in<QComboBox>("NormNoise")->activated(2);
+    const char* own[9] = {"80", "70", "60", "50", "45", "40", "38", "36", "60"};
+    for (int i = 0; i < 9; ++i) {
+        QLineEdit* l = d.in<QLineEdit>(QString("NormLevel%1").arg(i));
+        l->clear();
+        l->insert(own[i]);
+    }
+    EXPECT_FALSE(info->text().contains("Применяются"));
+    correction->click();
+    EXPECT_EQ(dba->text(), "60");
+    EXPECT_TRUE(info->text().contains("Применяются с поправкой −5 дБ: 75 65 55 45 40 35 33 31 дБ, "
+                                      "55 дБА."))
+        << info->text().toStdString();
+}
