@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "normdialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -239,6 +240,10 @@ TEST(NormDialog, ShowsTheLimitsItAppliesWithTheCorrection)
     const int last = table->rowCount() - 1;
     EXPECT_EQ(table->item(last, 0)->text(), "Lp(А)");
     EXPECT_EQ(table->item(last, 2)->text(), "35 дБ(А)");
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+        QApplication::processEvents();
+        d.view->normDialog()->grab().save(shots + "/norm-dialog-correction.png");
+    }
 
     correction->click();
     EXPECT_EQ(dba->text(), "40");
