@@ -288,6 +288,8 @@ int checkProject(const QString& programDir, const QString& file)
             line += QString::fromUtf8(project::kMissingMark) + ": " + r.change;
             ++marked;
             break;
+        case project::Status::Unsized: // only a selection in one go gives it
+            break;
         }
         out(line);
     }

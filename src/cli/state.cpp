@@ -191,9 +191,7 @@ QJsonObject normsJson(const normcheck::Evaluation& e, const NormCheckState& s)
         {"source", e.velocitySource}};
     QJsonArray verdicts;
     for (const normcheck::Item& it : e.items) {
-        const char* verdict = it.verdict.outcome == norms::Outcome::Within     ? "within"
-                              : it.verdict.outcome == norms::Outcome::Exceeded ? "exceeded"
-                                                                               : "not-judged";
+        const char* verdict = norms::outcomeKey(it.verdict.outcome);
         verdicts.append(QJsonObject{{"control", it.control},
                                     {"quantity", it.quantity},
                                     {"value", it.value},
@@ -292,6 +290,7 @@ QJsonObject projectJson(const project::Session& s)
         o.remove("time");
         o["status"] = r.status == project::Status::Ok        ? "ok"
                       : r.status == project::Status::Changed ? "changed"
+                      : r.status == project::Status::Unsized ? "unsized"
                                                              : "missing";
         o["change"] = r.change;
         rooms.append(o);

@@ -1110,8 +1110,10 @@ void MainWindow::mirrorNormMarks()
         const QPalette::ColorRole under = qobject_cast<QLineEdit*>(widgets_.value(it.control))
                                               ? QPalette::Base
                                               : QPalette::Window;
-        const QColor colour =
-            over ? colours::exceeded(palette(), under) : colours::within(palette(), under);
+        const bool unchecked = it.verdict.outcome == norms::Outcome::NotChecked;
+        const QColor colour = over        ? colours::exceeded(palette(), under)
+                              : unchecked ? colours::quiet(palette(), under)
+                                          : colours::within(palette(), under);
         const QString style = QString("color: %1;").arg(colour.name());
         if (mark->text() != it.mark)
             mark->setText(it.mark);

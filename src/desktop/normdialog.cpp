@@ -157,6 +157,7 @@ void NormDialog::build()
     correction_->setObjectName("NormCorrection");
     nl->addWidget(correction_);
     noiseInfo_ = note();
+    noiseInfo_->setObjectName("NormNoiseInfo");
     nl->addWidget(noiseInfo_);
     top->addWidget(n);
 
@@ -312,16 +313,29 @@ void NormDialog::refresh()
         l->setReadOnly(!s.ownNoise);
         // A file row's values are shown, not edited.
         l->setStyleSheet(s.ownNoise ? QString() : QString("background: palette(window);"));
+        // A file row shows the limits the check applies, the correction taken off.
         if (s.ownNoise)
             setEditText(l, s.ownLevels[size_t(i)]);
-        else if (e.noiseRow)
-            setEditText(l, normcheck::number(i < norms::kBands ? e.noiseRow->bands()[size_t(i)]
-                                                               : e.noiseRow->dBA));
+        else if (e.noiseRow && e.noise)
+            setEditText(
+                l, normcheck::number(i < norms::kBands ? e.noise->bands[size_t(i)] : e.noise->dBA));
         else
             setEditText(l, QString());
     }
     correction_->setChecked(s.correction);
     QString noiseInfo = e.noiseSource.isEmpty() ? QString() : "Источник: " + e.noiseSource + ".";
+    if (s.correction && e.noise) {
+        if (s.ownNoise) {
+            // The typed values stay as typed; what is applied is said below them.
+            QStringList applied;
+            for (int i = 0; i < norms::kBands; ++i)
+                applied << normcheck::number(e.noise->bands[size_t(i)]);
+            noiseInfo += QString("\nПрименяются с поправкой −5 дБ: %1 дБ, %2 дБА.")
+                             .arg(applied.join(' '), normcheck::number(e.noise->dBA));
+        } else {
+            noiseInfo += "\nПоказаны уровни с поправкой −5 дБ: их применяет проверка.";
+        }
+    }
     if (s.ownNoise && !e.noiseProblem.isEmpty())
         noiseInfo += "\nШум не проверяется: " + e.noiseProblem + ".";
     noiseInfo_->setText(noiseInfo);
@@ -338,7 +352,7 @@ void NormDialog::refresh()
         verdicts_->setRowCount(int(e.items.size()));
         for (int row = 0; row < int(e.items.size()); ++row) {
             const normcheck::Item& it = e.items[size_t(row)];
-            const QString value = it.value + " " + it.unit;
+            const QString value = it.value.isEmpty() ? QString("—") : it.value + " " + it.unit;
             const QString limit = it.limit.isEmpty() ? QString("—") : it.limit + " " + it.unit;
             // A source shared with the row above is not repeated.
             const bool same = row > 0 && e.items[size_t(row - 1)].source == it.source;

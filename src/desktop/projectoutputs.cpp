@@ -137,7 +137,8 @@ bool ImportDialog::skipProblems() const
     return skip_->isChecked();
 }
 
-BatchDialog::BatchDialog(const Form& user, bool someSelected, QWidget* parent)
+BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
+                         const outputs::BatchChoice* last)
     : QDialog(parent), user_(user)
 {
     setObjectName("BatchDialog");
@@ -180,8 +181,10 @@ BatchDialog::BatchDialog(const Form& user, bool someSelected, QWidget* parent)
         norms_->setToolTip("Проверка по нормам выключена: включите ее в «Нормы…»");
     layout->addWidget(norms_);
     selected_ = new QCheckBox("Только выбранные помещения", this);
-    selected_->setEnabled(someSelected);
-    selected_->setChecked(someSelected);
+    selected_->setObjectName("BatchSelectedOnly");
+    // One selected row is most often only where the cursor stands.
+    selected_->setEnabled(selectedRooms > 0);
+    selected_->setChecked(selectedRooms > 1);
     layout->addWidget(selected_);
     layout->addWidget(new QLabel("Каждому помещению подбирается наименьший типоразмер, "
                                  "выполняющий все ограничения, как в «Подбор типоразмера».",
@@ -198,9 +201,36 @@ BatchDialog::BatchDialog(const Form& user, bool someSelected, QWidget* parent)
     const int current = type_->findText(user.control(ctl::Cmb_TipVR).text);
     type_->setCurrentIndex(current >= 0 ? current : 0);
     typeChosen();
+    if (last)
+        recall(*last);
 }
 
 BatchDialog::~BatchDialog() = default;
+
+void BatchDialog::recall(const outputs::BatchChoice& last)
+{
+    // Each entry only while the catalog has it; what it lacks stays as offered.
+    if (const int t = type_->findText(last.type); t >= 0 && t != type_->currentIndex())
+        type_->setCurrentIndex(t);
+    if (type_->currentText() == last.type)
+        if (const int m = model_->findText(last.model); m >= 0 && m != model_->currentIndex())
+            model_->setCurrentIndex(m);
+    if (model_->currentText() == last.model) {
+        const QString* captions[3] = {&last.plenum, &last.jetForm, &last.flowReg};
+        for (int i = 0; i < 3; ++i)
+            if (const int o = options_[i]->findText(*captions[i]); o >= 0)
+                options_[i]->setCurrentIndex(o);
+        if (last.scheme)
+            if (const int sc = scheme_->findData(int(*last.scheme)); sc >= 0)
+                scheme_->setCurrentIndex(sc);
+    }
+    const std::optional<double> limits[3] = {last.limits.loss, last.limits.velocity,
+                                             last.limits.level};
+    for (int i = 0; i < 3; ++i)
+        limits_[i]->setText(limits[i] ? numbers::show(*limits[i], 6) : QString());
+    if (norms_->isEnabled())
+        norms_->setChecked(last.norms);
+}
 
 void BatchDialog::typeChosen()
 {
@@ -341,7 +371,11 @@ void ProjectOutputs::selectInOneGo()
         return;
     }
     const std::vector<int> selected = selectedRooms_ ? selectedRooms_() : std::vector<int>{};
-    BatchDialog dialog(form_, !selected.empty(), window_);
+    // The project's own last choice first, else this session's.
+    std::optional<outputs::BatchChoice> last = lastChoice_;
+    if (session_.project().oneGo)
+        last = outputs::recalled(*session_.project().oneGo);
+    BatchDialog dialog(form_, int(selected.size()), window_, last ? &*last : nullptr);
     outputs::BatchChoice choice;
     QString error;
     while (true) {
@@ -351,6 +385,7 @@ void ProjectOutputs::selectInOneGo()
             break;
         form_.message(kBatchTitle, error);
     }
+    lastChoice_ = choice;
     std::vector<outputs::BatchOutcome> outcomes;
     if (!outputs::selectInSession(session_, form_,
                                   dialog.selectedOnly() ? selected : std::vector<int>{}, choice,

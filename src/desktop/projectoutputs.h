@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -59,10 +60,14 @@ private:
 
 // «Подбор в одно действие»: the type, model, options and scheme for the
 // rooms, the limits and the norm check; what the user picked as a choice.
+// It starts from `last` (the choice asked for before) where the catalog still
+// has its entries, else from the window's device. «Только выбранные
+// помещения» is offered with a room selected and ticked with several.
 class BatchDialog : public QDialog {
     Q_OBJECT
 public:
-    BatchDialog(const Form& user, bool someSelected, QWidget* parent = nullptr);
+    BatchDialog(const Form& user, int selectedRooms, QWidget* parent = nullptr,
+                const outputs::BatchChoice* last = nullptr);
     ~BatchDialog() override;
     // The choice as entered; false with `error` when a limit is not a number.
     bool choice(outputs::BatchChoice* choice, QString* error) const;
@@ -72,10 +77,14 @@ public:
     QComboBox* modelBox() const { return model_; }
     QComboBox* schemeBox() const { return scheme_; }
     QLineEdit* limitEdit(int i) const { return limits_[i]; }
+    QComboBox* optionBox(int i) const { return options_[i]; }
+    QCheckBox* normsBox() const { return norms_; }
+    QCheckBox* selectedBox() const { return selected_; }
 
 private:
     void typeChosen();
     void modelChosen();
+    void recall(const outputs::BatchChoice& last);
 
     const Form& user_;
     std::unique_ptr<Form> scratch_;
@@ -114,6 +123,8 @@ private:
     Form& form_;
     project::Session& session_;
     std::function<std::vector<int>()> selectedRooms_;
+    // The choice asked for last in this session, for a project that keeps none.
+    std::optional<outputs::BatchChoice> lastChoice_;
 };
 
 } // namespace vindral

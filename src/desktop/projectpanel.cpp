@@ -3,6 +3,7 @@
 #include "projectdialogs.h"
 
 #include "form/numbers.h"
+#include "normcheck/normcheck.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -24,8 +25,12 @@ QString shown(const Shown& s, int decimals)
     return s.value ? numbers::show(*s.value, decimals) : s.text;
 }
 
+// A room without a model has no device, whatever size texts its inputs carry
+// (the window's defaults of A × B and length are always there).
 QString device(const Inputs& in)
 {
+    if (in.model.isEmpty())
+        return "не выбран";
     QString size = in.size;
     if (size.isEmpty() && !in.sizeA.isEmpty() && !in.sizeB.isEmpty())
         size = in.sizeA + "×" + in.sizeB;
@@ -59,12 +64,19 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
     }
     if (r.acoustic)
         level = shown(r.acoustic->levels[8], 0);
-    // A mark only where the check judged something: ▲ when any value exceeds its norm.
-    for (const project::Verdict& v : r.verdicts)
-        if (v.outcome == "exceeded")
-            verdict = "▲";
-        else if (v.outcome == "within" && verdict.isEmpty())
-            verdict = "✓";
+    // A mark only where the check judged something: ▲ when any value exceeds
+    // its norm, else the not-checked mark when a value with a norm is
+    // missing, ✓ only when everything with a norm was within it.
+    bool exceeded = false, unchecked = false, within = false;
+    for (const project::Verdict& v : r.verdicts) {
+        exceeded = exceeded || v.outcome == norms::outcomeKey(norms::Outcome::Exceeded);
+        unchecked = unchecked || v.outcome == norms::outcomeKey(norms::Outcome::NotChecked);
+        within = within || v.outcome == norms::outcomeKey(norms::Outcome::Within);
+    }
+    verdict = exceeded    ? QString("▲")
+              : unchecked ? QString::fromUtf8(normcheck::kNotCheckedMark)
+              : within    ? QString("✓")
+                          : QString();
     switch (r.status) {
     case project::Status::Ok:
         break;
@@ -73,6 +85,9 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
         break;
     case project::Status::Missing:
         status = QString::fromUtf8(project::kMissingMark);
+        break;
+    case project::Status::Unsized:
+        status = "не подобран" + (r.brief.isEmpty() ? QString() : ": " + r.brief);
         break;
     }
     return {r.number,         r.name, QString::number(r.count),

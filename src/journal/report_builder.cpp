@@ -86,7 +86,7 @@ void normSection(Typist& t, const Window& w)
         t.line("Результатов для проверки нет.");
     for (size_t i = 0; i < e.items.size(); ++i) {
         const normcheck::Item& it = e.items[i];
-        QString line = it.quantity + " = " + it.value + " " + it.unit + ": " + it.text;
+        QString line = normcheck::statement(it.quantity, it.value, it.unit, it.text);
         if (!it.limit.isEmpty())
             line += " (допустимо " + it.limit + " " + it.unit + ")";
         t.line(line);

@@ -151,12 +151,15 @@ void finish(Item& item, const norms::Verdict& v, const QString& reason)
                     item.excess + QLatin1Char(' ') + item.unit;
         item.mark = QStringLiteral("▲");
         break;
+    case Outcome::NotChecked:
+        item.text = QStringLiteral("не проверено: ") + reason;
+        item.mark = QString::fromUtf8(kNotCheckedMark);
+        break;
     case Outcome::NotJudged:
         item.text = QStringLiteral("не проверяется: ") + reason;
         break;
     }
-    item.tooltip = item.quantity + QStringLiteral(" = ") + item.value + QLatin1Char(' ') +
-                   item.unit + QStringLiteral(": ") + item.text;
+    item.tooltip = statement(item.quantity, item.value, item.unit, item.text);
     if (!item.limit.isEmpty())
         item.tooltip += QStringLiteral("; допустимо ") + item.limit + QLatin1Char(' ') + item.unit;
     if (!item.source.isEmpty())
@@ -185,6 +188,15 @@ QString regimeText(norms::Regime regime)
 QString number(double value)
 {
     return numbers::show(value, 6);
+}
+
+QString statement(const QString& quantity, const QString& value, const QString& unit,
+                  const QString& text)
+{
+    if (value.isEmpty())
+        return quantity + QStringLiteral(": ") + text;
+    return quantity + QStringLiteral(" = ") + value + QLatin1Char(' ') + unit +
+           QStringLiteral(": ") + text;
 }
 
 void start(Window& w)
@@ -358,6 +370,11 @@ Evaluation evaluate(const Window& w)
     const bool reverse = air && result->velocityKind == VelocityKind::ReverseFlow;
     const bool hasVx = air && !result->velocity.text.isEmpty();
     const bool hasDtx = air && result->dtxShown && !result->dtx.text.isEmpty();
+    // A calculation shows something: only then can a result be missing from it.
+    const bool airShown = air && !result->loss.text.isEmpty();
+    const bool calculated = airShown ||
+                            (result && !result->airMode && !result->loss.text.isEmpty()) ||
+                            w.state().acousticResult.has_value();
     if (hasVx && !reverse)
         shown.vx = result->velocity.value;
     if (hasDtx)
@@ -371,30 +388,35 @@ Evaluation evaluate(const Window& w)
     if (!e.on || !s.file.ok)
         return e;
 
-    if (hasVx) {
+    if (hasVx || (airShown && e.permittedVx && !reverse)) {
         Item it;
         it.control = groups::resultBox(groups::Result::Vx);
         it.quantity = reverse ? QStringLiteral("Vобр") : QStringLiteral("Vx");
         it.value = result->velocity.text;
         it.unit = QStringLiteral("м/с");
         QString reason = vxProblem.isEmpty() ? QStringLiteral("значение не прочитано") : vxProblem;
+        norms::Verdict verdict = c.velocity;
         if (reverse) {
             reason = QStringLiteral("допустимая скорость задана для Vx на входе в обслуживаемую "
                                     "зону, а показана скорость в обратном потоке");
+            verdict = {};
         } else if (e.permittedVx) {
             it.limit = number(*e.permittedVx);
             it.source = e.velocitySource;
+            if (!hasVx)
+                reason = QStringLiteral("скорость расчетом не получена");
         }
-        finish(it, c.velocity, reason);
+        finish(it, verdict, reason);
         e.items.push_back(it);
     }
-    if (hasDtx) {
+    if (hasDtx || (airShown && result->dtxShown && c.temperatureLimit)) {
         Item it;
         it.control = groups::resultBox(groups::Result::Dtx);
         it.quantity = QStringLiteral("Δtx");
         it.value = result->dtx.text;
         it.unit = QStringLiteral("°C");
-        QString reason = QStringLiteral("строка норм не выбрана");
+        QString reason = hasDtx ? QStringLiteral("строка норм не выбрана")
+                                : QStringLiteral("Δtx расчетом не получена");
         if (!c.regime)
             reason = QStringLiteral("Δt0 = 0, воздух не нагрет и не охлажден");
         if (c.temperatureLimit && e.temperature) {
@@ -423,6 +445,22 @@ Evaluation evaluate(const Window& w)
                          .arg(level, it.limit, it.unit);
         }
         finish(it, c.levels[size_t(i)], reason);
+        e.items.push_back(it);
+    }
+    // A noise limit and no level: the noise as a whole was not checked.
+    bool anyLevel = false;
+    for (const norms::Level& l : shown.levels)
+        anyLevel = anyLevel || l.kind != norms::Level::Kind::None;
+    if (c.noise && calculated && !anyLevel) {
+        Item it;
+        it.control = groups::kBandLabels[norms::kBands];
+        it.quantity = levelName(norms::kBands);
+        it.unit = unitOf(norms::kBands);
+        it.limit = number(c.noise->dBA);
+        it.source = e.noiseSource;
+        finish(it, c.levels[norms::kBands],
+               sound ? QStringLiteral("у воздухораспределителя нет акустических данных")
+                     : QStringLiteral("акустический расчет не выполнен"));
         e.items.push_back(it);
     }
     return e;

@@ -36,6 +36,9 @@ void setCorrection(Window& w, bool on);
 // The permissible velocity, as typed; "" leaves the velocity unchecked.
 void typePermittedVx(Window& w, const QString& text);
 
+// The mark of a quantity that has a limit and no value (Outcome::NotChecked).
+inline constexpr char kNotCheckedMark[] = "?";
+
 // One checked result.
 struct Item {
     QString control;  // the result box or level label it belongs to
@@ -46,8 +49,9 @@ struct Item {
     QString source;   // where the limit comes from
     norms::Verdict verdict;
     QString excess; // by how much, as the locale writes it; "" unless exceeded
-    QString text; // "в норме", "превышение на 0,4 °C", "не проверяется: …"
-    QString mark;    // beside the result: "✓", "▲" or "" (not judged)
+    // "в норме", "превышение на 0,4 °C", "не проверяется: …", "не проверено: …"
+    QString text;
+    QString mark;    // beside the result: "✓", "▲", kNotCheckedMark or "" (not judged)
     QString tooltip; // of the mark: the quantity, the verdict, the limit and its source
 };
 
@@ -74,7 +78,9 @@ struct Evaluation {
     QString velocitySource;
     QString velocityProblem; // why the velocity is not checked; "" when it is
 
-    std::vector<Item> items; // the results shown, in window order
+    // The results shown, in window order; a quantity with a limit that the
+    // last calculation gave no value for is an item too (not checked).
+    std::vector<Item> items;
 };
 
 Evaluation evaluate(const Window& w);
@@ -85,5 +91,8 @@ QString zoneText(norms::Zone zone);
 QString regimeText(norms::Regime regime);
 // A limit or an excess as the locale writes it, without trailing zeros.
 QString number(double value);
+// "Vx = 0,3 м/с: в норме"; without a value "Lp(А): не проверено: …".
+QString statement(const QString& quantity, const QString& value, const QString& unit,
+                  const QString& text);
 
 } // namespace vindral::normcheck

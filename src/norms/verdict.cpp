@@ -19,6 +19,21 @@ double temperatureLimit(const TemperatureRow& row, Regime regime, Zone zone)
     return by[size_t(zone)];
 }
 
+const char* outcomeKey(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Within:
+        return "within";
+    case Outcome::Exceeded:
+        return "exceeded";
+    case Outcome::NotChecked:
+        return "not-checked";
+    case Outcome::NotJudged:
+        break;
+    }
+    return "not-judged";
+}
+
 namespace {
 
 // Shown values have at most a few decimals; six places keep the difference
@@ -52,7 +67,7 @@ Verdict judge(const Level& level, double limit)
             return {Outcome::Exceeded, clean(level.value - limit), true};
         return {};
     case Level::Kind::None:
-        break;
+        return {Outcome::NotChecked, 0, false};
     }
     return {};
 }
@@ -78,11 +93,12 @@ Check check(const Choice& choice, const Shown& shown)
     c.regime = regimeOf(shown.dt0);
     if (choice.temperature && c.regime) {
         c.temperatureLimit = temperatureLimit(*choice.temperature, *c.regime, choice.zone);
-        if (shown.dtx)
-            c.temperature = judge(std::fabs(*shown.dtx), *c.temperatureLimit);
+        c.temperature = shown.dtx ? judge(std::fabs(*shown.dtx), *c.temperatureLimit)
+                                  : Verdict{Outcome::NotChecked, 0, false};
     }
-    if (choice.permittedVx && shown.vx)
-        c.velocity = judge(*shown.vx, *choice.permittedVx);
+    if (choice.permittedVx)
+        c.velocity = shown.vx ? judge(*shown.vx, *choice.permittedVx)
+                              : Verdict{Outcome::NotChecked, 0, false};
     if (choice.noise) {
         c.noise = corrected(*choice.noise, choice.correction);
         for (int i = 0; i < kBands; ++i)

@@ -18,7 +18,14 @@ std::optional<Regime> regimeOf(double dt0);
 
 double temperatureLimit(const TemperatureRow& row, Regime regime, Zone zone);
 
-enum class Outcome { NotJudged, Within, Exceeded };
+// NotJudged: a value is there but cannot be compared (no limit given, a bound
+// that does not decide, a quantity the limit is not meant for). NotChecked: a
+// limit is given but there is no value to compare, so nothing was checked.
+enum class Outcome { NotJudged, Within, Exceeded, NotChecked };
+
+// The outcome as the project file and the dump write it: "within",
+// "exceeded", "not-judged", "not-checked".
+const char* outcomeKey(Outcome outcome);
 
 struct Verdict {
     Outcome outcome = Outcome::NotJudged;
@@ -39,7 +46,8 @@ struct Level {
     double value = 0; // the number, or the bound of "<10" / ">100"
 };
 // A bound is judged only when it decides: "<10" is within a limit of 10 or
-// more, ">100" exceeds a limit of 100 or less; otherwise not judged.
+// more, ">100" exceeds a limit of 100 or less; otherwise not judged. No
+// level at all is not checked.
 Verdict judge(const Level& level, double limit);
 
 // Taken off every noise limit when the user ticks the correction for the

@@ -17,15 +17,40 @@ namespace vindral::outputs {
 
 namespace {
 
-bool exceedsNorms(const Form& w)
+// The verdicts over their norms, each as "Lp(А) 38 > 35"; none when the
+// check is off or everything keeps its norm.
+QStringList exceededNorms(const Form& w)
 {
+    QStringList over;
     const normcheck::Evaluation e = normcheck::evaluate(w);
     if (!e.on)
-        return false;
-    for (const normcheck::Item& it : e.items)
-        if (it.verdict.outcome == norms::Outcome::Exceeded)
-            return true;
-    return false;
+        return over;
+    for (const normcheck::Item& it : e.items) {
+        if (it.verdict.outcome != norms::Outcome::Exceeded)
+            continue;
+        // The excess temperature is judged by its size, whatever its sign.
+        if (it.value.startsWith('-'))
+            over << "|" + it.quantity + "| " + it.value.mid(1) + " > " + it.limit;
+        else
+            over << it.quantity + " " + it.value + " > " + it.limit;
+    }
+    return over;
+}
+
+// A noise limit is in force in the user's window, so the noise of each room
+// has to be calculated for its verdict to be more than "not checked".
+bool noiseNormChosen(const Window& user)
+{
+    const normcheck::Evaluation e = normcheck::evaluate(user);
+    return e.on && e.error.isEmpty() && e.noise.has_value();
+}
+
+bool hasAcousticInputs(const Inputs& in)
+{
+    for (const QString* t : {&in.roomA, &in.roomB, &in.roomH, &in.deviceCount, &in.distances})
+        if (t->trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 // The choice's options and scheme on a window whose size is chosen: a frame
@@ -79,8 +104,36 @@ bool chooseOptions(Form& w, const BatchChoice& c, QString* why)
     return true;
 }
 
-// Which limits no calculated size keeps, for the reason of a room.
-QString whyNone(const sizes::Table& t, const sizes::Limits& limits, bool normsFailed)
+struct Why {
+    QString text;  // the whole reason, for the message after the run
+    QString brief; // a few words for the project table: "Vx 0,34 > 0,3"
+};
+
+// The value of the size that comes nearest to a limit no size keeps, against
+// the limit: "Vx 0,34 > 0,3"; "Lp(А) нет" when no size gives the quantity.
+QString nearest(const sizes::Table& t, const QString& name, double limit,
+                std::optional<double> sizes::Row::*value, QString sizes::Row::*text,
+                QString sizes::Row::*rowName = nullptr)
+{
+    const sizes::Row* best = nullptr;
+    for (const sizes::Row& r : t.rows)
+        if (!r.refusal && r.*value && (!best || *(r.*value) < *(best->*value)))
+            best = &r;
+    if (!best) {
+        // A level above the shown range is still a value against the limit.
+        for (const sizes::Row& r : t.rows)
+            if (!r.refusal && !(r.*text).isEmpty() && r.*text != "-")
+                best = &r;
+        if (!best)
+            return name + " нет";
+    }
+    const QString shownName = rowName && !(best->*rowName).isEmpty() ? best->*rowName : name;
+    return shownName + " " + best->*text + " > " + numbers::show(limit, 3);
+}
+
+// Why no size was chosen: which limits no calculated size keeps.
+// `normsFailed`: the size nearest to keeping the norms and what it exceeds.
+Why whyNone(const sizes::Table& t, const sizes::Limits& limits, const QStringList& normsFailed)
 {
     bool anyCalculated = false;
     for (const sizes::Row& r : t.rows)
@@ -88,10 +141,11 @@ QString whyNone(const sizes::Table& t, const sizes::Limits& limits, bool normsFa
     if (!anyCalculated) {
         for (const sizes::Row& r : t.rows)
             if (r.refusal)
-                return "ни один типоразмер не рассчитывается: " + r.refusal->text;
-        return "у модели нет типоразмеров";
+                return {"ни один типоразмер не рассчитывается: " + r.refusal->text,
+                        "не рассчитывается"};
+        return {"у модели нет типоразмеров", "нет типоразмеров"};
     }
-    QStringList broken;
+    QStringList broken, brief;
     auto noneKeeps = [&](const std::optional<double>& limit, const sizes::Limits& only) {
         if (!limit)
             return false;
@@ -101,24 +155,58 @@ QString whyNone(const sizes::Table& t, const sizes::Limits& limits, bool normsFa
     };
     sizes::Limits l;
     l.loss = limits.loss;
-    if (noneKeeps(limits.loss, l))
+    if (noneKeeps(limits.loss, l)) {
         broken << "ΔP ≤ " + numbers::show(*limits.loss, 3) + " Па";
+        brief << nearest(t, "ΔP", *limits.loss, &sizes::Row::lossValue, &sizes::Row::loss);
+    }
     l = {};
     l.velocity = limits.velocity;
-    if (noneKeeps(limits.velocity, l))
+    if (noneKeeps(limits.velocity, l)) {
         broken << "скорость ≤ " + numbers::show(*limits.velocity, 3) + " м/с";
+        brief << nearest(t, "Vx", *limits.velocity, &sizes::Row::velocityValue,
+                         &sizes::Row::velocity, &sizes::Row::velocityName);
+    }
     l = {};
     l.level = limits.level;
-    if (noneKeeps(limits.level, l))
+    if (noneKeeps(limits.level, l)) {
         broken << "Lp(А) ≤ " + numbers::show(*limits.level, 3) + " дБ(А)";
+        brief << nearest(t, "Lp(А)", *limits.level, &sizes::Row::levelValue, &sizes::Row::level);
+    }
     if (!broken.isEmpty())
-        return "ни один типоразмер не выдерживает " + broken.join(", ");
-    if (normsFailed)
-        return "ни один типоразмер в ограничениях не проходит проверку по нормам";
-    return "ни один типоразмер не выдерживает все ограничения вместе";
+        return {"ни один типоразмер не выдерживает " + broken.join(", ") +
+                    " (ближе всех: " + brief.join(", ") + ")",
+                brief.join(", ")};
+    if (!normsFailed.isEmpty())
+        return {"ни один типоразмер в ограничениях не проходит проверку по нормам (ближе всех " +
+                    normsFailed.join(", ") + ")",
+                normsFailed.join(", ")};
+    return {"ни один типоразмер не выдерживает все ограничения вместе",
+            "ограничения вместе не выполняются"};
 }
 
 } // namespace
+
+project::OneGoChoice remembered(const BatchChoice& c)
+{
+    return {c.type,   c.model,       c.plenum,          c.jetForm,      c.flowReg,
+            c.scheme, c.limits.loss, c.limits.velocity, c.limits.level, c.norms};
+}
+
+BatchChoice recalled(const project::OneGoChoice& k)
+{
+    BatchChoice c;
+    c.type = k.type;
+    c.model = k.model;
+    c.plenum = k.plenum;
+    c.jetForm = k.jetForm;
+    c.flowReg = k.flowReg;
+    c.scheme = k.scheme;
+    c.limits.loss = k.loss;
+    c.limits.velocity = k.velocity;
+    c.limits.level = k.level;
+    c.norms = k.norms;
+    return c;
+}
 
 bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                    const std::vector<int>& which, const BatchChoice& choice,
@@ -136,6 +224,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
     }
     std::vector<project::Room> result = rooms;
     std::vector<BatchOutcome> out;
+    const bool noiseNorm = noiseNormChosen(user);
     for (int index : chosen) {
         if (index < 0 || index >= int(result.size()))
             continue;
@@ -169,7 +258,10 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         }
         const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
         if (table.refusal) {
-            o.reason = *table.refusal;
+            o.reason = o.brief = *table.refusal;
+            room.status = project::Status::Unsized;
+            room.change = QStringLiteral("типоразмер не подобран: ") + o.reason;
+            room.brief = o.brief;
             out.push_back(o);
             continue;
         }
@@ -182,15 +274,26 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         std::stable_sort(fitting.begin(), fitting.end(),
                          [&](int a, int b) { return table.rows[a].area < table.rows[b].area; });
         const bool checkNorms = choice.norms && user.state().norms.on;
-        bool normsFailed = false;
+        const bool acoustics =
+            choice.limits.level.has_value() || (noiseNorm && hasAcousticInputs(in));
+        // The size with the fewest norms exceeded (the larger one of equals),
+        // "400х400: Vx 0,34 > 0,3", for the reason when no size keeps them.
+        QStringList normsFailed;
+        qsizetype fewest = 0;
         for (int i : fitting) {
             sizes::choose(*w, table.rows[i]);
-            if (!chooseOptions(*w, choice, &why) ||
-                !Workbench::calculate(*w, choice.limits.level.has_value()))
+            if (!chooseOptions(*w, choice, &why) || !Workbench::calculate(*w, acoustics))
                 continue;
-            if (checkNorms && exceedsNorms(*w)) {
-                normsFailed = true;
-                continue;
+            if (checkNorms) {
+                const QStringList over = exceededNorms(*w);
+                if (!over.isEmpty()) {
+                    if (normsFailed.isEmpty() || over.size() <= fewest) {
+                        fewest = over.size();
+                        normsFailed = over;
+                        normsFailed.first().prepend(table.rows[i].size + ": ");
+                    }
+                    continue;
+                }
             }
             Workbench::store(*w, room);
             o.sized = true;
@@ -198,9 +301,12 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             break;
         }
         if (!o.sized) {
-            o.reason = whyNone(table, choice.limits, normsFailed);
-            room.status = project::Status::Changed;
+            const Why why = whyNone(table, choice.limits, normsFailed);
+            o.reason = why.text;
+            o.brief = why.brief;
+            room.status = project::Status::Unsized;
             room.change = QStringLiteral("типоразмер не подобран: ") + o.reason;
+            room.brief = o.brief;
         }
         out.push_back(o);
     }
@@ -222,6 +328,7 @@ bool selectInSession(project::Session& session, const Window& user, const std::v
     std::vector<project::Room> rooms = session.project().rooms;
     if (!selectInOneGo(user, rooms, which, choice, outcomes, error))
         return false;
+    session.setOneGoChoice(remembered(choice));
     session.replaceRooms(QStringLiteral("подбор типоразмеров"), std::move(rooms));
     return true;
 }

@@ -25,17 +25,24 @@ struct BatchChoice {
     bool norms = false;
 };
 
+// The choice as the project keeps it, and back.
+project::OneGoChoice remembered(const BatchChoice& choice);
+BatchChoice recalled(const project::OneGoChoice& kept);
+
 struct BatchOutcome {
     int room = 0; // index in the project
     bool sized = false;
     QString size;   // the size chosen
     QString reason; // why no size was chosen
+    QString brief;  // the same in a few words: "Vx 0,34 > 0,3"
 };
 
 // Selects the rooms `which` (all when empty) of `rooms` with the program
 // folder and norm choices of `user`; each room selected gets the choice,
 // its size and the results of that size; a room without a size keeps what
-// it had and is marked with the reason. The rooms change only on success
+// it had and is marked with the reason (Status::Unsized). While a noise norm
+// is in force, each room with acoustic inputs gets its noise calculated, so
+// that its noise verdict is a real one. The rooms change only on success
 // of the whole call (false, with `error`, when the catalog cannot be
 // started or the choice names what the catalog lacks).
 bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
@@ -51,7 +58,8 @@ class Session;
 namespace vindral::outputs {
 
 // The same on the window's project: the rooms chosen are selected and the
-// project changes in one undo step ("подбор типоразмеров").
+// project changes in one undo step ("подбор типоразмеров"); the project keeps
+// the choice for the next selection.
 bool selectInSession(project::Session& session, const Window& user, const std::vector<int>& which,
                      const BatchChoice& choice, std::vector<BatchOutcome>* outcomes,
                      QString* error);

@@ -5,6 +5,7 @@
 #include "form/numbers.h"
 #include "form/settings.h"
 #include "journal/report_builder.h"
+#include "normcheck/normcheck.h"
 #include "outputs/equipment.h"
 #include "outputs/workbench.h"
 #include "report/docx.h"
@@ -62,12 +63,18 @@ QString verdictText(const project::Room& room)
 {
     if (!room.normsChecked)
         return QString();
-    QStringList exceeded;
+    QStringList exceeded, unchecked;
     for (const project::Verdict& v : room.verdicts)
-        if (v.outcome == "exceeded")
+        if (v.outcome == norms::outcomeKey(norms::Outcome::Exceeded))
             exceeded << v.quantity;
-    return exceeded.isEmpty() ? QStringLiteral("в норме")
-                              : QStringLiteral("превышение: ") + exceeded.join(", ");
+        else if (v.outcome == norms::outcomeKey(norms::Outcome::NotChecked))
+            unchecked << v.quantity;
+    QStringList parts;
+    if (!exceeded.isEmpty())
+        parts << QStringLiteral("превышение: ") + exceeded.join(", ");
+    if (!unchecked.isEmpty())
+        parts << QStringLiteral("не проверено: ") + unchecked.join(", ");
+    return parts.isEmpty() ? QStringLiteral("в норме") : parts.join("; ");
 }
 
 // A room the catalog lacks: what was saved, as the single report words it.
@@ -118,7 +125,7 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line(QString()));
         for (const project::Verdict& v : room.verdicts)
             doc.paragraphs.push_back(
-                line(v.quantity + " = " + v.value + " " + v.unit + ": " + v.text));
+                line(normcheck::statement(v.quantity, v.value, v.unit, v.text)));
     }
 }
 

@@ -67,9 +67,7 @@ void Workbench::store(const Form& w, project::Room& room)
             v.value = it.value;
             v.unit = it.unit;
             v.limit = it.limit;
-            v.outcome = it.verdict.outcome == norms::Outcome::Within     ? "within"
-                        : it.verdict.outcome == norms::Outcome::Exceeded ? "exceeded"
-                                                                         : "not-judged";
+            v.outcome = norms::outcomeKey(it.verdict.outcome);
             v.text = it.text;
             v.mark = it.mark;
             v.source = it.source;
@@ -77,6 +75,7 @@ void Workbench::store(const Form& w, project::Room& room)
         }
     room.status = project::Status::Ok;
     room.change.clear();
+    room.brief.clear();
 }
 
 } // namespace vindral::outputs

@@ -476,6 +476,36 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
     return room;
 }
 
+QJsonObject oneGoJson(const OneGoChoice& c)
+{
+    return QJsonObject{{"type", c.type},
+                       {"model", c.model},
+                       {"plenum", c.plenum},
+                       {"jet_form", c.jetForm},
+                       {"flow_regulator", c.flowReg},
+                       {"scheme", c.scheme ? QJsonValue(schemeKey(*c.scheme)) : QJsonValue()},
+                       {"loss", orNull(c.loss)},
+                       {"velocity", orNull(c.velocity)},
+                       {"level", orNull(c.level)},
+                       {"norms", c.norms}};
+}
+
+OneGoChoice readOneGo(Reader& r, const QJsonObject& o, const QString& path)
+{
+    OneGoChoice c;
+    c.type = r.string(o, path, "type");
+    c.model = r.string(o, path, "model");
+    c.plenum = r.string(o, path, "plenum");
+    c.jetForm = r.string(o, path, "jet_form");
+    c.flowReg = r.string(o, path, "flow_regulator");
+    c.scheme = r.scheme(o, path, "scheme");
+    c.loss = r.numberOrNull(o, path, "loss");
+    c.velocity = r.numberOrNull(o, path, "velocity");
+    c.level = r.numberOrNull(o, path, "level");
+    c.norms = r.boolean(o, path, "norms");
+    return c;
+}
+
 QString damaged(const QString& fileName, const QString& what)
 {
     return QString("Файл объекта «%1» поврежден и не открыт: %2.").arg(fileName, what);
@@ -491,11 +521,13 @@ QByteArray toJson(const Project& p)
     const QJsonObject catalog{{"bytes", double(p.catalog.bytes)},
                               {"records", p.catalog.records},
                               {"modified", p.catalog.modified.toString(Qt::ISODateWithMs)}};
-    const QJsonObject root{{"name", p.name},
-                           {"author", p.author},
-                           {"note", p.note},
-                           {"catalog", catalog},
-                           {"rooms", rooms}};
+    QJsonObject root{{"name", p.name},
+                     {"author", p.author},
+                     {"note", p.note},
+                     {"catalog", catalog},
+                     {"rooms", rooms}};
+    if (p.oneGo)
+        root["one_go"] = oneGoJson(*p.oneGo);
     // The format and its version first, ahead of the keys in alphabetical
     // order: a file manager recognises the file by its first bytes.
     const QByteArray rest = QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -547,6 +579,9 @@ Read fromJson(const QByteArray& bytes, const QString& fileName)
     r.each(root, "", "rooms", [&](const QJsonObject& room, const QString& at) {
         p.rooms.push_back(readRoom(r, room, at));
     });
+    if (root.contains("one_go")) // files before it have none
+        if (const std::optional<QJsonObject> o = r.objectOrNull(root, "", "one_go"))
+            p.oneGo = readOneGo(r, *o, "one_go");
     if (r.failed())
         return {std::nullopt, damaged(fileName, r.error)};
     return {std::move(p), QString()};

@@ -18,9 +18,9 @@ struct Verdict {
     QString value;    // as shown
     QString unit;
     QString limit;   // "" when none
-    QString outcome; // "within", "exceeded" or "not-judged"
+    QString outcome; // "within", "exceeded", "not-judged" or "not-checked" (a limit, no value)
     QString text;    // "в норме", "превышение на 0,4 °C", …
-    QString mark;    // "✓", "▲" or ""
+    QString mark;    // "✓", "▲", "?" (not checked) or ""
     QString source;  // where the limit comes from
 
     bool operator==(const Verdict&) const = default;
@@ -31,6 +31,7 @@ enum class Status {
     Ok,      // a fresh calculation gives what is stored (or it was not checked)
     Changed, // the fresh calculation differs: `change` says how, the new values are stored
     Missing, // the catalog lacks its type, model, size or option: kept as saved
+    Unsized, // a selection in one go found no size: kept as it was, `change` says why
 };
 
 inline constexpr char kMissingMark[] = "нет в каталоге";
@@ -52,6 +53,7 @@ struct Room {
     // Not saved: what the last recalculation found.
     Status status = Status::Ok;
     QString change; // what changed, or why the room was not recalculated
+    QString brief;  // Unsized: the reason in a few words, for the table ("Vx 0,34 > 0,3")
 
     bool operator==(const Room&) const = default;
 };
@@ -65,10 +67,23 @@ struct CatalogStamp {
     bool operator==(const CatalogStamp&) const = default;
 };
 
+// What the selection in one go was last asked for in this project, so that
+// its dialog offers it again: names as the catalog has them, limits in the
+// units of the size table (nothing: no limit).
+struct OneGoChoice {
+    QString type, model, plenum, jetForm, flowReg;
+    std::optional<airdist::Scheme> scheme;
+    std::optional<double> loss, velocity, level;
+    bool norms = true; // within the norm check too
+
+    bool operator==(const OneGoChoice&) const = default;
+};
+
 struct Project {
     QString name, author, note;
     std::vector<Room> rooms;
     CatalogStamp catalog;
+    std::optional<OneGoChoice> oneGo; // none before the first selection in one go
 
     bool operator==(const Project&) const = default;
 };

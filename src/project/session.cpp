@@ -33,9 +33,7 @@ std::vector<Verdict> verdictsOf(const Window& w, bool* on)
     if (!e.on)
         return out;
     for (const normcheck::Item& it : e.items) {
-        const char* outcome = it.verdict.outcome == norms::Outcome::Within     ? "within"
-                              : it.verdict.outcome == norms::Outcome::Exceeded ? "exceeded"
-                                                                               : "not-judged";
+        const char* outcome = norms::outcomeKey(it.verdict.outcome);
         out.push_back(
             {it.quantity, it.value, it.unit, it.limit, outcome, it.text, it.mark, it.source});
     }

@@ -65,6 +65,9 @@ public:
     // The rooms replaced as a whole, one undo step named `text` (rooms
     // imported, sizes selected in one go).
     void replaceRooms(const QString& text, std::vector<Room> rooms);
+    // The selection in one go asked for last, kept with the project for its
+    // dialog; no undo step of its own (it goes with the rooms it selected).
+    void setOneGoChoice(const OneGoChoice& choice) { project_.oneGo = choice; }
 
     // Every room recalculated with the catalog in use: changed rooms get the
     // fresh values and say what changed, missing ones stay as saved.

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "normdialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -144,8 +145,16 @@ TEST(NormDialog, ChoicesReachTheWindowModelAndMarksFollowTheResults)
     EXPECT_TRUE(dtxMark->toolTip().startsWith("Δtx = -1 °C: превышение на "));
     EXPECT_TRUE(d.view->controlWidget("TxtBx_dtx")->geometry().contains(dtxMark->geometry()));
     auto* table = d.in<QTableWidget>("NormVerdicts");
-    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(table->item(1, 0)->text(), "Δtx");
+    // The noise has a norm but no levels yet: not checked, its own quiet mark.
+    EXPECT_EQ(table->item(2, 0)->text(), "Lp(А)");
+    EXPECT_EQ(table->item(2, 1)->text(), "—");
+    EXPECT_EQ(table->item(2, 3)->text(), "не проверено: акустический расчет не выполнен");
+    QLabel* dBAMark = d.view->normMark("Lbl_dBA");
+    ASSERT_TRUE(dBAMark);
+    EXPECT_EQ(dBAMark->text(), "?");
+    EXPECT_TRUE(dBAMark->toolTip().startsWith("Lp(А): не проверено"));
     EXPECT_EQ(table->item(1, 3)->text(), dtxMark->toolTip().section(": ", 1).section(";", 0, 0));
     EXPECT_EQ(table->item(1, 2)->text(), "0" + QLocale().decimalPoint() + "5 °C");
 
@@ -206,4 +215,52 @@ TEST(NormDialog, OwnNoiseValuesAreTypedOnlyForTheUsersRow)
     dba->clear();
     dba->insert("45");
     EXPECT_EQ(d.win.f().state().norms.ownLevels[8], "45");
+}
+
+// The limits shown are those the check applies: with the correction the
+// file row's levels 5 dB lower, and the user's own values said as applied.
+TEST(NormDialog, ShowsTheLimitsItAppliesWithTheCorrection)
+{
+    NormDesktop d;
+    normcheck_on(d);
+    auto* correction = d.in<QCheckBox>("NormCorrection");
+    auto* info = d.in<QLabel>("NormNoiseInfo");
+    QLineEdit* dba = d.in<QLineEdit>("NormLevel8");
+    QLineEdit* low = d.in<QLineEdit>("NormLevel0");
+    ASSERT_EQ(dba->text(), "40");
+    ASSERT_EQ(low->text(), "63");
+
+    correction->click();
+    ASSERT_TRUE(d.win.f().state().norms.correction);
+    EXPECT_EQ(dba->text(), "35");
+    EXPECT_EQ(low->text(), "58");
+    // The verdicts' limit is the one shown.
+    d.pickAndRun("17");
+    auto* table = d.in<QTableWidget>("NormVerdicts");
+    const int last = table->rowCount() - 1;
+    EXPECT_EQ(table->item(last, 0)->text(), "Lp(А)");
+    EXPECT_EQ(table->item(last, 2)->text(), "35 дБ(А)");
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+        QApplication::processEvents();
+        d.view->normDialog()->grab().save(shots + "/norm-dialog-correction.png");
+    }
+
+    correction->click();
+    EXPECT_EQ(dba->text(), "40");
+    EXPECT_EQ(low->text(), "63");
+
+    // Own values stay as typed; with the correction the applied ones are named.
+    emit d.in<QComboBox>("NormNoise")->activated(2);
+    const char* own[9] = {"80", "70", "60", "50", "45", "40", "38", "36", "60"};
+    for (int i = 0; i < 9; ++i) {
+        QLineEdit* l = d.in<QLineEdit>(QString("NormLevel%1").arg(i));
+        l->clear();
+        l->insert(own[i]);
+    }
+    EXPECT_FALSE(info->text().contains("Применяются"));
+    correction->click();
+    EXPECT_EQ(dba->text(), "60");
+    EXPECT_TRUE(info->text().contains("Применяются с поправкой −5 дБ: 75 65 55 45 40 35 33 31 дБ, "
+                                      "55 дБА."))
+        << info->text().toStdString();
 }

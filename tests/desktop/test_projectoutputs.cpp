@@ -2,8 +2,10 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "normcheck/normcheck.h"
 #include "project/session.h"
 #include "projectoutputs.h"
+#include "projectpanel.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,157 @@ TEST(ProjectOutputs, ListAndReportAskFirstAndAreOfferedBesideTheProject)
     ASSERT_EQ(rec.documents.size(), 1u);
     EXPECT_EQ(rec.documents[0], dir.filePath("отчет.docx"));
     EXPECT_GT(QFile(dir.filePath("отчет.docx")).size(), 1000);
+}
+
+// The dialog starts from the choice asked for before; «Только выбранные
+// помещения» is offered with one selected room and ticked only with several.
+TEST(BatchDialog, StartsFromTheLastChoiceAndTicksSelectedOnlyForSeveralRooms)
+{
+    Recorder rec;
+    SystemClock clock;
+    Form form(kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr});
+    ASSERT_TRUE(form.startup(nullptr));
+    const struct {
+        int selected;
+        bool enabled, checked;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}, {5, true, true}};
+    for (const auto& c : cases) {
+        BatchDialog d(form, c.selected);
+        EXPECT_EQ(d.selectedBox()->isEnabled(), c.enabled) << c.selected;
+        EXPECT_EQ(d.selectedBox()->isChecked(), c.checked) << c.selected;
+    }
+
+    outputs::BatchChoice last;
+    last.type = "Решетки";
+    last.model = "РВС";
+    last.scheme = airdist::Scheme::B;
+    last.limits.velocity = 0.35;
+    last.limits.level = 30;
+    BatchDialog d(form, 0, nullptr, &last);
+    EXPECT_EQ(d.typeBox()->currentText(), "Решетки");
+    EXPECT_EQ(d.modelBox()->currentText(), "РВС");
+    EXPECT_EQ(d.schemeBox()->currentText(), "Б");
+    EXPECT_EQ(d.limitEdit(0)->text(), "");
+    EXPECT_EQ(d.limitEdit(1)->text(), "0" + QLocale().decimalPoint() + "35");
+    EXPECT_EQ(d.limitEdit(2)->text(), "30");
+    outputs::BatchChoice again;
+    QString error;
+    ASSERT_TRUE(d.choice(&again, &error)) << error.toStdString();
+    EXPECT_EQ(again.model, last.model);
+    EXPECT_EQ(again.scheme, last.scheme);
+    EXPECT_EQ(again.limits.velocity, last.limits.velocity);
+    EXPECT_EQ(again.limits.level, last.limits.level);
+
+    // A model the catalog no longer has leaves the dialog as it would start.
+    last.model = "НЕТ ТАКОЙ";
+    BatchDialog other(form, 0, nullptr, &last);
+    EXPECT_NE(other.modelBox()->currentText(), "НЕТ ТАКОЙ");
+    EXPECT_FALSE(other.modelBox()->currentText().isEmpty());
+}
+
+// Between runs the dialog offers what was asked for last: in the session, and
+// from the project once the project has a choice of its own.
+TEST(ProjectOutputs, TheOneGoDialogKeepsItsChoiceBetweenRuns)
+{
+    Recorder rec;
+    SystemClock clock;
+    Form form(kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr});
+    ASSERT_TRUE(form.startup(nullptr));
+    project::Session session(form);
+    session.replaceRooms("импорт", {project::Room{}});
+    QWidget window;
+    ProjectOutputs outputs(&window, form, session);
+    auto answer = [](const std::function<void(BatchDialog*)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* d = qobject_cast<BatchDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            act(d);
+        });
+    };
+    // A run with a limit no size keeps: the choice is still remembered.
+    answer([](BatchDialog* d) {
+        d->typeBox()->setCurrentIndex(d->typeBox()->findText("Решетки"));
+        d->modelBox()->setCurrentIndex(d->modelBox()->findText("РВС"));
+        d->limitEdit(0)->setText("1");
+        d->findChild<QPushButton*>("BatchButton")->click();
+    });
+    outputs.selectInOneGo();
+    ASSERT_TRUE(session.project().oneGo);
+    EXPECT_EQ(session.project().oneGo->loss, 1.0);
+
+    QString model, loss;
+    answer([&](BatchDialog* d) {
+        model = d->modelBox()->currentText();
+        loss = d->limitEdit(0)->text();
+        d->reject();
+    });
+    outputs.selectInOneGo();
+    EXPECT_EQ(model, "РВС");
+    EXPECT_EQ(loss, "1");
+
+    // A new project has no choice: the session's last one is offered.
+    session.newProject();
+    session.replaceRooms("импорт", {project::Room{}});
+    loss.clear();
+    answer([&](BatchDialog* d) {
+        loss = d->limitEdit(0)->text();
+        d->reject();
+    });
+    outputs.selectInOneGo();
+    EXPECT_EQ(loss, "1");
+    EXPECT_FALSE(session.project().oneGo); // cancelled: nothing asked for
+}
+
+// What the project table shows of a room: no device as such, the norm mark
+// that never calls an unchecked quantity within, a room the one-go selection
+// left without a size with its reason.
+TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
+{
+    project::Room r;
+    r.inputs.sizeA = "600";
+    r.inputs.sizeB = "300"; // the window's defaults, with no model chosen
+    const int device = 3, norms = 9, status = 10;
+    EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "не выбран");
+    r.inputs.model = "РВС";
+    EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "РВС 600×300");
+
+    auto verdict = [](const char* outcome) {
+        project::Verdict v;
+        v.quantity = "Vx";
+        v.outcome = outcome;
+        return v;
+    };
+    const struct {
+        std::vector<const char*> outcomes;
+        const char* mark;
+    } marks[] = {
+        {{}, ""},
+        {{"not-judged"}, ""},
+        {{"within"}, "✓"},
+        {{"within", "not-checked"}, normcheck::kNotCheckedMark},
+        {{"not-checked", "within"}, normcheck::kNotCheckedMark},
+        {{"not-checked", "exceeded", "within"}, "▲"},
+    };
+    for (const auto& m : marks) {
+        r.verdicts.clear();
+        for (const char* o : m.outcomes)
+            r.verdicts.push_back(verdict(o));
+        EXPECT_EQ(ProjectPanel::rowTexts(r)[norms], QString::fromUtf8(m.mark)) << m.outcomes.size();
+    }
+
+    const struct {
+        project::Status status;
+        const char* brief;
+        const char* text;
+    } states[] = {
+        {project::Status::Ok, "", ""},
+        {project::Status::Changed, "", "изменено"},
+        {project::Status::Unsized, "Vx 0,34 > 0,3", "не подобран: Vx 0,34 > 0,3"},
+        {project::Status::Unsized, "", "не подобран"},
+    };
+    for (const auto& st : states) {
+        r.status = st.status;
+        r.brief = st.brief;
+        EXPECT_EQ(ProjectPanel::rowTexts(r)[status], QString::fromUtf8(st.text));
+    }
 }

@@ -160,8 +160,8 @@ TEST(NormCheck, ClearedOrHiddenResultsAreNotJudged)
     NormWindow n;
     normcheck::setOn(n.w.f(), true);
     n.run();
-    EXPECT_EQ(n.eval().items.size(), 2u);
-    n.w.type("TxtBx_Ish_h", "6"); // clears the results
+    EXPECT_EQ(n.eval().items.size(), 3u); // Vx, Δtx and the noise not calculated
+    n.w.type("TxtBx_Ish_h", "6");         // clears the results
     EXPECT_TRUE(n.eval().items.empty());
 
     // Isothermal: no excess temperature is shown, so none is judged.
@@ -182,7 +182,7 @@ TEST(NormCheck, ReverseFlowVelocityIsNotJudgedAgainstThePermissibleVx)
     ASSERT_EQ(n.w.c("Lbl_Vx").caption, "Vобр =");
     ASSERT_FALSE(n.w.text("TxtBx_Vx").isEmpty());
     const normcheck::Evaluation e = n.eval();
-    ASSERT_EQ(e.items.size(), 1u); // scheme В shows no excess temperature
+    ASSERT_EQ(e.items.size(), 2u); // scheme В shows no excess temperature; no noise run
     EXPECT_EQ(e.items[0].quantity, "Vобр");
     EXPECT_EQ(e.items[0].verdict.outcome, Outcome::NotJudged);
     EXPECT_EQ(e.items[0].mark, "");
@@ -273,13 +273,52 @@ TEST(NormCheck, NoiseLevelsBandByBandWithTheCorrection)
     EXPECT_TRUE(n.eval().items.empty());
 }
 
-TEST(NormCheck, DeviceWithoutAcousticDataHasNoLevelsToJudge)
+TEST(NormCheck, DeviceWithoutAcousticDataHasItsNoiseNotChecked)
 {
     NormWindow n(kNorms, nullptr, valve(0));
     normcheck::setOn(n.w.f(), true);
     n.w.click("Cmd_StartAkust");
     ASSERT_EQ(n.w.c("Lbl_dBA").caption, "-");
-    EXPECT_TRUE(n.eval().items.empty());
+    const normcheck::Evaluation e = n.eval();
+    ASSERT_EQ(e.items.size(), 1u);
+    EXPECT_EQ(e.items[0].verdict.outcome, Outcome::NotChecked);
+    EXPECT_EQ(e.items[0].text, "не проверено: у воздухораспределителя нет акустических данных");
+}
+
+// A quantity with a norm and no result is "not checked", with its own mark:
+// never the ✓ of a value within its norm, never left out.
+TEST(NormCheck, ANormWithoutAResultIsNotCheckedAndNeverWithin)
+{
+    NormWindow n(kNorms, nullptr, withSound(listModel("Решетка 1", "Решетки")));
+    normcheck::setOn(n.w.f(), true);
+    normcheck::typePermittedVx(n.w.f(), loc(0.9));
+    EXPECT_TRUE(n.eval().items.empty()); // nothing calculated yet: nothing to say
+
+    n.run(); // the air only: Vx and Δtx within, the noise not calculated
+    std::optional<normcheck::Item> noise = n.item("Lbl_dBA");
+    ASSERT_TRUE(noise);
+    EXPECT_EQ(noise->quantity, "Lp(А)");
+    EXPECT_EQ(noise->verdict.outcome, Outcome::NotChecked);
+    EXPECT_EQ(noise->text, "не проверено: акустический расчет не выполнен");
+    EXPECT_EQ(noise->mark, normcheck::kNotCheckedMark);
+    EXPECT_NE(noise->mark, "✓");
+    EXPECT_EQ(noise->value, "");
+    EXPECT_EQ(noise->limit, "40");
+    EXPECT_EQ(noise->source, "Документ Ш; комнаты");
+    EXPECT_EQ(noise->tooltip, "Lp(А): не проверено: акустический расчет не выполнен; допустимо "
+                              "40 дБ(А) (Документ Ш; комнаты)");
+    EXPECT_EQ(n.item("TxtBx_Vx")->verdict.outcome, Outcome::Within);
+
+    // Own limits that are no numbers are no norm: nothing to be unchecked against.
+    normcheck::chooseOwnNoise(n.w.f());
+    EXPECT_FALSE(n.item("Lbl_dBA"));
+    ASSERT_TRUE(normcheck::chooseNoise(n.w.f(), "комнаты"));
+
+    // With the levels there, they are judged band by band and the item goes.
+    n.w.click("Cmd_StartAkust");
+    ASSERT_FALSE(n.w.c("Lbl_dBA").caption.isEmpty());
+    EXPECT_EQ(n.eval().items.size(), 11u);
+    EXPECT_NE(n.item("Lbl_dBA")->verdict.outcome, Outcome::NotChecked);
 }
 
 TEST(NormCheck, UserTypedNoiseRow)
@@ -419,7 +458,7 @@ TEST(NormCheck, BadNormFileKeepsTheCheckOffAndTheCalculationAsItIs)
     n.w.dir.writeFile("norms/normy.txt", kNorms);
     EXPECT_TRUE(normcheck::setOn(n.w.f(), true));
     EXPECT_TRUE(n.w.rec.messages.empty());
-    EXPECT_EQ(n.eval().items.size(), 2u);
+    EXPECT_EQ(n.eval().items.size(), 3u); // Vx, Δtx, the noise not calculated
 }
 
 TEST(NormCheck, MissingNormFileIsSilentUntilTheCheckIsWanted)
@@ -515,9 +554,12 @@ TEST(NormCheck, ReportOfThePressureLossOnlyModeEndsWithTheSectionToo)
     n.w.click("Cmd_Word");
     ASSERT_TRUE(n.w.f().state().report.document);
     const auto& p = n.w.f().state().report.document->paragraphs;
-    ASSERT_GE(p.size(), 3u);
-    EXPECT_TRUE(p[p.size() - 4].text.startsWith("Потери полного давления P = "));
-    EXPECT_EQ(p[p.size() - 3].text, "");
-    EXPECT_EQ(p[p.size() - 2].text, "Проверка по нормам");
-    EXPECT_EQ(p.back().text, "Результатов для проверки нет.");
+    ASSERT_GE(p.size(), 5u);
+    EXPECT_TRUE(p[p.size() - 5].text.startsWith("Потери полного давления P = "));
+    EXPECT_EQ(p[p.size() - 4].text, "");
+    EXPECT_EQ(p[p.size() - 3].text, "Проверка по нормам");
+    // The noise has a norm and was not calculated: said so, not "в норме".
+    EXPECT_EQ(p[p.size() - 2].text,
+              "Lp(А): не проверено: акустический расчет не выполнен (допустимо 40 дБ(А))");
+    EXPECT_EQ(p.back().text, "Источник: Документ Ш; комнаты");
 }

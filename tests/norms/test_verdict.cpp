@@ -53,6 +53,8 @@ std::string outcome(const Verdict& v)
         return "within";
     case Outcome::Exceeded:
         return (v.atLeast ? "over>" : "over ") + QString::number(v.excess).toStdString();
+    case Outcome::NotChecked:
+        return "unchecked";
     case Outcome::NotJudged:
         break;
     }
@@ -84,7 +86,9 @@ TEST(TemperatureVerdict, HeatingOrCoolingBySignAtTheLimits)
         // The cooling limit is the smaller one: 2,5 is within heating but not cooling.
         {"SameDeviationCooling", -6, -2.5, Zone::Direct, Regime::Cooling, 1.5, "over 1"},
         {"SameDeviationHeating", 6, 2.5, Zone::Direct, Regime::Heating, 3, "within"},
-        {"NoExcessTemperatureShown", 8, std::nullopt, Zone::Direct, Regime::Heating, 3, "-"},
+        // A limit and no value: not checked, never within.
+        {"NoExcessTemperatureShown", 8, std::nullopt, Zone::Direct, Regime::Heating, 3,
+         "unchecked"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,8 +135,8 @@ TEST(VelocityVerdict, AgainstTheTypedPermissibleVelocity)
         const char* verdict;
     };
     const Case cases[] = {
-        {0.5, 0.5, "within"}, {0.51, 0.5, "over 0.01"}, {0.26, 0.255, "over 0.005"},
-        {0.2, 0.3, "within"}, {std::nullopt, 0.5, "-"}, {0.9, std::nullopt, "-"},
+        {0.5, 0.5, "within"}, {0.51, 0.5, "over 0.01"},         {0.26, 0.255, "over 0.005"},
+        {0.2, 0.3, "within"}, {std::nullopt, 0.5, "unchecked"}, {0.9, std::nullopt, "-"},
     };
     for (const Case& c : cases) {
         Choice choice;
@@ -153,8 +157,9 @@ TEST(NoiseVerdict, BandByBandAndDbaWithAndWithoutTheCorrection)
     shown.levels = levels({"63", "53", "40", "35", "31", "27", "<10", "-", "36"});
 
     Check k = check(choice, shown);
-    const std::array<const char*, kBands + 1> plain = {
-        "within", "over 1", "within", "within", "within", "within", "within", "-", "within"};
+    const std::array<const char*, kBands + 1> plain = {"within", "over 1",    "within",
+                                                       "within", "within",    "within",
+                                                       "within", "unchecked", "within"};
     for (int i = 0; i <= kBands; ++i)
         EXPECT_EQ(outcome(k.levels[size_t(i)]), plain[size_t(i)]) << "band " << i;
     ASSERT_TRUE(k.noise);
@@ -167,8 +172,9 @@ TEST(NoiseVerdict, BandByBandAndDbaWithAndWithoutTheCorrection)
     ASSERT_TRUE(k.noise);
     EXPECT_EQ(k.noise->bands, (std::array<double, kBands>{58, 47, 40, 34, 30, 27, 25, 23}));
     EXPECT_EQ(k.noise->dBA, 35);
-    const std::array<const char*, kBands + 1> lowered = {
-        "over 5", "over 6", "within", "over 1", "over 1", "within", "within", "-", "over 1"};
+    const std::array<const char*, kBands + 1> lowered = {"over 5", "over 6",    "within",
+                                                         "over 1", "over 1",    "within",
+                                                         "within", "unchecked", "over 1"};
     for (int i = 0; i <= kBands; ++i)
         EXPECT_EQ(outcome(k.levels[size_t(i)]), lowered[size_t(i)]) << "band " << i;
 }
@@ -182,8 +188,8 @@ TEST(NoiseVerdict, BoundsDecideOnlyWhenTheyCan)
     };
     const Case cases[] = {
         {"<10", 10, "within"},  {"<10", 9, "-"},      {">100", 100, "over>0"},
-        {">100", 96, "over>4"}, {">100", 101, "-"},   {"", 40, "-"},
-        {"-", 40, "-"},         {"40", 40, "within"}, {"41", 40, "over 1"},
+        {">100", 96, "over>4"}, {">100", 101, "-"},   {"", 40, "unchecked"},
+        {"-", 40, "unchecked"}, {"40", 40, "within"}, {"41", 40, "over 1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(outcome(judge(levelFromCaption(c.caption), c.limit)), c.verdict)

@@ -3,14 +3,20 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "normcheck/normcheck.h"
 #include "outputs/batch.h"
 #include "outputs/schedule.h"
 #include "outputs/workbench.h"
+#include "project/file.h"
 #include "project/session.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QTemporaryDir>
 
 using namespace vindral;
 using namespace vindral::outputs;
@@ -180,4 +186,143 @@ TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
     choice.plenum = "Никакая";
     EXPECT_FALSE(selectInOneGo(s.form, after, {}, choice, nullptr, &error));
     EXPECT_TRUE(error.contains("Никакая")) << error.toStdString();
+}
+
+// With a noise norm in force the noise of each room is calculated, so that its
+// verdict is a real one; a room with no acoustic inputs keeps it unchecked.
+TEST(OneGo, ANoiseNormGetsEachRoomsNoiseCalculated)
+{
+    Started s;
+    ASSERT_TRUE(normcheck::setOn(s.form, true));
+    ASSERT_TRUE(normcheck::evaluate(s.form).noise);
+    std::vector<project::Room> after = rooms(s.form);
+    after[1].inputs.distances.clear(); // no point to calculate the noise at
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.scheme = airdist::Scheme::A;
+    std::vector<BatchOutcome> outcomes;
+    QString error;
+    ASSERT_TRUE(selectInOneGo(s.form, after, {0, 1}, choice, &outcomes, &error))
+        << error.toStdString();
+    ASSERT_TRUE(outcomes[0].sized && outcomes[1].sized);
+
+    auto noiseVerdict = [](const project::Room& r) -> std::string {
+        for (const project::Verdict& v : r.verdicts)
+            if (v.quantity == "Lp(А)")
+                return v.outcome.toStdString();
+        return "(none)";
+    };
+    ASSERT_TRUE(after[0].acoustic);
+    EXPECT_FALSE(after[0].acoustic->levels[8].text.isEmpty());
+    EXPECT_TRUE(after[0].normsChecked);
+    EXPECT_NE(noiseVerdict(after[0]), "not-checked");
+    EXPECT_NE(noiseVerdict(after[0]), "(none)");
+
+    EXPECT_FALSE(after[1].acoustic);
+    EXPECT_EQ(noiseVerdict(after[1]), "not-checked");
+}
+
+// A room without a size says so and why, in a few words for the table: the
+// value of the size nearest to the limit against the limit.
+TEST(OneGo, ARoomWithoutASizeIsMarkedWithTheNearestValueAgainstTheLimit)
+{
+    Started s;
+    std::vector<project::Room> after = rooms(s.form);
+    const project::Room hall = after[3];
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.scheme = airdist::Scheme::A;
+    choice.limits.velocity = 0.5;
+    std::vector<BatchOutcome> outcomes;
+    QString error;
+    ASSERT_TRUE(selectInOneGo(s.form, after, {3}, choice, &outcomes, &error));
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_FALSE(outcomes[0].sized);
+
+    // The size table of the hall: the least velocity any size gives.
+    Workbench bench(s.form);
+    Inputs in = hall.inputs;
+    in.type = choice.type;
+    in.model = choice.model;
+    in.scheme = choice.scheme;
+    std::unique_ptr<Form> w = bench.load(in, hall.locale, &error);
+    ASSERT_TRUE(w);
+    const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
+    const sizes::Row* least = nullptr;
+    for (const sizes::Row& r : table.rows)
+        if (r.velocityValue && (!least || *r.velocityValue < *least->velocityValue))
+            least = &r;
+    ASSERT_TRUE(least);
+    const QString brief =
+        least->velocityName + " " + least->velocity + " > 0" + QLocale().decimalPoint() + "5";
+    EXPECT_EQ(outcomes[0].brief, brief);
+    EXPECT_TRUE(outcomes[0].reason.contains(brief)) << outcomes[0].reason.toStdString();
+
+    const project::Room& room = after[3];
+    EXPECT_EQ(room.status, project::Status::Unsized);
+    EXPECT_EQ(room.brief, brief);
+    EXPECT_TRUE(room.change.startsWith("типоразмер не подобран: ")) << room.change.toStdString();
+    EXPECT_EQ(room.inputs, hall.inputs); // kept as it was
+    EXPECT_EQ(room.air, hall.air);
+}
+
+// The project keeps the choice of its last selection in one go, in its file
+// too; a file written before there was one opens without it.
+TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
+{
+    Started s;
+    project::Session session(s.form);
+    std::vector<ImportedRoom> imported;
+    for (const project::Room& r : rooms(s.form))
+        imported.push_back({0, r.number, r.name, r.count, r.inputs});
+    importIntoSession(session, imported);
+    EXPECT_FALSE(session.project().oneGo);
+
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.plenum = "КСД";
+    choice.scheme = airdist::Scheme::B;
+    choice.limits.loss = 40.5;
+    choice.limits.level = 35;
+    choice.norms = false;
+    QString error;
+    ASSERT_TRUE(selectInSession(session, s.form, {0}, choice, nullptr, &error))
+        << error.toStdString();
+    ASSERT_TRUE(session.project().oneGo);
+    EXPECT_EQ(*session.project().oneGo, remembered(choice));
+    EXPECT_TRUE(session.modified());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.vindral");
+    ASSERT_TRUE(session.save(path, &error)) << error.toStdString();
+    project::Session reopened(s.form);
+    ASSERT_TRUE(reopened.open(path, &error)) << error.toStdString();
+    ASSERT_TRUE(reopened.project().oneGo);
+    const BatchChoice back = recalled(*reopened.project().oneGo);
+    EXPECT_EQ(back.model, "РВС");
+    EXPECT_EQ(back.plenum, "КСД");
+    EXPECT_EQ(back.scheme, airdist::Scheme::B);
+    EXPECT_EQ(back.limits.loss, 40.5);
+    EXPECT_FALSE(back.limits.velocity);
+    EXPECT_EQ(back.limits.level, 35.0);
+    EXPECT_FALSE(back.norms);
+
+    // The same file without the key, as older programs wrote it.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    ASSERT_TRUE(root.contains("one_go"));
+    root.remove("one_go");
+    const project::Read old = project::fromJson(QJsonDocument(root).toJson(), path);
+    ASSERT_TRUE(old.project) << old.error.toStdString();
+    EXPECT_FALSE(old.project->oneGo);
+    EXPECT_EQ(old.project->rooms.size(), 4u);
+    // A damaged choice is named like every other damaged field.
+    root["one_go"] = QJsonObject{{"type", 5}};
+    EXPECT_TRUE(
+        project::fromJson(QJsonDocument(root).toJson(), path).error.contains("one_go.type"));
 }

@@ -87,14 +87,14 @@ TEST(OutputsCli, ImportSelectionKeepsToTheNorms)
         {"a velocity every size exceeds",
          {"--norms", "vx 0,35"},
          "101 Офис: типоразмер не подобран: ни один типоразмер в ограничениях не проходит "
-         "проверку по нормам",
+         "проверку по нормам (ближе всех 800х400: |Δtx| 4 > 1,5)",
          false},
         {"a velocity the smallest keeps", {"--norms", "vx 0,39"}, "101 Офис: РВС 150х100", true},
         {"choices with quoted words",
          {"--norms", "temperature оптимальные \"любые без особых требований\"", "--norms",
           "zone out", "--norms", "vx 0,35"},
          "101 Офис: типоразмер не подобран: ни один типоразмер в ограничениях не проходит "
-         "проверку по нормам",
+         "проверку по нормам (ближе всех 800х400: |Δtx| 4 > 1,5)",
          false},
         {"switched off again",
          {"--norms", "vx 0,35", "--norms", "off"},

@@ -383,3 +383,33 @@ TEST(ProjectReport, SummaryShowsTheDevicesAndTheRoomsFlow)
         EXPECT_EQ(cells.mid(4, 2), (QStringList{c.device, c.room}));
     }
 }
+
+// The summary's norm column never says «в норме» for a quantity that has a
+// norm and no result.
+TEST(ProjectReport, TheSummarySaysWhatWasNotChecked)
+{
+    auto verdict = [](const char* quantity, const char* outcome) {
+        project::Verdict v;
+        v.quantity = quantity;
+        v.outcome = outcome;
+        return v;
+    };
+    const struct {
+        bool checked;
+        std::vector<project::Verdict> verdicts;
+        const char* text;
+    } cases[] = {
+        {false, {}, ""},
+        {true, {verdict("Vx", "within")}, "в норме"},
+        {true, {verdict("Vx", "within"), verdict("Lp(А)", "not-checked")}, "не проверено: Lp(А)"},
+        {true,
+         {verdict("Vx", "exceeded"), verdict("Lp(А)", "not-checked")},
+         "превышение: Vx; не проверено: Lp(А)"},
+    };
+    for (const auto& c : cases) {
+        project::Room room;
+        room.normsChecked = c.checked;
+        room.verdicts = c.verdicts;
+        EXPECT_EQ(summaryCells(room).last(), QString::fromUtf8(c.text)) << c.text;
+    }
+}
