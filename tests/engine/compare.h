@@ -158,15 +158,19 @@ inline std::string compare(Base& base, const engine::Inputs& in)
             diff << "selection: window «" << str(error) << "», engine " << describe(e.air.refusal);
         return diff.str();
     }
-    // The frames, options and schemes the rules show.
+    // The frames, options and schemes the rules show (a window without a
+    // model shows its design, which no rule has touched).
     const engine::Offer shown = engine::offer(base.catalog(), in.selection, in.isothermal);
     auto frame = [&](const char* name, bool engineShows) {
         if (w->control(name).visible != engineShows)
             diff << name << " shown: window " << w->control(name).visible << "\n";
     };
-    frame(ctl::Frm_KSD, shown.boxFrame);
-    frame(ctl::Frm_RegForm, shown.jetFormFrame);
-    frame(ctl::Frm_RegRash, shown.flowRegFrame);
+    if (shown.modelChosen)
+        frame(ctl::Frm_KSD, shown.boxFrame);
+    if (shown.modelChosen) {
+        frame(ctl::Frm_RegForm, shown.jetFormFrame);
+        frame(ctl::Frm_RegRash, shown.flowRegFrame);
+    }
     auto options = [&](const char* const* names, const auto& engineOptions, bool frameShown) {
         if (!frameShown)
             return;
@@ -185,7 +189,8 @@ inline std::string compare(Base& base, const engine::Inputs& in)
     if (shown.flowRegFrame && w->control(ctl::Frm_RegRash).caption != shown.flowRegFrameCaption)
         diff << "Frm_RegRash caption differs\n";
     for (airdist::Scheme sc : airdist::kSchemes)
-        if (w->control(groups::schemeOption(sc)).visible != shown.schemesShown[size_t(sc)] ||
+        if (shown.modelChosen &&
+                w->control(groups::schemeOption(sc)).visible != shown.schemesShown[size_t(sc)] ||
             w->control(groups::schemeOption(sc)).checked != (shown.scheme == sc))
             diff << "scheme option " << int(sc) << " differs\n";
     if ((w->state().selection.SchemesOffered == 1.0f) != shown.airMode)
@@ -238,7 +243,8 @@ inline std::string compare(Base& base, const engine::Inputs& in)
     if (w->control(ctl::Chk_Iztrm).checked != a.shown.isothermal)
         diff << "isothermal box differs\n";
     for (int i = 0; i < airdist::kInputCount; ++i)
-        if (w->control(groups::kSchemeInputs[i].group.box).visible != a.shown.inputShown[size_t(i)])
+        if (a.shown.modelChosen &&
+            w->control(groups::kSchemeInputs[i].group.box).visible != a.shown.inputShown[size_t(i)])
             diff << "input " << i << " shown differs\n";
 
     rec.messages.clear();
