@@ -5,10 +5,9 @@
 // The report, the norm check, the size table, the runner and the project read
 // these instead of the texts on the screen.
 
-#include "acoustics/results.h"
-#include "airdist/plot.h"
 #include "airdist/scheme.h"
 #include "airdist/stage.h"
+#include "engine/results.h"
 
 #include <QString>
 
@@ -50,58 +49,6 @@ struct Inputs {
     QString reportTitle; // Txt_Titl, the report's title as typed
 
     bool operator==(const Inputs&) const = default;
-};
-
-// A number as the window shows it: the value (rounded as shown) and its text.
-// No value when the box is hidden, empty, or shows a bound ("<10", ">100").
-struct Shown {
-    std::optional<double> value;
-    QString text;
-
-    bool operator==(const Shown&) const = default;
-};
-
-// A message box a run showed.
-struct Note {
-    QString title, text;
-    bool operator==(const Note&) const = default;
-};
-
-// Which velocity a scheme gives (the jet's at the zone, or the reverse
-// flow's) and which distance (where a ceiling jet separates, Xотр, or where
-// the jet enters the occupied zone, Xв).
-using airdist::DistanceKind;
-using airdist::VelocityKind;
-
-// What "Считай!" gave.
-struct AirResult {
-    bool airMode = true; // false: the pressure-loss-only mode (only `loss`)
-    std::optional<airdist::Scheme> scheme;
-    Shown loss; // ΔP, Pa
-    Shown velocity;
-    VelocityKind velocityKind = VelocityKind::Jet;
-    Shown dtx;             // Δtx, °C
-    bool dtxShown = false; // the Δtx group is shown (not isothermal, not scheme В)
-    Shown distance;
-    DistanceKind distanceKind = DistanceKind::Separation;
-    bool distanceShown = false; // the Xотр / Xв group is shown
-    std::vector<Note> notes;    // the run's messages, in order
-    QString resultNote;         // the note a stage kept for the report
-    std::optional<airdist::Plot> plot;
-
-    bool operator==(const AirResult&) const = default;
-};
-
-// What "Расчет акустики" gave: octave bands 63 … 8000 Hz, then dB(A). A
-// level beyond the shown range ("<10", ">100") or without data ("-") has no
-// value; its kind says which.
-using acoustics::LevelKind;
-struct AcousticResult {
-    std::array<Shown, 9> levels;
-    std::array<LevelKind, 9> kinds{};
-    std::vector<Note> notes;
-
-    bool operator==(const AcousticResult&) const = default;
 };
 
 } // namespace vindral

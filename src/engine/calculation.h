@@ -1,0 +1,90 @@
+#pragma once
+// One calculation from a catalog and its inputs as values to what «Считай!»
+// and «Расчет акустики» give: the air result, the acoustic result or the
+// refusal, with what the window paints beside them (captions, the scheme
+// picture, an input a stage corrects).
+
+#include "airdist/stage.h"
+#include "catalog/catalog.h"
+#include "engine/number.h"
+#include "engine/results.h"
+#include "engine/selection.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace vindral::engine {
+
+// What a calculation is given. The defaults are those of a fresh window.
+struct Inputs {
+    Selection selection;
+    // a, b, h, h0 (m), hоз (m), α (°), L0 (m³/h), tоз, t0 (°C), by airdist::Input.
+    std::array<Number, airdist::kInputCount> scheme = {
+        Number::of(5),   Number::of(5),    Number::of(5),  Number::of(4), Number::of(2),
+        Number::of(-20), Number::of(1000), Number::of(22), Number::of(25)};
+    Number lossOnlyFlow = Number::of(1000); // m³/h, the pressure-loss-only mode
+    bool isothermal = false;
+
+    // The acoustic inputs.
+    Number roomA = Number::of(10), roomB = Number::of(10), roomH = Number::of(5); // m
+    int roomType = 0; // 0 … 4; −1 = none chosen
+    Number deviceCount = Number::of(4);
+    // The distances to the nearest devices, m, as the list is written
+    // ("1.7, 2.2" or "1,7; 2,2"): the list's own rule reads it.
+    QString distances = QStringLiteral("1.7, 2.2, 3.5");
+
+    // What a previous run of the same window left (a fresh window: 0).
+    float JetX = 0, Xotr = 0;
+
+    Number& input(airdist::Input i) { return scheme[size_t(i)]; }
+    const Number& input(airdist::Input i) const { return scheme[size_t(i)]; }
+};
+
+// An input a stage corrects: the window shows `text` in its box, as if typed.
+struct Rewrite {
+    airdist::Input input = airdist::Input::H0;
+    float value = 0;
+    QString text;
+};
+
+// What «Считай!» gives.
+struct AirOutcome {
+    std::optional<Refusal> refusal; // the one message; no result then
+    AirResult result;
+    // The window as the run leaves it: the isothermal switch, the stage's
+    // captions, kinds and picture, the distance group.
+    Offer shown;
+    std::optional<Rewrite> rewrite;
+    // The module state after the run (the next run of the same window starts from it).
+    float JetX = 0, Xotr = 0;
+    // The run's module state (Ish_a … Ish_dt0) was taken, a stage's refusal included.
+    bool moduleStateRead = false;
+    airdist::StageInput base; // that module state and the run's quantities
+    double dt0 = 0;           // t0 − tоз of the run, °C
+};
+
+// What «Расчет акустики» gives.
+struct AcousticOutcome {
+    std::optional<Refusal> refusal;
+    AcousticResult result;
+    float regNoiseIndex = 0;
+    QString distances; // the list as the journal writes it
+};
+
+// «Считай!» on a fresh window given the inputs.
+AirOutcome calculateAir(const Catalog& catalog, const Inputs& in);
+// «Расчет акустики» after it: `air` is what the air run gave (nothing when it
+// was refused or not made); the inputs as that run left them (a rewrite applied).
+AcousticOutcome calculateAcoustic(const Catalog& catalog, const Inputs& in,
+                                  const std::optional<AirResult>& air);
+
+// Both runs in the window's order, the acoustic one only when asked for.
+struct Outcome {
+    AirOutcome air;
+    std::optional<AcousticOutcome> acoustic;
+};
+Outcome calculate(const Catalog& catalog, const Inputs& in, bool acoustic = true);
+
+} // namespace vindral::engine
