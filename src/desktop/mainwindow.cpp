@@ -733,6 +733,11 @@ void MainWindow::deliver(const EventResult& result)
 void MainWindow::copy()
 {
     QWidget* focus = QApplication::focusWidget();
+    // A table with a copy of its own (the project's rooms) copies what it shows.
+    if (focus)
+        for (QAction* a : focus->actions())
+            if (a->shortcut().matches(QKeySequence(QKeySequence::Copy)) == QKeySequence::ExactMatch)
+                return a->trigger();
     if (auto* edit = qobject_cast<QLineEdit*>(focus))
         return edit->copy();
     if (auto* text = qobject_cast<QTextEdit*>(focus))
@@ -754,6 +759,8 @@ void MainWindow::mirror()
         titlePrefix_.isEmpty() ? form_.caption() : titlePrefix_ + " — " + form_.caption();
     if (windowTitle() != title)
         setWindowTitle(title);
+    if (modifiedCheck_)
+        setWindowModified(modifiedCheck_());
     for (const Control& c : form_.controls())
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);

@@ -28,6 +28,9 @@ public:
     // Every selected room, in table order.
     std::vector<int> selectedRooms() const;
     void selectRoom(int index);
+    // The selected rooms as tab-separated lines under the header row, ""
+    // when none is selected (what Ctrl+C puts on the clipboard).
+    QString selectedText() const;
 
     // Column texts of one room (tests and the table share them).
     static QStringList rowTexts(const project::Room& room);
@@ -46,6 +49,7 @@ public slots:
     void removeCurrent();
     void moveCurrentUp();
     void moveCurrentDown();
+    void copySelected();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
