@@ -897,11 +897,17 @@ void MainWindow::fitInto(const QRect& available)
         for (QDockWidget* d : docks) {
             if (left < wholeMinimum(d).width()) {
                 addDockWidget(Qt::BottomDockWidgetArea, d);
-                // Under the layout it takes no more than a quarter of the
-                // screen, so that the layout keeps most of a small one.
+                // Under the layout it takes what the screen leaves below the
+                // designed layout, and no less than a quarter of the screen
+                // (the layout scrolls above it on a very small one).
                 under << d;
-                heights << std::max(d->minimumSizeHint().height(),
-                                    std::min(d->sizeHint().height(), available.height() / 4));
+                const int below = available.height() - borderOf(this).height() - designHeight() -
+                                  menuBar()->sizeHint().height() -
+                                  statusBar()->sizeHint().height() -
+                                  style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+                heights << std::max(
+                    d->minimumSizeHint().height(),
+                    std::min(d->sizeHint().height(), std::max(below, available.height() / 4)));
                 continue;
             }
             kept << d;

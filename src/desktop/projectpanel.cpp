@@ -102,6 +102,9 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    // One line a room, as tight as the text allows: more rooms in sight.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { loadCurrent(); });
     connect(table_, &QTableWidget::itemSelectionChanged, this, &ProjectPanel::updateButtons);
 
@@ -164,8 +167,20 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(buttons);
-    layout->addWidget(table_);
+    layout->addWidget(table_, 1);
     refresh();
+}
+
+QSize ProjectPanel::sizeHint() const
+{
+    // Tall enough for the rooms of a usual floor; the dock may give less.
+    constexpr int kRoomsInSight = 12;
+    QSize hint = QWidget::sizeHint();
+    const int table = table_->horizontalHeader()->sizeHint().height() +
+                      kRoomsInSight * table_->verticalHeader()->defaultSectionSize() +
+                      2 * table_->frameWidth();
+    hint.setHeight(hint.height() - table_->sizeHint().height() + table);
+    return hint;
 }
 
 bool ProjectPanel::eventFilter(QObject* watched, QEvent* event)
@@ -268,6 +283,9 @@ void ProjectPanel::refresh()
         }
     }
     table_->resizeColumnsToContents();
+    // Sized to its contents, the last column stretches again only when told.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
     selectRoom(std::min(selected, int(rooms.size()) - 1));
     updateButtons();
 }

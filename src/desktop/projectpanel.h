@@ -36,6 +36,8 @@ public:
     static QStringList rowTexts(const project::Room& room);
     static QStringList headers();
 
+    QSize sizeHint() const override;
+
 signals:
     // The window must show the Form again (a room was loaded).
     void windowChanged();

@@ -258,3 +258,29 @@ TEST(DesktopProject, TheTitleMarksACalculationNotPutIn)
     EXPECT_EQ(v.d.w<QComboBox>("Cmb_Tprzmr")->currentText(), "200x100");
     EXPECT_FALSE(v.d.view->isWindowModified());
 }
+
+// On a 1366×768 screen the dock under the layout shows a floor's ten rooms,
+// and the table takes whatever height the dock is given.
+TEST(DesktopProject, TheRoomsTableTakesTheDocksHeight)
+{
+    ProjectView v;
+    for (int i = 0; i < 10; ++i) {
+        v.calculate(i % 2 ? "300x100" : "200x100", QString::number(14 + i % 5));
+        v.button("ProjectPut")->click();
+    }
+    QDockWidget* dock = v.desk->dock();
+    dock->show();
+    v.d.view->fitInto(QRect(0, 0, 1366, 768));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(v.d.view->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    QTableWidget* t = v.table();
+    EXPECT_GE(t->viewport()->height(), 10 * t->rowHeight(0))
+        << "viewport " << t->viewport()->height() << ", rows of " << t->rowHeight(0);
+
+    const int before = t->height();
+    v.d.view->resizeDocks({dock}, {dock->height() + 120}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    EXPECT_GE(t->height(), before + 100);
+    // Nothing but the panel's margin under the table.
+    EXPECT_LE(v.panel()->height() - t->geometry().bottom(), 12);
+}
