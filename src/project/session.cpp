@@ -251,7 +251,7 @@ void Session::apply(const Change& c, bool forward)
 }
 
 void Session::edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-                   const std::array<QString, 3>* properties)
+                   const std::array<QString, 3>* properties, bool fromWindow)
 {
     auto c = std::make_shared<Change>();
     c->at = at;
@@ -263,6 +263,7 @@ void Session::edit(const QString& text, int at, int count, std::vector<Room> roo
     c->loadedAfter = loaded;
     c->revisionBefore = revision_;
     c->revisionAfter = nextRevision_++;
+    c->fromWindow = fromWindow;
     apply(*c, true);
     std::weak_ptr<int> generation = generation_;
     auto step = [this, generation, c](bool forward) {
@@ -270,6 +271,8 @@ void Session::edit(const QString& text, int at, int count, std::vector<Room> roo
         if (generation.expired())
             return;
         apply(*c, forward);
+        if (c->fromWindow)
+            baseline_.reset();
         notify();
     };
     window_.state().undo.push(
@@ -344,7 +347,7 @@ void Session::markPut()
 bool Session::windowChanged() const
 {
     const SelectionState& sel = window_.state().selection;
-    return sel.modelChosen && sel.ModelIndex > 0 && snapshot() != baseline_;
+    return sel.modelChosen && sel.ModelIndex > 0 && (!baseline_ || snapshot() != *baseline_);
 }
 
 int Session::put()
@@ -357,7 +360,7 @@ int Session::put()
     const Room& old = project_.rooms[size_t(index)];
     Room r = current(old.number, old.name, old.count);
     markPut();
-    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index);
+    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index, nullptr, true);
     return index;
 }
 
@@ -368,7 +371,7 @@ int Session::add(const QString& number, const QString& name, int count)
     Room r = current(number.isEmpty() ? nextNumber() : number, name, count);
     const int index = int(project_.rooms.size());
     markPut();
-    edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_);
+    edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_, nullptr, true);
     return index;
 }
 
@@ -501,7 +504,8 @@ void Session::rename(int index, const QString& number, const QString& name, int 
         recount(room);
     // The loaded room shown as it was: the window shows its new levels too.
     const bool shown = index == loaded_ && !windowChanged();
-    edit(QString("изменение помещения %1").arg(r.number), index, 1, {room}, loaded_);
+    edit(QString("изменение помещения %1").arg(r.number), index, 1, {room}, loaded_, nullptr,
+         recounted && shown);
     if (recounted && shown)
         load(index);
 }

@@ -122,12 +122,15 @@ private:
         std::array<QString, 3> propertiesBefore, propertiesAfter; // name, author, note
         int loadedBefore = -1, loadedAfter = -1;
         int revisionBefore = 0, revisionAfter = 0;
+        bool fromWindow = false;
     };
     void apply(const Change& c, bool forward);
     // Replaces `count` rooms at `at` by `rooms` (and the properties when
     // given) as one undoable step; `loaded` is the loaded room afterwards.
+    // `fromWindow`: the step puts what the window shows into a room, so that
+    // undoing or redoing it leaves the window's calculation in no known room.
     void edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-              const std::array<QString, 3>* properties = nullptr);
+              const std::array<QString, 3>* properties = nullptr, bool fromWindow = false);
     Room current(const QString& number, const QString& name, int count) const;
     bool refuseWithoutDevice();
     // A room whose count changed: its acoustics calculated again for it.
@@ -151,7 +154,7 @@ private:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const;
-    Snapshot baseline_;
+    std::optional<Snapshot> baseline_; // none: the window's calculation is in no known room
     int revision_ = 0, savedRevision_ = 0, nextRevision_ = 1;
     // Replaced on new and open: the undo steps of an earlier project hold the
     // old one and do nothing.

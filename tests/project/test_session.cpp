@@ -499,7 +499,8 @@ TEST(ProjectSession, LoadingAnotherRoomAsksBeforeTheWindowsCalculationGoes)
         EXPECT_EQ(d.s().load(1, &error), c.loaded);
         EXPECT_TRUE(error.isEmpty());
         ASSERT_EQ(d.rec.questions.size(), 1u);
-        EXPECT_TRUE(d.rec.questions[0].text.contains("помещении 1")) << d.rec.questions[0].text.toStdString();
+        EXPECT_TRUE(d.rec.questions[0].text.contains("помещении 1"))
+            << d.rec.questions[0].text.toStdString();
         EXPECT_TRUE(d.rec.questions[0].text.contains("помещения 2"));
         EXPECT_EQ(d.s().loadedRoom(), c.loaded ? 1 : 0);
         EXPECT_EQ(d.c("TxtBx_Ish_t0").text, c.loaded ? "16" : "14");
@@ -588,4 +589,24 @@ TEST(ProjectSession, ANewDeviceCountRecalculatesTheLevels)
     // Undone, the room has its levels for one device again.
     ASSERT_TRUE(d.f().state().undo.undo(d.f()));
     EXPECT_TRUE(d.p().rooms[0] == one);
+}
+
+// «В объект» undone takes the window's calculation out of the project again:
+// the window is marked as not put in, and loading asks.
+TEST(ProjectSession, AnUndonePutLeavesTheCalculationNotPutIn)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add("1", "Холл", 1);
+    d.type("TxtBx_Ish_t0", "15");
+    d.click("Cmd_Start");
+    ASSERT_EQ(d.s().add("2", "Офис", 1), 1);
+    EXPECT_FALSE(d.s().windowChanged());
+    ASSERT_TRUE(d.f().state().undo.undo(d.f()));
+    ASSERT_EQ(d.p().rooms.size(), 1u);
+    EXPECT_TRUE(d.s().windowChanged());
+    d.rec.answer = Answer::Cancel;
+    EXPECT_FALSE(d.s().load(0));
+    EXPECT_EQ(d.rec.questions.size(), 1u);
 }
