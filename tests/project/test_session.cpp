@@ -589,6 +589,23 @@ TEST(ProjectSession, ANewDeviceCountRecalculatesTheLevels)
     // Undone, the room has its levels for one device again.
     ASSERT_TRUE(d.f().state().undo.undo(d.f()));
     EXPECT_TRUE(d.p().rooms[0] == one);
+
+    // A room whose device the catalog no longer has keeps no levels of the
+    // old count, nor their verdicts.
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+    d.dir.writeCatalog(std::vector<fixture::Record>{fixture::listModel("Р1", "Решетки")});
+    d.restart();
+    ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
+    ASSERT_EQ(d.p().rooms[0].status, Status::Missing);
+    d.s().rename(0, "1", "Зал", 3);
+    const Room& missing = d.p().rooms[0];
+    EXPECT_EQ(missing.count, 3);
+    EXPECT_FALSE(missing.acoustic);
+    EXPECT_EQ(missing.status, Status::Missing);
+    EXPECT_TRUE(missing.air == one.air);
+    for (const project::Verdict& v : missing.verdicts)
+        EXPECT_FALSE(v.quantity.startsWith("Lp(")) << v.quantity.toStdString();
 }
 
 // «В объект» undone takes the window's calculation out of the project again:
