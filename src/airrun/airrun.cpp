@@ -161,8 +161,7 @@ Calculation calculate(const Window& w)
     };
 
     if (!sel.modelChosen || sel.ModelIndex <= 0)
-        return refuse(kInputTitle, "Воздухораспределитель не выбран. Выберите тип, модель и "
-                                   "типоразмер воздухораспределителя.");
+        return refuse(kInputTitle, selection::kNoDeviceChosen);
     c.airMode = sel.SchemesOffered == 1.0f;
     Stage stage = nullptr;
     if (c.airMode) {

@@ -169,8 +169,8 @@ namespace {
 
 // `project WHAT ...`: what the user does with the project panel and the
 // Файл menu. A file that cannot be written or read sets `fileError`.
-EventResult projectAction(Form& form, project::Session& session, const QStringList& w,
-                          QString* fileError)
+EventResult projectAction(Form& form, Recorder& rec, project::Session& session,
+                          const QStringList& w, QString* fileError)
 {
     const QString what = w.value(1);
     const int args = int(w.size()) - 2;
@@ -210,17 +210,30 @@ EventResult projectAction(Form& form, project::Session& session, const QStringLi
             session.newProject();
         else
             session.recalculate();
-    } else if (what == "load" || what == "duplicate" || what == "delete" || what == "up" ||
-               what == "down") {
+    } else if (what == "load") {
+        // The answer to the question whether to keep the window's changed calculation.
+        const QString answer = w.value(3);
+        if ((args != 1 && args != 2) || (args == 2 && answer != "put" && answer != "discard"))
+            return wrong("a room number (1 = first) and maybe put or discard");
+        if (!room(w[2]))
+            return noRoom();
+        if (args == 1 && session.windowChanged())
+            return EventResult::fail(
+                QString("project load: the window holds a calculation not put into the "
+                        "project; write project load %1 put or project load %1 discard")
+                    .arg(w[2]));
+        const Answer before = rec.answer;
+        rec.answer = answer == "put" ? Answer::Save : Answer::Discard;
+        QString error;
+        if (!session.load(index, &error) && !error.isEmpty())
+            form.message("Vindral", error);
+        rec.answer = before;
+    } else if (what == "duplicate" || what == "delete" || what == "up" || what == "down") {
         if (args != 1)
             return wrong("a room number (1 = first)");
         if (!room(w[2]))
             return noRoom();
-        if (what == "load") {
-            QString error;
-            if (!session.load(index, &error))
-                form.message("Vindral", error);
-        } else if (what == "duplicate") {
+        if (what == "duplicate") {
             session.duplicate(index);
         } else if (what == "delete") {
             session.remove(index);
@@ -506,7 +519,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
             r = normsAction(form, w);
         } else if (action == "project") {
             QString fileError;
-            r = projectAction(form, session, w, &fileError);
+            r = projectAction(form, rec, session, w, &fileError);
             if (!fileError.isEmpty()) {
                 sink.err(where + fileError);
                 return 3;

@@ -733,6 +733,11 @@ void MainWindow::deliver(const EventResult& result)
 void MainWindow::copy()
 {
     QWidget* focus = QApplication::focusWidget();
+    // A table with a copy of its own (the project's rooms) copies what it shows.
+    if (focus)
+        for (QAction* a : focus->actions())
+            if (a->shortcut().matches(QKeySequence(QKeySequence::Copy)) == QKeySequence::ExactMatch)
+                return a->trigger();
     if (auto* edit = qobject_cast<QLineEdit*>(focus))
         return edit->copy();
     if (auto* text = qobject_cast<QTextEdit*>(focus))
@@ -754,6 +759,8 @@ void MainWindow::mirror()
         titlePrefix_.isEmpty() ? form_.caption() : titlePrefix_ + " — " + form_.caption();
     if (windowTitle() != title)
         setWindowTitle(title);
+    if (modifiedCheck_)
+        setWindowModified(modifiedCheck_());
     for (const Control& c : form_.controls())
         if (QWidget* w = widgets_.value(c.name))
             mirrorControl(c, w);
@@ -890,11 +897,17 @@ void MainWindow::fitInto(const QRect& available)
         for (QDockWidget* d : docks) {
             if (left < wholeMinimum(d).width()) {
                 addDockWidget(Qt::BottomDockWidgetArea, d);
-                // Under the layout it takes no more than a quarter of the
-                // screen, so that the layout keeps most of a small one.
+                // Under the layout it takes what the screen leaves below the
+                // designed layout, and no less than a quarter of the screen
+                // (the layout scrolls above it on a very small one).
                 under << d;
-                heights << std::max(d->minimumSizeHint().height(),
-                                    std::min(d->sizeHint().height(), available.height() / 4));
+                const int below = available.height() - borderOf(this).height() - designHeight() -
+                                  menuBar()->sizeHint().height() -
+                                  statusBar()->sizeHint().height() -
+                                  style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+                heights << std::max(
+                    d->minimumSizeHint().height(),
+                    std::min(d->sizeHint().height(), std::max(below, available.height() / 4)));
                 continue;
             }
             kept << d;

@@ -60,6 +60,9 @@ public:
     // The title is `prefix` — the window's caption (the prefix may hold the
     // modified mark "[*]").
     void setTitlePrefix(const QString& prefix) { titlePrefix_ = prefix; }
+    // Whether the title shows the modified mark, asked at every mirror():
+    // what the window shows can change with any event.
+    void setModifiedCheck(std::function<bool()> check) { modifiedCheck_ = std::move(check); }
     // Asked before the window closes instead of the journal's own question;
     // false keeps the window open.
     void setCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
@@ -165,6 +168,7 @@ private:
     QHash<QString, QLabel*> marks_;
     QString titlePrefix_;
     std::function<bool()> closeCheck_;
+    std::function<bool()> modifiedCheck_;
 };
 
 } // namespace vindral

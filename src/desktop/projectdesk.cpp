@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -155,8 +156,11 @@ void ProjectDesk::changed()
 
 void ProjectDesk::updateTitle()
 {
+    // The mark also while the window's calculation is not in its room.
     window_.setTitlePrefix(session_.displayName() + "[*]");
-    window_.setWindowModified(session_.modified());
+    window_.setModifiedCheck([desk = QPointer<ProjectDesk>(this)] {
+        return desk && (desk->session_.modified() || desk->session_.windowChanged());
+    });
     window_.mirror();
 }
 

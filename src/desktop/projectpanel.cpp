@@ -6,11 +6,15 @@
 #include "normcheck/normcheck.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +117,9 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    // One line a room, as tight as the text allows: more rooms in sight.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { loadCurrent(); });
     connect(table_, &QTableWidget::itemSelectionChanged, this, &ProjectPanel::updateButtons);
 
@@ -124,7 +131,21 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
         table_->addAction(a);
     };
     // Enter loads: the table's own key handling would only move the cursor.
+    // Ctrl+C copies the selected rooms: the window's own copies the journal.
     table_->installEventFilter(this);
+    auto* copy = new QAction("Копировать", table_);
+    copy->setObjectName("ProjectCopy");
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &ProjectPanel::copySelected);
+    table_->addAction(copy);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, [this, copy](const QPoint& at) {
+        copy->setEnabled(!selectedRooms().empty());
+        QMenu menu(this);
+        menu.addAction(copy);
+        menu.exec(table_->viewport()->mapToGlobal(at));
+    });
     key(QKeySequence::Delete, &ProjectPanel::removeCurrent);
     key(QKeySequence(Qt::Key_F2), &ProjectPanel::editCurrent);
 
@@ -161,12 +182,32 @@ ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(buttons);
-    layout->addWidget(table_);
+    layout->addWidget(table_, 1);
     refresh();
+}
+
+QSize ProjectPanel::sizeHint() const
+{
+    // Tall enough for the rooms of a usual floor; the dock may give less.
+    constexpr int kRoomsInSight = 12;
+    QSize hint = QWidget::sizeHint();
+    const int table = table_->horizontalHeader()->sizeHint().height() +
+                      kRoomsInSight * table_->verticalHeader()->defaultSectionSize() +
+                      2 * table_->frameWidth();
+    hint.setHeight(hint.height() - table_->sizeHint().height() + table);
+    return hint;
 }
 
 bool ProjectPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == table_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::KeyPress)
+            copySelected();
+        event->accept();
+        return true;
+    }
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -203,6 +244,31 @@ void ProjectPanel::selectRoom(int index)
         table_->clearSelection();
 }
 
+QString ProjectPanel::selectedText() const
+{
+    const std::vector<int> rows = selectedRooms();
+    if (rows.empty())
+        return {};
+    // A tab or line break inside a name would split its cell.
+    auto line = [](QStringList cells) {
+        for (QString& c : cells)
+            c.replace(QRegularExpression("[\\t\\r\\n]+"), " ");
+        return cells.join('\t');
+    };
+    QStringList lines{line(headers())};
+    const auto& rooms = session_.project().rooms;
+    for (int i : rows)
+        lines << line(rowTexts(rooms[size_t(i)]));
+    return lines.join('\n') + '\n';
+}
+
+void ProjectPanel::copySelected()
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
 void ProjectPanel::refresh()
 {
     const int selected = currentRoom();
@@ -232,6 +298,9 @@ void ProjectPanel::refresh()
         }
     }
     table_->resizeColumnsToContents();
+    // Sized to its contents, the last column stretches again only when told.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
     selectRoom(std::min(selected, int(rooms.size()) - 1));
     updateButtons();
 }
@@ -253,12 +322,15 @@ void ProjectPanel::updateButtons()
 
 void ProjectPanel::putCurrent()
 {
-    selectRoom(session_.put());
+    // A refused put keeps the selection.
+    if (const int i = session_.put(); i >= 0)
+        selectRoom(i);
 }
 
 void ProjectPanel::addCurrent()
 {
-    selectRoom(session_.add());
+    if (const int i = session_.add(); i >= 0)
+        selectRoom(i);
 }
 
 void ProjectPanel::loadCurrent()
@@ -269,7 +341,8 @@ void ProjectPanel::loadCurrent()
     QString error;
     if (!session_.load(i, &error)) {
         emit windowChanged();
-        messageBox(this, error);
+        if (!error.isEmpty()) // empty: the user kept the window as it was
+            messageBox(this, error);
         return;
     }
     emit windowChanged();
@@ -283,8 +356,10 @@ void ProjectPanel::editCurrent()
         return;
     const project::Room& r = session_.project().rooms[size_t(i)];
     RoomDialog dialog(r.number, r.name, r.count, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         session_.rename(i, dialog.number(), dialog.name(), dialog.count());
+        emit windowChanged(); // a loaded room's new levels
+    }
     selectRoom(i);
 }
 

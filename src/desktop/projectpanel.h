@@ -28,10 +28,15 @@ public:
     // Every selected room, in table order.
     std::vector<int> selectedRooms() const;
     void selectRoom(int index);
+    // The selected rooms as tab-separated lines under the header row, ""
+    // when none is selected (what Ctrl+C puts on the clipboard).
+    QString selectedText() const;
 
     // Column texts of one room (tests and the table share them).
     static QStringList rowTexts(const project::Room& room);
     static QStringList headers();
+
+    QSize sizeHint() const override;
 
 signals:
     // The window must show the Form again (a room was loaded).
@@ -46,6 +51,7 @@ public slots:
     void removeCurrent();
     void moveCurrentUp();
     void moveCurrentDown();
+    void copySelected();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

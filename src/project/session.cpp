@@ -5,6 +5,7 @@
 #include "journal/saving.h"
 #include "normcheck/normcheck.h"
 #include "project/file.h"
+#include "selection/selection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,6 +213,7 @@ Session::Session(Form& window) : window_(window), generation_(std::make_shared<i
     Environment env{freshRecorder_, freshRecorder_, freshRecorder_, window.environment().clock,
                     window.environment().reportDir};
     fresh_ = std::make_unique<Form>(window, env);
+    baseline_ = snapshot();
 }
 
 Session::~Session() = default;
@@ -247,7 +249,7 @@ void Session::apply(const Change& c, bool forward)
 }
 
 void Session::edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-                   const std::array<QString, 3>* properties)
+                   const std::array<QString, 3>* properties, bool fromWindow)
 {
     auto c = std::make_shared<Change>();
     c->at = at;
@@ -259,6 +261,7 @@ void Session::edit(const QString& text, int at, int count, std::vector<Room> roo
     c->loadedAfter = loaded;
     c->revisionBefore = revision_;
     c->revisionAfter = nextRevision_++;
+    c->fromWindow = fromWindow;
     apply(*c, true);
     std::weak_ptr<int> generation = generation_;
     auto step = [this, generation, c](bool forward) {
@@ -266,6 +269,8 @@ void Session::edit(const QString& text, int at, int count, std::vector<Room> roo
         if (generation.expired())
             return;
         apply(*c, forward);
+        if (c->fromWindow)
+            baseline_.reset();
         notify();
     };
     window_.state().undo.push(
@@ -315,30 +320,66 @@ Room Session::current(const QString& number, const QString& name, int count) con
     return r;
 }
 
+bool Session::refuseWithoutDevice()
+{
+    const SelectionState& sel = window_.state().selection;
+    if (sel.modelChosen && sel.ModelIndex > 0)
+        return false;
+    window_.message(selection::kInputTitle, selection::kNoDeviceChosen);
+    return true;
+}
+
+Session::Snapshot Session::snapshot() const
+{
+    Snapshot s{readInputs(window_), window_.state().airResult, window_.state().acousticResult};
+    // Which panels are shown is the view's, not the calculation's.
+    s.inputs.acousticPanel = s.inputs.journalPanel = false;
+    return s;
+}
+
+void Session::markPut()
+{
+    baseline_ = snapshot();
+}
+
+bool Session::windowChanged() const
+{
+    const SelectionState& sel = window_.state().selection;
+    return sel.modelChosen && sel.ModelIndex > 0 && (!baseline_ || snapshot() != *baseline_);
+}
+
 int Session::put()
 {
     if (loaded_ < 0 || loaded_ >= int(project_.rooms.size()))
         return add();
+    if (refuseWithoutDevice())
+        return -1;
     const int index = loaded_;
     const Room& old = project_.rooms[size_t(index)];
     Room r = current(old.number, old.name, old.count);
-    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index);
+    markPut();
+    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index, nullptr, true);
     return index;
 }
 
 int Session::add(const QString& number, const QString& name, int count)
 {
+    if (refuseWithoutDevice())
+        return -1;
     Room r = current(number.isEmpty() ? nextNumber() : number, name, count);
     const int index = int(project_.rooms.size());
-    edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_);
+    markPut();
+    edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_, nullptr, true);
     return index;
 }
 
 bool Session::load(int index, QString* error)
 {
+    if (error)
+        error->clear();
     if (index < 0 || index >= int(project_.rooms.size()))
         return false;
-    const Room& room = project_.rooms[size_t(index)];
+    const Room room = project_.rooms[size_t(index)];
     Recorder rec;
     QString why;
     const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
@@ -352,6 +393,31 @@ bool Session::load(int index, QString* error)
         scratch->click(ctl::Cmd_Start);
     if (room.acoustic)
         scratch->click(ctl::Cmd_StartAkust);
+
+    if (windowChanged()) {
+        const bool inRoom = loaded_ >= 0 && loaded_ < int(project_.rooms.size());
+        const QString what =
+            inRoom ? QString("Расчет в окне изменен и не сохранен в помещении %1. Сохранить его "
+                             "в помещении %1 перед загрузкой помещения %2?")
+                         .arg(project_.rooms[size_t(loaded_)].number, room.number)
+                   : QString("Расчет в окне не сохранен в объекте. Сохранить его новым "
+                             "помещением перед загрузкой помещения %1?")
+                         .arg(room.number);
+        switch (window_.environment().dialogs.question("Vindral", what)) {
+        case Answer::Save: {
+            const int into = put();
+            if (into < 0)
+                return false;
+            if (into == index) // the window shows that room now
+                return true;
+            break;
+        }
+        case Answer::Discard:
+            break;
+        case Answer::Cancel:
+            return false;
+        }
+    }
 
     // What belongs to the session rather than to a calculation stays.
     ModuleState& s = window_.state();
@@ -375,6 +441,7 @@ bool Session::load(int index, QString* error)
     window_.setSelected(ctl::LstBx_Log, log.selected);
 
     loaded_ = index;
+    markPut();
     notify();
     return true;
 }
@@ -385,6 +452,38 @@ void Session::replaceRooms(const QString& text, std::vector<Room> rooms)
         return;
     const int loaded = loaded_ < int(rooms.size()) ? loaded_ : -1;
     edit(text, 0, int(project_.rooms.size()), std::move(rooms), loaded);
+}
+
+void Session::recount(Room& room) const
+{
+    // The acoustic calculation's device count is the room's.
+    room.inputs.deviceCount = QString::number(room.count);
+    if (!room.acoustic)
+        return;
+    Recorder rec;
+    QString why;
+    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
+    if (scratch) {
+        if (room.air)
+            scratch->click(ctl::Cmd_Start);
+        rec.messages.clear();
+        scratch->click(ctl::Cmd_StartAkust);
+        room.acoustic = scratch->state().acousticResult;
+        if (!room.acoustic) {
+            room.status = Status::Changed;
+            room.change = "акустика: " + refusalOf(rec);
+        }
+        if (scratch->state().norms.on) {
+            room.verdicts = verdictsOf(*scratch, &room.normsChecked);
+            return;
+        }
+    } else {
+        room.acoustic.reset();
+        room.status = Status::Missing;
+        room.change = why;
+    }
+    // The levels' verdicts were for the old count: not kept unless judged again.
+    std::erase_if(room.verdicts, [](const Verdict& v) { return v.quantity.startsWith("Lp("); });
 }
 
 void Session::rename(int index, const QString& number, const QString& name, int count)
@@ -398,7 +497,15 @@ void Session::rename(int index, const QString& number, const QString& name, int 
     room.number = number;
     room.name = name;
     room.count = std::max(1, count);
-    edit(QString("изменение помещения %1").arg(r.number), index, 1, {room}, loaded_);
+    const bool recounted = room.count != r.count;
+    if (recounted)
+        recount(room);
+    // The loaded room shown as it was: the window shows its new levels too.
+    const bool shown = index == loaded_ && !windowChanged();
+    edit(QString("изменение помещения %1").arg(r.number), index, 1, {room}, loaded_, nullptr,
+         recounted && shown);
+    if (recounted && shown)
+        load(index);
 }
 
 int Session::duplicate(int index)

@@ -45,14 +45,23 @@ public:
     std::function<void()> changed;
 
     // «В объект»: the current calculation into the loaded room, or as a new
-    // room when none was loaded. Returns the room's index.
+    // room when none was loaded. Returns the room's index; -1 when the window
+    // has no device chosen (refused with the message «Считай!» gives).
     int put();
     // The current calculation as a new room after the last, whether a room
-    // was loaded or not; "" number: the next free.
+    // was loaded or not; "" number: the next free. -1 as put() refuses.
     int add(const QString& number = QString(), const QString& name = QString(), int count = 0);
-    // Gives the window room `index`'s inputs and recalculates what it had;
-    // false with `error` when the catalog lacks its entries (nothing changes).
+    // Gives the window room `index`'s inputs and recalculates what it had.
+    // When the window's calculation is not in its room (windowChanged()),
+    // asks first: Save puts it there, Discard drops it, Cancel loads nothing.
+    // False when nothing was loaded: with `error` when the catalog lacks the
+    // room's entries, with `error` empty when the question was cancelled.
     bool load(int index, QString* error = nullptr);
+    // The window's calculation differs from what was loaded or put in last
+    // (a device is chosen, so that it could be put in a room).
+    bool windowChanged() const;
+    // A new count also becomes the acoustic device count, and a room with
+    // levels has them calculated again for it.
     void rename(int index, const QString& number, const QString& name, int count);
     int duplicate(int index);
     void remove(int index);
@@ -116,13 +125,20 @@ private:
         std::array<QString, 3> propertiesBefore, propertiesAfter; // name, author, note
         int loadedBefore = -1, loadedAfter = -1;
         int revisionBefore = 0, revisionAfter = 0;
+        bool fromWindow = false;
     };
     void apply(const Change& c, bool forward);
     // Replaces `count` rooms at `at` by `rooms` (and the properties when
     // given) as one undoable step; `loaded` is the loaded room afterwards.
+    // `fromWindow`: the step puts what the window shows into a room, so that
+    // undoing or redoing it leaves the window's calculation in no known room.
     void edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-              const std::array<QString, 3>* properties = nullptr);
+              const std::array<QString, 3>* properties = nullptr, bool fromWindow = false);
     Room current(const QString& number, const QString& name, int count) const;
+    bool refuseWithoutDevice();
+    // A room whose count changed: its acoustics calculated again for it.
+    void recount(Room& room) const;
+    void markPut();
     QString nextNumber() const;
     void notify();
     void replace(Project p, const QString& path, bool modified);
@@ -133,6 +149,15 @@ private:
     Project project_;
     QString path_;
     int loaded_ = -1;
+    // The window's calculation as last loaded or put in: what windowChanged() compares.
+    struct Snapshot {
+        Inputs inputs;
+        std::optional<AirResult> air;
+        std::optional<AcousticResult> acoustic;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const;
+    std::optional<Snapshot> baseline_; // none: the window's calculation is in no known room
     int revision_ = 0, savedRevision_ = 0, nextRevision_ = 1;
     // Replaced on new and open: the undo steps of an earlier project hold the
     // old one and do nothing.

@@ -7,6 +7,9 @@
 namespace vindral::selection {
 
 // What a run says when the selection it needs is not complete.
+inline const QString kInputTitle = QStringLiteral("Исходные данные");
+inline const QString kNoDeviceChosen = QStringLiteral(
+    "Воздухораспределитель не выбран. Выберите тип, модель и типоразмер воздухораспределителя.");
 inline const QString kNoSchemeChosen =
     QStringLiteral("Схема подачи воздуха не выбрана. Выберите схему.");
 inline const QString kNoSizeChosen =

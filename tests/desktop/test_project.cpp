@@ -8,6 +8,8 @@
 #include "../form/common.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vindral;
 
@@ -177,4 +180,107 @@ TEST(DesktopProject, SeveralRoomsCanBeSelectedAndTheOneRoomCommandsActOnTheCurre
     selection->clearSelection();
     EXPECT_EQ(v.panel()->selectedRooms(), std::vector<int>{});
     EXPECT_EQ(v.panel()->currentRoom(), -1);
+}
+
+// Ctrl+C in the rooms table, its context menu's «Копировать» and Правка →
+// Копировать copy the selected rooms under the header row, not the journal.
+TEST(DesktopProject, CopyingTakesTheSelectedRoomsWithTheirHeaders)
+{
+    ProjectView v;
+    v.d.view->activateWindow();
+    QApplication::setActiveWindow(v.d.view.get());
+    for (const char* t0 : {"18", "17", "16"}) {
+        v.calculate("200x100", t0);
+        v.button("ProjectPut")->click();
+    }
+    v.session.rename(1, "102", "Зал\tзаседаний", 1);
+    ASSERT_FALSE(v.d.win.journal().isEmpty());
+    QItemSelectionModel* selection = v.table()->selectionModel();
+    selection->clearSelection();
+    for (int row : {0, 1})
+        selection->select(v.table()->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QString header = ProjectPanel::headers().join('\t');
+    auto cells = [&](int row) {
+        QStringList out;
+        for (int c = 0; c < v.table()->columnCount(); ++c)
+            out << v.table()->item(row, c)->text().replace('\t', ' ');
+        return out.join('\t');
+    };
+    const QString texts = header + "\n" + cells(0) + "\n" + cells(1) + "\n";
+    EXPECT_TRUE(texts.contains("Зал заседаний"));
+    const std::string want = texts.toStdString();
+
+    auto copied = [](const std::function<void()>& copy) {
+        QGuiApplication::clipboard()->clear();
+        copy();
+        return QGuiApplication::clipboard()->text().toStdString();
+    };
+    v.table()->setFocus();
+    EXPECT_EQ(copied([&] { QTest::keyClick(v.table(), Qt::Key_C, Qt::ControlModifier); }), want);
+    EXPECT_EQ(copied([&] { v.d.view->action("copy")->trigger(); }), want);
+    QAction* menu = nullptr;
+    for (QAction* a : v.table()->actions())
+        if (a->text() == "Копировать")
+            menu = a;
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(v.table()->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(copied([&] { menu->trigger(); }), want);
+}
+
+// The title's mark shows while the window's calculation is not in its room,
+// even when the project itself is saved.
+TEST(DesktopProject, TheTitleMarksACalculationNotPutIn)
+{
+    ProjectView v;
+    v.calculate("200x100", "18");
+    v.button("ProjectPut")->click();
+    QString error;
+    ASSERT_TRUE(v.session.save(v.data.filePath("a.vindral"), &error));
+    v.d.view->mirror();
+    EXPECT_FALSE(v.d.view->isWindowModified());
+
+    v.calculate("300x100", "16");
+    EXPECT_FALSE(v.session.modified());
+    EXPECT_TRUE(v.d.view->isWindowModified());
+
+    // Loading the room asks; Отмена keeps the window and its mark.
+    v.d.win.rec.answer = Answer::Cancel;
+    v.panel()->selectRoom(0);
+    v.button("ProjectLoad")->click();
+    EXPECT_EQ(v.d.win.rec.questions.size(), 1u);
+    EXPECT_TRUE(v.d.win.rec.messages.empty());
+    EXPECT_EQ(v.d.w<QComboBox>("Cmb_Tprzmr")->currentText(), "300x100");
+    EXPECT_TRUE(v.d.view->isWindowModified());
+
+    v.d.win.rec.answer = Answer::Discard;
+    v.button("ProjectLoad")->click();
+    EXPECT_EQ(v.d.w<QComboBox>("Cmb_Tprzmr")->currentText(), "200x100");
+    EXPECT_FALSE(v.d.view->isWindowModified());
+}
+
+// On a 1366×768 screen the dock under the layout shows a floor's ten rooms,
+// and the table takes whatever height the dock is given.
+TEST(DesktopProject, TheRoomsTableTakesTheDocksHeight)
+{
+    ProjectView v;
+    for (int i = 0; i < 10; ++i) {
+        v.calculate(i % 2 ? "300x100" : "200x100", QString::number(14 + i % 5));
+        v.button("ProjectPut")->click();
+    }
+    QDockWidget* dock = v.desk->dock();
+    dock->show();
+    v.d.view->fitInto(QRect(0, 0, 1366, 768));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(v.d.view->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    QTableWidget* t = v.table();
+    EXPECT_GE(t->viewport()->height(), 10 * t->rowHeight(0))
+        << "viewport " << t->viewport()->height() << ", rows of " << t->rowHeight(0);
+
+    const int before = t->height();
+    v.d.view->resizeDocks({dock}, {dock->height() + 120}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    EXPECT_GE(t->height(), before + 100);
+    // Nothing but the panel's margin under the table.
+    EXPECT_LE(v.panel()->height() - t->geometry().bottom(), 12);
 }

@@ -81,10 +81,20 @@ TEST(ProjectRandomEdits, UndoAndRedoAlwaysGiveTheProjectBack)
         case 8:
             d.s().setProperties(QString("объект %1").arg(rnd.bounded(3)), "автор", "");
             break;
-        case 9:
-            if (rooms())
-                ASSERT_TRUE(d.s().load(anyRoom()));
+        case 9: {
+            if (!rooms())
+                break;
+            // A calculation not yet put in is asked about: each answer in turn.
+            const Answer answers[] = {Answer::Save, Answer::Discard, Answer::Cancel};
+            d.rec.answer = answers[rnd.bounded(3)];
+            const bool asked = d.s().windowChanged();
+            QString error;
+            const bool loaded = d.s().load(anyRoom(), &error);
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+            ASSERT_EQ(loaded, !asked || d.rec.answer != Answer::Cancel) << "step " << step;
+            ASSERT_EQ(d.s().windowChanged(), !loaded);
             break;
+        }
         case 10:
         case 11: {
             const bool undo = what == 10;

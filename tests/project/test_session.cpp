@@ -419,3 +419,211 @@ TEST(ProjectSession, InputsTypedUnderAnotherLocaleReadTheSame)
     }
     QLocale::setDefault(own);
 }
+
+// With no model chosen, «В объект» and «Новым помещением» refuse as «Считай!»
+// does, with its message; nothing is added and no room is replaced.
+TEST(ProjectSession, ARoomWithoutADeviceIsRefused)
+{
+    Desk d({fixture::listModel("Р1", "Решетки"), fixture::listModel("Д1", "Диффузоры")});
+    d.click("Cmd_Start");
+    ASSERT_FALSE(d.rec.messages.empty());
+    const Recorder::Message run = d.rec.messages.back();
+
+    const std::pair<const char*, std::function<void()>> states[] = {
+        {"nothing chosen", [] {}},
+        {"a type only", [&] { d.choose("Cmb_TipVR", "Решетки"); }},
+    };
+    for (const auto& [name, state] : states) {
+        SCOPED_TRACE(name);
+        state();
+        d.rec.messages.clear();
+        EXPECT_EQ(d.s().add("1", "Холл", 1), -1);
+        EXPECT_EQ(d.s().put(), -1);
+        ASSERT_EQ(d.rec.messages.size(), 2u);
+        for (const Recorder::Message& m : d.rec.messages) {
+            EXPECT_EQ(m.title, run.title);
+            EXPECT_EQ(m.text, run.text);
+        }
+        EXPECT_TRUE(d.p().rooms.empty());
+        EXPECT_EQ(d.f().state().undo.size(), 0);
+    }
+
+    // A loaded room whose device was then given up stays as it was.
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    ASSERT_EQ(d.s().add("1", "Холл", 1), 0);
+    const Room kept = d.p().rooms[0];
+    ASSERT_TRUE(d.s().load(0));
+    d.choose("Cmb_TipVR", "Диффузоры");
+    d.rec.messages.clear();
+    EXPECT_EQ(d.s().put(), -1);
+    EXPECT_EQ(d.rec.messages.size(), 1u);
+    EXPECT_TRUE(d.p().rooms[0] == kept);
+}
+
+// Loading a room while the window holds a calculation that is not in its
+// room asks first; each answer does what it says, and nothing is asked
+// while the window shows what was loaded or put in.
+TEST(ProjectSession, LoadingAnotherRoomAsksBeforeTheWindowsCalculationGoes)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool loaded;      // room 2 is in the window afterwards
+        bool putIntoRoom; // room 1 holds the window's calculation
+    };
+    const Case cases[] = {
+        {"cancel", Answer::Cancel, false, false},
+        {"discard", Answer::Discard, true, false},
+        {"put it into its room", Answer::Save, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d({fixture::listModel("Р1", "Решетки")});
+        d.pick("Решетки", "Р1");
+        for (const char* t0 : {"18", "16"}) {
+            d.type("TxtBx_Ish_t0", t0);
+            d.click("Cmd_Start");
+            d.s().add();
+        }
+        ASSERT_TRUE(d.s().load(0));
+        EXPECT_FALSE(d.s().windowChanged());
+        EXPECT_TRUE(d.rec.questions.empty()); // the window held what it had put in
+
+        d.type("TxtBx_Ish_t0", "14");
+        d.click("Cmd_Start");
+        EXPECT_TRUE(d.s().windowChanged());
+        const Room before = d.p().rooms[0];
+        d.rec.answer = c.answer;
+        QString error = "untouched";
+        EXPECT_EQ(d.s().load(1, &error), c.loaded);
+        EXPECT_TRUE(error.isEmpty());
+        ASSERT_EQ(d.rec.questions.size(), 1u);
+        EXPECT_TRUE(d.rec.questions[0].text.contains("помещении 1"))
+            << d.rec.questions[0].text.toStdString();
+        EXPECT_TRUE(d.rec.questions[0].text.contains("помещения 2"));
+        EXPECT_EQ(d.s().loadedRoom(), c.loaded ? 1 : 0);
+        EXPECT_EQ(d.c("TxtBx_Ish_t0").text, c.loaded ? "16" : "14");
+        EXPECT_EQ(d.s().windowChanged(), !c.loaded);
+        EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)],
+                  c.putIntoRoom ? "14" : "18");
+        EXPECT_EQ(d.p().rooms[0] == before, !c.putIntoRoom);
+        EXPECT_EQ(d.p().rooms.size(), 2u);
+    }
+}
+
+// A calculation in no room, put in on loading, becomes a new room; loading
+// the changed room itself with Save keeps what the window shows.
+TEST(ProjectSession, AnswerSaveWithoutALoadedRoomAddsOne)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add("1", "Холл", 1);
+    d.type("TxtBx_Ish_t0", "15");
+    d.click("Cmd_Start");
+    d.rec.answer = Answer::Save;
+    ASSERT_TRUE(d.s().load(0));
+    ASSERT_EQ(d.p().rooms.size(), 2u);
+    EXPECT_TRUE(d.rec.questions.back().text.contains("новым помещением"));
+    EXPECT_EQ(d.p().rooms[1].inputs.schemeInputs[size_t(airdist::Input::T0)], "15");
+    EXPECT_EQ(d.s().loadedRoom(), 0);
+    EXPECT_NE(d.c("TxtBx_Ish_t0").text, "15");
+
+    d.type("TxtBx_Ish_t0", "13");
+    ASSERT_TRUE(d.s().load(0));
+    EXPECT_EQ(d.c("TxtBx_Ish_t0").text, "13");
+    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], "13");
+    EXPECT_FALSE(d.s().windowChanged());
+}
+
+// A new device count is the acoustic calculation's count: the room's levels
+// (and their verdicts) are those the window gives for that count, and the
+// loaded room shows them.
+TEST(ProjectSession, ANewDeviceCountRecalculatesTheLevels)
+{
+    Desk d;
+    ASSERT_TRUE(normcheck::setOn(d.f(), true));
+    normcheck::chooseNoise(d.f(), d.f().state().norms.file.data.noise.front().rooms);
+    d.click("Chk_Akust");
+    d.pick("Решетки", "РВС");
+    d.click("Opt_ShA");
+    d.type("TxtBx_Ish_a", loc("6.5"));
+    d.type("TxtBx_Ish_h", "5");
+    d.type("TxtBx_Ish_t0", "18");
+    d.type("TxtBx_NVR", "1");
+    d.click("Cmd_Start");
+    d.click("Cmd_StartAkust");
+    ASSERT_TRUE(d.f().state().acousticResult);
+    d.s().add("1", "Зал", 1);
+    ASSERT_TRUE(d.s().load(0));
+    const Room one = d.p().rooms[0];
+
+    // What the window gives for four devices.
+    d.type("TxtBx_NVR", "4");
+    d.click("Cmd_StartAkust");
+    const std::optional<AcousticResult> four = d.f().state().acousticResult;
+    ASSERT_TRUE(four);
+    ASSERT_NE(four->levels[8].value, one.acoustic->levels[8].value);
+    d.type("TxtBx_NVR", "1");
+    d.click("Cmd_StartAkust");
+    ASSERT_FALSE(d.s().windowChanged());
+
+    d.s().rename(0, "1", "Зал", 4);
+    const Room& r = d.p().rooms[0];
+    EXPECT_EQ(r.inputs.deviceCount, "4");
+    ASSERT_TRUE(r.acoustic);
+    EXPECT_TRUE(*r.acoustic == *four);
+    EXPECT_EQ(r.status, Status::Ok);
+    const auto level =
+        std::find_if(r.verdicts.begin(), r.verdicts.end(),
+                     [](const project::Verdict& v) { return v.quantity == "Lp(А)"; });
+    ASSERT_NE(level, r.verdicts.end());
+    EXPECT_EQ(level->value, four->levels[8].text);
+    EXPECT_TRUE(r.air == one.air);
+    // The window shows the loaded room as it is now.
+    EXPECT_EQ(d.c("TxtBx_NVR").text, "4");
+    EXPECT_TRUE(d.f().state().acousticResult == r.acoustic);
+    EXPECT_FALSE(d.s().windowChanged());
+
+    // Undone, the room has its levels for one device again.
+    ASSERT_TRUE(d.f().state().undo.undo(d.f()));
+    EXPECT_TRUE(d.p().rooms[0] == one);
+
+    // A room whose device the catalog no longer has keeps no levels of the
+    // old count, nor their verdicts.
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+    d.dir.writeCatalog(std::vector<fixture::Record>{fixture::listModel("Р1", "Решетки")});
+    d.restart();
+    ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
+    ASSERT_EQ(d.p().rooms[0].status, Status::Missing);
+    d.s().rename(0, "1", "Зал", 3);
+    const Room& missing = d.p().rooms[0];
+    EXPECT_EQ(missing.count, 3);
+    EXPECT_FALSE(missing.acoustic);
+    EXPECT_EQ(missing.status, Status::Missing);
+    EXPECT_TRUE(missing.air == one.air);
+    for (const project::Verdict& v : missing.verdicts)
+        EXPECT_FALSE(v.quantity.startsWith("Lp(")) << v.quantity.toStdString();
+}
+
+// «В объект» undone takes the window's calculation out of the project again:
+// the window is marked as not put in, and loading asks.
+TEST(ProjectSession, AnUndonePutLeavesTheCalculationNotPutIn)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add("1", "Холл", 1);
+    d.type("TxtBx_Ish_t0", "15");
+    d.click("Cmd_Start");
+    ASSERT_EQ(d.s().add("2", "Офис", 1), 1);
+    EXPECT_FALSE(d.s().windowChanged());
+    ASSERT_TRUE(d.f().state().undo.undo(d.f()));
+    ASSERT_EQ(d.p().rooms.size(), 1u);
+    EXPECT_TRUE(d.s().windowChanged());
+    d.rec.answer = Answer::Cancel;
+    EXPECT_FALSE(d.s().load(0));
+    EXPECT_EQ(d.rec.questions.size(), 1u);
+}

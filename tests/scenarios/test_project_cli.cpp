@@ -288,3 +288,47 @@ TEST(ProjectCli, ASavedProjectMatchesTheFileTypesContentRule)
     // The rule looks at the start only: the same text further in is no project.
     EXPECT_FALSE(matchesContentRule(QByteArray(200, ' ') + bytes));
 }
+
+// `project load` over a calculation not put in names the two answers; each
+// answer does what the window's question would, and a room without a
+// device is refused with the message of «Считай!».
+TEST(ProjectCli, LoadingOverAChangedCalculationTakesAnAnswer)
+{
+    Folder f;
+    const QByteArray rooms = "choose Cmb_TipVR Решетки\nchoose Cmb_VidVR Р1\n"
+                             "choose Cmb_Tprzmr 200x100\ntype TxtBx_Ish_t0 18\nclick Cmd_Start\n"
+                             "project add\ntype TxtBx_Ish_t0 16\nclick Cmd_Start\nproject add\n"
+                             "project load 1\ntype TxtBx_Ish_t0 14\n";
+    CliOutput r = f.run(rooms + "project load 2\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith("line 12: project load: the window holds a calculation"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("project load 2 put")) << r.err.toStdString();
+
+    struct Case {
+        const char* answer;
+        const char* room1; // t0 of room 1 afterwards
+    };
+    for (const Case& c : {Case{"put", "14"}, Case{"discard", "18"}}) {
+        SCOPED_TRACE(c.answer);
+        r = f.run(rooms + "project load 2 " + c.answer + "\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject state = lastState(r);
+        const QJsonObject project = state["project"].toObject();
+        EXPECT_EQ(project["loaded"], 2);
+        EXPECT_EQ(project["rooms"].toArray().at(0)["inputs"]["scheme_inputs"]["t0"], c.room1);
+        EXPECT_EQ(state["controls"]["TxtBx_Ish_t0"]["text"], "16");
+    }
+    EXPECT_EQ(f.run(rooms + "project load 2 keep\n").exitCode, 2);
+
+    r = f.run("choose Cmb_TipVR Решетки\nproject add\nproject put\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject state = lastState(r);
+    EXPECT_TRUE(state["project"]["rooms"].toArray().isEmpty());
+    const QJsonArray messages = state["messages"].toArray();
+    ASSERT_EQ(messages.size(), 2);
+    for (const QJsonValue& m : messages) {
+        EXPECT_EQ(m["title"], "Исходные данные");
+        EXPECT_TRUE(m["text"].toString().startsWith("Воздухораспределитель не выбран"));
+    }
+}
