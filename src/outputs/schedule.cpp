@@ -292,10 +292,18 @@ Decoded decode(const QByteArray& bytes)
 {
     Decoded d;
     const auto utf16 = [&](QStringDecoder::Encoding e, const char* name) {
-        QStringDecoder decoder(e);
+        QStringDecoder decoder(e, QStringDecoder::Flag::Stateless);
         d.text = decoder.decode(bytes.mid(2));
         d.encoding = QString::fromLatin1(name);
-        if (decoder.hasError())
+        bool paired = bytes.size() % 2 == 0;
+        for (qsizetype i = 0; paired && i < d.text.size(); ++i) {
+            const QChar c = d.text[i];
+            if (c.isHighSurrogate() && i + 1 < d.text.size() && d.text[i + 1].isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate() || c == QChar::ReplacementCharacter)
+                paired = false;
+        }
+        if (decoder.hasError() || !paired)
             d.error = QString("Файл в кодировке %1 (по метке порядка байтов в начале) поврежден: в "
                               "нем есть последовательности, которые не являются символами %1.")
                           .arg(d.encoding);
@@ -320,10 +328,9 @@ Decoded decode(const QByteArray& bytes)
         if (n == 0) {
             ++invalid;
             if (!d.badLines.count(line))
-                d.badLines[line] = QString("байт 0x%1 не является частью символа UTF-8")
-                                       .arg(uchar(data[i]), 2, 16, QChar('0'))
-                                       .toUpper()
-                                       .replace("0X", "0x");
+                d.badLines[line] =
+                    QString("байт 0x%1 не является частью символа UTF-8")
+                        .arg(QString("%1").arg(uchar(data[i]), 2, 16, QChar('0')).toUpper());
             ++i;
             continue;
         }
@@ -995,8 +1002,10 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     put(Column::Alfa, Input::Alfa, "α", "°");
 
     double l = *value(Column::Flow);
-    if (flow == FlowMeaning::Total)
+    if (flow == FlowMeaning::Total && room.count > 1) {
         l /= room.count;
+        room.derived << QString("L0 = L / %1 = %2 м³/ч на ВР").arg(room.count).arg(shown(l));
+    }
     scheme[size_t(Input::L0)] = exact(l);
     in.lossOnlyFlow = scheme[size_t(Input::L0)];
     // Without both temperatures the jet is isothermal.
