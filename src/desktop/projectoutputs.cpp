@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -60,7 +61,9 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
     grid_->setColumnCount(columns + 4);
     grid_->setRowCount(int(schedule.rows.size()));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(false);
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
     const QColor muted = palette().color(QPalette::Disabled, QPalette::Text);
     const QColor alarm = palette().color(QPalette::Highlight);
     auto headerItem = [this](int c, const QString& text, const QString& tip) {
@@ -166,7 +169,9 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
     connect(total_, &QRadioButton::toggled, this, &ImportDialog::fillRooms);
     fillRooms();
     update();
-    resize(1100, 600);
+    // Wide enough for the columns' marks; never wider than the screen.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(1280, screen.width() - 40), std::min(640, screen.height() - 60));
 }
 
 void ImportDialog::fillRooms()
@@ -180,7 +185,9 @@ void ImportDialog::fillRooms()
             derived = room.derived.join("; ");
             defaults = room.defaults.join("; ");
         }
-        grid_->setItem(r, columns + 2, new QTableWidgetItem(derived));
+        auto* found = new QTableWidgetItem(derived);
+        found->setToolTip(derived.isEmpty() ? QString() : "Выведено из строки: " + derived);
+        grid_->setItem(r, columns + 2, found);
         auto* item = new QTableWidgetItem(defaults);
         item->setToolTip(defaults.isEmpty() ? QString()
                                             : "Не заданы в строке, берутся из окна: " + defaults);

@@ -113,23 +113,23 @@ QString useOf(Column c)
 {
     switch (c) {
     case Column::Number:
-        return "номер помещения";
+        return "номер";
     case Column::Name:
-        return "название помещения";
+        return "название";
     case Column::A:
-        return "длина модуля a";
+        return "модуль a";
     case Column::B:
-        return "ширина модуля b";
+        return "модуль b";
     case Column::H:
-        return "h и высота помещения";
+        return "h, высота помещения";
     case Column::H0:
-        return "высота установки h0";
+        return "h0";
     case Column::Hoz:
         return "hоз";
     case Column::Alfa:
-        return "угол α";
+        return "α";
     case Column::Flow:
-        return "расход L";
+        return "L";
     case Column::Count:
         return "количество ВР";
     case Column::Toz:
@@ -137,13 +137,13 @@ QString useOf(Column c)
     case Column::T0:
         return "t0";
     case Column::Length:
-        return "длина помещения (и модуль a)";
+        return "длина помещения, a";
     case Column::Width:
-        return "ширина помещения (и модуль b)";
+        return "ширина помещения, b";
     case Column::Area:
-        return "площадь: план — квадрат, где нет длины и ширины";
+        return "площадь (план, где нет длины и ширины)";
     case Column::RoomSize:
-        return "размеры помещения (и h)";
+        return "размеры помещения, h";
     case Column::RoomType:
         return "тип помещения";
     }
@@ -969,8 +969,7 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         if (!a && !b) {
             a = *length / nx;
             b = *width / ny;
-            room.derived << QString("модуль a × b = %1 × %2 м: %3 ВР сеткой %4 × %5 по длине и "
-                                    "ширине помещения")
+            room.derived << QString("модуль a × b = %1 × %2 м (%3 ВР сеткой %4 × %5)")
                                 .arg(shown(*a), shown(*b))
                                 .arg(room.count)
                                 .arg(nx)
@@ -1011,7 +1010,7 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     // Without both temperatures the jet is isothermal.
     if (!value(Column::Toz) && !value(Column::T0)) {
         in.isothermal = true;
-        room.derived << "изотермическая струя: в строке нет tоз и t0";
+        room.derived << "изотермическая струя (нет tоз и t0)";
     } else {
         if (value(Column::Toz) && value(Column::T0))
             in.isothermal = false;
@@ -1019,11 +1018,6 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         put(Column::T0, Input::T0, "t0", " °C");
     }
     in.deviceCount = QString::number(room.count);
-    if (!r.roomType.isEmpty())
-        in.roomType = r.roomType;
-    else
-        room.defaults << (base.roomType.isEmpty() ? QString("тип помещения не выбран")
-                                                  : "тип помещения " + quoted(base.roomType));
 
     // The distances from the design point to the nearest devices.
     const double drop =
@@ -1039,12 +1033,16 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
             items << QString::number(numbers::roundHalfEven(d, 2), 'f', 2)
                          .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
         in.distances = items.join(", ");
-        room.derived << QString("расстояния до ВР %1 м: расчетная точка на высоте hоз под ВР "
-                                "в середине помещения, ВР не дальше 5 Rmin")
+        room.derived << QString("расстояния до ВР %1 м (точка на высоте hоз под средним ВР)")
                             .arg(in.distances);
     } else {
         room.defaults << "расстояния до ВР = " + base.distances + " м";
     }
+    if (!r.roomType.isEmpty())
+        in.roomType = r.roomType;
+    else
+        room.defaults << (base.roomType.isEmpty() ? QString("тип помещения не выбран")
+                                                  : "тип помещения " + quoted(base.roomType));
     room.inputs = in;
     return room;
 }

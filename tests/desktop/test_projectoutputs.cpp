@@ -73,8 +73,8 @@ TEST(ImportDialog, MarksEachColumnsUseAndEachRoomsDerivedAndKeptInputs)
     ImportDialog d(s, "rooms.csv", base);
     const QTableWidget* g = d.grid();
     auto header = [g](int c) { return g->horizontalHeaderItem(c)->text(); };
-    EXPECT_TRUE(header(1).endsWith("→ номер помещения")) << header(1).toStdString();
-    EXPECT_TRUE(header(2).contains("→ длина помещения")) << header(2).toStdString();
+    EXPECT_TRUE(header(1).endsWith("→ номер")) << header(1).toStdString();
+    EXPECT_TRUE(header(2).contains("→ длина помещения, a")) << header(2).toStdString();
     EXPECT_TRUE(header(5).contains("л/с → м³/ч")) << header(5).toStdString();
     EXPECT_TRUE(header(7).endsWith("не используется")) << header(7).toStdString();
     EXPECT_TRUE(header(8).contains("не используется: повторяет столбец 5"));
@@ -93,6 +93,20 @@ TEST(ImportDialog, MarksEachColumnsUseAndEachRoomsDerivedAndKeptInputs)
     EXPECT_FALSE(kept.contains("длина × ширина")) << kept.toStdString();
     d.findChildren<QRadioButton*>().at(1)->setChecked(true); // L per device
     EXPECT_FALSE(g->item(0, 11)->text().contains("L0 = L / 2"));
+
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+        d.grab().save(shots + "/import-marks-light.png");
+        const QPalette light = QApplication::palette();
+        QPalette dark(QColor(45, 45, 48), QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(255, 140, 80));
+        QApplication::setPalette(dark);
+        ImportDialog darkDialog(s, "rooms.csv", base);
+        darkDialog.grab().save(shots + "/import-marks-dark.png");
+        QApplication::setPalette(light);
+    }
 }
 
 TEST(BatchDialog, OffersTheCatalogsModelsOptionsAndSchemesAndReadsTheLimits)
