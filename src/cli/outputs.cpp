@@ -99,6 +99,18 @@ std::optional<airdist::Scheme> schemeOf(const QString& letter)
     return std::nullopt;
 }
 
+// The rows skipped and the numbers that repeat, one line each.
+QStringList importNotes(const outputs::Schedule& s)
+{
+    QStringList out;
+    for (const outputs::ScheduleRow& r : s.rows)
+        if (!r.skipped.isEmpty())
+            out << QString("строка %1 пропущена: %2").arg(r.line).arg(r.skipped);
+    for (const QString& w : s.warnings)
+        out << "внимание: " + w;
+    return out;
+}
+
 } // namespace
 
 std::optional<EventResult> outputAction(Form& form, project::Session& session, const QStringList& w,
@@ -140,6 +152,10 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
             return EventResult{};
         }
         outputs::importIntoSession(session, rooms);
+        // What the preview would have shown besides the rows: the user is told.
+        if (const QStringList notes = importNotes(schedule); !notes.isEmpty())
+            form.message(title, QString("Импортировано помещений: %1.\n").arg(rooms.size()) +
+                                    notes.join('\n'));
         return EventResult{};
     }
     if (what == "select") {
@@ -359,6 +375,8 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     for (const outputs::ScheduleRow& r : schedule.rows)
         for (const QString& problem : r.problems)
             err(QString("%1: строка %2: %3").arg(files[0]).arg(r.line).arg(problem));
+    for (const QString& note : importNotes(schedule))
+        err(files[0] + ": " + note);
     QString error;
     const std::vector<outputs::ImportedRoom> imported = outputs::importRooms(
         schedule, flow == "total" ? outputs::FlowMeaning::Total : outputs::FlowMeaning::PerDevice,

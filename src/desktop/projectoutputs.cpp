@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,8 +43,9 @@ const QString kListTitle = QStringLiteral("Спецификация оборуд
 
 } // namespace
 
-ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& file, QWidget* parent)
-    : QDialog(parent), schedule_(schedule)
+ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& file,
+                           const Inputs& base, QWidget* parent)
+    : QDialog(parent), schedule_(schedule), base_(base)
 {
     setObjectName("ImportDialog");
     setWindowTitle(kImportTitle);
@@ -55,30 +57,90 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
         this));
     grid_ = new QTableWidget(this);
     grid_->setObjectName("ImportRows");
-    QStringList head{"Строка"};
-    head << schedule.header << "Ошибки";
-    grid_->setColumnCount(int(head.size()));
-    grid_->setHorizontalHeaderLabels(head);
+    const int columns = int(schedule.header.size());
+    grid_->setColumnCount(columns + 4);
     grid_->setRowCount(int(schedule.rows.size()));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(false);
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+    const QColor muted = palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor alarm = palette().color(QPalette::Highlight);
+    auto headerItem = [this](int c, const QString& text, const QString& tip) {
+        auto* item = new QTableWidgetItem(text);
+        item->setToolTip(tip);
+        grid_->setHorizontalHeaderItem(c, item);
+        return item;
+    };
+    headerItem(0, "Строка", "Строка файла");
+    // Each column of the file with what it is used for, or that it is not.
+    for (int c = 0; c < columns; ++c) {
+        const outputs::ColumnUse& use = schedule.uses[size_t(c)];
+        QString mark, tip;
+        if (!use.problem.isEmpty()) {
+            mark = "⚠ " + use.problem;
+            tip = "Столбец не читается: " + use.problem +
+                  ". Импорт невозможен, пока заголовок не "
+                  "исправлен.";
+        } else if (use.used()) {
+            mark = "→ " + use.use;
+            tip = "Используется: " + use.use;
+        } else {
+            mark = "не используется" + (use.ignored.isEmpty() ? QString() : ": " + use.ignored);
+            tip = use.ignored.isEmpty() ? QString("Название столбца программе не известно: его "
+                                                  "значения не импортируются")
+                                        : "Не используется: " + use.ignored;
+        }
+        QTableWidgetItem* item = headerItem(c + 1, schedule.header[c] + "\n" + mark, tip);
+        if (!use.problem.isEmpty())
+            item->setForeground(alarm);
+        else if (!use.used())
+            item->setForeground(muted);
+    }
+    headerItem(columns + 1, "Ошибки", "Ошибки строки; строки итогов пропускаются");
+    headerItem(columns + 2, "Выведено из строки",
+               "Исходные данные, найденные по правилу из значений строки");
+    headerItem(columns + 3, "По умолчанию (из окна)",
+               "Исходные данные, которых нет в строке: берутся из окна программы");
     for (int r = 0; r < int(schedule.rows.size()); ++r) {
         const outputs::ScheduleRow& row = schedule.rows[size_t(r)];
         grid_->setItem(r, 0, new QTableWidgetItem(QString::number(row.line)));
-        for (int c = 0; c < row.fields.size() && c < schedule.header.size(); ++c)
-            grid_->setItem(r, c + 1, new QTableWidgetItem(row.fields[c]));
-        auto* problems = new QTableWidgetItem(row.problems.join("; "));
+        for (int c = 0; c < row.fields.size() && c < columns; ++c) {
+            auto* item = new QTableWidgetItem(row.fields[c]);
+            if (!schedule.uses[size_t(c)].used() || !row.skipped.isEmpty())
+                item->setForeground(muted);
+            grid_->setItem(r, c + 1, item);
+        }
+        auto* problems = new QTableWidgetItem(row.skipped.isEmpty() ? row.problems.join("; ")
+                                                                    : "пропущена: " + row.skipped);
         if (!row.problems.isEmpty()) {
             // The palette's own highlight keeps the text readable on a dark one.
-            problems->setForeground(palette().color(QPalette::Highlight));
+            problems->setForeground(alarm);
             QFont bold = problems->font();
             bold.setBold(true);
             problems->setFont(bold);
+        } else if (!row.skipped.isEmpty()) {
+            problems->setForeground(muted);
         }
-        grid_->setItem(r, int(head.size()) - 1, problems);
+        grid_->setItem(r, columns + 1, problems);
     }
-    grid_->resizeColumnsToContents();
     layout->addWidget(grid_, 1);
+
+    // What the whole file gives: columns that cannot be read, rows skipped,
+    // numbers that repeat.
+    QStringList findings;
+    for (const QString& p : schedule.columnProblems())
+        findings << "Ошибка: " + p + ".";
+    for (const outputs::ScheduleRow& row : schedule.rows)
+        if (!row.skipped.isEmpty())
+            findings << QString("Строка %1 пропускается: %2.").arg(row.line).arg(row.skipped);
+    for (const QString& w : schedule.warnings)
+        findings << "Внимание: " + w + ".";
+    findings_ = new QLabel(findings.join('\n'), this);
+    findings_->setObjectName("ImportFindings");
+    findings_->setWordWrap(true);
+    findings_->setVisible(!findings.isEmpty());
+    layout->addWidget(findings_);
 
     auto* flow = new QGroupBox("Расход L в ведомости", this);
     auto* flowLayout = new QVBoxLayout(flow);
@@ -104,27 +166,65 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     connect(skip_, &QCheckBox::toggled, this, &ImportDialog::update);
+    connect(total_, &QRadioButton::toggled, this, &ImportDialog::fillRooms);
+    fillRooms();
     update();
-    resize(900, 560);
+    // Wide enough for the columns' marks; never wider than the screen.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(1280, screen.width() - 40), std::min(640, screen.height() - 60));
+}
+
+void ImportDialog::fillRooms()
+{
+    const int columns = int(schedule_.header.size());
+    for (int r = 0; r < int(schedule_.rows.size()); ++r) {
+        const outputs::ScheduleRow& row = schedule_.rows[size_t(r)];
+        QString derived, defaults;
+        if (row.skipped.isEmpty() && row.problems.isEmpty()) {
+            const outputs::ImportedRoom room = outputs::importedRoom(row, flow(), base_);
+            derived = room.derived.join("; ");
+            defaults = room.defaults.join("; ");
+        }
+        auto* found = new QTableWidgetItem(derived);
+        found->setToolTip(derived.isEmpty() ? QString() : "Выведено из строки: " + derived);
+        grid_->setItem(r, columns + 2, found);
+        auto* item = new QTableWidgetItem(defaults);
+        item->setToolTip(defaults.isEmpty() ? QString()
+                                            : "Не заданы в строке, берутся из окна: " + defaults);
+        grid_->setItem(r, columns + 3, item);
+    }
+    grid_->resizeColumnsToContents();
+    // The long lists stay readable in their tooltips.
+    for (int c : {columns + 2, columns + 3})
+        grid_->setColumnWidth(c, std::min(grid_->columnWidth(c), 420));
 }
 
 void ImportDialog::update()
 {
     const int bad = schedule_.problemRows();
-    const int good = int(schedule_.rows.size()) - bad;
-    skip_->setEnabled(bad > 0);
-    if (bad == 0)
-        note_->setText(QString("Строк: %1, ошибок нет.").arg(good));
+    const int skipped = schedule_.skippedRows();
+    const int good = int(schedule_.rows.size()) - bad - skipped;
+    const bool columnsBad = !schedule_.columnProblems().isEmpty();
+    skip_->setEnabled(bad > 0 && !columnsBad);
+    const QString totals =
+        skipped > 0 ? QString(" Строк итогов пропускается: %1.").arg(skipped) : QString();
+    if (columnsBad)
+        note_->setText("Столбец с неизвестной единицей не читается: исправьте заголовок файла. "
+                       "Ничего не импортируется.");
+    else if (bad == 0)
+        note_->setText(QString("Строк помещений: %1, ошибок нет.").arg(good) + totals);
     else if (skip_->isChecked())
         note_->setText(
             QString("Будет импортировано строк: %1; строки с ошибками (%2) пропускаются.")
                 .arg(good)
-                .arg(bad));
+                .arg(bad) +
+            totals);
     else
         note_->setText(QString("Строк с ошибками: %1. Исправьте файл или отметьте «Пропустить "
                                "строки с ошибками».")
-                           .arg(bad));
-    import_->setEnabled(good > 0 && (bad == 0 || skip_->isChecked()));
+                           .arg(bad) +
+                       totals);
+    import_->setEnabled(!columnsBad && good > 0 && (bad == 0 || skip_->isChecked()));
 }
 
 outputs::FlowMeaning ImportDialog::flow() const
@@ -351,7 +451,7 @@ void ProjectOutputs::importFile(const QString& path)
         form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
         return;
     }
-    ImportDialog dialog(schedule, path, window_);
+    ImportDialog dialog(schedule, path, readInputs(form_), window_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QString error;

@@ -33,23 +33,31 @@ class Session;
 }
 
 // «Импорт помещений»: the schedule's rows with each row's problem and its
-// line, whether L is the room's or each device's, and whether the rows with
-// problems are left out. OK imports; it is disabled while a row has a
-// problem that is not left out.
+// line, what each column is used for (or that it is not), what each room
+// derives from its row and what it keeps of the window's inputs (`base`),
+// the rows skipped and the repeated numbers; whether L is the room's or
+// each device's, and whether the rows with problems are left out. OK
+// imports; it is disabled while a column or a row not left out has a problem.
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    ImportDialog(const outputs::Schedule& schedule, const QString& file, QWidget* parent = nullptr);
+    ImportDialog(const outputs::Schedule& schedule, const QString& file,
+                 const Inputs& base = Inputs{}, QWidget* parent = nullptr);
     outputs::FlowMeaning flow() const;
     bool skipProblems() const;
     QTableWidget* grid() const { return grid_; }
     QPushButton* importButton() const { return import_; }
     QCheckBox* skipBox() const { return skip_; }
+    QLabel* noteLabel() const { return note_; }
+    QLabel* findingsLabel() const { return findings_; }
 
 private:
     void update();
+    void fillRooms();
 
     const outputs::Schedule& schedule_;
+    Inputs base_;
+    QLabel* findings_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QRadioButton* total_ = nullptr;
     QRadioButton* perDevice_ = nullptr;

@@ -77,6 +77,15 @@ QString verdictText(const project::Room& room)
     return parts.isEmpty() ? QStringLiteral("в норме") : parts.join("; ");
 }
 
+// An imported room's inputs that its schedule did not give.
+void defaultsLine(ReportDocument& doc, const project::Room& room)
+{
+    if (!room.defaults.isEmpty())
+        doc.paragraphs.push_back(line(QStringLiteral("Не заданы в ведомости помещений, взяты из "
+                                                     "окна программы: ") +
+                                      room.defaults.join("; ") + "."));
+}
+
 // A room the catalog lacks: what was saved, as the single report words it.
 void savedSection(ReportDocument& doc, const project::Room& room)
 {
@@ -347,17 +356,21 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
             // before it (an empty line) is left out.
             bool titled = false;
             for (ReportParagraph para : single.paragraphs) {
-                if (!titled && para.text == title) {
+                const bool heading = !titled && para.text == title;
+                if (heading) {
                     para.heading = 1;
                     para.pageBreakBefore = true;
                     titled = true;
                 }
                 if (titled)
                     doc.paragraphs.push_back(para);
+                if (heading)
+                    defaultsLine(doc, room);
             }
             continue;
         }
         doc.paragraphs.push_back(heading(title, true));
+        defaultsLine(doc, room);
         savedSection(doc, room);
     }
     return doc;

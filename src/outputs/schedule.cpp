@@ -1,20 +1,28 @@
 #include "outputs/schedule.h"
 
+#include "acoustics/distances.h"
 #include "form/numbers.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <map>
 
 namespace vindral::outputs {
 
 namespace {
 
+// How a column's numbers are read: the kind of unit its header may name.
+enum class Quantity { None, Length, Flow, Area, Temperature, Angle, Count };
+
 struct ColumnInfo {
     Column column;
     const char* name;
+    Quantity quantity;
     QStringList headers;
 };
 
@@ -23,41 +31,123 @@ const std::vector<ColumnInfo>& infos()
     static const std::vector<ColumnInfo> all = {
         {Column::Number,
          "номер",
+         Quantity::None,
          {"номер", "№", "№ помещения", "номер помещения", "помещение", "no", "number", "room",
           "room number", "room no"}},
         {Column::Name,
          "наименование",
+         Quantity::None,
          {"наименование", "название", "наименование помещения", "назначение", "name", "room name"}},
-        {Column::A, "a", {"a", "а", "длина модуля", "длина модуля помещения", "module length"}},
-        {Column::B, "b", {"b", "ширина модуля", "ширина модуля помещения", "module width"}},
-        {Column::H, "h", {"h", "высота", "высота помещения", "height", "room height"}},
+        {Column::A,
+         "a",
+         Quantity::Length,
+         {"a", "а", "длина модуля", "длина модуля помещения", "module length"}},
+        {Column::B,
+         "b",
+         Quantity::Length,
+         {"b", "ширина модуля", "ширина модуля помещения", "module width"}},
+        {Column::H,
+         "h",
+         Quantity::Length,
+         {"h", "высота", "высота помещения", "height", "room height"}},
         {Column::H0,
          "h0",
+         Quantity::Length,
          {"h0", "hо", "высота установки", "высота установки вр", "mounting height"}},
         {Column::Hoz,
          "hоз",
+         Quantity::Length,
          {"hоз", "hoz", "hрз", "высота обслуживаемой зоны", "высота рабочей зоны",
           "occupied zone height", "zone height"}},
-        {Column::Alfa, "альфа", {"альфа", "α", "угол", "угол наклона", "alfa", "alpha", "angle"}},
-        {Column::Flow, "L", {"l", "l0", "расход", "расход воздуха", "flow", "air flow", "airflow"}},
+        {Column::Alfa,
+         "альфа",
+         Quantity::Angle,
+         {"альфа", "α", "угол", "угол наклона", "alfa", "alpha", "angle"}},
+        {Column::Flow,
+         "L",
+         Quantity::Flow,
+         {"l", "l0", "расход", "расход воздуха", "flow", "air flow", "airflow"}},
         {Column::Count,
          "количество",
+         Quantity::Count,
          {"количество", "кол-во", "количество вр", "кол-во вр", "n", "count", "devices",
           "number of devices"}},
         {Column::Toz,
          "tоз",
+         Quantity::Temperature,
          {"tоз", "toz", "tрз", "температура обслуживаемой зоны", "температура воздуха в помещении",
           "zone temperature", "room temperature"}},
         {Column::T0,
          "t0",
+         Quantity::Temperature,
          {"t0", "tо", "температура притока", "температура приточного воздуха",
           "supply temperature"}},
+        {Column::Length,
+         "длина",
+         Quantity::Length,
+         {"длина", "длина помещения", "length", "room length"}},
+        {Column::Width,
+         "ширина",
+         Quantity::Length,
+         {"ширина", "ширина помещения", "width", "room width"}},
+        {Column::Area,
+         "площадь",
+         Quantity::Area,
+         {"площадь", "площадь помещения", "площадь пола", "area", "floor area", "room area"}},
         {Column::RoomSize,
          "размеры помещения",
+         Quantity::Length,
          {"размеры помещения", "размеры", "room size", "room dimensions"}},
-        {Column::RoomType, "тип помещения", {"тип помещения", "room type"}},
+        {Column::RoomType, "тип помещения", Quantity::None, {"тип помещения", "room type"}},
     };
     return all;
+}
+
+const ColumnInfo& infoOf(Column c)
+{
+    return infos()[size_t(c)];
+}
+
+// What each column is used for, in the preview.
+QString useOf(Column c)
+{
+    switch (c) {
+    case Column::Number:
+        return "номер";
+    case Column::Name:
+        return "название";
+    case Column::A:
+        return "модуль a";
+    case Column::B:
+        return "модуль b";
+    case Column::H:
+        return "h, высота помещения";
+    case Column::H0:
+        return "h0";
+    case Column::Hoz:
+        return "hоз";
+    case Column::Alfa:
+        return "α";
+    case Column::Flow:
+        return "L";
+    case Column::Count:
+        return "количество ВР";
+    case Column::Toz:
+        return "tоз";
+    case Column::T0:
+        return "t0";
+    case Column::Length:
+        return "длина помещения, a";
+    case Column::Width:
+        return "ширина помещения, b";
+    case Column::Area:
+        return "площадь (план, где нет длины и ширины)";
+    case Column::RoomSize:
+        return "размеры помещения, h";
+    case Column::RoomType:
+        return "тип помещения";
+    }
+    return {};
 }
 
 QString key(const QString& text)
@@ -65,53 +155,217 @@ QString key(const QString& text)
     return text.simplified().toLower();
 }
 
-std::optional<Column> columnOf(const QString& headerCell)
+std::optional<Column> find(const QString& k)
 {
-    QString k = key(headerCell);
-    auto find = [](const QString& k) -> std::optional<Column> {
-        for (const ColumnInfo& i : infos())
-            if (i.headers.contains(k))
-                return i.column;
-        return std::nullopt;
-    };
-    if (auto c = find(k))
-        return c;
-    // Without a unit: "L, м3/ч", "h (м)", "h0 [м]".
-    const qsizetype cut = k.indexOf(QRegularExpression(QStringLiteral("[,(\\[]")));
-    if (cut > 0)
-        return find(k.left(cut).trimmed());
+    for (const ColumnInfo& i : infos())
+        if (i.headers.contains(k))
+            return i.column;
     return std::nullopt;
 }
 
-// The text of the file: UTF-8 (with or without its mark) when it is valid
-// UTF-8, else Windows-1251.
-bool decode(const QByteArray& bytes, QString* text, QString* encoding)
+// A unit as `value × mul / div` in the program's unit: two exact steps, so
+// that 3200 mm is 3.2 m and 100 l/s is 360 m³/h to the last digit.
+struct Unit {
+    double mul = 1, div = 1;
+    QString to; // the program's unit, for the preview
+};
+
+std::optional<Unit> unitOf(Quantity q, const QString& written)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        data.remove(0, 3);
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        *text = utf8.decode(data);
-        *encoding = QStringLiteral("UTF-8");
-        return !utf8.hasError();
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(data);
-    if (!utf8.hasError()) {
-        *text = asUtf8;
-        *encoding = QStringLiteral("UTF-8");
-        return true;
-    }
-    QStringDecoder cp1251("windows-1251");
-    if (!cp1251.isValid())
+    QString u = key(written);
+    u.remove(' ');
+    u.replace(QChar(0x00B3), '3').replace(QChar(0x00B2), '2').replace('^', "");
+    u.replace("куб.м", "м3").replace("кв.м", "м2").replace("час", "ч").replace("сек", "с");
+    u.replace("мин.", "мин");
+    while (u.endsWith('.'))
+        u.chop(1);
+    // Latin look-alikes of the Cyrillic letters engineers type.
+    const auto any = [&u](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (u == QString::fromUtf8(n))
+                return true;
         return false;
-    *text = cp1251.decode(data);
-    *encoding = QStringLiteral("Windows-1251");
-    return !cp1251.hasError();
+    };
+    switch (q) {
+    case Quantity::None:
+        return Unit{};
+    case Quantity::Length:
+        if (any({"м", "m"}))
+            return Unit{1, 1, "м"};
+        if (any({"мм", "mm"}))
+            return Unit{1, 1000, "м"};
+        if (any({"см", "cm"}))
+            return Unit{1, 100, "м"};
+        return std::nullopt;
+    case Quantity::Flow:
+        if (any({"м3/ч", "m3/h", "m3/hr", "м3/h", "cmh"}))
+            return Unit{1, 1, "м³/ч"};
+        if (any({"м3/с", "m3/s", "м3/s"}))
+            return Unit{3600, 1, "м³/ч"};
+        if (any({"л/с", "l/s", "л/s", "lps"}))
+            return Unit{3600, 1000, "м³/ч"};
+        if (any({"м3/мин", "m3/min", "м3/min"}))
+            return Unit{60, 1, "м³/ч"};
+        return std::nullopt;
+    case Quantity::Area:
+        if (any({"м2", "m2"}))
+            return Unit{1, 1, "м²"};
+        return std::nullopt;
+    case Quantity::Temperature:
+        if (any({"°c", "°с", "c", "с", "град", "градс", "градc", "°", "oc", "ос"}))
+            return Unit{1, 1, "°C"};
+        return std::nullopt;
+    case Quantity::Angle:
+        if (any({"°", "град", "градус", "градусы", "градусов", "deg"}))
+            return Unit{1, 1, "°"};
+        return std::nullopt;
+    case Quantity::Count:
+        if (any({"шт", "pcs", "ед"}))
+            return Unit{1, 1, "шт."};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The column a header cell names, and the unit written after its name:
+// "L, м3/ч", "h (мм)", "h0 [м]".
+std::optional<Column> columnOf(const QString& headerCell, QString* unit)
+{
+    const QString k = key(headerCell);
+    unit->clear();
+    if (auto c = find(k))
+        return c;
+    const qsizetype cut = k.indexOf(QRegularExpression(QStringLiteral("[,(\\[]")));
+    if (cut <= 0)
+        return std::nullopt;
+    const auto c = find(k.left(cut).trimmed());
+    if (c) {
+        QString u = k.mid(cut + 1).trimmed();
+        if (k[cut] != ',')
+            u = u.left(u.indexOf(QRegularExpression(QStringLiteral("[)\\]]")))).trimmed();
+        *unit = u;
+    }
+    return c;
+}
+
+// The text of the file, and the lines of it that hold bytes of no character
+// with the first such byte. A UTF-16 file must start with its mark; else the
+// file is UTF-8 when its multi-byte sequences are (more valid ones than
+// stray bytes), and Windows-1251 otherwise.
+struct Decoded {
+    QString text, encoding, error;
+    std::map<int, QString> badLines; // line (1-based) → what is wrong there
+};
+
+// Length of the valid UTF-8 sequence at `i` (1 for ASCII), 0 when the byte
+// starts none.
+int sequenceAt(const QByteArray& b, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return uchar(b[k]); };
+    const uchar c = at(i);
+    if (c < 0x80)
+        return 1;
+    int n = 0;
+    uint min = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, min = 0x10000;
+    else
+        return 0;
+    if (i + n > b.size())
+        return 0;
+    uint cp = c & (0xFF >> (n + 1));
+    for (int k = 1; k < n; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+Decoded decode(const QByteArray& bytes)
+{
+    Decoded d;
+    const auto utf16 = [&](QStringDecoder::Encoding e, const char* name) {
+        QStringDecoder decoder(e, QStringDecoder::Flag::Stateless);
+        d.text = decoder.decode(bytes.mid(2));
+        d.encoding = QString::fromLatin1(name);
+        bool paired = bytes.size() % 2 == 0;
+        for (qsizetype i = 0; paired && i < d.text.size(); ++i) {
+            const QChar c = d.text[i];
+            if (c.isHighSurrogate() && i + 1 < d.text.size() && d.text[i + 1].isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate() || c == QChar::ReplacementCharacter)
+                paired = false;
+        }
+        if (decoder.hasError() || !paired)
+            d.error = QString("Файл в кодировке %1 (по метке порядка байтов в начале) поврежден: в "
+                              "нем есть последовательности, которые не являются символами %1.")
+                          .arg(d.encoding);
+        return d;
+    };
+    if (bytes.startsWith("\xFF\xFE"))
+        return utf16(QStringDecoder::Utf16LE, "UTF-16LE");
+    if (bytes.startsWith("\xFE\xFF"))
+        return utf16(QStringDecoder::Utf16BE, "UTF-16BE");
+    QByteArray data = bytes;
+    const bool marked = data.startsWith("\xEF\xBB\xBF");
+    if (marked)
+        data.remove(0, 3);
+    if (data.contains('\0')) {
+        d.error = "В файле есть нулевые байты: это не текстовый файл CSV (если это текст в UTF-16, "
+                  "сохраните его с меткой порядка байтов или в UTF-8).";
+        return d;
+    }
+    int valid = 0, invalid = 0, line = 1;
+    for (qsizetype i = 0; i < data.size();) {
+        const int n = sequenceAt(data, i);
+        if (n == 0) {
+            ++invalid;
+            if (!d.badLines.count(line))
+                d.badLines[line] =
+                    QString("байт 0x%1 не является частью символа UTF-8")
+                        .arg(QString("%1").arg(uchar(data[i]), 2, 16, QChar('0')).toUpper());
+            ++i;
+            continue;
+        }
+        if (n > 1)
+            ++valid;
+        if (data[i] == '\n')
+            ++line;
+        i += n;
+    }
+    if (marked || invalid == 0 || valid > invalid) {
+        // Line by line, so that a stray byte never takes a line break with it.
+        QStringList lines;
+        for (const QByteArray& l : data.split('\n')) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            lines << utf8.decode(l);
+        }
+        d.text = lines.join('\n');
+        d.encoding = QStringLiteral("UTF-8");
+        return d;
+    }
+    d.badLines.clear();
+    QStringDecoder cp1251("windows-1251");
+    if (!cp1251.isValid()) {
+        d.error = "Файл не в UTF-8, а кодировка Windows-1251 в этой системе недоступна.";
+        return d;
+    }
+    d.text = cp1251.decode(data);
+    d.encoding = QStringLiteral("Windows-1251");
+    if (cp1251.hasError())
+        d.error = "Файл не читается ни как UTF-8, ни как Windows-1251.";
+    return d;
 }
 
 struct Record {
-    int line = 0;
+    int line = 0, lastLine = 0;
     QStringList fields;
 };
 
@@ -131,6 +385,7 @@ std::vector<Record> records(const QString& text, QChar sep)
     };
     auto endRecord = [&] {
         endField();
+        r.lastLine = line;
         out.push_back(r);
         r = Record{};
         any = false;
@@ -183,6 +438,36 @@ bool blank(const Record& r)
     return true;
 }
 
+// The separator the header line uses most, counted outside quotes. The
+// header is the first line with anything but blanks and separators on it.
+QChar separatorOf(const QString& text)
+{
+    for (const QString& line : text.split('\n')) {
+        int semicolons = 0, commas = 0, tabs = 0;
+        bool quoted = false, content = false;
+        for (QChar c : line) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (quoted)
+                content = true;
+            else if (c == ';')
+                ++semicolons;
+            else if (c == ',')
+                ++commas;
+            else if (c == '\t')
+                ++tabs;
+            else if (!c.isSpace())
+                content = true;
+        }
+        if (!content)
+            continue;
+        return semicolons >= commas && semicolons >= tabs && semicolons > 0 ? QChar(';')
+               : tabs > commas                                              ? QChar('\t')
+                                                                            : QChar(',');
+    }
+    return QChar(',');
+}
+
 // A number with a decimal comma or point; blanks inside (thousands) ignored.
 std::optional<double> number(const QString& text)
 {
@@ -195,11 +480,17 @@ std::optional<double> number(const QString& text)
     if (t.contains(',') && t.contains('.'))
         return std::nullopt;
     t.replace(',', '.');
+    t.replace(QChar(0x2212), '-');
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+double converted(double v, const Unit& u)
+{
+    return v * u.mul / u.div;
 }
 
 struct Range {
@@ -221,7 +512,11 @@ std::optional<Range> rangeOf(Column c)
     case Column::H:
     case Column::H0:
     case Column::Hoz:
+    case Column::Length:
+    case Column::Width:
         return Range{0, 1000, false};
+    case Column::Area:
+        return Range{0, 1e6, false};
     case Column::Alfa:
         return Range{-89.999, 89.999, true};
     case Column::Flow:
@@ -241,23 +536,31 @@ QString quoted(const QString& s)
     return QStringLiteral("«") + s + QStringLiteral("»");
 }
 
+// A closing row of sums: its number or name starts with a totals word.
+bool totalsWord(const QString& field)
+{
+    static const QRegularExpression words(
+        QStringLiteral("^(итого|итог|всего|сумма|total|totals|subtotal|grand total|sum)"
+                       "($|[\\s:.,;()-])"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return words.match(field.trimmed()).hasMatch();
+}
+
+bool same(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
+}
+
 } // namespace
 
 QString columnName(Column c)
 {
-    for (const ColumnInfo& i : infos())
-        if (i.column == c)
-            return QString::fromUtf8(i.name);
-    return {};
+    return QString::fromUtf8(infoOf(c).name);
 }
 
 const QStringList& headerNames(Column c)
 {
-    for (const ColumnInfo& i : infos())
-        if (i.column == c)
-            return i.headers;
-    static const QStringList none;
-    return none;
+    return infoOf(c).headers;
 }
 
 int Schedule::problemRows() const
@@ -268,21 +571,36 @@ int Schedule::problemRows() const
     return n;
 }
 
+int Schedule::skippedRows() const
+{
+    int n = 0;
+    for (const ScheduleRow& r : rows)
+        n += r.skipped.isEmpty() ? 0 : 1;
+    return n;
+}
+
+QStringList Schedule::columnProblems() const
+{
+    QStringList out;
+    for (size_t i = 0; i < uses.size(); ++i)
+        if (!uses[i].problem.isEmpty())
+            out << QString("столбец %1 %2: %3")
+                       .arg(i + 1)
+                       .arg(quoted(header.value(qsizetype(i))), uses[i].problem);
+    return out;
+}
+
 Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
 {
     Schedule s;
-    QString text;
-    if (!decode(bytes, &text, &s.encoding)) {
-        s.error = "Файл не читается ни как UTF-8, ни как Windows-1251.";
+    const Decoded decoded = decode(bytes);
+    s.encoding = decoded.encoding;
+    if (!decoded.error.isEmpty()) {
+        s.error = decoded.error;
         return s;
     }
-    // The separator is the one the header line uses most.
-    const QString firstLine = text.section('\n', 0, 0);
-    const int semicolons = int(firstLine.count(';')), commas = int(firstLine.count(',')),
-              tabs = int(firstLine.count('\t'));
-    s.separator = semicolons >= commas && semicolons >= tabs && semicolons > 0 ? QChar(';')
-                  : tabs > commas                                              ? QChar('\t')
-                                                                               : QChar(',');
+    const QString& text = decoded.text;
+    s.separator = separatorOf(text);
     std::vector<Record> recs = records(text, s.separator);
     size_t first = 0;
     while (first < recs.size() && blank(recs[first]))
@@ -292,14 +610,50 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
         return s;
     }
     const Record& head = recs[first];
+    // A bad byte on a line of a row is that row's problem; on the header
+    // the columns themselves are in doubt.
+    auto badIn = [&decoded](const Record& r) -> std::optional<std::pair<int, QString>> {
+        const auto it = decoded.badLines.lower_bound(r.line);
+        if (it != decoded.badLines.end() && it->first <= r.lastLine)
+            return *it;
+        return std::nullopt;
+    };
+    if (const auto bad = badIn(head)) {
+        s.error = QString("Строка заголовка (строка %1): %2. Сохраните файл в UTF-8 или "
+                          "Windows-1251.")
+                      .arg(bad->first)
+                      .arg(bad->second);
+        return s;
+    }
     s.header = head.fields;
     std::array<int, kColumnCount> where;
     where.fill(-1);
+    std::array<Unit, kColumnCount> units{};
     for (int i = 0; i < head.fields.size(); ++i) {
-        const std::optional<Column> c = columnOf(head.fields[i]);
+        ColumnUse use;
+        const std::optional<Column> c = columnOf(head.fields[i], &use.unit);
+        use.column = c;
         s.columns.push_back(c);
-        if (c && where[int(*c)] < 0)
-            where[int(*c)] = i;
+        if (c) {
+            if (where[int(*c)] >= 0) {
+                // Only the first of two columns of one meaning is read.
+                use.ignored = QString("повторяет столбец %1").arg(where[int(*c)] + 1);
+            } else {
+                where[int(*c)] = i;
+                use.use = useOf(*c);
+                const Quantity q = infoOf(*c).quantity;
+                if (use.unit.isEmpty() || q == Quantity::None) {
+                    use.unit.clear();
+                } else if (const auto u = unitOf(q, use.unit)) {
+                    units[int(*c)] = *u;
+                    if (u->mul != 1 || u->div != 1)
+                        use.use += QString(", %1 → %2").arg(use.unit, u->to);
+                } else {
+                    use.problem = QString("единица %1 неизвестна").arg(quoted(use.unit));
+                }
+            }
+        }
+        s.uses.push_back(use);
     }
     QStringList missing;
     for (Column c : {Column::Number, Column::Flow})
@@ -324,14 +678,27 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
         ScheduleRow row;
         row.line = rec.line;
         row.fields = rec.fields;
+        for (Column c : {Column::Number, Column::Name}) {
+            const int at = where[int(c)];
+            if (at >= 0 && at < rec.fields.size() && totalsWord(rec.fields[at]))
+                row.skipped = QString("строка итогов %1").arg(quoted(rec.fields[at].trimmed()));
+        }
+        if (!row.skipped.isEmpty()) {
+            s.rows.push_back(row);
+            continue;
+        }
         auto problem = [&row](const QString& text) { row.problems << text; };
+        if (const auto bad = badIn(rec))
+            problem(QString("в строке %1 %2: сохраните файл в UTF-8 целиком")
+                        .arg(bad->first)
+                        .arg(bad->second));
         if (rec.fields.size() > head.fields.size())
             problem(QString("полей %1, а в заголовке %2")
                         .arg(rec.fields.size())
                         .arg(head.fields.size()));
         for (const ColumnInfo& info : infos()) {
             const int at = where[int(info.column)];
-            if (at < 0)
+            if (at < 0 || !s.uses[size_t(at)].problem.isEmpty())
                 continue;
             const QString name = quoted(info.name);
             if (at >= rec.fields.size()) {
@@ -368,14 +735,16 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
             case Column::RoomSize: {
                 if (field.isEmpty())
                     continue;
+                // "x", Cyrillic «х» and «×» alike.
                 const QStringList parts =
                     field.split(QRegularExpression(QStringLiteral("\\s*[xXхХ×*]\\s*")));
                 bool good = parts.size() == 3;
                 for (int k = 0; good && k < 3; ++k) {
                     const std::optional<double> v = number(parts[k]);
-                    good = v && *v > 0 && *v <= 1000;
+                    good = v && *v > 0;
                     if (good)
-                        row.roomSize[k] = *v;
+                        row.roomSize[size_t(k)] = converted(*v, units[int(info.column)]);
+                    good = good && row.roomSize[size_t(k)] <= 1000;
                 }
                 if (good)
                     row.hasRoomSize = true;
@@ -393,27 +762,48 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
                     problem(QString("не указан расход в столбце %1").arg(name));
                 continue;
             }
-            const std::optional<double> v = number(field);
-            if (!v) {
+            const std::optional<double> read = number(field);
+            if (!read) {
                 problem(QString("в столбце %1: %2 — не число").arg(name, quoted(field)));
                 continue;
             }
+            const double v = converted(*read, units[int(info.column)]);
             const Range r = *rangeOf(info.column);
-            const bool inside = (r.lowIncluded ? *v >= r.low : *v > r.low) && *v <= r.high;
+            const bool inside = (r.lowIncluded ? v >= r.low : v > r.low) && v <= r.high;
             if (!inside) {
                 problem(QString("в столбце %1: %2 вне допустимых пределов (%3)")
                             .arg(name, quoted(field), shownRange(r)));
                 continue;
             }
-            if (info.column == Column::Count && *v != std::floor(*v)) {
+            if (info.column == Column::Count && v != std::floor(v)) {
                 problem(QString("в столбце %1: %2 — нужно целое число").arg(name, quoted(field)));
                 continue;
             }
-            row.values[int(info.column)] = *v;
+            row.values[int(info.column)] = v;
+        }
+        auto& v = row.values;
+        // One size given twice, as one cell and as its own column, must agree.
+        if (row.hasRoomSize) {
+            const Column own[3] = {Column::Length, Column::Width, Column::H};
+            for (int k = 0; k < 3; ++k)
+                if (v[int(own[k])] && !same(*v[int(own[k])], row.roomSize[size_t(k)]))
+                    problem(QString("%1 %2 м не совпадает с размерами помещения (%3 м)")
+                                .arg(k == 2   ? "высота"
+                                     : k == 0 ? "длина"
+                                              : "ширина",
+                                     numbers::show(*v[int(own[k])], 3),
+                                     numbers::show(row.roomSize[size_t(k)], 3)));
+        }
+        if (v[int(Column::Area)] && v[int(Column::Length)] && v[int(Column::Width)]) {
+            const double plan = *v[int(Column::Length)] * *v[int(Column::Width)];
+            if (std::abs(plan - *v[int(Column::Area)]) > 0.02 * plan)
+                problem(QString("площадь %1 м² не равна длине × ширине (%2 м²)")
+                            .arg(numbers::show(*v[int(Column::Area)], 3), numbers::show(plan, 3)));
         }
         // Heights against the room's.
-        const auto& v = row.values;
-        const auto h = v[int(Column::H)];
+        std::optional<double> h = v[int(Column::H)];
+        if (!h && row.hasRoomSize)
+            h = row.roomSize[2];
         if (h && v[int(Column::H0)] && *v[int(Column::H0)] > *h)
             problem(QString("h0 = %1 м выше помещения (h = %2 м)")
                         .arg(numbers::show(*v[int(Column::H0)], 3), numbers::show(*h, 3)));
@@ -422,9 +812,239 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
                         .arg(numbers::show(*v[int(Column::Hoz)], 3), numbers::show(*h, 3)));
         s.rows.push_back(row);
     }
-    if (s.rows.empty())
+    // Room numbers that repeat, with their lines.
+    std::map<QString, std::vector<int>> lines;
+    std::vector<QString> order;
+    for (const ScheduleRow& r : s.rows) {
+        if (!r.skipped.isEmpty() || r.number.isEmpty())
+            continue;
+        auto& l = lines[key(r.number)];
+        if (l.empty())
+            order.push_back(key(r.number));
+        l.push_back(r.line);
+    }
+    for (const QString& k : order) {
+        const std::vector<int>& l = lines[k];
+        if (l.size() < 2)
+            continue;
+        QStringList at;
+        for (int n : l)
+            at << QString::number(n);
+        QString shown;
+        for (const ScheduleRow& r : s.rows)
+            if (r.line == l.front())
+                shown = r.number;
+        s.warnings << QString("номер %1 повторяется в строках %2").arg(shown, at.join(", "));
+    }
+    if (int(s.rows.size()) == s.skippedRows())
         s.error = "В файле нет ни одной строки помещения под заголовком.";
     return s;
+}
+
+namespace {
+
+// A number as the inputs hold it: the shortest text in the locale that reads
+// back to the same double, so that nothing read is rounded away.
+QString exact(double v)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    QString s = QString::fromLatin1(buffer, int(r.ptr - buffer));
+    if (s == "-0")
+        s = "0";
+    const QLocale loc;
+    s.replace('.', loc.decimalPoint());
+    if (s.startsWith('-'))
+        s.replace(0, 1, loc.negativeSign());
+    return s;
+}
+
+QString shown(double v)
+{
+    return numbers::show(v, 3);
+}
+
+} // namespace
+
+std::pair<int, int> moduleGrid(int count, double length, double width)
+{
+    // The devices in a grid nx × ny = count, nx along the length: the grid
+    // whose cells are the most nearly square (ties: more along the length).
+    std::pair<int, int> best{count, 1};
+    double bestRatio = 0;
+    for (int nx = count; nx >= 1; --nx) {
+        if (count % nx != 0)
+            continue;
+        const int ny = count / nx;
+        const double a = length / nx, b = width / ny;
+        const double ratio = std::max(a, b) / std::min(a, b);
+        if (bestRatio == 0 || ratio < bestRatio - 1e-12) {
+            best = {nx, ny};
+            bestRatio = ratio;
+        }
+    }
+    return best;
+}
+
+std::vector<double> designPointDistances(double drop, int nx, int ny, double a, double b)
+{
+    // The design point at the top of the occupied zone under the device
+    // nearest the room's middle; the devices within 5 times the nearest
+    // distance count, as the acoustic panel asks (at most 100).
+    std::vector<double> out;
+    if (!(drop > 0))
+        return out;
+    const int ci = (nx - 1) / 2, cj = (ny - 1) / 2;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            const double dx = (i - ci) * a, dy = (j - cj) * b;
+            const double r = std::sqrt(drop * drop + dx * dx + dy * dy);
+            if (r <= 5 * drop)
+                out.push_back(r);
+        }
+    std::sort(out.begin(), out.end());
+    if (out.size() > size_t(acoustics::kMaxDistances))
+        out.resize(size_t(acoustics::kMaxDistances));
+    return out;
+}
+
+ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& base)
+{
+    using airdist::Input;
+    ImportedRoom room;
+    room.line = r.line;
+    room.number = r.number;
+    room.name = r.name;
+    const auto& v = r.values;
+    const auto value = [&v](Column c) { return v[int(c)]; };
+    if (value(Column::Count))
+        room.count = int(*value(Column::Count));
+    else
+        room.defaults << "количество ВР = 1";
+    Inputs in = base;
+    auto& scheme = in.schemeInputs;
+    const auto baseText = [&base](Input i) { return base.schemeInputs[size_t(i)]; };
+    auto put = [&](Column c, Input i, const char* label, const char* unit) {
+        if (value(c))
+            scheme[size_t(i)] = exact(*value(c));
+        else
+            room.defaults << QString("%1 = %2%3").arg(label, baseText(i), unit);
+    };
+
+    // The room: its own columns, then the one cell of sizes, then a square of its area.
+    std::optional<double> length = value(Column::Length), width = value(Column::Width),
+                          height = value(Column::H);
+    if (r.hasRoomSize) {
+        length = length ? length : r.roomSize[0];
+        width = width ? width : r.roomSize[1];
+        height = height ? height : r.roomSize[2];
+    }
+    if (!length && !width && value(Column::Area)) {
+        length = width = std::sqrt(*value(Column::Area));
+        room.derived << QString("план помещения %1 × %1 м — квадрат площади %2 м²")
+                            .arg(shown(*length), shown(*value(Column::Area)));
+    }
+    if (length)
+        in.roomA = exact(*length);
+    if (width)
+        in.roomB = exact(*width);
+    if (height)
+        in.roomH = exact(*height);
+    if (!length || !width)
+        room.defaults << QString("длина × ширина помещения = %1 × %2 м").arg(in.roomA, in.roomB);
+    if (!height)
+        room.defaults << QString("высота помещения = %1 м").arg(in.roomH);
+
+    // h is the room's height; the module from its columns, else from the room.
+    if (height)
+        scheme[size_t(Input::H)] = exact(*height);
+    else
+        room.defaults << "h = " + baseText(Input::H) + " м";
+    if (!value(Column::H) && height)
+        room.derived << "h = высота помещения";
+    std::optional<double> a = value(Column::A), b = value(Column::B);
+    int nx = 1, ny = 1;
+    if (length && width) {
+        std::tie(nx, ny) = moduleGrid(room.count, *length, *width);
+        if (!a && !b) {
+            a = *length / nx;
+            b = *width / ny;
+            room.derived << QString("модуль a × b = %1 × %2 м (%3 ВР сеткой %4 × %5)")
+                                .arg(shown(*a), shown(*b))
+                                .arg(room.count)
+                                .arg(nx)
+                                .arg(ny);
+        }
+    }
+    if (a)
+        scheme[size_t(Input::A)] = exact(*a);
+    else
+        room.defaults << "a = " + baseText(Input::A) + " м";
+    if (b)
+        scheme[size_t(Input::B)] = exact(*b);
+    else
+        room.defaults << "b = " + baseText(Input::B) + " м";
+
+    // Without its own column the device is taken at the ceiling: h0 = h. For
+    // the schemes of a device on a wall (Б, В) that is a guess, and said so.
+    std::optional<double> h0 = value(Column::H0);
+    if (!h0 && height) {
+        h0 = height;
+        scheme[size_t(Input::H0)] = scheme[size_t(Input::H)];
+        const bool wall = base.scheme && (*base.scheme == airdist::Scheme::B ||
+                                          *base.scheme == airdist::Scheme::V);
+        (wall ? room.defaults : room.derived) << "h0 = h = " + shown(*height) + " м (ВР у потолка)";
+    } else {
+        put(Column::H0, Input::H0, "h0", " м");
+    }
+    put(Column::Hoz, Input::Hoz, "hоз", " м");
+    put(Column::Alfa, Input::Alfa, "α", "°");
+
+    double l = *value(Column::Flow);
+    if (flow == FlowMeaning::Total && room.count > 1) {
+        l /= room.count;
+        room.derived << QString("L0 = L / %1 = %2 м³/ч на ВР").arg(room.count).arg(shown(l));
+    }
+    scheme[size_t(Input::L0)] = exact(l);
+    in.lossOnlyFlow = scheme[size_t(Input::L0)];
+    // Without both temperatures the jet is isothermal.
+    if (!value(Column::Toz) && !value(Column::T0)) {
+        in.isothermal = true;
+        room.derived << "изотермическая струя (нет tоз и t0)";
+    } else {
+        if (value(Column::Toz) && value(Column::T0))
+            in.isothermal = false;
+        put(Column::Toz, Input::Toz, "tоз", " °C");
+        put(Column::T0, Input::T0, "t0", " °C");
+    }
+    in.deviceCount = QString::number(room.count);
+
+    // The distances from the design point to the nearest devices.
+    const double drop =
+        (h0 ? *h0 : numbers::readRegional(baseText(Input::H0)).value_or(0)) -
+        (value(Column::Hoz) ? *value(Column::Hoz)
+                            : numbers::readRegional(baseText(Input::Hoz)).value_or(0));
+    const std::vector<double> distances =
+        h0 && a && b ? designPointDistances(drop, nx, ny, *a, *b) : std::vector<double>{};
+    if (!distances.empty()) {
+        // Rounded to the centimetre: the design point itself is a rule, not a measure.
+        QStringList items;
+        for (double d : distances)
+            items << QString::number(numbers::roundHalfEven(d, 2), 'f', 2)
+                         .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+        in.distances = items.join(", ");
+        room.derived << QString("расстояния до ВР %1 м (точка на высоте hоз под средним ВР)")
+                            .arg(in.distances);
+    } else {
+        room.defaults << "расстояния до ВР = " + base.distances + " м";
+    }
+    if (!r.roomType.isEmpty())
+        in.roomType = r.roomType;
+    else
+        room.defaults << (base.roomType.isEmpty() ? QString("тип помещения не выбран")
+                                                  : "тип помещения " + quoted(base.roomType));
+    room.inputs = in;
+    return room;
 }
 
 std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const Inputs& base,
@@ -433,6 +1053,11 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
     std::vector<ImportedRoom> out;
     if (!s.error.isEmpty()) {
         *error = s.error;
+        return out;
+    }
+    if (const QStringList columns = s.columnProblems(); !columns.isEmpty()) {
+        *error = QString("Столбец нельзя прочитать: %1. Исправьте заголовок файла.")
+                     .arg(columns.join("; "));
         return out;
     }
     const int bad = s.problemRows();
@@ -448,51 +1073,9 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
             }
         return out;
     }
-    using airdist::Input;
-    for (const ScheduleRow& r : s.rows) {
-        if (!r.problems.isEmpty())
-            continue;
-        ImportedRoom room;
-        room.line = r.line;
-        room.number = r.number;
-        room.name = r.name;
-        const auto& v = r.values;
-        if (v[int(Column::Count)])
-            room.count = int(*v[int(Column::Count)]);
-        Inputs in = base;
-        auto put = [&](Column c, Input i) {
-            if (v[int(c)])
-                in.schemeInputs[size_t(i)] = numbers::show(*v[int(c)], 3);
-        };
-        put(Column::A, Input::A);
-        put(Column::B, Input::B);
-        put(Column::H, Input::H);
-        put(Column::H0, Input::H0);
-        put(Column::Hoz, Input::Hoz);
-        put(Column::Alfa, Input::Alfa);
-        put(Column::Toz, Input::Toz);
-        put(Column::T0, Input::T0);
-        double l = *v[int(Column::Flow)];
-        if (flow == FlowMeaning::Total)
-            l /= room.count;
-        in.schemeInputs[size_t(Input::L0)] = numbers::show(l, 2);
-        in.lossOnlyFlow = in.schemeInputs[size_t(Input::L0)];
-        // Without both temperatures the jet is isothermal.
-        if (!v[int(Column::Toz)] && !v[int(Column::T0)])
-            in.isothermal = true;
-        else if (v[int(Column::Toz)] && v[int(Column::T0)])
-            in.isothermal = false;
-        in.deviceCount = QString::number(room.count);
-        if (r.hasRoomSize) {
-            in.roomA = numbers::show(r.roomSize[0], 3);
-            in.roomB = numbers::show(r.roomSize[1], 3);
-            in.roomH = numbers::show(r.roomSize[2], 3);
-        }
-        if (!r.roomType.isEmpty())
-            in.roomType = r.roomType;
-        out.push_back(room);
-        out.back().inputs = in;
-    }
+    for (const ScheduleRow& r : s.rows)
+        if (r.problems.isEmpty() && r.skipped.isEmpty())
+            out.push_back(importedRoom(r, flow, base));
     return out;
 }
 
@@ -513,6 +1096,7 @@ project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
     room.inputs = r.inputs;
     room.locale = QLocale().name();
     room.time = time;
+    room.defaults = r.defaults;
     return room;
 }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vindral::outputs {
@@ -31,6 +32,9 @@ enum class Column {
     Count,
     Toz,
     T0,
+    Length, // of the room
+    Width,  // of the room
+    Area,   // of the room's floor
     RoomSize,
     RoomType,
 };
@@ -40,35 +44,57 @@ inline constexpr int kColumnCount = int(Column::RoomType) + 1;
 QString columnName(Column c);
 // The header texts that name a column, lower case: Russian and English.
 // A header cell is matched without case, blanks around it, and a unit after
-// a comma or in brackets ("L, м3/ч", "h (м)").
+// a comma or in brackets ("L, м3/ч", "h (мм)").
 const QStringList& headerNames(Column c);
+
+// What a header cell does: the column it names, what that is used for (or
+// why it is not), and the unit its numbers are given in.
+struct ColumnUse {
+    std::optional<Column> column; // none: the cell names no column the import knows
+    QString use; // "расход L, л/с → м³/ч"; "" when the column is not used
+    QString ignored; // why a column the import knows is not used ("повторяет столбец 3")
+    QString unit;    // as written in the header; "" for the column's own
+    QString problem; // "единица «фут» неизвестна": the column cannot be read
+    bool used() const { return !use.isEmpty() && problem.isEmpty(); }
+};
 
 struct ScheduleRow {
     int line = 0;       // of the file, 1-based, where the row starts
     QStringList fields; // as read, one per column of the header
     // What the row gives, by column; texts for number, name and room type.
+    // Numbers are in the program's units (m, m³/h, m², °C, °) as read, not rounded.
     QString number, name, roomType;
     std::array<std::optional<double>, kColumnCount> values{};
-    std::array<double, 3> roomSize{}; // a × b × h of the room, when given
+    std::array<double, 3> roomSize{}; // length × width × height, when given in one cell
     bool hasRoomSize = false;
     QStringList problems; // "в столбце «h»: «3,x» — не число"; empty when fine
+    QString skipped; // why the row is not a room ("строка итогов «Итого»"); "" otherwise
 };
 
 struct Schedule {
     QString error;    // the file cannot be used at all; "" when it can
-    QString encoding; // "UTF-8" or "Windows-1251"
+    QString encoding; // "UTF-8", "UTF-16LE", "UTF-16BE" or "Windows-1251"
     QChar separator;
     QStringList header;                         // the header's cells as written
     std::vector<std::optional<Column>> columns; // what each header cell names
+    std::vector<ColumnUse> uses;                // what each header cell is used for
     std::vector<ScheduleRow> rows;              // empty lines left out
+    QStringList warnings; // "номер 101 повторяется в строках 2, 3, 4"
     int problemRows() const;
+    int skippedRows() const;
+    // The problems of the header's columns ("столбец 4 «L, фут³/мин»: …"):
+    // nothing is imported while there is one.
+    QStringList columnProblems() const;
 };
 
-// Reads a schedule: UTF-8 with or without a byte-order mark, else
-// Windows-1251; ";" , "," or a tab between fields (the header's decides);
-// numbers with a decimal comma or point, blanks inside ignored. Room types
-// are checked against `roomTypes` (the window's list; also its position
-// 1 … N).
+// Reads a schedule: UTF-8 with or without a byte-order mark (a file whose
+// multi-byte sequences are UTF-8 is UTF-8; a stray byte is a problem of its
+// row), UTF-16 with its mark, else Windows-1251; ";" , "," or a tab between
+// fields (the one the header line, the first non-empty one, uses most);
+// numbers with a decimal comma or point, blanks inside ignored; units in the
+// headers converted. A row whose number or name is a totals word («Итого»,
+// «Всего», "Total", …) is skipped. Room types are checked against
+// `roomTypes` (the window's list; also its position 1 … N).
 Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes);
 
 // Whether the flow column is the room's total or each device's.
@@ -79,11 +105,28 @@ struct ImportedRoom {
     QString number, name;
     int count = 1;
     Inputs inputs; // `base` with what the row gives, written in the locale's notation
+    // What the room's inputs took from the row's numbers by a rule ("a × b = 3 × 4 м …"),
+    // and what it kept of `base` because the row does not give it ("hоз = 2 м").
+    QStringList derived, defaults;
 };
 
-// The rooms of the rows. While a row has a problem nothing is imported
-// (`error` says how many rows and the first problem) unless `skipProblems`:
-// then the rows with problems are left out.
+// The module of a room from its plan: the devices in a grid nx × ny = count
+// (nx along the length) whose cells are the most nearly square, ties going
+// to more devices along the length; a = length / nx, b = width / ny.
+std::pair<int, int> moduleGrid(int count, double length, double width);
+
+// The distances from the design point to the devices of that grid (module
+// a × b): the point `drop` = h0 − hоз below the device nearest the middle of
+// the room, each device within 5 times the nearest distance, nearest first.
+std::vector<double> designPointDistances(double drop, int nx, int ny, double a, double b);
+
+// The room a row gives (whether or not it has problems).
+ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& base);
+
+// The rooms of the rows. While a column has a problem nothing is imported;
+// while a row has one nothing is imported either (`error` says how many rows
+// and the first problem) unless `skipProblems`: then the rows with problems
+// are left out. Skipped rows (totals) are never rooms.
 std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const Inputs& base,
                                       bool skipProblems, QString* error);
 

@@ -154,6 +154,8 @@ QJsonObject roomJson(const Room& room)
                                     {"mark", v.mark},
                                     {"source", v.source}});
     o["verdicts"] = verdicts;
+    if (!room.defaults.isEmpty())
+        o["defaults"] = QJsonArray::fromStringList(room.defaults);
     return o;
 }
 
@@ -473,6 +475,18 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
         verdict.source = r.string(v, at, "source");
         room.verdicts.push_back(verdict);
     });
+    // Optional: files written before imported rooms listed their defaults.
+    if (const auto d = o.constFind("defaults"); d != o.constEnd()) {
+        if (!d->isArray())
+            r.fail(Reader::join(path, "defaults"), "должно быть списком строк");
+        for (const QJsonValue& item : d->toArray()) {
+            if (!item.isString()) {
+                r.fail(Reader::join(path, "defaults"), "должно быть списком строк");
+                break;
+            }
+            room.defaults << item.toString();
+        }
+    }
     return room;
 }
 

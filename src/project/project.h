@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -48,7 +49,10 @@ struct Room {
     std::optional<AcousticResult> acoustic;
     bool normsChecked = false;     // the norm check was on
     std::vector<Verdict> verdicts; // when it was
-    QDateTime time;                // when the room was put in or last updated
+    // The inputs an imported room did not get from its schedule and kept
+    // from the window ("hоз = 2 м"), for its report.
+    QStringList defaults;
+    QDateTime time; // when the room was put in or last updated
 
     // Not saved: what the last recalculation found.
     Status status = Status::Ok;

@@ -13,8 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +58,58 @@ TEST(ImportDialog, ShowsEachRowsProblemAndImportsOnlyWhenTheyAreLeftOut)
     EXPECT_TRUE(d.skipProblems());
     if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty())
         d.grab().save(shots + "/import-preview.png");
+}
+
+TEST(ImportDialog, MarksEachColumnsUseAndEachRoomsDerivedAndKeptInputs)
+{
+    const outputs::Schedule s = outputs::readSchedule(
+        "Номер;Длина, м;Ширина, м;Высота, м;Расход, л/с;Количество;Отделка;Расход, м3/ч;"
+        "tоз, K\n"
+        "101;6;4;3,2;100;2;окраска;;\n"
+        "101;6;4;3,2;100;2;;;\n"
+        "Итого;;;;200;;;;\n",
+        roomTypes());
+    ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    Inputs base;
+    base.schemeInputs[size_t(airdist::Input::Hoz)] = "2";
+    base.distances = "1.7, 2.2, 3.5";
+    ImportDialog d(s, "rooms.csv", base);
+    const QTableWidget* g = d.grid();
+    auto header = [g](int c) { return g->horizontalHeaderItem(c)->text(); };
+    EXPECT_TRUE(header(1).endsWith("→ номер")) << header(1).toStdString();
+    EXPECT_TRUE(header(2).contains("→ длина помещения, a")) << header(2).toStdString();
+    EXPECT_TRUE(header(5).contains("л/с → м³/ч")) << header(5).toStdString();
+    EXPECT_TRUE(header(7).endsWith("не используется")) << header(7).toStdString();
+    EXPECT_TRUE(header(8).contains("не используется: повторяет столбец 5"));
+    EXPECT_TRUE(header(9).contains("единица «k» неизвестна")) << header(9).toStdString();
+    // The unknown unit stops the import; the file's findings are listed.
+    EXPECT_FALSE(d.importButton()->isEnabled());
+    const QString findings = d.findingsLabel()->text();
+    EXPECT_TRUE(findings.contains("Строка 4 пропускается: строка итогов «Итого»"));
+    EXPECT_TRUE(findings.contains("номер 101 повторяется в строках 2, 3"));
+    EXPECT_TRUE(g->item(2, 10)->text().startsWith("пропущена"));
+    // Row 101: the module from the room, the kept inputs named.
+    const QString derived = g->item(0, 11)->text(), kept = g->item(0, 12)->text();
+    EXPECT_TRUE(derived.contains("модуль a × b = 3 × 4 м")) << derived.toStdString();
+    EXPECT_TRUE(derived.contains("L0 = L / 2")) << derived.toStdString();
+    EXPECT_TRUE(kept.contains("hоз = 2 м")) << kept.toStdString();
+    EXPECT_FALSE(kept.contains("длина × ширина")) << kept.toStdString();
+    d.findChildren<QRadioButton*>().at(1)->setChecked(true); // L per device
+    EXPECT_FALSE(g->item(0, 11)->text().contains("L0 = L / 2"));
+
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+        d.grab().save(shots + "/import-marks-light.png");
+        const QPalette light = QApplication::palette();
+        QPalette dark(QColor(45, 45, 48), QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(255, 140, 80));
+        QApplication::setPalette(dark);
+        ImportDialog darkDialog(s, "rooms.csv", base);
+        darkDialog.grab().save(shots + "/import-marks-dark.png");
+        QApplication::setPalette(light);
+    }
 }
 
 TEST(BatchDialog, OffersTheCatalogsModelsOptionsAndSchemesAndReadsTheLimits)

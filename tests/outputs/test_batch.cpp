@@ -129,7 +129,7 @@ TEST(OneGo, ImportAndSelectionAreEachOneUndoStepOfTheProject)
     project::Session session(s.form);
     std::vector<ImportedRoom> imported;
     for (const project::Room& r : rooms(s.form))
-        imported.push_back({0, r.number, r.name, r.count, r.inputs});
+        imported.push_back({0, r.number, r.name, r.count, r.inputs, {}, {}});
     importIntoSession(session, imported);
     ASSERT_EQ(session.project().rooms.size(), 4u);
     const std::vector<project::Room> asImported = session.project().rooms;

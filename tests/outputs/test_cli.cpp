@@ -242,3 +242,27 @@ TEST(OutputsCli, SpecNamesTheRoomsItLeavesOut)
     EXPECT_TRUE(r.out.contains(said)) << r.out.left(400).toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("t.csv")));
 }
+
+TEST(OutputsCli, ImportTellsTheSkippedTotalsAndTheRepeatedNumbers)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "\nНомер;Наименование;Расход, л/с\n"
+                    "101;Офис;100\n"
+                    "101;Офис;50\n"
+                    "Итого;;150\n");
+    Ran r = cli({"import-rooms", schedule, dir.filePath("p.vindral")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("строка 5 пропущена: строка итогов «Итого»")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("внимание: номер 101 повторяется в строках 3, 4"));
+    QFile project(dir.filePath("p.vindral"));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(project.readAll());
+    EXPECT_TRUE(text.contains("\"L0\": \"360\"")) << text.left(600).toStdString(); // 100 l/s
+
+    write(dir.filePath("s.script"), QString("project import %1\ndump\n").arg(schedule).toUtf8());
+    r = cli({"run", "--locale", "ru_RU", dir.filePath("s.script")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Импортировано помещений: 2.\\nстрока 5 пропущена"))
+        << r.out.left(800).toStdString();
+}

@@ -2,11 +2,19 @@
 // read into rows with their problems, then imported as rooms.
 #include "fixture.h"
 #include "form/controls.h"
+#include "form/environment.h"
+#include "form/form.h"
+#include "form/names.h"
+#include "form/numbers.h"
+#include "outputs/projectreport.h"
 #include "outputs/schedule.h"
+#include "outputs/workbench.h"
+#include "project/file.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QStringEncoder>
 
 using namespace vindral;
 using namespace vindral::outputs;
@@ -14,16 +22,35 @@ using airdist::Input;
 
 namespace {
 
+const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+
 QByteArray utf8(const QString& s)
 {
     return s.toUtf8();
+}
+
+QByteArray utf16(const QString& s, QStringEncoder::Encoding e, const char* mark)
+{
+    QStringEncoder encoder(e);
+    return QByteArray(mark, 2) + QByteArray(encoder.encode(s));
+}
+
+void useTestLocale()
+{
+    QLocale::setDefault(QLocale(qEnvironmentVariable("VINDRAL_TEST_LOCALE", "ru_RU")));
+}
+
+// A number as the locale writes it: "3.2" → "3,2" under a decimal comma.
+QString local(QString pointText)
+{
+    return pointText.replace('.', QLocale().decimalPoint());
 }
 
 struct Case {
     const char* name;
     QByteArray bytes;
     QString encoding;             // expected
-    int rows;                     // rows read
+    int rows;                     // rows read, skipped ones included
     int problemRow;               // line of the one row with a problem, 0 = none
     QString problem;              // a part of its text
     std::optional<double> firstH; // h of the first row
@@ -37,12 +64,32 @@ QString big()
     return s;
 }
 
+// The first row's value of a column.
+std::optional<double> first(const QByteArray& bytes, Column c)
+{
+    const Schedule s = readSchedule(bytes, roomTypes());
+    EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    if (s.rows.empty())
+        return std::nullopt;
+    EXPECT_TRUE(s.rows[0].problems.isEmpty()) << s.rows[0].problems.join('\n').toStdString();
+    return s.rows[0].values[int(c)];
+}
+
+struct Started {
+    Recorder rec;
+    FixedClock clock{QDateTime(QDate(2019, 3, 1), QTime(10, 30))};
+    Form form{kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr}};
+    Started() { EXPECT_TRUE(form.startup(nullptr)); }
+};
+
 } // namespace
 
 TEST(Schedule, AwkwardFiles)
 {
     const QString header = "Номер;Наименование;a;b;h;h0;hоз;L;Количество;tоз;t0\n";
     const QString row101 = "101;Офис;6;4;3,2;3;2;450;3;22;18\n";
+    QByteArray stray = utf8(header + row101 + "102;Склад;8;6;4;3,5;2;600;2;18;14\n");
+    stray.insert(stray.indexOf("Склад") + 4, '\xE9'); // one byte of another encoding
     const std::vector<Case> cases = {
         {"utf-8 with mark, ';', decimal comma",
          "\xEF\xBB\xBF" + utf8(header + row101 + "102;Склад;8;6;4;3,5;2;600;2;18;14\n"), "UTF-8", 2,
@@ -51,6 +98,17 @@ TEST(Schedule, AwkwardFiles)
          utf8("number,name,a,b,h,h0,hoz,L,count,toz,t0\r\n101,Office,6,4,3.2,3,2,450,3,22,18\r\n"),
          "UTF-8", 1, 0, "", 3.2},
         {"windows-1251", fixture::encode1251(header + row101), "Windows-1251", 1, 0, "", 3.2},
+        {"utf-8 with one stray byte: that row's problem, the rest read", stray, "UTF-8", 2, 3,
+         "байт 0xE9 не является частью символа UTF-8", 3.2},
+        {"utf-16 little-endian with its mark",
+         utf16(header + row101, QStringEncoder::Utf16LE, "\xFF\xFE"), "UTF-16LE", 1, 0, "", 3.2},
+        {"utf-16 big-endian with its mark",
+         utf16(header + row101, QStringEncoder::Utf16BE, "\xFE\xFF"), "UTF-16BE", 1, 0, "", 3.2},
+        {"blank first line, ';' on the header line", utf8("\n" + header + row101), "UTF-8", 1, 0,
+         "", 3.2},
+        {"blank first lines, tabs on the header line",
+         utf8("\n \r\nНомер\tНаименование\th\tL\n101\tОфис, угловой\t3,2\t450\n"), "UTF-8", 1, 0,
+         "", 3.2},
         {"',' with a quoted decimal comma", utf8("Номер,h,L\n101,\"3,2\",450\n"), "UTF-8", 1, 0, "",
          3.2},
         {"a bad number on line 7",
@@ -71,6 +129,9 @@ TEST(Schedule, AwkwardFiles)
          2.7},
         {"an unknown room type", utf8("Номер;L;Тип помещения\n5;300;кухня\n"), "UTF-8", 1, 2,
          "такого типа помещения нет", std::nullopt},
+        {"a height that the room size contradicts",
+         utf8("Номер;L;Высота, м;Размеры помещения\n5;300;3;6x4x3,2\n"), "UTF-8", 1, 2,
+         "высота 3 м не совпадает с размерами помещения", 3.0},
         {"1,000 rows", utf8(big()), "UTF-8", 1000, 0, "", 3.1},
     };
     for (const Case& c : cases) {
@@ -88,6 +149,7 @@ TEST(Schedule, AwkwardFiles)
             }
         }
         EXPECT_EQ(s.rows[0].values[int(Column::H)], c.firstH);
+        EXPECT_TRUE(s.rows[0].name.isEmpty() || !s.rows[0].name.contains(QChar(0xFFFD)));
     }
 }
 
@@ -102,6 +164,15 @@ TEST(Schedule, FilesThatCannotBeUsed)
         {"no flow column", utf8("Номер;h\n101;3\n"), "нет столбца «L»"},
         {"no number nor flow", utf8("a;b\n1;2\n"), "нет столбца «номер» и «L»"},
         {"a header only", utf8("Номер;L\n\n"), "нет ни одной строки"},
+        {"nothing but totals", utf8("Номер;L\nИтого;500\n"), "нет ни одной строки"},
+        {"utf-16 without its mark", QByteArray("N\0o\0;\0L\0\n\0", 10), "нулевые байты"},
+        {"utf-16 cut inside a character",
+         QByteArray("\xFF\xFEN\0o\0;\0L\0\n\0"
+                    "1\0;\0\x00\xD8",
+                    18),
+         "UTF-16LE"},
+        {"a stray byte in the header", utf8("Номер;Наименование;L\n1;Офис;2\n").insert(3, '\xE9'),
+         "строка 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,40 +181,270 @@ TEST(Schedule, FilesThatCannotBeUsed)
     }
 }
 
+TEST(Schedule, UnitsInTheHeadersAreConverted)
+{
+    const struct {
+        const char* header;
+        const char* value;
+        Column column;
+        double expected;
+    } cases[] = {
+        {"L, м3/ч", "360", Column::Flow, 360},
+        {"Расход, л/с", "100", Column::Flow, 360},
+        {"L (l/s)", "27,5", Column::Flow, 99},
+        {"Расход воздуха, м³/с", "0,1", Column::Flow, 360},
+        {"airflow [m3/min]", "6", Column::Flow, 360},
+        {"Высота, мм", "3200", Column::H, 3.2},
+        {"h (cm)", "320", Column::H, 3.2},
+        {"Height, m", "3,2", Column::H, 3.2},
+        {"Длина, м", "6", Column::Length, 6},
+        {"Ширина помещения, мм", "4500", Column::Width, 4.5},
+        {"Площадь, м²", "24", Column::Area, 24},
+        {"tоз, °С", "22", Column::Toz, 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const QString header = QString("Номер;%1%2\n")
+                                   .arg(c.header)
+                                   .arg(c.column == Column::Flow ? QString() : QString(";L"));
+        const QString row = QString("1;%1%2\n")
+                                .arg(c.value)
+                                .arg(c.column == Column::Flow ? QString() : QString(";100"));
+        EXPECT_EQ(first(utf8(header + row), c.column), c.expected); // exact: no rounding
+    }
+
+    // A unit the program does not know is the column's problem: nothing is imported.
+    const Schedule s = readSchedule(utf8("Номер;L, фут3/мин;h, м\n1;100;3\n"), roomTypes());
+    ASSERT_TRUE(s.error.isEmpty());
+    ASSERT_EQ(s.uses.size(), 3u);
+    EXPECT_TRUE(s.uses[1].problem.contains("«фут3/мин» неизвестна"))
+        << s.uses[1].problem.toStdString();
+    EXPECT_TRUE(s.uses[2].used());
+    QString error;
+    EXPECT_TRUE(importRooms(s, FlowMeaning::Total, Inputs{}, true, &error).empty());
+    EXPECT_TRUE(error.contains("столбец 2 «L, фут3/мин»")) << error.toStdString();
+}
+
+TEST(Schedule, TotalsRowsAreSkippedAndRepeatedNumbersWarned)
+{
+    const Schedule s = readSchedule(utf8("Номер;Наименование;L;Прим.\n"
+                                         "101;Офис;500;\n"
+                                         "101;Офис;500;\n"
+                                         "102;Итоговая комната;300;\n"
+                                         "101;Склад;200;\n"
+                                         ";Итого по этажу;1500;\n"
+                                         "ВСЕГО:;;1500;\n"
+                                         "Total;;1500;\n"),
+                                    roomTypes());
+    ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    EXPECT_EQ(s.skippedRows(), 3);
+    EXPECT_EQ(s.problemRows(), 0); // a totals row with no number is no problem
+    EXPECT_EQ(s.rows[2].skipped, "");
+    EXPECT_EQ(s.rows[4].skipped, "строка итогов «Итого по этажу»");
+    EXPECT_EQ(s.warnings, QStringList{"номер 101 повторяется в строках 2, 3, 5"});
+    EXPECT_FALSE(s.uses[3].used()); // «Прим.» is not a column of the import
+    QString error;
+    const std::vector<ImportedRoom> rooms =
+        importRooms(s, FlowMeaning::Total, Inputs{}, false, &error);
+    EXPECT_EQ(rooms.size(), 4u) << error.toStdString();
+}
+
+TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
+{
+    useTestLocale();
+    Started started;
+    Inputs base = readInputs(started.form);
+    base.roomType = roomTypes()[4];
+    const Schedule s =
+        readSchedule(utf8("Номер;Наименование;Длина, м;Ширина, м;Высота, м;hоз;L;Количество;"
+                          "Тип помещения\n"
+                          "101;Офис;6;4;3,2;2;1000;3;1\n"
+                          "102;Зал;6;4;3,2;2;100,004;2;\n"
+                          "103;Склад;;;;;500;;\n"
+                          "104;Угловая;5,123456789;4;3;;450;1;\n"),
+                     roomTypes());
+    ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    QString error;
+    const std::vector<ImportedRoom> rooms = importRooms(s, FlowMeaning::Total, base, false, &error);
+    ASSERT_EQ(rooms.size(), 4u) << error.toStdString();
+
+    // The flow over the devices sums to the room's; a read number stays whole.
+    const Inputs& office = rooms[0].inputs;
+    const auto l0 = numbers::readRegional(office.schemeInputs[size_t(Input::L0)]);
+    ASSERT_TRUE(l0);
+    EXPECT_EQ(*l0, 1000.0 / 3);
+    EXPECT_NEAR(*l0 * 3, 1000, 1e-9);
+    EXPECT_EQ(rooms[1].inputs.schemeInputs[size_t(Input::L0)], local("50.002"));
+    EXPECT_EQ(rooms[3].inputs.roomA, local("5.123456789"));
+    EXPECT_EQ(rooms[3].inputs.schemeInputs[size_t(Input::A)], local("5.123456789"));
+
+    // The room is the acoustic room; h is its height, h0 the ceiling, the
+    // module the most nearly square grid of the devices: 3 in 6 × 4 → 3 × 1.
+    EXPECT_EQ(office.roomA + "|" + office.roomB + "|" + office.roomH, "6|4|" + local("3.2"));
+    EXPECT_EQ(office.schemeInputs[size_t(Input::H)], local("3.2"));
+    EXPECT_EQ(office.schemeInputs[size_t(Input::H0)], local("3.2"));
+    EXPECT_EQ(office.schemeInputs[size_t(Input::A)], "2");
+    EXPECT_EQ(office.schemeInputs[size_t(Input::B)], "4");
+    EXPECT_EQ(office.deviceCount, "3");
+    EXPECT_EQ(office.roomType, roomTypes()[0]);
+    // The design point 1,2 m under the middle device; its neighbours 2 m to either side.
+    EXPECT_EQ(office.distances, "1.2, 2.33, 2.33");
+    EXPECT_TRUE(rooms[0].defaults.filter("α = ").size() == 1)
+        << rooms[0].defaults.join("; ").toStdString();
+    EXPECT_TRUE(rooms[0].defaults.filter("длина × ширина").isEmpty());
+    EXPECT_TRUE(rooms[0].derived.join("\n").contains("сеткой 3 × 1"));
+
+    // Two devices in a 6 × 4 room: a = 3, b = 4.
+    EXPECT_EQ(rooms[1].inputs.schemeInputs[size_t(Input::A)], "3");
+    EXPECT_EQ(rooms[1].inputs.schemeInputs[size_t(Input::B)], "4");
+
+    // A row without sizes keeps the window's and lists each one it kept.
+    const ImportedRoom& store = rooms[2];
+    EXPECT_EQ(store.count, 1);
+    EXPECT_EQ(store.inputs.roomA, base.roomA);
+    EXPECT_EQ(store.inputs.schemeInputs[size_t(Input::H0)], base.schemeInputs[size_t(Input::H0)]);
+    EXPECT_EQ(store.inputs.distances, base.distances);
+    EXPECT_EQ(store.inputs.roomType, roomTypes()[4]);
+    const QString kept = store.defaults.join("; ");
+    for (const QString& part :
+         QStringList{QString("количество ВР = 1"),
+                     "длина × ширина помещения = " + base.roomA + " × " + base.roomB + " м",
+                     "h0 = " + base.schemeInputs[size_t(Input::H0)] + " м",
+                     "hоз = ", "расстояния до ВР = ", "тип помещения «" + roomTypes()[4] + "»"})
+        EXPECT_TRUE(kept.contains(part)) << part.toStdString() << " in " << kept.toStdString();
+
+    // Per device, the flow is each device's as read.
+    const std::vector<ImportedRoom> perDevice =
+        importRooms(s, FlowMeaning::PerDevice, base, false, &error);
+    EXPECT_EQ(perDevice[0].inputs.schemeInputs[size_t(Input::L0)], "1000");
+
+    // The list goes with the room into its file and back.
+    project::Project p;
+    p.rooms.push_back(toRoom(store, QDateTime(QDate(2019, 3, 1), QTime(10, 30))));
+    const project::Read back = project::fromJson(project::toJson(p), "x.vindral");
+    ASSERT_TRUE(back.project) << back.error.toStdString();
+    EXPECT_EQ(back.project->rooms[0].defaults, store.defaults);
+}
+
 TEST(Schedule, ImportTakesNothingWhileARowHasAProblemUnlessSkipped)
 {
-    QLocale::setDefault(QLocale(qEnvironmentVariable("VINDRAL_TEST_LOCALE", "ru_RU")));
-    const QString decimal = QLocale().decimalPoint();
+    useTestLocale();
     const Schedule s = readSchedule(utf8("Номер;Наименование;h;L;Количество;Размеры помещения;"
                                          "Тип помещения\n"
                                          "101;Офис;3,2;1000;3;12x6x3,2;1\n"
                                          "102;Зал;x;600;2;;\n"
-                                         "103;Склад;4;500;;;\n"),
+                                         "103;Склад;4;500;;12 × 8 × 4;\n"
+                                         "104;Холл;4;500;;12 х 8 х 4;\n"),
                                     roomTypes());
     Inputs base;
-    base.roomType = roomTypes()[4];
     QString error;
     EXPECT_TRUE(importRooms(s, FlowMeaning::Total, base, false, &error).empty());
     EXPECT_TRUE(error.contains("строка 3")) << error.toStdString();
 
     const std::vector<ImportedRoom> rooms = importRooms(s, FlowMeaning::Total, base, true, &error);
-    ASSERT_EQ(rooms.size(), 2u);
+    ASSERT_EQ(rooms.size(), 3u);
     EXPECT_EQ(rooms[0].number, "101");
-    EXPECT_EQ(rooms[0].name, "Офис");
-    EXPECT_EQ(rooms[0].count, 3);
-    const Inputs& in = rooms[0].inputs;
-    EXPECT_EQ(in.schemeInputs[size_t(Input::H)], "3" + decimal + "2");
-    EXPECT_EQ(in.schemeInputs[size_t(Input::L0)], "333" + decimal + "33"); // 1000 / 3 devices
-    EXPECT_TRUE(in.isothermal);                                            // no temperatures given
-    EXPECT_EQ(in.deviceCount, "3");
-    EXPECT_EQ(in.roomA + "|" + in.roomB + "|" + in.roomH, "12|6|3" + decimal + "2");
-    EXPECT_EQ(in.roomType, roomTypes()[0]);
-    // A row without count, size or type keeps the base's and one device.
-    EXPECT_EQ(rooms[1].count, 1);
-    EXPECT_EQ(rooms[1].inputs.schemeInputs[size_t(Input::L0)], "500");
-    EXPECT_EQ(rooms[1].inputs.roomType, roomTypes()[4]);
+    EXPECT_TRUE(rooms[0].inputs.isothermal); // no temperatures given
+    EXPECT_EQ(rooms[0].inputs.roomA + "|" + rooms[0].inputs.roomB + "|" + rooms[0].inputs.roomH,
+              "12|6|" + local("3.2"));
+    // «×», Cyrillic «х» and Latin "x" write the same size.
+    for (const ImportedRoom& r : {rooms[1], rooms[2]})
+        EXPECT_EQ(r.inputs.roomA + "|" + r.inputs.roomB + "|" + r.inputs.roomH, "12|8|4");
+}
 
-    const std::vector<ImportedRoom> perDevice =
-        importRooms(s, FlowMeaning::PerDevice, base, true, &error);
-    EXPECT_EQ(perDevice[0].inputs.schemeInputs[size_t(Input::L0)], "1000");
+TEST(Schedule, ModuleGridAndDesignPointDistances)
+{
+    const struct {
+        int count;
+        double length, width;
+        std::pair<int, int> grid;
+    } grids[] = {
+        {1, 4, 4, {1, 1}},  {2, 6, 4, {2, 1}},  {2, 4, 6, {1, 2}},   {4, 6, 6, {2, 2}},
+        {4, 20, 2, {4, 1}}, {6, 12, 8, {3, 2}}, {7, 10, 10, {7, 1}}, {2, 6, 6, {2, 1}},
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.count);
+        EXPECT_EQ(moduleGrid(g.count, g.length, g.width), g.grid);
+    }
+    // 1,2 m under the middle of a 3 × 3 grid of 2 × 2 m cells: 4 at 2,33 m,
+    // 4 at 3,07 m (each within 5 × 1,2 m).
+    const std::vector<double> d = designPointDistances(1.2, 3, 3, 2, 2);
+    ASSERT_EQ(d.size(), 9u);
+    EXPECT_DOUBLE_EQ(d[0], 1.2);
+    EXPECT_NEAR(d[1], 2.3324, 1e-4);
+    EXPECT_NEAR(d[8], 3.0725, 1e-4);
+    // Devices beyond 5 Rmin do not count; no drop, no distances.
+    EXPECT_EQ(designPointDistances(0.5, 1, 5, 1, 3).size(), 1u);
+    EXPECT_TRUE(designPointDistances(0, 2, 2, 3, 3).empty());
+}
+
+TEST(Schedule, AnImportedRoomSoundsAsLargeAsItIs)
+{
+    // One 300×300 ceiling diffuser in a 4 × 4 × 3,2 m room: the level of
+    // that room, not of the window's 10 × 10 × 5 m one.
+    useTestLocale();
+    Started started;
+    Form& w = started.form;
+    w.choose(ctl::Cmb_TipVR, "Диффузоры потолочные");
+    w.choose(ctl::Cmb_VidVR, "ДПК");
+    w.choose(ctl::Cmb_Tprzmr, "300х300");
+    w.choose(ctl::Cmb_TipPom, roomTypes()[0]);
+    w.type(ctl::TxtBx_Ish_L, "300");
+    const Schedule s = readSchedule(
+        utf8("Номер;Длина, м;Ширина, м;Высота, м;L, м3/ч\n1;4;4;3,2;300\n"), roomTypes());
+    QString error;
+    const std::vector<ImportedRoom> rooms =
+        importRooms(s, FlowMeaning::Total, readInputs(w), false, &error);
+    ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
+
+    auto level = [&w](const Inputs& in) -> QString {
+        Workbench bench(w);
+        QString why;
+        std::unique_ptr<Form> room = bench.load(in, QLocale().name(), &why);
+        EXPECT_TRUE(room) << why.toStdString();
+        if (!room || !Workbench::calculate(*room, true) || !room->state().acousticResult)
+            return "refused";
+        return room->state().acousticResult->levels[8].text;
+    };
+    Inputs typed = readInputs(w);
+    const Inputs window = typed;
+    typed.roomA = "4";
+    typed.roomB = "4";
+    typed.roomH = local("3.2");
+    typed.deviceCount = "1";
+    typed.distances = "1.2"; // h0 = h = 3,2 m above hоз = 2 m
+    typed.schemeInputs[size_t(Input::H)] = local("3.2");
+    typed.schemeInputs[size_t(Input::H0)] = local("3.2");
+    typed.schemeInputs[size_t(Input::A)] = "4";
+    typed.schemeInputs[size_t(Input::B)] = "4";
+    typed.isothermal = true;
+    const QString imported = level(rooms[0].inputs);
+    EXPECT_EQ(imported, level(typed));
+    EXPECT_NE(imported, level(window));
+    EXPECT_GT(imported.toInt(), level(window).toInt());
+}
+
+TEST(Schedule, TheRoomsReportSaysWhatItTookFromTheWindow)
+{
+    useTestLocale();
+    Started started;
+    Form& w = started.form;
+    w.choose(ctl::Cmb_TipVR, "Решетки");
+    w.choose(ctl::Cmb_VidVR, "РВС");
+    w.choose(ctl::Cmb_Tprzmr, w.control(ctl::Cmb_Tprzmr).items.first());
+    const Schedule s = readSchedule(utf8("Номер;Наименование;L\n7;Склад;300\n"), roomTypes());
+    QString error;
+    const std::vector<ImportedRoom> rooms =
+        importRooms(s, FlowMeaning::Total, readInputs(w), false, &error);
+    ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
+    project::Project p;
+    p.rooms.push_back(toRoom(rooms[0], QDateTime(QDate(2019, 3, 1), QTime(10, 30))));
+    const ReportDocument doc = projectReport(w, p, QDateTime(QDate(2019, 3, 1), QTime(10, 30)));
+    QString text;
+    for (const ReportParagraph& para : doc.paragraphs)
+        text += para.text + "\n";
+    EXPECT_TRUE(text.contains("Не заданы в ведомости помещений, взяты из окна программы: "
+                              "количество ВР = 1;"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("hоз = " + w.control(ctl::TxtBx_Ish_hoz).text + " м"));
 }
