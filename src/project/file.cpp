@@ -1,13 +1,15 @@
 #include "project/file.h"
 
+#include "files/files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
+#include <new>
 
 namespace vindral::project {
 
@@ -476,6 +478,13 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
     return room;
 }
 
+Read refusal(const QString& error)
+{
+    Read r;
+    r.error = error;
+    return r;
+}
+
 QString damaged(const QString& fileName, const QString& what)
 {
     return QString("Файл объекта «%1» поврежден и не открыт: %2.").arg(fileName, what);
@@ -498,35 +507,35 @@ QByteArray toJson(const Project& p)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-Read fromJson(const QByteArray& bytes, const QString& fileName)
+namespace {
+
+Read parse(const QByteArray& bytes, const QString& fileName)
 {
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return {std::nullopt,
-                damaged(fileName, QString("это не JSON или файл обрезан (%1, байт %2)")
-                                      .arg(parse.errorString())
-                                      .arg(parse.offset))};
+        return refusal(damaged(fileName, QString("это не JSON или файл обрезан (%1, байт %2)")
+                                             .arg(parse.errorString())
+                                             .arg(parse.offset)));
     if (!doc.isObject())
-        return {std::nullopt, damaged(fileName, "в нем нет объекта JSON")};
+        return refusal(damaged(fileName, "в нем нет объекта JSON"));
     const QJsonObject root = doc.object();
     if (root.value("format").toString() != kFormatName)
-        return {std::nullopt,
-                QString("Файл «%1» не является файлом объекта Vindral (нет поля «format»: "
-                        "\"%2\").")
-                    .arg(fileName, kFormatName)};
+        return refusal(QString("Файл «%1» не является файлом объекта Vindral (нет поля «format»: "
+                               "\"%2\").")
+                           .arg(fileName, kFormatName));
     Reader r;
     const int version = r.integer(root, "", "version", 1, 1000000);
     if (r.failed())
-        return {std::nullopt, damaged(fileName, r.error)};
+        return refusal(damaged(fileName, r.error));
     if (version > kFormatVersion)
-        return {std::nullopt,
-                QString("Файл объекта «%1» записан в формате версии %2, более новой, чем версия "
-                        "%3, которую читает эта программа. Откройте его более новой версией "
-                        "Vindral.")
-                    .arg(fileName)
-                    .arg(version)
-                    .arg(kFormatVersion)};
+        return refusal(
+            QString("Файл объекта «%1» записан в формате версии %2, более новой, чем версия "
+                    "%3, которую читает эта программа. Откройте его более новой версией "
+                    "Vindral.")
+                .arg(fileName)
+                .arg(version)
+                .arg(kFormatVersion));
     Project p;
     p.name = r.string(root, "", "name");
     p.author = r.string(root, "", "author");
@@ -543,29 +552,58 @@ Read fromJson(const QByteArray& bytes, const QString& fileName)
         p.rooms.push_back(readRoom(r, room, at));
     });
     if (r.failed())
-        return {std::nullopt, damaged(fileName, r.error)};
-    return {std::move(p), QString()};
+        return refusal(damaged(fileName, r.error));
+    Read read;
+    read.project = std::move(p);
+    read.recoveryOf = root.value("recovery_of").toString();
+    return read;
+}
+
+} // namespace
+
+Read fromJson(const QByteArray& bytes, const QString& fileName)
+{
+    try {
+        return parse(bytes, fileName);
+    } catch (const std::bad_alloc&) {
+        Read r = refusal(QString("Файл объекта «%1» не открыт: не хватает памяти (файл %2).")
+                             .arg(fileName, files::byteCount(bytes.size())));
+        r.outOfMemory = true;
+        return r;
+    }
 }
 
 Read readFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {std::nullopt,
-                QString("Файл объекта «%1» не открыт: %2.").arg(path, f.errorString())};
-    return fromJson(f.readAll(), path);
+    files::FileRead file = files::readRegularFile(path, kMaxFileBytes);
+    if (!file.ok) {
+        Read r = refusal(QString("Файл объекта «%1» не открыт: %2.").arg(path, file.reason));
+        r.outOfMemory = file.outOfMemory;
+        return r;
+    }
+    return fromJson(file.bytes, path);
 }
 
-bool writeFile(const Project& p, const QString& path, QString* error)
+bool writeFile(const Project& p, const QString& path, QString* error, const QString* recoveryOf)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = toJson(p);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QString("Объект не сохранен в файл «%1»: %2.").arg(path, f.errorString());
-        return false;
+    QString reason;
+    try {
+        QByteArray bytes = toJson(p);
+        if (recoveryOf) {
+            // One more key at the top, beside the project's own.
+            QByteArray key = QJsonDocument(QJsonArray{*recoveryOf}).toJson(QJsonDocument::Compact);
+            key = "\n    \"recovery_of\": " + key.mid(1, key.size() - 2) + ",";
+            bytes.insert(1, key);
+        }
+        reason = files::saveFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+        reason = "не хватает памяти";
     }
-    return true;
+    if (reason.isEmpty())
+        return true;
+    if (error)
+        *error = QString("Объект не сохранен в файл «%1»: %2.").arg(path, reason);
+    return false;
 }
 
 } // namespace vindral::project

@@ -10,10 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <csignal>
 #include <unistd.h>
@@ -532,12 +529,14 @@ void Session::newProject()
     notify();
 }
 
-bool Session::open(const QString& path, QString* error)
+bool Session::open(const QString& path, QString* error, bool* outOfMemory)
 {
     Read read = readFile(path);
     if (!read.project) {
         if (error)
             *error = read.error;
+        if (outOfMemory)
+            *outOfMemory = read.outOfMemory;
         return false;
     }
     replace(std::move(*read.project), QFileInfo(path).absoluteFilePath(), false);
@@ -633,31 +632,18 @@ bool Session::writeRecovery(const QString& recoveryPath) const
     QDir().mkpath(QFileInfo(recoveryPath).absolutePath());
     Project p = project_;
     p.catalog = catalogStamp();
-    QJsonObject root = QJsonDocument::fromJson(toJson(p)).object();
-    root["recovery_of"] = path_;
-    QSaveFile f(recoveryPath);
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return writeFile(p, recoveryPath, nullptr, &path_);
 }
 
 bool Session::restoreRecovery(const QString& recoveryPath, QString* error)
 {
-    QFile f(recoveryPath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QString("Файл «%1» не открыт: %2.").arg(recoveryPath, f.errorString());
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    Read read = fromJson(bytes, recoveryPath);
+    Read read = readFile(recoveryPath);
     if (!read.project) {
         if (error)
             *error = read.error;
         return false;
     }
-    const QString original =
-        QJsonDocument::fromJson(bytes).object().value("recovery_of").toString();
-    replace(std::move(*read.project), original, true);
+    replace(std::move(*read.project), read.recoveryOf, true);
     recalculate();
     return true;
 }

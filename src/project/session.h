@@ -77,7 +77,8 @@ public:
     void newProject();
     // Reads a project and recalculates its rooms; on failure the message
     // names the file and what is wrong, and the project stays as it was.
-    bool open(const QString& path, QString* error);
+    // `outOfMemory`: set when the memory could not hold the file.
+    bool open(const QString& path, QString* error, bool* outOfMemory = nullptr);
     // Writes the whole file or nothing; the file becomes the project's.
     bool save(const QString& path, QString* error);
 
