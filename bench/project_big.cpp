@@ -4,6 +4,7 @@
 //   start   the program started (catalog read), nothing else: the floor
 //   open    the file read into a project
 //   recalc  opened and every room recalculated (what `vindral-cli project` does)
+//   save    opened and saved under another name
 //   spec    opened and the equipment list written as .csv
 // The goal is a peak above the floor of at most 3 × the file, and a time
 // that grows with the rooms and no faster.
@@ -19,14 +20,12 @@
 #include "project/session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -98,6 +97,15 @@ int runStep(Form& form, const QString& step, const QString& file, const QString&
         }
         return 0;
     }
+    if (step == "save") {
+        const project::Read r = project::readFile(file);
+        QString error;
+        if (!r.project || !project::writeFile(*r.project, out, &error)) {
+            fprintf(stderr, "%s%s\n", r.error.toUtf8().constData(), error.toUtf8().constData());
+            return 1;
+        }
+        return 0;
+    }
     if (step == "spec") {
         const project::Read r = project::readFile(file);
         QString error;
@@ -118,24 +126,31 @@ struct Measured {
     double peakMb = 0;
 };
 
-Measured measureStep(const char* self, const QString& programDir, const char* step,
+// The peak memory of this process so far (VmHWM), in MB.
+double peakMb()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A step in a process of its own, which prints its peak on its last line.
+Measured measureStep(const QString& self, const QString& programDir, const char* step,
                      const QString& file, const QString& out)
 {
-    const QByteArray dir = programDir.toLocal8Bit(), f = file.toLocal8Bit(), o = out.toLocal8Bit();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl(self, self, "--step", step, "--program-dir", dir.constData(), f.constData(),
-              o.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    p.start(self, {"--step", step, "--program-dir", programDir, file, out});
+    p.waitForFinished(-1);
     Measured m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakMb = double(usage.ru_maxrss) / 1024.0;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    m.peakMb = p.readAllStandardOutput().trimmed().split('\n').last().toDouble();
+    m.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return m;
 }
 
@@ -172,8 +187,11 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
     }
-    if (!step.isEmpty())
-        return paths.size() == 2 ? runStep(form, step, paths[0], paths[1]) : 2;
+    if (!step.isEmpty()) {
+        const int status = paths.size() == 2 ? runStep(form, step, paths[0], paths[1]) : 2;
+        printf("%.1f\n", peakMb());
+        return status;
+    }
 
     QTemporaryDir tmp;
     printf("%8s %9s %-7s %9s %10s %14s\n", "rooms", "file, MB", "step", "time, s", "peak, MB",
@@ -186,8 +204,10 @@ int main(int argc, char** argv)
         }
         const double fileMb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
         double floor = 0;
-        for (const char* s : {"start", "open", "recalc", "spec"}) {
-            const Measured m = measureStep(argv[0], programDir, s, file, tmp.filePath("spec.csv"));
+        for (const char* s : {"start", "open", "recalc", "save", "spec"}) {
+            const Measured m =
+                measureStep(app.applicationFilePath(), programDir, s, file,
+                            tmp.filePath(QByteArray(s) == "save" ? "saved.vindral" : "spec.csv"));
             if (!m.ok) {
                 printf("%8d %9.1f %-7s FAILED\n", rooms, fileMb, s);
                 continue;

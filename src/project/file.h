@@ -39,6 +39,9 @@ struct Read {
 // cut short, a field missing or of the wrong kind) gives nothing but the
 // message; so does a newer format version, naming both versions.
 Read fromJson(const QByteArray& bytes, const QString& fileName);
+// The same read with the whole document as one tree, as fromJson reads what
+// it cannot take room by room; for checks that the two agree.
+Read fromJsonTree(const QByteArray& bytes, const QString& fileName);
 // Reads only a regular file of at most kMaxFileBytes: a FIFO, a device or a
 // folder is refused at once, with the reason.
 Read readFile(const QString& path);
