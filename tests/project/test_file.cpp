@@ -406,8 +406,8 @@ TEST(ProjectFile, HostileFilesAreRefusedNamingTheFileAndWhy)
         {"a byte that is no UTF-8 in a name", replaced("Школа", "\xff\xfe"),
          "это не JSON или файл обрезан"},
         {"UTF-16 with its byte-order mark", bytes(utf16), "это не JSON или файл обрезан"},
-        {"a NUL byte in the rooms",
-         replaced("\"number\": \"201\"", QByteArray("\"number\": \"2") + '\0' + "01\""),
+        {"a NUL byte between a room's fields",
+         replaced("\"number\": \"201\"", QByteArray("\"number\":") + '\0' + "\"201\""),
          "это не JSON или файл обрезан"},
         {"not a project at all", bytes("{\"rooms\": []}"), "не является файлом объекта Vindral"},
     };
