@@ -550,7 +550,7 @@ bool findRooms(const QByteArray& bytes, Span* list, std::vector<Span>* rooms)
     const qsizetype n = bytes.size();
     int depth = 0;
     enum { Before, Inside, After } state = Before;
-    bool roomsKey = false, lastWasRooms = false, comma = false;
+    bool roomsKey = false, lastWasRooms = false, lastEscaped = false, comma = false;
     qsizetype element = -1;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = d[i];
@@ -569,14 +569,15 @@ bool findRooms(const QByteArray& bytes, Span* list, std::vector<Span>* rooms)
             if (i >= n)
                 return false;
             if (depth == 1) {
-                // A key spelt with escapes could be "rooms" too: not split.
-                if (escaped)
-                    return false;
+                lastEscaped = escaped;
                 lastWasRooms = QByteArrayView(d + begin, i - begin) == "rooms";
             }
             continue;
         }
         if (depth == 1 && c == ':') {
+            // A key spelt with escapes could be "rooms" too: not split.
+            if (lastEscaped)
+                return false;
             roomsKey = lastWasRooms;
             lastWasRooms = false;
             continue;
@@ -624,8 +625,7 @@ QJsonParseError parseError(const QByteArray& bytes, QJsonDocument* doc)
 
 // The document read with every room parsed on its own where it can be split
 // (`split`): then the file and the project are held, never the whole file as
-// a tree. Whatever the split finds wrong is read again as one tree, which
-// names the fault as before.
+// a tree.
 Read parse(const QByteArray& bytes, const QString& fileName, bool split)
 {
     Span list;
@@ -635,8 +635,6 @@ Read parse(const QByteArray& bytes, const QString& fileName, bool split)
     const QJsonParseError parse =
         pieces ? parseError(bytes.first(list.begin) + "[]" + bytes.sliced(list.end), &doc)
                : parseError(bytes, &doc);
-    if (pieces && parse.error != QJsonParseError::NoError)
-        return ::vindral::project::parse(bytes, fileName, false);
     if (parse.error != QJsonParseError::NoError)
         return refusal(damaged(fileName, QString("это не JSON или файл обрезан (%1, байт %2)")
                                              .arg(parse.errorString())
@@ -685,7 +683,7 @@ Read parse(const QByteArray& bytes, const QString& fileName, bool split)
             QJsonDocument one;
             if (parseError(piece, &one).error != QJsonParseError::NoError || !one.isArray() ||
                 one.array().size() != 1)
-                return ::vindral::project::parse(bytes, fileName, false);
+                return refusal(QString());
             const QString at = Reader::index("rooms", int(i));
             const QJsonValue room = one.array().at(0);
             if (!room.isObject())
@@ -713,7 +711,13 @@ namespace {
 Read parseOrRefuse(const QByteArray& bytes, const QString& fileName, bool split)
 {
     try {
-        return parse(bytes, fileName, split);
+        // A file refused room by room is read again as one tree, which names
+        // its first fault as the reader always has: a later room may be cut
+        // short before an earlier one lacks a field.
+        Read r = parse(bytes, fileName, split);
+        if (split && !r.project)
+            r = parse(bytes, fileName, false);
+        return r;
     } catch (const std::bad_alloc&) {
         Read r = refusal(QString("Файл объекта «%1» не открыт: не хватает памяти (файл %2).")
                              .arg(fileName, files::byteCount(bytes.size())));

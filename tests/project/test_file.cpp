@@ -366,6 +366,11 @@ TEST(ProjectFile, HostileFilesAreRefusedNamingTheFileAndWhy)
     QByteArray deep = good;
     deep.replace("\"rooms\": [",
                  "\"rooms\": [" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",");
+    // The first room lacks a field, the last is no JSON: that is the fault,
+    // as the whole document shows it.
+    QByteArray lackingThenBroken = good;
+    lackingThenBroken.replace(lackingThenBroken.indexOf("\"model\": "), 7, "\"mode_\"");
+    lackingThenBroken.replace("\"number\": \"202\"", "\"number\" \"202\"");
     const QString text = QString::fromUtf8(good);
     const QByteArray utf16 =
         "\xff\xfe" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -395,6 +400,8 @@ TEST(ProjectFile, HostileFilesAreRefusedNamingTheFileAndWhy)
          replaced("\n    ],\n    \"version\"", ",\n    ],\n    \"version\""),
          "это не JSON или файл обрезан"},
         {"two commas between rooms", replaced("},\n        {", "},,\n        {"),
+         "это не JSON или файл обрезан"},
+        {"a room lacking a field, a later one no JSON", bytes(lackingThenBroken),
          "это не JSON или файл обрезан"},
         {"a room that is a number", replaced("\"rooms\": [", "\"rooms\": [7,"),
          "поле «rooms[0]» должно быть объектом"},
@@ -553,7 +560,8 @@ TEST(ProjectFile, AFullDiskIsNamedAndTheOldFileStays)
     EXPECT_EQ(entries(dir.path()), QStringList{"a.vindral"});
 }
 
-// A file the memory cannot hold is refused with that reason, never an abort.
+// A file the memory cannot hold is refused with that reason, never an abort;
+// three times the file is room enough to open it.
 TEST(ProjectFile, AFileTheMemoryCannotHoldIsRefused)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -576,4 +584,9 @@ TEST(ProjectFile, AFileTheMemoryCannotHoldIsRefused)
         return 0;
     });
     EXPECT_EQ(outcome, "");
+    const std::string opened = limitedChild(rlim_t(3 * size), [&] {
+        const Read r = readFile(path);
+        return r.project && r.project->rooms.size() == 3000 ? 0 : 1;
+    });
+    EXPECT_EQ(opened, "");
 }
