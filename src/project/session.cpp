@@ -167,22 +167,24 @@ Inputs localized(const Inputs& in, const QString& from)
     return out;
 }
 
-namespace {
-
-// A copy of the started window with the user's norm choices, given the room's
-// inputs; none, with `why`, when the catalog refuses them.
-std::unique_ptr<Form> roomWindow(const Form& fresh, Form& user, Recorder& rec, const Room& room,
-                                 QString* why)
+Form* Session::roomWindow(const Room& room, QString* why) const
 {
-    auto w = std::make_unique<Form>(
-        fresh, Environment{rec, rec, rec, user.environment().clock, user.environment().reportDir});
-    w->state().norms = user.state().norms;
-    if (!applyInputs(*w, localized(room.inputs, room.locale), why))
+    // One scratch window made again from the started one for every room:
+    // building a new window per room took most of a recalculation.
+    if (!scratch_)
+        scratch_ = std::make_unique<Form>(
+            *fresh_, Environment{scratchRecorder_, scratchRecorder_, scratchRecorder_,
+                                 window_.environment().clock, window_.environment().reportDir,
+                                 &scratchSettings_});
+    else
+        scratch_->copyFrom(*fresh_);
+    scratchRecorder_ = Recorder();
+    scratchSettings_.values.clear();
+    scratch_->state().norms = window_.state().norms;
+    if (!applyInputs(*scratch_, localized(room.inputs, room.locale), why))
         return nullptr;
-    return w;
+    return scratch_.get();
 }
-
-} // namespace
 
 QString recoveryFile(const QString& folder)
 {
@@ -338,9 +340,8 @@ bool Session::load(int index, QString* error)
     if (index < 0 || index >= int(project_.rooms.size()))
         return false;
     const Room& room = project_.rooms[size_t(index)];
-    Recorder rec;
     QString why;
-    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
+    Form* const scratch = roomWindow(room, &why);
     if (!scratch) {
         if (error)
             *error = QString("Помещение %1 не загружено: %2 (%3).")
@@ -452,9 +453,9 @@ Recalculation Session::calculate(const Room& room) const
     out.acoustic = room.acoustic;
     out.normsChecked = room.normsChecked;
     out.verdicts = room.verdicts;
-    Recorder rec;
     QString why;
-    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
+    Form* const scratch = roomWindow(room, &why);
+    const Recorder& rec = scratchRecorder_;
     if (!scratch) {
         out.status = Status::Missing;
         out.change = why;
@@ -467,7 +468,7 @@ Recalculation Session::calculate(const Room& room) const
                      const QString& what) {
         if (!saved)
             return;
-        rec.messages.clear();
+        scratchRecorder_.messages.clear();
         scratch->click(button);
         if (const auto& now = scratch->state().*result) {
             compare(*saved, *now, &diffs);
