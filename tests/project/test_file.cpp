@@ -468,8 +468,9 @@ TEST(ProjectFile, RoomsReadOneByOneAreThoseOfTheWholeDocument)
         const Read tree = fromJsonTree(bytes, "x.vindral");
         ASSERT_EQ(split.project.has_value(), tree.project.has_value());
         EXPECT_EQ(split.error, tree.error);
-        if (split.project)
+        if (split.project) {
             EXPECT_EQ(*split.project, *tree.project);
+        }
     }
     const Read back = fromJson(toJson(p), "x.vindral");
     ASSERT_TRUE(back.project);

@@ -107,15 +107,17 @@ TEST(ProjectRecovery, EachCopyIsAskedAboutAndOnlyTheDeclinedGo)
         EXPECT_TRUE(questions[0].contains("Копия 1 из 2"));
         EXPECT_TRUE(questions[0].contains(c.damageNewer ? "«Новый объект»" : "«Склад»"))
             << questions[0].toStdString();
-        if (c.asked > 1)
+        if (c.asked > 1) {
             EXPECT_TRUE(questions[1].contains("Копия 2 из 2: объект «Офис»"))
                 << questions[1].toStdString();
+        }
         EXPECT_EQ(d.p().name, c.project);
         EXPECT_EQ(d.s().modified(), !c.project.isEmpty());
         EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.left);
         ASSERT_EQ(told.size(), c.told);
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(told[0].contains(kNewer)) << told[0].toStdString();
+        }
     }
 }
 
