@@ -38,6 +38,8 @@ QString recoveryQuestion(const RecoveryCopy& copy, int index, int count)
         text += QString(" (файл %1)").arg(copy.file);
     if (copy.written.isValid())
         text += QString(", копия от %1").arg(copy.written.toString("dd.MM.yyyy HH:mm"));
+    if (!copy.readable)
+        text += " (копия повреждена или не читается)";
     text += ". Восстановить их?";
     if (index + 1 < count)
         text += " Если восстановить эту копию, остальные будут предложены при следующем запуске.";

@@ -105,7 +105,7 @@ TEST(ProjectRecovery, EachCopyIsAskedAboutAndOnlyTheDeclinedGo)
         ASSERT_EQ(questions.size(), c.asked);
         // Newest first, each naming its project and its place among them.
         EXPECT_TRUE(questions[0].contains("Копия 1 из 2"));
-        EXPECT_TRUE(questions[0].contains(c.damageNewer ? "«Новый объект»" : "«Склад»"))
+        EXPECT_TRUE(questions[0].contains(c.damageNewer ? "не читается" : "«Склад»"))
             << questions[0].toStdString();
         if (c.asked > 1) {
             EXPECT_TRUE(questions[1].contains("Копия 2 из 2: объект «Офис»"))
