@@ -53,6 +53,7 @@ bench: build
 	$(BUILD)/bench/cli_script
 	$(BUILD)/bench/sizes_table
 	$(BUILD)/bench/project_outputs
+	$(BUILD)/bench/project_big
 	$(BUILD)/bench/norms_load
 	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/window_start
 	$(BUILD)/bench/journal_view

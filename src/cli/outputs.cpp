@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 
 #include "airdist/scheme.h"
+#include "files/files.h"
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
@@ -72,7 +73,7 @@ std::optional<project::Project> readProject(const QString& path, int* status)
     const project::Read r = project::readFile(path);
     if (!r.project) {
         err(r.error);
-        *status = kBadInputFile;
+        *status = r.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
     return r.project;
 }
@@ -132,13 +133,13 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
                 return EventResult::fail("project import: unknown word " + w[i]);
         }
         const QString title = QStringLiteral("Импорт помещений");
-        QFile file(w[2]);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const files::FileRead file = files::readRegularFile(w[2], files::kMaxScheduleBytes);
+        if (!file.ok) {
             form.message(title, QString("Файл «%1» не открывается: %2.")
-                                    .arg(QDir::toNativeSeparators(w[2]), file.errorString()));
+                                    .arg(QDir::toNativeSeparators(w[2]), file.reason));
             return EventResult{};
         }
-        const outputs::Schedule schedule = outputs::readSchedule(file.readAll(), roomTypes());
+        const outputs::Schedule schedule = outputs::readSchedule(file.bytes, roomTypes());
         QString error = schedule.error;
         std::vector<outputs::ImportedRoom> rooms;
         if (error.isEmpty())
@@ -362,12 +363,12 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         }
     }
     choice.norms = started.form.state().norms.on;
-    QFile file(files[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.errorString()));
-        return kBadInputFile;
+    const files::FileRead file = files::readRegularFile(files[0], files::kMaxScheduleBytes);
+    if (!file.ok) {
+        err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.reason));
+        return file.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
-    const outputs::Schedule schedule = outputs::readSchedule(file.readAll(), roomTypes());
+    const outputs::Schedule schedule = outputs::readSchedule(file.bytes, roomTypes());
     if (!schedule.error.isEmpty()) {
         err(files[0] + ": " + schedule.error);
         return kBadInputFile;

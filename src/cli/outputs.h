@@ -19,6 +19,7 @@ namespace vindral::cli {
 // loaded) and 2 (a wrong command line).
 inline constexpr int kBadInputFile = 6; // the project or schedule file cannot be used
 inline constexpr int kNotWritten = 7;   // the output file could not be written
+inline constexpr int kOutOfMemory = 2;  // the memory cannot hold it, as a script's run
 
 // Script actions on the window's project: `project import PATH [total|
 // per-device] [skip]`, `project select TYPE MODEL [SCHEME DP VX LPA PLENUM

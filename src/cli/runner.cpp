@@ -270,7 +270,8 @@ EventResult projectAction(Form& form, Recorder& rec, project::Session& session,
 }
 
 // `vindral-cli project FILE`: every room recalculated, one line each; 5 when
-// a room changed or its device is missing, 3 when the file cannot be read.
+// a room changed or its device is missing, 3 when the file cannot be read,
+// 2 when the memory cannot hold it.
 int checkProject(const QString& programDir, const QString& file)
 {
     Recorder rec;
@@ -282,9 +283,15 @@ int checkProject(const QString& programDir, const QString& file)
         return 1;
     }
     project::Session session(form);
-    if (!session.open(file, &error)) {
-        err(error);
-        return 3;
+    try {
+        bool outOfMemory = false;
+        if (!session.open(file, &error, &outOfMemory)) {
+            err(error);
+            return outOfMemory ? kOutOfMemory : 3;
+        }
+    } catch (const std::bad_alloc&) {
+        err(QString("Объект «%1» не пересчитан: не хватает памяти.").arg(file));
+        return kOutOfMemory;
     }
     int marked = 0;
     for (const project::Room& r : session.project().rooms) {

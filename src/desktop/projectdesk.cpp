@@ -5,14 +5,13 @@
 #include "projectpanel.h"
 
 #include "project/file.h"
+#include "project/recovery.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -192,38 +191,22 @@ void ProjectDesk::start(const QString& file)
         dock_->show();
     }
     const QStringList stale = project::staleRecoveries(QFileInfo(recovery_).absolutePath());
-    if (!stale.isEmpty()) {
-        // Which project it was, read from the copy itself.
-        QFile f(stale.first());
-        const QJsonObject copy = f.open(QIODevice::ReadOnly)
-                                     ? QJsonDocument::fromJson(f.readAll()).object()
-                                     : QJsonObject();
-        QString which = copy.value("name").toString();
-        const QString file = copy.value("recovery_of").toString();
-        if (which.isEmpty())
-            which = file.isEmpty() ? QString("Новый объект") : QFileInfo(file).completeBaseName();
-        QString text = QString("Прошлый сеанс программы завершился, не сохранив изменения "
-                               "объекта «%1»")
-                           .arg(which);
-        if (!file.isEmpty())
-            text += QString(" (файл %1)").arg(file);
-        text += ". Восстановить их?";
+    const auto ask = [this](const QString& text) {
         QMessageBox box(QMessageBox::Question, "Vindral", text, QMessageBox::NoButton, &window_);
         QPushButton* yes = box.addButton("Восстановить", QMessageBox::AcceptRole);
-        box.addButton("Не восстанавливать", QMessageBox::RejectRole);
+        QPushButton* no = box.addButton("Не восстанавливать", QMessageBox::DestructiveRole);
+        QPushButton* later = box.addButton("Спросить позже", QMessageBox::RejectRole);
         box.setDefaultButton(yes);
+        box.setEscapeButton(later);
         box.exec();
-        if (box.clickedButton() == yes) {
-            QString error;
-            if (session_.restoreRecovery(stale.first(), &error)) {
-                QFile::remove(stale.first());
-                writeRecovery();
-                return;
-            }
-            messageBox(&window_, error);
-        }
-        for (const QString& f : stale)
-            QFile::remove(f);
+        return box.clickedButton() == yes  ? project::RecoveryAnswer::Restore
+               : box.clickedButton() == no ? project::RecoveryAnswer::Decline
+                                           : project::RecoveryAnswer::Later;
+    };
+    if (project::offerRecoveries(session_, stale, ask,
+                                 [this](const QString& text) { messageBox(&window_, text); })) {
+        writeRecovery();
+        return;
     }
     if (!file.isEmpty())
         openFile(file);

@@ -34,8 +34,8 @@ public:
     // Adds them to a menu, before `before` (nullptr: at the end).
     void addToFileMenu(QMenu* file, QAction* before = nullptr);
 
-    // At start: offers to restore a recovery copy a killed program left,
-    // then opens `file` ("" = none).
+    // At start: offers each recovery copy that killed programs left, in
+    // turn, then opens `file` ("" = none) unless a copy was restored.
     void start(const QString& file);
     // Before the window closes: the one question about the project and the
     // journal; on yes the recovery copy goes.

@@ -1,6 +1,7 @@
 #include "projectoutputs.h"
 
 #include "airdist/scheme.h"
+#include "files/files.h"
 #include "form/controls.h"
 #include "form/form.h"
 #include "form/groups.h"
@@ -440,13 +441,13 @@ void ProjectOutputs::importRooms()
 
 void ProjectOutputs::importFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const files::FileRead file = files::readRegularFile(path, files::kMaxScheduleBytes);
+    if (!file.ok) {
         form_.message(kImportTitle, QString("Файл «%1» не открывается: %2.")
-                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                        .arg(QDir::toNativeSeparators(path), file.reason));
         return;
     }
-    const outputs::Schedule schedule = outputs::readSchedule(file.readAll(), roomTypes());
+    const outputs::Schedule schedule = outputs::readSchedule(file.bytes, roomTypes());
     if (!schedule.error.isEmpty()) {
         form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
         return;

@@ -1,6 +1,7 @@
 #include "sizesdialog.h"
 
 #include "colours.h"
+#include "files/files.h"
 #include "form/names.h"
 #include "form/numbers.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -363,13 +363,8 @@ void SizesDialog::save()
     for (int i = 0; i < grid_->rowCount(); ++i)
         order.push_back(tableRow(i));
     const QByteArray bytes = sizes::csv(table_, order);
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes) == bytes.size();
-    ok = ok && file.commit();
-    if (!ok) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const QString reason = files::saveFile(path, bytes);
+    if (!reason.isEmpty()) {
         form_.environment().dialogs.message("Подбор типоразмера",
                                             QString("Таблица не сохранена в файл «%1»: %2.")
                                                 .arg(QFileInfo(path).absoluteFilePath(), reason));

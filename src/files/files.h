@@ -7,6 +7,7 @@
 // Core only, so that every layer can use it.
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <fcntl.h>
@@ -23,10 +24,48 @@
 
 namespace vindral::files {
 
-// The system's wording of the error number `error`.
+// The reason behind the error number `error`, in Russian as every other
+// message of the program, whatever the system's language; the system's own
+// wording for the rare ones.
 inline QString systemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("на диске нет места");
+    case EDQUOT:
+        return QStringLiteral("исчерпана дисковая квота");
+    case EFBIG:
+        return QStringLiteral("файл больше, чем разрешено системой");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав доступа");
+    case ENOENT:
+        return QStringLiteral("нет такого файла или папки");
+    case ENOTDIR:
+        return QStringLiteral("часть пути не является папкой");
+    case EISDIR:
+        return QStringLiteral("это папка, а не файл");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя файла");
+    case ELOOP:
+        return QStringLiteral("слишком много символических ссылок в пути");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    case ENOMEM:
+        return QStringLiteral("не хватает памяти");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят");
+    case EXDEV:
+        return QStringLiteral("файл на другом диске");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 inline QString byteCount(qint64 bytes)
@@ -36,10 +75,14 @@ inline QString byteCount(qint64 bytes)
     return QString::number(bytes) + QStringLiteral(" байт");
 }
 
+// The largest room schedule read: a spreadsheet of some 10^6 rows.
+inline constexpr qint64 kMaxScheduleBytes = 128LL * 1024 * 1024;
+
 struct FileRead {
     bool ok = false;
     QByteArray bytes;
     QString reason; // why nothing was read, in Russian; "" when ok
+    bool outOfMemory = false;
 };
 
 // The whole of `path` when it is a regular file of at most `maxBytes`. A
@@ -53,9 +96,10 @@ inline FileRead readRegularFile(const QString& path, qint64 maxBytes)
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
-        r.reason = e == ENOENT ? QStringLiteral("файл не найден")
-                               : QStringLiteral("файл не открывается (") + systemReason(e) +
-                                     QLatin1Char(')');
+        r.reason = e == ENOENT   ? QStringLiteral("файл не найден")
+                   : e == EISDIR ? QStringLiteral("это папка, а не файл")
+                                 : QStringLiteral("файл не открывается (") + systemReason(e) +
+                                       QLatin1Char(')');
         return r;
     }
     struct Closer {
@@ -110,7 +154,8 @@ inline FileRead readRegularFile(const QString& path, qint64 maxBytes)
         r.bytes.truncate(done);
     } catch (const std::bad_alloc&) {
         r.bytes = QByteArray();
-        r.reason = QStringLiteral("недостаточно памяти, чтобы прочитать файл (") +
+        r.outOfMemory = true;
+        r.reason = QStringLiteral("не хватает памяти, чтобы прочитать файл (") +
                    byteCount(st.st_size) + QLatin1Char(')');
         return r;
     }
@@ -139,7 +184,9 @@ inline int writeAll(int fd, const QByteArray& bytes)
 // step: written whole under a temporary name beside it, then renamed over
 // it. A write that fails part-way (a full disk, the file size limit) leaves
 // the old file as it was. Saving through a link updates the link's target.
-// "" when saved, otherwise the system's reason.
+// What exists and is no regular file (a device, a FIFO, a folder) is left
+// alone: renaming over it would replace, say, /dev/null. "" when saved,
+// otherwise the reason.
 inline QString replaceFile(const QString& path, const QByteArray& bytes, quint64 random)
 {
     QString target = path;
@@ -149,6 +196,9 @@ inline QString replaceFile(const QString& path, const QByteArray& bytes, quint64
         if (::realpath(path.toLocal8Bit().constData(), real))
             target = QString::fromLocal8Bit(real);
     }
+    if (::stat(target.toLocal8Bit().constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? QStringLiteral("это папка, а не файл")
+                                   : QStringLiteral("это не обычный файл");
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".") : target.left(slash + 1);
     const QString base = slash < 0 ? target : target.mid(slash + 1);
@@ -179,6 +229,13 @@ inline QString replaceFile(const QString& path, const QByteArray& bytes, quint64
         return systemReason(error);
     }
     return {};
+}
+
+// replaceFile under a random temporary name: how every file the user saves
+// is written.
+inline QString saveFile(const QString& path, const QByteArray& bytes)
+{
+    return replaceFile(path, bytes, QRandomGenerator::global()->generate64());
 }
 
 // Whether process `pid` still runs (a temporary file named after it is then

@@ -1,6 +1,7 @@
 #include "outputs/projectreport.h"
 
 #include "airdist/scheme.h"
+#include "files/files.h"
 #include "form/names.h"
 #include "form/numbers.h"
 #include "form/settings.h"
@@ -429,19 +430,11 @@ QString makeProjectReport(Window& w, const project::Project& p)
 
 bool writeDocument(const QByteArray& bytes, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes) == bytes.size();
-    if (ok)
-        ok = file.commit();
-    if (!ok) {
+    const QString reason = files::saveFile(path, bytes);
+    if (!reason.isEmpty())
         *error = QString("Файл «%1» не записан: %2.")
-                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                          file.errorString());
-        file.cancelWriting();
-    }
-    return ok;
+                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason);
+    return reason.isEmpty();
 }
 
 } // namespace vindral::outputs

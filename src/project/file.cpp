@@ -1,13 +1,15 @@
 #include "project/file.h"
 
+#include "files/files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
+#include <new>
 
 namespace vindral::project {
 
@@ -520,6 +522,13 @@ OneGoChoice readOneGo(Reader& r, const QJsonObject& o, const QString& path)
     return c;
 }
 
+Read refusal(const QString& error)
+{
+    Read r;
+    r.error = error;
+    return r;
+}
+
 QString damaged(const QString& fileName, const QString& what)
 {
     return QString("Файл объекта «%1» поврежден и не открыт: %2.").arg(fileName, what);
@@ -529,9 +538,8 @@ QString damaged(const QString& fileName, const QString& what)
 
 QByteArray toJson(const Project& p)
 {
-    QJsonArray rooms;
-    for (const Room& room : p.rooms)
-        rooms.append(roomJson(room));
+    // The document without its rooms, then each room written on its own into
+    // it: the whole project never exists twice as a JSON tree.
     const QJsonObject catalog{{"bytes", double(p.catalog.bytes)},
                               {"records", p.catalog.records},
                               {"modified", p.catalog.modified.toString(Qt::ISODateWithMs)}};
@@ -539,45 +547,169 @@ QByteArray toJson(const Project& p)
                      {"author", p.author},
                      {"note", p.note},
                      {"catalog", catalog},
-                     {"rooms", rooms}};
+                     {"rooms", QJsonArray{0}}};
     if (p.oneGo)
         root["one_go"] = oneGoJson(*p.oneGo);
     // The format and its version first, ahead of the keys in alphabetical
     // order: a file manager recognises the file by its first bytes.
-    const QByteArray rest = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    return QByteArray("{\n    \"format\": \"") + kFormatName +
-           "\",\n    \"version\": " + QByteArray::number(kFormatVersion) + ",\n" + rest.sliced(2);
+    const QByteArray frame = QByteArray("{\n    \"format\": \"") + kFormatName +
+                             "\",\n    \"version\": " + QByteArray::number(kFormatVersion) + ",\n" +
+                             QJsonDocument(root).toJson(QJsonDocument::Indented).sliced(2);
+    // The placeholder as the indented document writes it.
+    const QByteArray placeholder = "\"rooms\": [\n        0\n    ]";
+    const qsizetype at = frame.indexOf(placeholder);
+    Q_ASSERT(at >= 0);
+    QByteArray out;
+    out.reserve(frame.size() + qsizetype(p.rooms.size()) * 1024);
+    out += QByteArrayView(frame).first(at);
+    out += "\"rooms\": [";
+    for (size_t i = 0; i < p.rooms.size(); ++i) {
+        const QByteArray room = QJsonDocument(roomJson(p.rooms[i])).toJson(QJsonDocument::Indented);
+        out += i == 0 ? "\n" : ",\n";
+        // Two levels deeper than on its own; the last line feed is the list's.
+        qsizetype line = 0;
+        while (line < room.size()) {
+            qsizetype end = room.indexOf('\n', line);
+            if (end < 0)
+                end = room.size();
+            if (line > 0)
+                out += '\n';
+            out += "        ";
+            out += QByteArrayView(room).sliced(line, end - line);
+            line = end + 1;
+            if (line >= room.size())
+                break;
+        }
+    }
+    out += p.rooms.empty() ? "\n    ]" : "\n    ]";
+    out += QByteArrayView(frame).sliced(at + placeholder.size());
+    return out;
 }
 
-Read fromJson(const QByteArray& bytes, const QString& fileName)
+namespace {
+
+// Where the document's top-level "rooms" list and each of its elements lie,
+// found by a scan that follows strings and brackets but checks nothing else:
+// the parser checks each piece. False when the document is not shaped so
+// (no such list, two of them, brackets that do not match).
+struct Span {
+    qsizetype begin = 0, end = 0;
+};
+bool findRooms(const QByteArray& bytes, Span* list, std::vector<Span>* rooms)
 {
-    QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
+    const char* d = bytes.constData();
+    const qsizetype n = bytes.size();
+    int depth = 0;
+    enum { Before, Inside, After } state = Before;
+    bool roomsKey = false, lastWasRooms = false, lastEscaped = false, comma = false;
+    qsizetype element = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = d[i];
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
+        if (state == Inside && depth == 2 && element < 0 && c != ',' && c != ']')
+            element = i;
+        if (c == '"') {
+            const qsizetype begin = i + 1;
+            bool escaped = false;
+            for (++i; i < n && d[i] != '"'; ++i)
+                if (d[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            if (i >= n)
+                return false;
+            if (depth == 1) {
+                lastEscaped = escaped;
+                lastWasRooms = QByteArrayView(d + begin, i - begin) == "rooms";
+            }
+            continue;
+        }
+        if (depth == 1 && c == ':') {
+            // A key spelt with escapes could be "rooms" too: not split.
+            if (lastEscaped)
+                return false;
+            roomsKey = lastWasRooms;
+            lastWasRooms = false;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            if (depth == 1 && roomsKey) {
+                if (c != '[' || state != Before)
+                    return false;
+                state = Inside;
+                list->begin = i;
+            }
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (state == Inside && depth == 2) {
+                if (c != ']')
+                    return false;
+                if (element >= 0)
+                    rooms->push_back({element, i});
+                else if (comma)
+                    return false;
+                state = After;
+                list->end = i + 1;
+            }
+            if (--depth < 0)
+                return false;
+        } else if (c == ',' && state == Inside && depth == 2) {
+            if (element < 0)
+                return false;
+            rooms->push_back({element, i});
+            element = -1;
+            comma = true;
+        }
+        if (depth == 1)
+            roomsKey = false;
+    }
+    return state == After && depth == 0;
+}
+
+QJsonParseError parseError(const QByteArray& bytes, QJsonDocument* doc)
+{
+    QJsonParseError error;
+    *doc = QJsonDocument::fromJson(bytes, &error);
+    return error;
+}
+
+// The document read with every room parsed on its own where it can be split
+// (`split`): then the file and the project are held, never the whole file as
+// a tree.
+Read parse(const QByteArray& bytes, const QString& fileName, bool split)
+{
+    Span list;
+    std::vector<Span> spans;
+    const bool pieces = split && findRooms(bytes, &list, &spans);
+    QJsonDocument doc;
+    const QJsonParseError parse =
+        pieces ? parseError(bytes.first(list.begin) + "[]" + bytes.sliced(list.end), &doc)
+               : parseError(bytes, &doc);
     if (parse.error != QJsonParseError::NoError)
-        return {std::nullopt,
-                damaged(fileName, QString("это не JSON или файл обрезан (%1, байт %2)")
-                                      .arg(parse.errorString())
-                                      .arg(parse.offset))};
+        return refusal(damaged(fileName, QString("это не JSON или файл обрезан (%1, байт %2)")
+                                             .arg(parse.errorString())
+                                             .arg(parse.offset)));
     if (!doc.isObject())
-        return {std::nullopt, damaged(fileName, "в нем нет объекта JSON")};
-    const QJsonObject root = doc.object();
+        return refusal(damaged(fileName, "в нем нет объекта JSON"));
+    QJsonObject root = doc.object();
+    doc = QJsonDocument();
     if (root.value("format").toString() != kFormatName)
-        return {std::nullopt,
-                QString("Файл «%1» не является файлом объекта Vindral (нет поля «format»: "
-                        "\"%2\").")
-                    .arg(fileName, kFormatName)};
+        return refusal(QString("Файл «%1» не является файлом объекта Vindral (нет поля «format»: "
+                               "\"%2\").")
+                           .arg(fileName, kFormatName));
     Reader r;
     const int version = r.integer(root, "", "version", 1, 1000000);
     if (r.failed())
-        return {std::nullopt, damaged(fileName, r.error)};
+        return refusal(damaged(fileName, r.error));
     if (version > kFormatVersion)
-        return {std::nullopt,
-                QString("Файл объекта «%1» записан в формате версии %2, более новой, чем версия "
-                        "%3, которую читает эта программа. Откройте его более новой версией "
-                        "Vindral.")
-                    .arg(fileName)
-                    .arg(version)
-                    .arg(kFormatVersion)};
+        return refusal(
+            QString("Файл объекта «%1» записан в формате версии %2, более новой, чем версия "
+                    "%3, которую читает эта программа. Откройте его более новой версией "
+                    "Vindral.")
+                .arg(fileName)
+                .arg(version)
+                .arg(kFormatVersion));
     Project p;
     p.name = r.string(root, "", "name");
     p.author = r.string(root, "", "author");
@@ -590,36 +722,107 @@ Read fromJson(const QByteArray& bytes, const QString& fileName)
     p.catalog.records = r.integer(catalog, "catalog", "records", 0, 1 << 30);
     p.catalog.modified =
         QDateTime::fromString(r.string(catalog, "catalog", "modified"), Qt::ISODate);
-    r.each(root, "", "rooms", [&](const QJsonObject& room, const QString& at) {
-        p.rooms.push_back(readRoom(r, room, at));
-    });
+    Read read;
+    read.recoveryOf = root.value("recovery_of").toString();
+    QJsonArray rooms = r.array(root, "", "rooms");
     if (root.contains("one_go")) // files before it have none
         if (const std::optional<QJsonObject> o = r.objectOrNull(root, "", "one_go"))
             p.oneGo = readOneGo(r, *o, "one_go");
+    root = QJsonObject(); // the list alone holds the rooms' trees now
+    if (pieces) {
+        p.rooms.reserve(spans.size());
+        for (size_t i = 0; i < spans.size() && !r.failed(); ++i) {
+            const QByteArray piece =
+                '[' + bytes.sliced(spans[i].begin, spans[i].end - spans[i].begin) + ']';
+            QJsonDocument one;
+            if (parseError(piece, &one).error != QJsonParseError::NoError || !one.isArray() ||
+                one.array().size() != 1)
+                return refusal(QString());
+            const QString at = Reader::index("rooms", int(i));
+            const QJsonValue room = one.array().at(0);
+            if (!room.isObject())
+                r.fail(at, "должно быть объектом");
+            p.rooms.push_back(readRoom(r, room.toObject(), at));
+        }
+    } else {
+        p.rooms.reserve(size_t(rooms.size()));
+        for (qsizetype i = 0; i < rooms.size() && !r.failed(); ++i) {
+            p.rooms.push_back(
+                readRoom(r, r.element(rooms, int(i), "rooms"), Reader::index("rooms", int(i))));
+            rooms[i] = QJsonValue(); // each room's tree goes once it is read
+        }
+    }
     if (r.failed())
-        return {std::nullopt, damaged(fileName, r.error)};
-    return {std::move(p), QString()};
+        return refusal(damaged(fileName, r.error));
+    read.project = std::move(p);
+    return read;
+}
+
+} // namespace
+
+namespace {
+
+Read parseOrRefuse(const QByteArray& bytes, const QString& fileName, bool split)
+{
+    try {
+        // A file refused room by room is read again as one tree, which names
+        // its first fault as the reader always has: a later room may be cut
+        // short before an earlier one lacks a field.
+        Read r = parse(bytes, fileName, split);
+        if (split && !r.project)
+            r = parse(bytes, fileName, false);
+        return r;
+    } catch (const std::bad_alloc&) {
+        Read r = refusal(QString("Файл объекта «%1» не открыт: не хватает памяти (файл %2).")
+                             .arg(fileName, files::byteCount(bytes.size())));
+        r.outOfMemory = true;
+        return r;
+    }
+}
+
+} // namespace
+
+Read fromJson(const QByteArray& bytes, const QString& fileName)
+{
+    return parseOrRefuse(bytes, fileName, true);
+}
+
+Read fromJsonTree(const QByteArray& bytes, const QString& fileName)
+{
+    return parseOrRefuse(bytes, fileName, false);
 }
 
 Read readFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {std::nullopt,
-                QString("Файл объекта «%1» не открыт: %2.").arg(path, f.errorString())};
-    return fromJson(f.readAll(), path);
+    files::FileRead file = files::readRegularFile(path, kMaxFileBytes);
+    if (!file.ok) {
+        Read r = refusal(QString("Файл объекта «%1» не открыт: %2.").arg(path, file.reason));
+        r.outOfMemory = file.outOfMemory;
+        return r;
+    }
+    return parseOrRefuse(file.bytes, path, true);
 }
 
-bool writeFile(const Project& p, const QString& path, QString* error)
+bool writeFile(const Project& p, const QString& path, QString* error, const QString* recoveryOf)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = toJson(p);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QString("Объект не сохранен в файл «%1»: %2.").arg(path, f.errorString());
-        return false;
+    QString reason;
+    try {
+        QByteArray bytes = toJson(p);
+        if (recoveryOf) {
+            // One more key at the top, beside the project's own.
+            QByteArray key = QJsonDocument(QJsonArray{*recoveryOf}).toJson(QJsonDocument::Compact);
+            key = "\n    \"recovery_of\": " + key.mid(1, key.size() - 2) + ",";
+            bytes.insert(1, key);
+        }
+        reason = files::saveFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+        reason = "не хватает памяти";
     }
-    return true;
+    if (reason.isEmpty())
+        return true;
+    if (error)
+        *error = QString("Объект не сохранен в файл «%1»: %2.").arg(path, reason);
+    return false;
 }
 
 } // namespace vindral::project

@@ -11,10 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <csignal>
 #include <unistd.h>
@@ -169,22 +166,24 @@ Inputs localized(const Inputs& in, const QString& from)
     return out;
 }
 
-namespace {
-
-// A copy of the started window with the user's norm choices, given the room's
-// inputs; none, with `why`, when the catalog refuses them.
-std::unique_ptr<Form> roomWindow(const Form& fresh, Form& user, Recorder& rec, const Room& room,
-                                 QString* why)
+Form* Session::roomWindow(const Room& room, QString* why) const
 {
-    auto w = std::make_unique<Form>(
-        fresh, Environment{rec, rec, rec, user.environment().clock, user.environment().reportDir});
-    w->state().norms = user.state().norms;
-    if (!applyInputs(*w, localized(room.inputs, room.locale), why))
+    // One scratch window made again from the started one for every room:
+    // building a new window per room took most of a recalculation.
+    if (!scratch_)
+        scratch_ = std::make_unique<Form>(
+            *fresh_, Environment{scratchRecorder_, scratchRecorder_, scratchRecorder_,
+                                 window_.environment().clock, window_.environment().reportDir,
+                                 &scratchSettings_});
+    else
+        scratch_->copyFrom(*fresh_);
+    scratchRecorder_ = Recorder();
+    scratchSettings_.values.clear();
+    scratch_->state().norms = window_.state().norms;
+    if (!applyInputs(*scratch_, localized(room.inputs, room.locale), why))
         return nullptr;
-    return w;
+    return scratch_.get();
 }
-
-} // namespace
 
 QString recoveryFile(const QString& folder)
 {
@@ -379,20 +378,18 @@ bool Session::load(int index, QString* error)
         error->clear();
     if (index < 0 || index >= int(project_.rooms.size()))
         return false;
+    // A copy: putting the window's calculation first may change the rooms.
     const Room room = project_.rooms[size_t(index)];
-    Recorder rec;
     QString why;
-    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
-    if (!scratch) {
+    auto refuse = [&] {
         if (error)
             *error = QString("Помещение %1 не загружено: %2 (%3).")
                          .arg(room.number, QString::fromUtf8(kMissingMark), why);
         return false;
-    }
-    if (room.air)
-        scratch->click(ctl::Cmd_Start);
-    if (room.acoustic)
-        scratch->click(ctl::Cmd_StartAkust);
+    };
+    // Nothing is asked about a room that cannot be loaded.
+    if (!roomWindow(room, &why))
+        return refuse();
 
     if (windowChanged()) {
         const bool inRoom = loaded_ >= 0 && loaded_ < int(project_.rooms.size());
@@ -418,6 +415,16 @@ bool Session::load(int index, QString* error)
             return false;
         }
     }
+
+    // Made after the question: putting the window's calculation may use the
+    // scratch window too.
+    Form* const scratch = roomWindow(room, &why);
+    if (!scratch)
+        return refuse();
+    if (room.air)
+        scratch->click(ctl::Cmd_Start);
+    if (room.acoustic)
+        scratch->click(ctl::Cmd_StartAkust);
 
     // What belongs to the session rather than to a calculation stays.
     ModuleState& s = window_.state();
@@ -460,18 +467,17 @@ void Session::recount(Room& room) const
     room.inputs.deviceCount = QString::number(room.count);
     if (!room.acoustic)
         return;
-    Recorder rec;
     QString why;
-    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
+    Form* const scratch = roomWindow(room, &why);
     if (scratch) {
         if (room.air)
             scratch->click(ctl::Cmd_Start);
-        rec.messages.clear();
+        scratchRecorder_.messages.clear();
         scratch->click(ctl::Cmd_StartAkust);
         room.acoustic = scratch->state().acousticResult;
         if (!room.acoustic) {
             room.status = Status::Changed;
-            room.change = "акустика: " + refusalOf(rec);
+            room.change = "акустика: " + refusalOf(scratchRecorder_);
         }
         if (scratch->state().norms.on) {
             room.verdicts = verdictsOf(*scratch, &room.normsChecked);
@@ -560,9 +566,9 @@ Recalculation Session::calculate(const Room& room) const
     out.acoustic = room.acoustic;
     out.normsChecked = room.normsChecked;
     out.verdicts = room.verdicts;
-    Recorder rec;
     QString why;
-    const std::unique_ptr<Form> scratch = roomWindow(*fresh_, window_, rec, room, &why);
+    Form* const scratch = roomWindow(room, &why);
+    const Recorder& rec = scratchRecorder_;
     if (!scratch) {
         out.status = Status::Missing;
         out.change = why;
@@ -575,7 +581,7 @@ Recalculation Session::calculate(const Room& room) const
                      const QString& what) {
         if (!saved)
             return;
-        rec.messages.clear();
+        scratchRecorder_.messages.clear();
         scratch->click(button);
         if (const auto& now = scratch->state().*result) {
             compare(*saved, *now, &diffs);
@@ -637,12 +643,14 @@ void Session::newProject()
     notify();
 }
 
-bool Session::open(const QString& path, QString* error)
+bool Session::open(const QString& path, QString* error, bool* outOfMemory)
 {
     Read read = readFile(path);
     if (!read.project) {
         if (error)
             *error = read.error;
+        if (outOfMemory)
+            *outOfMemory = read.outOfMemory;
         return false;
     }
     replace(std::move(*read.project), QFileInfo(path).absoluteFilePath(), false);
@@ -738,31 +746,18 @@ bool Session::writeRecovery(const QString& recoveryPath) const
     QDir().mkpath(QFileInfo(recoveryPath).absolutePath());
     Project p = project_;
     p.catalog = catalogStamp();
-    QJsonObject root = QJsonDocument::fromJson(toJson(p)).object();
-    root["recovery_of"] = path_;
-    QSaveFile f(recoveryPath);
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return writeFile(p, recoveryPath, nullptr, &path_);
 }
 
 bool Session::restoreRecovery(const QString& recoveryPath, QString* error)
 {
-    QFile f(recoveryPath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QString("Файл «%1» не открыт: %2.").arg(recoveryPath, f.errorString());
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    Read read = fromJson(bytes, recoveryPath);
+    Read read = readFile(recoveryPath);
     if (!read.project) {
         if (error)
             *error = read.error;
         return false;
     }
-    const QString original =
-        QJsonDocument::fromJson(bytes).object().value("recovery_of").toString();
-    replace(std::move(*read.project), original, true);
+    replace(std::move(*read.project), read.recoveryOf, true);
     recalculate();
     return true;
 }

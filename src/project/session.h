@@ -89,7 +89,8 @@ public:
     void newProject();
     // Reads a project and recalculates its rooms; on failure the message
     // names the file and what is wrong, and the project stays as it was.
-    bool open(const QString& path, QString* error);
+    // `outOfMemory`: set when the memory could not hold the file.
+    bool open(const QString& path, QString* error, bool* outOfMemory = nullptr);
     // Writes the whole file or nothing; the file becomes the project's.
     bool save(const QString& path, QString* error);
 
@@ -143,9 +144,17 @@ private:
     void notify();
     void replace(Project p, const QString& path, bool modified);
 
+    // The scratch window given the room's inputs, with the user's norm
+    // choices; nullptr, with `why`, when the catalog refuses them. Valid
+    // until the next call.
+    Form* roomWindow(const Room& room, QString* why) const;
+
     Form& window_;
     std::unique_ptr<Form> fresh_; // a copy of the started window, before any event
     Recorder freshRecorder_;
+    mutable Recorder scratchRecorder_;
+    mutable MemorySettings scratchSettings_;
+    mutable std::unique_ptr<Form> scratch_; // fresh_ again for each room (roomWindow)
     Project project_;
     QString path_;
     int loaded_ = -1;

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -75,20 +74,13 @@ void offerCopy(Window& w, const QString& file)
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
         return; // the report itself
     QFile source(file);
-    QSaveFile copy(target);
     QString reason;
-    if (!source.open(QIODevice::ReadOnly)) {
+    if (!source.open(QIODevice::ReadOnly))
         reason = source.errorString();
-    } else if (!copy.open(QIODevice::WriteOnly)) {
-        reason = copy.errorString();
-    } else {
-        const QByteArray bytes = source.readAll();
-        if (copy.write(bytes) != bytes.size() || !copy.commit())
-            reason = copy.errorString();
-    }
+    else
+        reason = files::saveFile(target, source.readAll());
     if (reason.isEmpty())
         return;
-    copy.cancelWriting();
     w.message(kTitle,
               QString("Копия отчета не сохранена в файл «%1»: %2.\nОтчет остается в файле:\n%3")
                   .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()), reason,

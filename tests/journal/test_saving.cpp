@@ -200,8 +200,8 @@ TEST_F(JournalFiles, AWriteThatFailsPartWayKeepsTheOldFileAndSaysWhy)
 
     EXPECT_FALSE(ok);
     ASSERT_EQ(w.rec.messages.size(), 1u);
-    EXPECT_EQ(w.rec.messages[0].text, "Журнал не сохранен в файл «" + file + "»: " +
-                                          QString::fromLocal8Bit(std::strerror(EFBIG)) + ".");
+    EXPECT_EQ(w.rec.messages[0].text, "Журнал не сохранен в файл «" + file +
+                                          "»: " + "файл больше, чем разрешено системой.");
     EXPECT_EQ(readFile(file), "the journal saved before\n");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"j.txt"});
     EXPECT_TRUE(journal::hasUnsavedRows(w.f()));

@@ -384,7 +384,7 @@ TEST(Cli, WritesPastTheFileSizeLimitAreRefusedWithTheReason)
         1, {"run", "--program-dir", dir.path(), "--report-dir", out.path(), "-"}, script);
     EXPECT_EQ(saved.exitCode, 3) << saved.err.toStdString();
     ASSERT_GT(QJsonDocument::fromJson(saved.out.toUtf8())["journal"].toArray().size(), 40);
-    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString tooLarge = "файл больше, чем разрешено системой";
     EXPECT_TRUE(saved.err.startsWith(
         QString("line %1: Журнал не сохранен в файл «").arg(script.count('\n')) + journal + "»: "))
         << saved.err.toStdString();
