@@ -7,7 +7,6 @@
 #include "form/names.h"
 #include "journal/journal.h"
 
-
 namespace vindral::airrun {
 
 using airdist::Input;

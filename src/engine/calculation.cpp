@@ -405,8 +405,7 @@ AirOutcome calculateAir(const Catalog& catalog, const Inputs& in, const Offer& s
 
     auto value = [&](Input i) { return ish[int(i)]; };
     const double dt0 = value(Input::T0) - value(Input::Toz);
-    if (!fitsSingle(dt0))
-    {
+    if (!fitsSingle(dt0)) {
         a.refusal = refusalAt(kInputTitle, tooLarge("t0 − tоз", in.input(Input::T0).shown()),
                               Field::SchemeInput, Input::T0);
         return a;
