@@ -2,7 +2,6 @@
 // results, the texts the report reads, and the journal row.
 #include "airrun/airrun.h"
 
-#include "airrun/inputs.h"
 #include "form/groups.h"
 #include "form/names.h"
 #include "journal/journal.h"
@@ -41,7 +40,7 @@ void closingStage(Window& w)
     // has its loss only.
     std::optional<AirResult>& kept = w.state().airResult;
     engine::AirOutcome a;
-    a.shown = shownOffer(w);
+    a.shown.dtxShown = w.control(dtxBox).visible;
     a.base.dt0 = w.state().air.Ish_dt0;
     if (kept)
         a.result = *kept;

@@ -27,14 +27,6 @@ template <size_t N> int checkedOf(const Window& w, const char* const (&options)[
     return 0;
 }
 
-template <size_t N>
-void shownOptions(const Window& w, const char* const (&names)[N],
-                  std::array<engine::Option, N>& options)
-{
-    for (size_t k = 0; k < N; ++k)
-        options[k] = engine::Option{w.control(names[k]).visible, w.control(names[k]).caption};
-}
-
 } // namespace
 
 engine::Inputs calculationInputs(const Window& w)
@@ -78,12 +70,6 @@ engine::Offer shownOffer(const Window& w)
     o.boxFrame = w.control(ctl::Frm_KSD).visible;
     o.jetFormFrame = w.control(ctl::Frm_RegForm).visible;
     o.flowRegFrame = w.control(ctl::Frm_RegRash).visible;
-    o.flowRegFrameCaption = w.control(ctl::Frm_RegRash).caption;
-    shownOptions(w, groups::kPlenumOptions, o.boxes);
-    shownOptions(w, groups::kJetFormOptions, o.jetForms);
-    shownOptions(w, groups::kFlowRegOptions, o.flowRegs);
-    for (airdist::Scheme s : airdist::kSchemes)
-        o.schemesShown[size_t(s)] = w.control(groups::schemeOption(s)).visible;
     o.airMode = sel.SchemesOffered == 1.0f;
     o.boxChosen = checkedOf(w, groups::kPlenumOptions);
     o.jetFormChosen = std::max(1, checkedOf(w, groups::kJetFormOptions));

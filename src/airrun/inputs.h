@@ -12,9 +12,11 @@ namespace vindral::airrun {
 // the acoustic inputs and what the last run left.
 engine::Inputs calculationInputs(const Window& w);
 
-// The selection as the window's rules left it: frames, options, schemes,
-// the scheme panel and the result groups. The scheme picture is not read
-// back; a run paints the one its stage chooses.
+// The selection as the window's rules left it, as far as a calculation reads
+// it: the frames, the chosen positions and scheme, the scheme panel, the
+// captions and the result groups. The option lists, the schemes offered and
+// the scheme picture are not read back (a run paints the picture its stage
+// chooses).
 engine::Offer shownOffer(const Window& w);
 
 // The input box a refusal is at, "" when no one box is.
