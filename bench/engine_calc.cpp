@@ -1,12 +1,16 @@
-// One calculation through the engine against one «Считай!» through the
-// window model, on every model of the demo catalog with the first scheme it
-// offers: the median and the best of each, in microseconds.
+// One calculation three ways, on every model of the demo catalog with the
+// first scheme it offers: the engine alone (the typed texts parsed, then the
+// call), one «Считай!» of the window (its boxes read, the same call, the
+// painting and the journal row), and a scratch window given the inputs and
+// clicked, as the project and the outputs still calculate a room. The median
+// and the best of each, in microseconds.
 //
 //   engine_calc [--repeat N] [--program-dir DIR]
 //
 // DIR holds the catalog A/b (default: the folder of this program's parent,
 // where the build copies the demo catalog). Goal: the engine's median at most
-// a fifth of the window's.
+// a fifth of the scratch window's, the way a room is calculated without a
+// click; the window's click itself now pays the engine's call plus painting.
 
 #include "catalog/layout.h"
 #include "engine/calculation.h"
@@ -129,12 +133,15 @@ int main(int argc, char** argv)
     const Stats wt = stats(window), et = stats(engineTimes), ot = stats(offerTimes),
                 st = stats(scratch);
     std::printf("models %d, %d runs each\n", models, repeat);
-    std::printf("window «Считай!»: median %.1f us, best %.1f us\n", wt.median, wt.best);
-    std::printf("scratch window + inputs + «Считай!»: median %.1f us, best %.1f us\n", st.median,
-                st.best);
-    std::printf("engine:          median %.1f us, best %.1f us\n", et.median, et.best);
+    std::printf("window «Считай!» (through the engine): median %.1f us, best %.1f us\n", wt.median,
+                wt.best);
+    std::printf("scratch window + inputs + «Считай!» (a project room today): median %.1f us, best "
+                "%.1f us\n",
+                st.median, st.best);
+    std::printf("engine alone:    median %.1f us, best %.1f us\n", et.median, et.best);
     std::printf("  of which the selection rules: median %.1f us\n", ot.median);
-    std::printf("engine median / window median: %.3f (goal at most 0.2)\n", et.median / wt.median);
-    std::printf("engine median / scratch window median: %.3f\n", et.median / st.median);
+    std::printf("engine median / window median: %.3f\n", et.median / wt.median);
+    std::printf("engine median / scratch window median: %.3f (goal at most 0.2)\n",
+                et.median / st.median);
     return 0;
 }

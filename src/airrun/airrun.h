@@ -1,37 +1,17 @@
 #pragma once
-// The run of "Считай!": it gathers the inputs from the window, calls the pure
-// calculations of src/airdist and applies what they return.
+// The run of "Считай!": the window's texts read once, the engine's
+// calculation, and what it gave painted onto the window in the run's order.
 
 #include "airdist/scheme.h"
 #include "airdist/stage.h"
-#include "airdist/supply.h"
+#include "engine/calculation.h"
 #include "form/window.h"
-
-#include <optional>
 
 namespace vindral::airrun {
 
-// A run that cannot give a result: this one message box, nothing else
-// changes, no journal row.
-struct Refusal {
-    QString title, text;
-    QString field = {}; // the input box at fault, "" when no one box is
-};
-
-// What "Считай!" gives for the window as it stands, worked out without
-// changing it: a refusal, or all the run shows and keeps.
-struct Calculation {
-    std::optional<Refusal> refusal;
-    bool airMode = false; // false: the pressure-loss-only mode, no stage
-    airdist::Scheme scheme = airdist::Scheme::A;
-    airdist::Supply supply; // areas and coefficients of the configured device
-    double shownLoss = 0;   // ΔP rounded as shown
-    // The module state of the run (Ish_a … Ish_dt0 as stored, JetX and Xotr
-    // as the last run left them) and its quantities, as the stage read them.
-    airdist::StageInput base;
-    bool moduleStateRead = false; // base is filled (a refusal then comes from the stage)
-    airdist::StageOutput stage;   // the air-distribution mode's stage
-};
+// What "Считай!" gives for the window as it stands: the engine's outcome (a
+// refusal, or the results, the panel and the module state of the run).
+using Calculation = engine::AirOutcome;
 
 // Click of Cmd_Start: the isothermal switch, then calculate and apply. False
 // when the run was refused (a message, no journal row).
@@ -40,37 +20,19 @@ bool run(Window& w);
 // The run's first step: ticks Chk_Iztrm, as a click would, when the texts of
 // t0 and tоз are the same.
 void isothermalSwitch(Window& w);
-// The rest of the run up to what it shows: inputs, supply parameters and
-// pressure loss, the selected scheme's stage. Reads the window only.
+// The rest of the run up to what it shows. Reads the window only.
 Calculation calculate(const Window& w);
 // Shows and keeps a calculation that was not refused: the module state, the
-// stage output or the pressure-loss-only result, then the closing stage with
-// the journal row.
+// results in the run's order, then the closing stage with the journal row.
 void apply(Window& w, const Calculation& c);
 
-// Why a stage's output cannot be shown (its refusal, or a value that is not
-// finite); nothing when it can.
-std::optional<QString> stageRefusal(const airdist::StageOutput& out);
-
-// A scheme's stage with its inputs gathered from the window: the small
-// gathering of what the pure stage needs beyond `base`, then the stage.
-using Stage = airdist::StageOutput (*)(const Window& w, const airdist::StageInput& base);
-// The stage of the scheme (stages.cpp).
-Stage stageOf(airdist::Scheme scheme);
-
-// One per scheme, each in its own file stage_<letter>.cpp.
-airdist::StageOutput stageA(const Window& w, const airdist::StageInput& base);
-airdist::StageOutput stageB(const Window& w, const airdist::StageInput& base);
-airdist::StageOutput stageV(const Window& w, const airdist::StageInput& base);
-airdist::StageOutput stageG(const Window& w, const airdist::StageInput& base);
-airdist::StageOutput stageD(const Window& w, const airdist::StageInput& base);
-airdist::StageOutput stageJ(const Window& w, const airdist::StageInput& base);
-
-// Applies a stage's output in the order the window shows it (apply.cpp).
-// False when the stage refused: its message is shown and nothing else.
+// A stage's output shown as a run shows it, on the window as it stands (its
+// panel, module state and results): the engine's order and refusals, then the
+// painting. False when the stage refused: its message is shown and nothing else.
 bool applyStage(Window& w, airdist::Scheme scheme, const airdist::StageOutput& out);
 
-// Last shown corrections, report texts and the journal row (closing.cpp).
+// The closing corrections of the kept result, the report texts and the
+// journal row.
 void closingStage(Window& w);
 
 } // namespace vindral::airrun

@@ -1,14 +1,10 @@
-// The closing stage of every run: the last corrections of the shown results,
-// the texts the report reads, and the journal row.
+// The closing stage of every run: the engine's last corrections of the shown
+// results, the texts the report reads, and the journal row.
 #include "airrun/airrun.h"
 
-#include "catalog/layout.h"
 #include "form/groups.h"
 #include "form/names.h"
-#include "form/numbers.h"
 #include "journal/journal.h"
-
-#include <cmath>
 
 namespace vindral::airrun {
 
@@ -35,7 +31,6 @@ void optionCaption(const Window& w, QString& report, const char* const (&options
 void closingStage(Window& w)
 {
     const SelectionState& sel = w.state().selection;
-    const AirState& air = w.state().air;
     ReportTexts& report = w.state().report;
     const bool airMode = sel.SchemesOffered == 1.0f;
     const char* dtxBox = groups::resultBox(Result::Dtx);
@@ -44,27 +39,21 @@ void closingStage(Window& w)
     // The result as the stage left it; a run of the pressure-loss-only mode
     // has its loss only.
     std::optional<AirResult>& kept = w.state().airResult;
-    if (!kept)
-        kept.emplace().airMode = airMode;
-    AirResult& r = *kept;
-
-    // The shown excess temperature never exceeds the supply one.
-    r.dtxShown = w.control(dtxBox).visible;
-    if (r.dtxShown && r.dtx.value && std::fabs(air.Ish_dt0) < std::fabs(*r.dtx.value)) {
-        r.dtx = Shown{numbers::roundHalfEven(air.Ish_dt0, 1), numbers::show(air.Ish_dt0, 1)};
+    engine::AirOutcome a;
+    a.shown.dtxShown = w.control(dtxBox).visible;
+    a.base.dt0 = w.state().air.Ish_dt0;
+    if (kept)
+        a.result = *kept;
+    else
+        a.result.airMode = airMode;
+    const QString dtxBefore = a.result.dtx.text;
+    engine::closeResult(w.catalog(), sel.SizeIndex, sel.ModelIndex, a);
+    kept = a.result;
+    const AirResult& r = *kept;
+    if (r.dtx.text != dtxBefore)
         w.setText(dtxBox, r.dtx.text);
-    }
-    if (w.catalog().real(layout::zetaNoBox(1), sel.SizeIndex, sel.ModelIndex) ==
-        layout::kNoLossSentinel) {
+    if (a.noLossData)
         w.setText(pBox, "-");
-        if (airMode)
-            r.loss = Shown{std::nullopt, "-"};
-    }
-    // What is hidden has no value to read.
-    if (!r.dtxShown)
-        r.dtx.value.reset();
-    if (!r.distanceShown)
-        r.distance.value.reset();
 
     auto text = [&w](const char* box) { return w.control(box).text; };
     report.ReportSize = w.control(ctl::Frm_Rzmr).visible

@@ -21,7 +21,6 @@ using airdist::Input;
 
 namespace {
 
-const QString kInputTitle = QStringLiteral("Исходные данные");
 const QString kAcousticTitle = QStringLiteral("Акустический расчет");
 
 // The names the window labels the scheme inputs with, by airdist::Input.
@@ -226,19 +225,28 @@ Shown shownValue(double value, int decimals)
     return Shown{numbers::roundHalfEven(value, decimals), show(value, decimals)};
 }
 
-// The stage's output as the window applies it, in its order.
-void applyStage(airdist::Scheme scheme, const airdist::StageOutput& out, AirOutcome& a)
+} // namespace
+
+bool applyStage(airdist::Scheme scheme, const airdist::StageOutput& out,
+                const std::optional<AirResult>& shownBefore, AirOutcome& a)
 {
     const QString title = QString("Схема ") + airdist::info(scheme).letter;
+    if (const std::optional<QString> no = stageRefusal(out)) {
+        a.refusal = refusalAt(title, *no, Field::None);
+        return false;
+    }
     Offer& o = a.shown;
-    AirResult& r = a.result;
+    std::vector<Note> notes;
+    QString kept;
     auto say = [&](const airdist::StageMessage& m) {
         if (m.keep)
-            r.resultNote = m.text;
-        r.notes.push_back({title, m.text});
+            kept = m.text;
+        notes.push_back({title, m.text});
     };
-    if (out.picture)
+    if (out.picture) {
         o.schemePicture = *out.picture;
+        a.pictureSet = true;
+    }
     if (out.xotrCaption)
         o.xotrCaption = *out.xotrCaption;
     if (out.xotrTooltip)
@@ -254,6 +262,7 @@ void applyStage(airdist::Scheme scheme, const airdist::StageOutput& out, AirOutc
     for (const airdist::StageMessage& m : out.messages)
         if (m.beforeResults)
             say(m);
+    a.notesBeforeResults = int(notes.size());
     if (out.rewrite) {
         // Typed into its box: the results are cleared before they are written.
         a.rewrite = Rewrite{out.rewrite->input, out.rewrite->value, plain(out.rewrite->value)};
@@ -265,10 +274,14 @@ void applyStage(airdist::Scheme scheme, const airdist::StageOutput& out, AirOutc
         a.JetX = *out.JetX;
     if (out.Xotr)
         a.Xotr = *out.Xotr;
+    // A box the stage leaves alone keeps what the window showed there.
+    const bool keeps = !out.rewrite && shownBefore && shownBefore->airMode;
+    AirResult r = keeps ? *shownBefore : AirResult{};
     r.airMode = true;
     r.scheme = scheme;
     r.velocityKind = o.velocityKind;
     r.distanceKind = o.distanceKind;
+    // A stage that names the distance also decides whether it is shown.
     if (out.showDistance || out.xotrCaption) {
         o.distanceShown = out.showDistance;
         r.distanceShown = out.showDistance;
@@ -281,15 +294,20 @@ void applyStage(airdist::Scheme scheme, const airdist::StageOutput& out, AirOutc
         r.loss = shownValue(*out.p, kLossDecimals);
     if (out.vx)
         r.velocity = shownValue(*out.vx, kVxDecimals);
-    if (out.plot)
+    if (out.plot) {
         r.plot = *out.plot;
+        a.plotDrawn = true;
+    }
     for (const airdist::StageMessage& m : out.messages)
         if (!m.beforeResults)
             say(m);
+    r.notes = std::move(notes);
+    r.resultNote = kept;
+    a.result = std::move(r);
+    return true;
 }
 
-// The last corrections of what is shown.
-void closing(const Device& d, AirOutcome& a)
+void closeResult(const Catalog& catalog, int row, int model, AirOutcome& a)
 {
     AirResult& r = a.result;
     // The shown excess temperature never exceeds the supply one.
@@ -297,7 +315,8 @@ void closing(const Device& d, AirOutcome& a)
     const float dt0 = a.base.dt0;
     if (r.dtxShown && r.dtx.value && std::fabs(dt0) < std::fabs(*r.dtx.value))
         r.dtx = shownValue(dt0, kDtxDecimals);
-    if (d.real(layout::zetaNoBox(1)) == layout::kNoLossSentinel && r.airMode)
+    a.noLossData = catalog.real(layout::zetaNoBox(1), row, model) == layout::kNoLossSentinel;
+    if (a.noLossData && r.airMode)
         r.loss = Shown{std::nullopt, "-"};
     if (!r.dtxShown)
         r.dtx.value.reset();
@@ -305,14 +324,17 @@ void closing(const Device& d, AirOutcome& a)
         r.distance.value.reset();
 }
 
-} // namespace
-
 AirOutcome calculateAir(const Catalog& catalog, const Inputs& in)
+{
+    return calculateAir(catalog, in, offer(catalog, in.selection, in.isothermal));
+}
+
+AirOutcome calculateAir(const Catalog& catalog, const Inputs& in, const Offer& shown)
 {
     AirOutcome a;
     a.JetX = in.JetX;
     a.Xotr = in.Xotr;
-    a.shown = offer(catalog, in.selection, in.isothermal);
+    a.shown = shown;
     Offer& o = a.shown;
     auto refuse = [&a](const QString& title, const QString& text, Field field = Field::None) {
         a.refusal = refusalAt(title, text, field);
@@ -371,7 +393,8 @@ AirOutcome calculateAir(const Catalog& catalog, const Inputs& in)
         if (!airdist::lengthFits(supplyIn.length, supplyIn.halfSections))
             return refuse(kInputTitle, tooLarge("Длина", s.length.shown()), Field::Length);
     }
-    const airdist::Supply supply = airdist::computeSupply(supplyIn);
+    a.supply = airdist::computeSupply(supplyIn);
+    const airdist::Supply& supply = a.supply;
     // The pressure-loss-only mode needs only the reference area.
     QString areaProblem = areaRefusal(Area::Reference, supply.FdP, entry, supplyIn.refArea);
     if (areaProblem.isEmpty() && airMode)
@@ -381,9 +404,11 @@ AirOutcome calculateAir(const Catalog& catalog, const Inputs& in)
 
     auto value = [&](Input i) { return ish[int(i)]; };
     const double dt0 = value(Input::T0) - value(Input::Toz);
-    if (!fitsSingle(dt0))
-        return refuse(kInputTitle, tooLarge("t0 − tоз", in.input(Input::T0).shown()),
-                      Field::SchemeInput);
+    if (!fitsSingle(dt0)) {
+        a.refusal = refusalAt(kInputTitle, tooLarge("t0 − tоз", in.input(Input::T0).shown()),
+                              Field::SchemeInput, Input::T0);
+        return a;
+    }
     const double flow = airMode ? value(Input::L0) / 3600.0 : flowBS / 3600.0;
     const double shownLoss = numbers::roundHalfEven(airdist::pressureLoss(supply, flow), 0);
     if (!fitsSingle(shownLoss))
@@ -414,23 +439,26 @@ AirOutcome calculateAir(const Catalog& catalog, const Inputs& in)
     a.moduleStateRead = true;
 
     if (airMode) {
-        const airdist::StageOutput out = runStage(scheme, d, in, sel, base);
-        if (const std::optional<QString> no = stageRefusal(out))
-            return refuse(QString("Схема ") + airdist::info(scheme).letter, *no);
-        applyStage(scheme, out, a);
+        if (!applyStage(scheme, runStage(scheme, d, in, sel, base), in.shownBefore, a))
+            return a;
     } else {
         a.result.airMode = false;
         a.result.loss = shownValue(shownLoss, kLossDecimals);
     }
-    closing(d, a);
+    closeResult(catalog, d.row, d.model, a);
     return a;
 }
 
 AcousticOutcome calculateAcoustic(const Catalog& catalog, const Inputs& in,
                                   const std::optional<AirResult>& air)
 {
+    return calculateAcoustic(catalog, in, offer(catalog, in.selection, in.isothermal), air);
+}
+
+AcousticOutcome calculateAcoustic(const Catalog& catalog, const Inputs& in, const Offer& o,
+                                  const std::optional<AirResult>& air)
+{
     AcousticOutcome c;
-    Offer o = offer(catalog, in.selection, in.isothermal);
     if (o.refusal) {
         c.refusal = o.refusal;
         return c;
@@ -542,6 +570,7 @@ AcousticOutcome calculateAcoustic(const Catalog& catalog, const Inputs& in,
     }
     c.regNoiseIndex = ai.power.RegNoiseIndex;
     c.distances = out.distances.text;
+    c.distanceList = out.distances;
     return c;
 }
 

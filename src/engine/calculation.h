@@ -4,7 +4,9 @@
 // refusal, with what the window paints beside them (captions, the scheme
 // picture, an input a stage corrects).
 
+#include "acoustics/distances.h"
 #include "airdist/stage.h"
+#include "airdist/supply.h"
 #include "catalog/catalog.h"
 #include "engine/number.h"
 #include "engine/results.h"
@@ -37,6 +39,9 @@ struct Inputs {
 
     // What a previous run of the same window left (a fresh window: 0).
     float JetX = 0, Xotr = 0;
+    // The result that window still shows (none when fresh or reset): a result
+    // box the stage leaves alone keeps its text.
+    std::optional<AirResult> shownBefore;
 
     Number& input(airdist::Input i) { return scheme[size_t(i)]; }
     const Number& input(airdist::Input i) const { return scheme[size_t(i)]; }
@@ -63,6 +68,14 @@ struct AirOutcome {
     bool moduleStateRead = false;
     airdist::StageInput base; // that module state and the run's quantities
     double dt0 = 0;           // t0 − tоз of the run, °C
+    airdist::Supply supply;   // areas and coefficients of the configured device
+
+    // For a window that paints the outcome in the run's order: the first
+    // notes come before the rewrite and the result boxes, the others after.
+    int notesBeforeResults = 0;
+    bool pictureSet = false; // the stage chose the scheme picture
+    bool plotDrawn = false;  // the stage drew the trajectory
+    bool noLossData = false; // the device has no loss data: every ΔP box shows "-"
 };
 
 // What «Расчет акустики» gives.
@@ -71,14 +84,31 @@ struct AcousticOutcome {
     AcousticResult result;
     float regNoiseIndex = 0;
     QString distances; // the list as the journal writes it
+    acoustics::DistanceList distanceList;
 };
 
 // «Считай!» on a fresh window given the inputs.
 AirOutcome calculateAir(const Catalog& catalog, const Inputs& in);
+// The same on a window whose selection rules have run already: `shown` is
+// what it shows (the selection in `in` gives the model and whether a list
+// size is chosen).
+AirOutcome calculateAir(const Catalog& catalog, const Inputs& in, const Offer& shown);
 // «Расчет акустики» after it: `air` is what the air run gave (nothing when it
 // was refused or not made); the inputs as that run left them (a rewrite applied).
 AcousticOutcome calculateAcoustic(const Catalog& catalog, const Inputs& in,
                                   const std::optional<AirResult>& air);
+AcousticOutcome calculateAcoustic(const Catalog& catalog, const Inputs& in, const Offer& shown,
+                                  const std::optional<AirResult>& air);
+
+// The run's last two steps, for a window that applies a stage's output of its
+// own: `a` holds the panel and the module state the run reached. The output
+// is refused (a.refusal) or shown in the run's order onto a.shown and a.result.
+bool applyStage(airdist::Scheme scheme, const airdist::StageOutput& out,
+                const std::optional<AirResult>& shownBefore, AirOutcome& a);
+// The closing corrections of a.result for the device at (row, model): Δtx
+// never above Δt0 (a.base.dt0), "-" for a device without a loss, no value
+// where a group is hidden.
+void closeResult(const Catalog& catalog, int row, int model, AirOutcome& a);
 
 // Both runs in the window's order, the acoustic one only when asked for.
 struct Outcome {

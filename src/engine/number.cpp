@@ -87,10 +87,14 @@ QString plain(float value)
     return s;
 }
 
+QString decimalSeparatorName()
+{
+    return QLocale().decimalPoint() == "," ? QStringLiteral("запятая") : QStringLiteral("точка");
+}
+
 QString notANumber(const QString& shownName, const QString& text)
 {
-    const QString separator =
-        QLocale().decimalPoint() == "," ? QStringLiteral("запятая") : QStringLiteral("точка");
+    const QString separator = decimalSeparatorName();
     return QString("Значение «%1» не является числом: «%2». Введите число; десятичный "
                    "разделитель — %3.")
         .arg(shownName, numbers::shortened(text), separator);

@@ -43,6 +43,8 @@ std::optional<double> readRegional(const QString& text);
 QString show(double value, int decimals);
 // A single-precision value as the locale writes it plainly (4.5f -> "4,5").
 QString plain(float value);
+// The decimal separator the current locale expects, for messages ("запятая").
+QString decimalSeparatorName();
 // The refusal of an entry that is not a number in the locale.
 QString notANumber(const QString& shownName, const QString& text);
 

@@ -115,6 +115,8 @@ struct Effective {
 };
 Effective effective(const Offer& o);
 
+// The title of a refusal of the inputs.
+inline const QString kInputTitle = QStringLiteral("Исходные данные");
 // What a run says when the selection it needs is not complete.
 inline const QString kNoModelChosen = QStringLiteral(
     "Воздухораспределитель не выбран. Выберите тип, модель и типоразмер воздухораспределителя.");

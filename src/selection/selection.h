@@ -2,18 +2,16 @@
 // Type, model, size and option choices: the handlers of their controls and the
 // rules that turn catalog entries into shown option frames and offered schemes.
 
+#include "engine/selection.h"
 #include "form/window.h"
 
 namespace vindral::selection {
 
-// What a run says when the selection it needs is not complete.
-inline const QString kInputTitle = QStringLiteral("Исходные данные");
-inline const QString kNoDeviceChosen = QStringLiteral(
-    "Воздухораспределитель не выбран. Выберите тип, модель и типоразмер воздухораспределителя.");
-inline const QString kNoSchemeChosen =
-    QStringLiteral("Схема подачи воздуха не выбрана. Выберите схему.");
-inline const QString kNoSizeChosen =
-    QStringLiteral("Типоразмер не выбран. Выберите типоразмер воздухораспределителя из списка.");
+// What a run says when the selection it needs is not complete: the engine's words.
+inline const QString& kInputTitle = engine::kInputTitle;
+inline const QString& kNoDeviceChosen = engine::kNoModelChosen;
+inline const QString& kNoSchemeChosen = engine::kNoSchemeChosen;
+inline const QString& kNoSizeChosen = engine::kNoSizeChosen;
 
 // A jet-form, plenum and flow-regulator choice as the calculations see it:
 // an option group counts only while its frame is shown.

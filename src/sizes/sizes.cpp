@@ -258,7 +258,7 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
         }
         airrun::apply(scratch, run);
         const AirResult result = scratch.state().airResult.value_or(AirResult{});
-        r.area = run.airMode ? run.supply.F0 : run.supply.FdP;
+        r.area = run.shown.airMode ? run.supply.F0 : run.supply.FdP;
         r.loss = result.loss.text;
         r.lossValue = result.loss.value;
         if (result.airMode) {
@@ -279,10 +279,9 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
             r.messages.push_back({noise.refusal->title, noise.refusal->text});
         } else {
             const int dBA = acoustics::kLevels - 1;
-            r.level = noise.out.captions[dBA];
-            r.levelKind = noise.out.kinds[dBA];
-            if (r.levelKind == acoustics::LevelKind::Value)
-                r.levelValue = numbers::roundHalfEven(noise.out.LpA, 0);
+            r.level = noise.result.levels[dBA].text;
+            r.levelKind = noise.result.kinds[dBA];
+            r.levelValue = noise.result.levels[dBA].value;
         }
     }
     QStringList velocityNames, distanceNames;

@@ -53,3 +53,46 @@ TEST(StatusLine, KeepsTheRefusalWithItsFieldUntilTheNextRunOrReset)
 }
 
 } // namespace
+
+namespace {
+
+// Refusals past the reading of one box still name the box they quote: the
+// length the device cannot hold, t0 whose difference to tоз cannot be held.
+TEST(StatusLine, ARefusalBeyondReadingNamesTheBoxItQuotes)
+{
+    Record slot = listModel("Щель", "Щелевые", {"А", "", "", "", "", ""}, {"dlina"});
+    slot.rows[0].set(layout::kOutletArea, "0.05").set(layout::kRefArea, "0.05");
+    Window w{{slot}};
+    ASSERT_TRUE(w.started);
+    w.pick("Щелевые", "Щель");
+    const vindral::StatusLine& s = w.f().state().status;
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"length", {{"TxtBx_Dlina", "2147483647500"}}, "TxtBx_Dlina"},
+        {"t0 - tоз",
+         {{"TxtBx_Dlina", "1000"}, {"TxtBx_Ish_t0", "3e38"}, {"TxtBx_Ish_t", "-3e38"}},
+         "TxtBx_Ish_t0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.pick("Щелевые", "Щель");
+        for (const auto& [box, text] : c.typed)
+            w.type(box, text);
+        w.rec.messages.clear();
+        w.click("Cmd_Start");
+        ASSERT_EQ(w.rec.messages.size(), 1u);
+        EXPECT_TRUE(w.rec.messages[0].text.contains("слишком велико"))
+            << w.rec.messages[0].text.toStdString();
+        EXPECT_EQ(s.kind, Kind::Refusal);
+        EXPECT_EQ(s.field, c.box);
+        for (const char* box : resultBoxes())
+            EXPECT_EQ(w.text(box), "") << box;
+    }
+}
+
+} // namespace

@@ -1,6 +1,13 @@
 #pragma once
 // The engine and a fresh window given the same inputs: what each shows, and
 // where the two differ.
+//
+// The window's «Считай!» and «Расчет акустики» run through the engine too,
+// on the selection its own handlers show and the texts read from its boxes.
+// So this comparison holds the engine's selection rules to the window's
+// handlers and its reading of numbers to the boxes' texts; the numbers, kinds
+// and messages themselves are held to fixed expected values by the tests of
+// tests/airrun, tests/acousticrun and the scenarios.
 
 #include "harness.h"
 
@@ -189,8 +196,8 @@ inline std::string compare(Base& base, const engine::Inputs& in)
     if (shown.flowRegFrame && w->control(ctl::Frm_RegRash).caption != shown.flowRegFrameCaption)
         diff << "Frm_RegRash caption differs\n";
     for (airdist::Scheme sc : airdist::kSchemes)
-        if (shown.modelChosen &&
-                w->control(groups::schemeOption(sc)).visible != shown.schemesShown[size_t(sc)] ||
+        if ((shown.modelChosen &&
+             w->control(groups::schemeOption(sc)).visible != shown.schemesShown[size_t(sc)]) ||
             w->control(groups::schemeOption(sc)).checked != (shown.scheme == sc))
             diff << "scheme option " << int(sc) << " differs\n";
     if ((w->state().selection.SchemesOffered == 1.0f) != shown.airMode)

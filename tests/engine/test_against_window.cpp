@@ -14,12 +14,6 @@ using engine::Number;
 
 namespace {
 
-// A number typed as the locale writes it.
-Number typed(double v)
-{
-    return Number::typed(engine::show(v, 6));
-}
-
 // The inputs of a fresh window, each typed as its box shows it.
 engine::Inputs typedInputs(const engine::Selection& s)
 {

@@ -46,7 +46,8 @@ const engine::Judged& item(const engine::Judgement& j, Quantity q, int band = -1
     for (const engine::Judged& i : j.items)
         if (i.quantity == q && i.band == band)
             return i;
-    static const engine::Judged none{Quantity::Velocity, -99};
+    static const engine::Judged none{
+        .quantity = Quantity::Velocity, .band = -99, .value = {}, .limit = {}};
     ADD_FAILURE() << "no item";
     return none;
 }

@@ -115,9 +115,7 @@ TEST(RandomSession, EveryOfferedSchemeOfTheDemoCatalog)
             ASSERT_FALSE(broken.match(form.control(box).text).hasMatch())
                 << box << " = " << form.control(box).text.toStdString();
         for (const auto& m : rec.messages)
-            EXPECT_FALSE(m.text.contains("не выполняется") &&
-                         vindral::airrun::stageOf(scheme) != nullptr)
-                << m.text.toStdString();
+            EXPECT_FALSE(m.text.contains("не выполняется")) << m.text.toStdString();
         if (journal.size() == before)
             return;
         const QString row = journal.last();
@@ -163,11 +161,8 @@ TEST(RandomSession, EveryOfferedSchemeOfTheDemoCatalog)
             }
         }
     }
-    for (Scheme scheme : vindral::airdist::kSchemes) {
-        if (vindral::airrun::stageOf(scheme)) {
-            EXPECT_GT(rows[scheme], 30) << vindral::airdist::info(scheme).letter;
-        }
-    }
+    for (Scheme scheme : vindral::airdist::kSchemes)
+        EXPECT_GT(rows[scheme], 30) << vindral::airdist::info(scheme).letter;
     for (const QString& line : vindral::journal::lines(form))
         EXPECT_EQ(line.count('|'), 18) << line.toStdString();
 }
