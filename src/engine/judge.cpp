@@ -4,22 +4,6 @@ namespace vindral::engine {
 
 namespace {
 
-norms::Level levelOf(const AcousticResult& sound, size_t k)
-{
-    using Kind = norms::Level::Kind;
-    switch (sound.kinds[k]) {
-    case LevelKind::Value:
-        return {Kind::Value, sound.levels[k].value.value_or(0)};
-    case LevelKind::Below:
-        return {Kind::Below, acoustics::kLevelFloor};
-    case LevelKind::Above:
-        return {Kind::Above, acoustics::kLevelCeiling};
-    case LevelKind::None:
-        break;
-    }
-    return {};
-}
-
 Standing standingOf(const norms::Verdict& v)
 {
     switch (v.outcome) {
@@ -43,6 +27,22 @@ Judged judged(Quantity q, int band, std::optional<double> value, std::optional<d
 }
 
 } // namespace
+
+norms::Level levelOf(const AcousticResult& sound, size_t k)
+{
+    using Kind = norms::Level::Kind;
+    switch (sound.kinds[k]) {
+    case LevelKind::Value:
+        return {Kind::Value, sound.levels[k].value.value_or(0)};
+    case LevelKind::Below:
+        return {Kind::Below, acoustics::kLevelFloor};
+    case LevelKind::Above:
+        return {Kind::Above, acoustics::kLevelCeiling};
+    case LevelKind::None:
+        break;
+    }
+    return {};
+}
 
 Judgement judge(const norms::Choice& choice, const std::optional<AirResult>& air, double dt0,
                 const std::optional<AcousticResult>& sound)

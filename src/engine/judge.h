@@ -40,6 +40,10 @@ struct Judgement {
     std::vector<Judged> items;           // velocity, Δtx, then the levels
 };
 
+// A shown level as the verdicts judge it: its number, or the bound it lies
+// beyond (band 0 … 7, 8 = dB(A)).
+norms::Level levelOf(const AcousticResult& sound, size_t band);
+
 // The results that are there (an air result of the air-distribution mode,
 // acoustic levels), judged against `choice`. `dt0` is t0 − tоз of the air run.
 Judgement judge(const norms::Choice& choice, const std::optional<AirResult>& air, double dt0,

@@ -71,11 +71,14 @@ QString show(double value, int decimals)
     return s;
 }
 
-QString plain(float value)
+namespace {
+
+// The shortest digits that read back to the same value, in the locale's signs.
+template <typename T> QString shortest(T value)
 {
     if (!std::isfinite(value))
         return {};
-    char buffer[64];
+    char buffer[400];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     QString s = QString::fromLatin1(buffer, int(r.ptr - buffer));
     if (s == "-0")
@@ -85,6 +88,18 @@ QString plain(float value)
     if (s.startsWith('-'))
         s.replace(0, 1, loc.negativeSign());
     return s;
+}
+
+} // namespace
+
+QString plain(float value)
+{
+    return shortest(value);
+}
+
+QString exact(double value)
+{
+    return shortest(value);
 }
 
 QString decimalSeparatorName()

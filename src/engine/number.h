@@ -43,6 +43,9 @@ std::optional<double> readRegional(const QString& text);
 QString show(double value, int decimals);
 // A single-precision value as the locale writes it plainly (4.5f -> "4,5").
 QString plain(float value);
+// A value as the locale writes it with nothing rounded away: the shortest text
+// that reads back to the same double (1000.0 / 3 -> "333,3333333333333").
+QString exact(double value);
 // The decimal separator the current locale expects, for messages ("запятая").
 QString decimalSeparatorName();
 // The refusal of an entry that is not a number in the locale.

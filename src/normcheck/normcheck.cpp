@@ -1,5 +1,6 @@
 #include "normcheck/normcheck.h"
 
+#include "engine/judge.h"
 #include "form/groups.h"
 #include "form/names.h"
 #include "form/numbers.h"
@@ -15,24 +16,6 @@ using norms::Outcome;
 using norms::Zone;
 
 namespace {
-
-// A shown level as the verdicts judge it: its number, or the bound it lies beyond.
-norms::Level levelOf(const AcousticResult& sound, int i)
-{
-    using Kind = norms::Level::Kind;
-    const size_t k = size_t(i);
-    switch (sound.kinds[k]) {
-    case LevelKind::Value:
-        return {Kind::Value, sound.levels[k].value.value_or(0)};
-    case LevelKind::Below:
-        return {Kind::Below, acoustics::kLevelFloor};
-    case LevelKind::Above:
-        return {Kind::Above, acoustics::kLevelCeiling};
-    case LevelKind::None:
-        break;
-    }
-    return {};
-}
 
 // Keys of the remembered choices.
 const QString kOn = QStringLiteral("normCheck/on");
@@ -381,7 +364,7 @@ Evaluation evaluate(const Window& w)
         shown.dtx = result->dtx.value;
     const std::optional<AcousticResult>& sound = w.state().acousticResult;
     for (int i = 0; i <= norms::kBands && sound; ++i)
-        shown.levels[size_t(i)] = levelOf(*sound, i);
+        shown.levels[size_t(i)] = engine::levelOf(*sound, size_t(i));
     const norms::Check c = norms::check(choice, shown);
     e.regime = c.regime;
     e.noise = c.noise;

@@ -1,5 +1,7 @@
 #include "outputs/schedule.h"
 
+#include "engine/number.h"
+
 #include "acoustics/distances.h"
 #include "form/numbers.h"
 
@@ -843,20 +845,10 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
 
 namespace {
 
-// A number as the inputs hold it: the shortest text in the locale that reads
-// back to the same double, so that nothing read is rounded away.
+// A number as the inputs hold it, nothing read rounded away.
 QString exact(double v)
 {
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-    QString s = QString::fromLatin1(buffer, int(r.ptr - buffer));
-    if (s == "-0")
-        s = "0";
-    const QLocale loc;
-    s.replace('.', loc.decimalPoint());
-    if (s.startsWith('-'))
-        s.replace(0, 1, loc.negativeSign());
-    return s;
+    return engine::exact(v);
 }
 
 QString shown(double v)
