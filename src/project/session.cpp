@@ -242,12 +242,13 @@ void Session::apply(const Change& c, bool forward)
     project_.name = props[0];
     project_.author = props[1];
     project_.note = props[2];
+    project_.sheet = forward ? c.sheetAfter : c.sheetBefore;
     loaded_ = forward ? c.loadedAfter : c.loadedBefore;
     revision_ = forward ? c.revisionAfter : c.revisionBefore;
 }
 
 void Session::edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-                   const std::array<QString, 3>* properties)
+                   const std::array<QString, 3>* properties, const SheetProperties* sheet)
 {
     auto c = std::make_shared<Change>();
     c->at = at;
@@ -255,6 +256,8 @@ void Session::edit(const QString& text, int at, int count, std::vector<Room> roo
     c->inserted = std::move(rooms);
     c->propertiesBefore = {project_.name, project_.author, project_.note};
     c->propertiesAfter = properties ? *properties : c->propertiesBefore;
+    c->sheetBefore = project_.sheet;
+    c->sheetAfter = sheet ? *sheet : project_.sheet;
     c->loadedBefore = loaded_;
     c->loadedAfter = loaded;
     c->revisionBefore = revision_;
@@ -444,6 +447,17 @@ void Session::setProperties(const QString& name, const QString& author, const QS
         return;
     const std::array<QString, 3> properties{name, author, note};
     edit("изменение свойств объекта", 0, 0, {}, loaded_, &properties);
+}
+
+void Session::setProperties(const QString& name, const QString& author, const QString& note,
+                            const SheetProperties& sheet)
+{
+    if (sheet == project_.sheet) {
+        setProperties(name, author, note);
+        return;
+    }
+    const std::array<QString, 3> properties{name, author, note};
+    edit("изменение свойств объекта", 0, 0, {}, loaded_, &properties, &sheet);
 }
 
 Recalculation Session::calculate(const Room& room) const

@@ -59,6 +59,9 @@ public:
     bool moveUp(int index);
     bool moveDown(int index);
     void setProperties(const QString& name, const QString& author, const QString& note);
+    // The title block's properties, one undoable step with the others.
+    void setProperties(const QString& name, const QString& author, const QString& note,
+                       const SheetProperties& sheet);
     // Any change of the rooms as one undoable step (`text` is what the undo
     // menu names): `count` rooms at `at` replaced by `rooms`.
     void replaceRooms(const QString& text, int at, int count, std::vector<Room> rooms);
@@ -114,6 +117,7 @@ private:
         int at = 0;
         std::vector<Room> removed, inserted;
         std::array<QString, 3> propertiesBefore, propertiesAfter; // name, author, note
+        SheetProperties sheetBefore, sheetAfter;
         int loadedBefore = -1, loadedAfter = -1;
         int revisionBefore = 0, revisionAfter = 0;
     };
@@ -121,7 +125,8 @@ private:
     // Replaces `count` rooms at `at` by `rooms` (and the properties when
     // given) as one undoable step; `loaded` is the loaded room afterwards.
     void edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-              const std::array<QString, 3>* properties = nullptr);
+              const std::array<QString, 3>* properties = nullptr,
+              const SheetProperties* sheet = nullptr);
     Room current(const QString& number, const QString& name, int count) const;
     QString nextNumber() const;
     void notify();

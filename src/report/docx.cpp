@@ -958,6 +958,21 @@ std::optional<QByteArray> zipParts(const std::list<std::pair<QString, QByteArray
 
 } // namespace
 
+std::optional<DocumentPicture> readDocumentPicture(const QString& programDir, const QString& name,
+                                                   QString* reason, QString* placeholder)
+{
+    *reason = QStringLiteral("имя рисунка недопустимо");
+    const auto path = resolvePicture(programDir, name);
+    std::optional<Picture> p;
+    if (path)
+        p = readPicture(*path, reason);
+    if (!p) {
+        *placeholder = missingPictureText(name, path && QFileInfo::exists(*path));
+        return std::nullopt;
+    }
+    return DocumentPicture{p->bytes, double(p->cx) / kEmuPerInch, double(p->cy) / kEmuPerInch};
+}
+
 Package buildDocx(const ReportDocument& doc, const QString& programDir, const QDateTime& created)
 {
     Builder b(doc, programDir);
