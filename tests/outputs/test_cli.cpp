@@ -153,7 +153,7 @@ TEST(OutputsCli, FailureStatuses)
          {"spec", project, dir.filePath("no/such/s.csv")},
          7,
          "s.csv"},
-        {"an unknown format", {"spec", project, dir.filePath("s.pdf")}, 2, "usage"},
+        {"an unknown format", {"spec", project, dir.filePath("s.odt")}, 2, "usage"},
         {"a model the catalog lacks",
          {"import-rooms", "--type", "Решетки", "--model", "НЕТ", good, dir.filePath("x.vindral")},
          2,
