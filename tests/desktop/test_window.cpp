@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -566,6 +567,11 @@ TEST(DesktopWindow, ReportSavesAsPdfAndOpensThePrintPreview)
         ASSERT_TRUE(pages);
         pages->updatePreview();
         shown = pages->pageCount();
+        if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+            preview->resize(900, 900);
+            QApplication::processEvents();
+            preview->grab().save(QDir(shots).filePath("print-preview.png"));
+        }
         preview->reject();
     });
     print->trigger();
