@@ -1,11 +1,13 @@
 // The PDF the program paints itself, read back with Poppler's tools: its
 // pages and their size, its fonts, its texts in order, its properties.
 #include "report/pdf.h"
+#include "report/report_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -208,4 +210,23 @@ TEST(Pdf, MissingPicturesAndLongContentContinue)
         EXPECT_TRUE(all.contains(QString("Комната %1\n").arg(i)) ||
                     all.contains(QString("Комната %1 ").arg(i)))
             << i;
+}
+
+// A PDF report goes into the report folder as a .docx does: a name of its
+// own, the next number when the name is taken, never over another file.
+TEST(Pdf, ReportFilesAreNumberedLikeTheDocx)
+{
+    QTemporaryDir dir;
+    ReportDocument doc;
+    doc.title = "Зал";
+    doc.paragraphs.push_back(text("Текст"));
+    const QDateTime when(QDate(2027, 1, 4), QTime(10, 0, 0));
+    const auto first = report::writeReport(doc, kProgramDir, dir.path(), when, ReportFormat::Pdf);
+    const auto second = report::writeReport(doc, kProgramDir, dir.path(), when, ReportFormat::Pdf);
+    ASSERT_TRUE(first.ok && second.ok) << first.error.toStdString() << second.error.toStdString();
+    EXPECT_EQ(QFileInfo(first.file).fileName(), "Зал 2027-01-04 10-00-00.pdf");
+    EXPECT_EQ(QFileInfo(second.file).fileName(), "Зал 2027-01-04 10-00-00 (2).pdf");
+    QFile f(second.file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
 }
