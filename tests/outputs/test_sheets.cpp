@@ -216,3 +216,25 @@ TEST(EquipmentSheets, XlsxIsSetUpForA3LandscapeWithTheHeaderRepeated)
     EXPECT_TRUE(workbook.contains("_xlnm.Print_Area"));
     EXPECT_TRUE(workbook.contains("!$A$1:$I$31"));
 }
+
+// A position in thousands of rooms has a note taller than a sheet: its row
+// runs on over the following sheets, never under the block, and every room
+// is listed.
+TEST(EquipmentSheets, ARowTallerThanASheetContinuesOnTheNext)
+{
+    if (!toolsOr("pdftotext") || !toolsOr("pdfinfo"))
+        GTEST_SKIP();
+    std::vector<Position> one = many(1);
+    one[0].rooms.clear();
+    for (int r = 1; r <= 3000; ++r)
+        one[0].rooms << QString::number(r);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.pdf");
+    QString error;
+    ASSERT_TRUE(writeEquipmentList(one, "Школа №5", path, VINDRAL_SOURCE_DIR "/data", &error,
+                                   nullptr, sheets()))
+        << error.toStdString();
+    checkSheets(path, 1);
+    const QString all = tool("pdftotext", {path, "-"});
+    EXPECT_TRUE(all.contains("2999, 3000")) << all.right(300).toStdString();
+}
