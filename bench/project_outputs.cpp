@@ -1,7 +1,8 @@
 // Time of what a project gives on the demo catalog: a schedule of 500 rooms
 // read, imported and selected in one go (target: under 2 s), and the report
-// of a project of 50 rooms built and written as .docx (target: under 3 s);
-// each the best and the median of several runs.
+// of a project of 50 rooms built and written as .docx (target: under 3 s)
+// and painted as PDF beside it (the same target); each the best and the
+// median of several runs.
 //
 //   project_outputs [--repeat N] [--program-dir DIR]
 
@@ -12,6 +13,7 @@
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
 #include "report/docx.h"
+#include "report/pdf.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -132,5 +134,11 @@ int main(int argc, char** argv)
         bytes = report::buildDocx(doc, programDir, clock.now()).bytes.size();
     });
     printf("  document: %lld bytes\n", static_cast<long long>(bytes));
+    qsizetype pdfBytes = 0;
+    measure("report of 50 rooms: build the PDF", 3000, repeat, [&] {
+        const ReportDocument doc = outputs::projectReport(form, p, clock.now());
+        pdfBytes = report::buildPdf(doc, programDir, clock.now()).bytes.size();
+    });
+    printf("  PDF: %lld bytes\n", static_cast<long long>(pdfBytes));
     return 0;
 }

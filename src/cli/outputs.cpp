@@ -16,6 +16,7 @@
 #include "project/file.h"
 #include "project/session.h"
 #include "report/docx.h"
+#include "report/pdf.h"
 #include "report/sheet.h"
 
 #include <QDateTime>
@@ -45,8 +46,9 @@ void out(const QString& text)
 
 int usage()
 {
-    err("usage: vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE OUT.docx\n"
-        "       vindral-cli spec [--program-dir DIR] FILE OUT.docx|OUT.xlsx|OUT.csv\n"
+    err("usage: vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE "
+        "OUT.docx|OUT.pdf\n"
+        "       vindral-cli spec [--program-dir DIR] FILE OUT.docx|OUT.pdf|OUT.xlsx|OUT.csv\n"
         "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME]\n"
         "                         [--flow total|per-device] [--skip-bad] [--name NAME]\n"
         "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
@@ -195,7 +197,7 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
     }
     if (what == "spec") {
         if (args != 1)
-            return EventResult::fail("project spec takes a file (.docx, .xlsx or .csv)");
+            return EventResult::fail("project spec takes a file (.docx, .pdf, .xlsx or .csv)");
         const QString title = QStringLiteral("Спецификация оборудования");
         // The window's question before writing, recorded; the script goes on.
         if (const QString gaps = outputs::gapsText(outputs::listGaps(session.project()));
@@ -204,7 +206,7 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
         QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(session.project()),
                                          session.project().name, w[2], form.programDir(), &error,
-                                         &notice)) {
+                                         &notice, outputs::projectSheets(session.project()))) {
             form.message(title, error);
             *fileError = error;
         } else if (!notice.isEmpty()) {
@@ -283,13 +285,14 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     const QString suffix = QFileInfo(outPath).suffix().toLower();
 
     if (command == "project-report") {
-        if (suffix != "docx")
+        if (suffix != "docx" && suffix != "pdf")
             return usage();
         int status = 0;
         const auto p = readProject(files[0], &status);
         if (!p)
             return status;
-        const report::Package package = report::buildDocx(
+        const report::Package package = report::buildDocument(
+            suffix == "pdf" ? ReportFormat::Pdf : ReportFormat::Docx,
             outputs::projectReport(started.form, *p, QDateTime::currentDateTime()),
             started.form.programDir(), QDateTime::currentDateTime());
         if (package.bytes.isEmpty()) {
@@ -302,7 +305,7 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     }
 
     if (command == "spec") {
-        if (suffix != "docx" && suffix != "xlsx" && suffix != "csv")
+        if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
             return usage();
         int status = 0;
         const auto p = readProject(files[0], &status);
@@ -312,7 +315,8 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             err(gaps);
         QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(*p), p->name, outPath,
-                                         started.form.programDir(), &error, &notice)) {
+                                         started.form.programDir(), &error, &notice,
+                                         outputs::projectSheets(*p))) {
             err(error);
             return kNotWritten;
         }

@@ -255,6 +255,15 @@ EventResult projectAction(Form& form, Recorder& rec, project::Session& session,
         if (args != 3)
             return wrong("NAME AUTHOR NOTE");
         session.setProperties(w[2], w[3], w[4]);
+    } else if (what == "sheet") {
+        // The title block's properties: the people as pairs of role and name.
+        if (args < 4 || args % 2 != 0)
+            return wrong("ORGANISATION CODE STAGE DATE [ROLE NAME]...");
+        const project::Project& p = session.project();
+        project::SheetProperties sheet{w[2], w[3], w[4], w[5], {}};
+        for (int i = 6; i + 1 < w.size(); i += 2)
+            sheet.people.push_back({w[i], w[i + 1]});
+        session.setProperties(p.name, p.author, p.note, sheet);
     } else if (what == "save" || what == "open") {
         if (args != 1)
             return wrong("a file");
@@ -524,6 +533,15 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
             continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
+        } else if (action == "report-format") {
+            if (!need(2))
+                return 2;
+            if (w[1] != "docx" && w[1] != "pdf") {
+                sink.err(where + "report-format takes docx or pdf");
+                return 2;
+            }
+            form.state().report.format = w[1] == "pdf" ? ReportFormat::Pdf : ReportFormat::Docx;
+            continue;
         } else if (action == "project") {
             QString fileError;
             r = projectAction(form, rec, session, w, &fileError);

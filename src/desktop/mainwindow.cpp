@@ -22,6 +22,8 @@
 #include "normcheck/normcheck.h"
 #include "norms/normdata.h"
 #include "panels/panels.h"
+#include "printing.h"
+#include "reportrun/reportrun.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -532,6 +534,21 @@ void MainWindow::buildMenus()
     fileMenu_ = menuBar()->addMenu("&Файл");
     fileTop_ =
         add(fileMenu_, "report", "Создать отчет", {}, [this] { clickIfReachable("Cmd_Word"); });
+    // The report as the button makes it, into a PDF or onto paper.
+    add(fileMenu_, "reportPdf", "Сохранить отчет как PDF…", {}, [this] {
+        if (!reachable("Cmd_Word"))
+            return;
+        reportrun::saveReportAs(form_, ReportFormat::Pdf);
+        mirror();
+    });
+    add(fileMenu_, "print", "Печать отчета…", QKeySequence::Print, [this] {
+        if (!reachable("Cmd_Word"))
+            return;
+        const auto doc = reportrun::currentReport(form_);
+        mirror();
+        if (doc)
+            printDocument(this, *doc, form_.programDir());
+    });
     // Ctrl+S and Ctrl+Shift+S are left to documents of their own.
     add(fileMenu_, "saveJournal", "Сохранить журнал…", QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
         journal::saveAs(form_);
@@ -992,6 +1009,8 @@ void MainWindow::mirrorActions()
     enable("acoustics", reachable("Cmd_StartAkust"));
     enable("sizes", reachable("Cmd_Podbor"));
     enable("report", reachable("Cmd_Word"));
+    enable("reportPdf", reachable("Cmd_Word"));
+    enable("print", reachable("Cmd_Word"));
     const UndoHistory& history = form_.state().undo;
     enable("undo", history.canUndo());
     enable("redo", history.canRedo());

@@ -280,9 +280,9 @@ bool ProjectDesk::saveAs()
 void ProjectDesk::properties()
 {
     const project::Project& p = session_.project();
-    PropertiesDialog dialog(p.name, p.author, p.note, &window_);
+    PropertiesDialog dialog(p.name, p.author, p.note, &window_, p.sheet);
     if (dialog.exec() == QDialog::Accepted)
-        session_.setProperties(dialog.name(), dialog.author(), dialog.note());
+        session_.setProperties(dialog.name(), dialog.author(), dialog.note(), dialog.sheet());
 }
 
 QStringList ProjectDesk::recentFiles() const

@@ -2,6 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -58,7 +60,7 @@ int RoomDialog::count() const
 }
 
 PropertiesDialog::PropertiesDialog(const QString& name, const QString& author, const QString& note,
-                                   QWidget* parent)
+                                   QWidget* parent, const project::SheetProperties& sheet)
     : QDialog(parent)
 {
     setWindowTitle("Свойства объекта");
@@ -74,10 +76,54 @@ PropertiesDialog::PropertiesDialog(const QString& name, const QString& author, c
     form->addRow("&Название:", name_);
     form->addRow("&Автор:", author_);
     form->addRow("&Примечание:", note_);
+    // What the title block of the project's documents names.
+    auto* block = new QGroupBox("Основная надпись документов", this);
+    auto* blockForm = new QFormLayout(block);
+    auto line = [&](const char* object, const QString& text) {
+        auto* e = new QLineEdit(text, block);
+        e->setObjectName(object);
+        return e;
+    };
+    organisation_ = line("ProjectOrganisation", sheet.organisation);
+    code_ = line("ProjectCode", sheet.code);
+    stage_ = line("ProjectStage", sheet.stage);
+    date_ = line("ProjectDate", sheet.date);
+    blockForm->addRow("&Организация:", organisation_);
+    blockForm->addRow("Обо&значение:", code_);
+    blockForm->addRow("&Стадия:", stage_);
+    blockForm->addRow("&Дата:", date_);
+    const QString roles[] = {"Разраб.", "Проверил", "ГИП", "Н. контр.", "Утв."};
+    for (int i = 0; i < 5; ++i) {
+        const bool given = i < int(sheet.people.size());
+        auto* role = new QLineEdit(given ? sheet.people[size_t(i)].role : roles[i], block);
+        auto* who = new QLineEdit(given ? sheet.people[size_t(i)].name : QString(), block);
+        role->setObjectName(QString("ProjectRole%1").arg(i + 1));
+        who->setObjectName(QString("ProjectSigner%1").arg(i + 1));
+        role->setMaximumWidth(110);
+        auto* row = new QHBoxLayout;
+        row->addWidget(role);
+        row->addWidget(who, 1);
+        blockForm->addRow(i == 0 ? "Подписи:" : "", row);
+        people_.emplace_back(role, who);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(block);
     layout->addWidget(okCancel(this));
-    resize(420, 260);
+    resize(460, 520);
+}
+
+project::SheetProperties PropertiesDialog::sheet() const
+{
+    project::SheetProperties s;
+    s.organisation = organisation_->text().trimmed();
+    s.code = code_->text().trimmed();
+    s.stage = stage_->text().trimmed();
+    s.date = date_->text().trimmed();
+    for (const auto& [role, who] : people_)
+        if (!who->text().trimmed().isEmpty())
+            s.people.push_back({role->text().trimmed(), who->text().trimmed()});
+    return s;
 }
 
 QString PropertiesDialog::name() const

@@ -1,5 +1,7 @@
 #include "projectoutputs.h"
 
+#include "printing.h"
+
 #include "airdist/scheme.h"
 #include "files/files.h"
 #include "form/controls.h"
@@ -419,6 +421,9 @@ void ProjectOutputs::addToMenu(QMenu* menu)
     add("ActionSelectInOneGo", "Подбор в &одно действие…", &ProjectOutputs::selectInOneGo);
     add("ActionProjectReport", "Отчет по о&бъекту…", &ProjectOutputs::projectReport);
     add("ActionEquipmentList", "&Спецификация оборудования…", &ProjectOutputs::equipmentList);
+    add("ActionPrintProjectReport", "Печать отчета по объекту…",
+        &ProjectOutputs::printProjectReport);
+    add("ActionPrintEquipmentList", "Печать спецификации…", &ProjectOutputs::printEquipmentList);
 }
 
 void ProjectOutputs::attachContextMenu(QWidget* widget)
@@ -520,8 +525,8 @@ void ProjectOutputs::equipmentList()
         !gaps.isEmpty() &&
         !form_.environment().dialogs.confirm(kListTitle, gaps + "\n\nСоставить спецификацию так?"))
         return;
-    const QStringList filters = {"Документ Word (*.docx)", "Книга Excel (*.xlsx)",
-                                 "CSV, поля через точку с запятой (*.csv)"};
+    const QStringList filters = {"Документ Word (*.docx)", "Документ PDF (*.pdf)",
+                                 "Книга Excel (*.xlsx)", "CSV, поля через точку с запятой (*.csv)"};
     const QString base = (p.name.isEmpty() ? QString("Спецификация") : "Спецификация " + p.name);
     const auto chosen = form_.environment().dialogs.chooseSaveFile(
         kListTitle, outputs::suggestedOutputPath(session_.path(), base, "docx"), filters);
@@ -529,17 +534,46 @@ void ProjectOutputs::equipmentList()
         return;
     QString path = chosen->path;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != "docx" && suffix != "xlsx" && suffix != "csv")
-        path += chosen->filter == 1 ? ".xlsx" : chosen->filter == 2 ? ".csv" : ".docx";
+    if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
+        path += QStringList{".docx", ".xlsx", ".csv", ".pdf"}.value(chosen->filter, ".docx");
     QString error, notice;
-    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error,
-                                     &notice)) {
+    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error, &notice,
+                                     outputs::projectSheets(p))) {
         form_.message(kListTitle, error);
         return;
     }
     if (!notice.isEmpty())
         form_.message(kListTitle, notice);
     form_.environment().documents.openDocument(path);
+}
+
+void ProjectOutputs::printProjectReport()
+{
+    if (session_.project().rooms.empty()) {
+        form_.message("Отчет по объекту", "В объекте нет помещений.");
+        return;
+    }
+    ReportDocument doc =
+        outputs::projectReport(form_, session_.project(), form_.environment().clock.now());
+    printDocument(window_, doc, form_.programDir());
+}
+
+void ProjectOutputs::printEquipmentList()
+{
+    const project::Project& p = session_.project();
+    const std::vector<outputs::Position> positions = outputs::projectPositions(p);
+    if (positions.empty()) {
+        form_.message(kListTitle, "В объекте нет помещений с выбранным воздухораспределителем.");
+        return;
+    }
+    if (const QString gaps = outputs::gapsText(outputs::listGaps(p));
+        !gaps.isEmpty() &&
+        !form_.environment().dialogs.confirm(kListTitle, gaps + "\n\nПечатать спецификацию так?"))
+        return;
+    const QString title = kListTitle + (p.name.isEmpty() ? QString() : ". " + p.name);
+    printDocument(window_,
+                  outputs::equipmentDocument(positions, title, outputs::projectSheets(p).block),
+                  form_.programDir());
 }
 
 } // namespace vindral

@@ -125,6 +125,9 @@ public slots:
     void selectInOneGo();
     void projectReport();
     void equipmentList();
+    // The print preview of the project report and of the equipment list.
+    void printProjectReport();
+    void printEquipmentList();
 
 private:
     QWidget* window_;

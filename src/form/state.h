@@ -46,6 +46,8 @@ struct ReportTexts {
     // ("" when writing it failed).
     std::optional<ReportDocument> document;
     QString documentFile;
+    // What "Создать отчет" and the project report write.
+    ReportFormat format = ReportFormat::Docx;
 };
 
 // The journal's header rule.

@@ -3,6 +3,7 @@
 #include "form/settings.h"
 #include "journal/saving.h"
 #include "report/docx.h"
+#include "report/pdf.h"
 
 #include <QDate>
 #include <QHash>
@@ -168,13 +169,18 @@ QStringList cells(const Position& p, qsizetype maxNoteChars)
             p.note(maxNoteChars)};
 }
 
-ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title)
+ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title,
+                                 const std::optional<TitleBlock>& block)
 {
     ReportDocument doc;
     doc.title = title;
     doc.landscape = true;
-    doc.footer = ReportFooter{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-                              QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
+    doc.titleBlock = block;
+    // The title block numbers the sheets and dates the names.
+    if (!block)
+        doc.footer =
+            ReportFooter{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                         QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
     ReportParagraph head;
     head.text = title;
     head.size = 14;
@@ -221,6 +227,7 @@ report::Sheet equipmentSheet(const std::vector<Position>& positions)
 {
     report::Sheet s;
     s.name = QStringLiteral("Спецификация");
+    s.a3Landscape = true;
     for (const FormColumn& c : kColumns) {
         s.header.push_back(c.title);
         // A character of the default font is about 2 mm wide.
@@ -331,9 +338,25 @@ QString suggestedOutputPath(const QString& projectPath, const QString& base, con
     return QFileInfo(projectPath).absoluteDir().filePath(name);
 }
 
+ListSheets projectSheets(const project::Project& p)
+{
+    ListSheets out;
+    out.author = p.author;
+    TitleBlock& b = out.block;
+    b.organisation = p.sheet.organisation;
+    b.object = p.name;
+    b.name = QStringLiteral("Спецификация оборудования");
+    b.code = p.sheet.code;
+    b.stage = p.sheet.stage;
+    b.date = p.sheet.date;
+    for (const project::Signer& s : p.sheet.people)
+        b.people.emplace_back(s.role, s.name);
+    return out;
+}
+
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
                         const QString& path, const QString& programDir, QString* error,
-                        QString* notice)
+                        QString* notice, const std::optional<ListSheets>& sheets)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
@@ -354,15 +377,20 @@ bool writeEquipmentList(const std::vector<Position>& positions, const QString& p
                                 ".docx или .csv.")
                             .arg(cut.size() == 1 ? "позиции" : "позиций", firstOf(cut))
                             .arg(QLocale().toString(int(kSheetCellChars)));
-    } else if (suffix == "docx") {
+    } else if (suffix == "docx" || suffix == "pdf") {
         const QString title = QStringLiteral("Спецификация оборудования") +
                               (projectName.isEmpty() ? QString() : ". " + projectName);
-        const report::Package package = report::buildDocx(equipmentDocument(positions, title),
-                                                          programDir, QDateTime::currentDateTime());
+        ReportDocument doc = equipmentDocument(
+            positions, title, sheets ? std::optional(sheets->block) : std::nullopt);
+        if (sheets)
+            doc.author = sheets->author;
+        const report::Package package =
+            report::buildDocument(suffix == "pdf" ? report::Format::Pdf : report::Format::Docx, doc,
+                                  programDir, QDateTime::currentDateTime());
         bytes = package.bytes;
         *error = package.error;
     } else {
-        *error = QString("Спецификация пишется в файл .docx, .xlsx или .csv, а не «%1».")
+        *error = QString("Спецификация пишется в файл .docx, .pdf, .xlsx или .csv, а не «%1».")
                      .arg(QFileInfo(path).fileName());
         return false;
     }

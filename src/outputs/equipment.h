@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace vindral::outputs {
@@ -69,7 +70,7 @@ struct FormColumn {
 inline constexpr FormColumn kColumns[9] = {
     {"Позиция", 20},
     {"Наименование и техническая характеристика", 130},
-    {"Тип, марка оборудования, обозначение документа", 60},
+    {"Тип, марка оборудования. Обозначение документа, опросного листа", 60},
     {"Код продукции", 35},
     {"Поставщик", 45},
     {"Единица измерения", 20},
@@ -82,8 +83,10 @@ inline constexpr FormColumn kColumns[9] = {
 QStringList cells(const Position& p,
                   qsizetype maxNoteChars = std::numeric_limits<qsizetype>::max());
 
-// The document: a title, then the table on A3 landscape pages.
-ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title);
+// The document: a title, then the table on A3 landscape sheets, each framed
+// with the title block when `block` is given.
+ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title,
+                                 const std::optional<TitleBlock>& block = std::nullopt);
 report::Sheet equipmentSheet(const std::vector<Position>& positions);
 // ";" between fields, UTF-8 with a byte-order mark, like the journal's CSV.
 QByteArray equipmentCsv(const std::vector<Position>& positions);
@@ -112,13 +115,23 @@ ListGaps listGaps(const project::Project& p);
 // What the window asks about and the command line prints; "" when no gaps.
 QString gapsText(const ListGaps& gaps);
 
+// What the sheets of a project's list carry: the title block from the
+// project's properties, and its author for the file's properties.
+struct ListSheets {
+    TitleBlock block;
+    QString author;
+};
+ListSheets projectSheets(const project::Project& p);
+
 // Writes the equipment list of `positions` to `path` as its suffix says
-// (.docx, .xlsx or .csv), whole or not at all. False with `error`. What the
+// (.docx, .pdf, .xlsx or .csv), whole or not at all; the sheets of .docx and
+// .pdf carry the title block of `sheets` when given. False with `error`. What the
 // file holds differently from the positions (a note shortened to fit a
 // spreadsheet cell) is said in `notice`.
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
                         const QString& path, const QString& programDir, QString* error,
-                        QString* notice = nullptr);
+                        QString* notice = nullptr,
+                        const std::optional<ListSheets>& sheets = std::nullopt);
 
 // A suggested name for an output file: `base` with the characters file
 // systems refuse replaced, beside the project file when it has one.

@@ -10,6 +10,7 @@
 #include "outputs/equipment.h"
 #include "outputs/workbench.h"
 #include "report/docx.h"
+#include "report/pdf.h"
 #include "report/report_file.h"
 #include "reportrun/reportrun.h"
 
@@ -278,6 +279,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
 {
     ReportDocument doc;
     doc.title = p.name.isEmpty() ? kTitle : p.name;
+    doc.author = p.author;
     doc.headerPicture = journal::kReportHeaderPicture;
     doc.footer = ReportFooter{when.date().toString(QStringLiteral("dd.MM.yyyy")),
                               QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
@@ -380,16 +382,24 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
 QString saveProjectReport(Window& w, const project::Project& p, const QString& projectPath)
 {
     const QString base = p.name.isEmpty() ? kTitle : kTitle + " " + p.name;
+    const ReportFormat preferred = w.state().report.format;
+    QStringList filters = {"Документ Word (*.docx)", "Документ PDF (*.pdf)"};
+    if (preferred == ReportFormat::Pdf)
+        std::swap(filters[0], filters[1]);
     const auto chosen = w.environment().dialogs.chooseSaveFile(
-        kTitle, suggestedOutputPath(projectPath, base, "docx"), {"Документ Word (*.docx)"});
+        kTitle, suggestedOutputPath(projectPath, base, report::suffixOf(preferred)), filters);
     if (!chosen || chosen->path.isEmpty())
         return {};
     QString path = chosen->path;
-    if (QFileInfo(path).suffix().toLower() != "docx")
-        path += ".docx";
+    QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "docx" && suffix != "pdf") {
+        suffix = filters.value(chosen->filter).contains("pdf") ? "pdf" : "docx";
+        path += "." + suffix;
+    }
+    const ReportFormat format = suffix == "pdf" ? ReportFormat::Pdf : ReportFormat::Docx;
     const QDateTime now = w.environment().clock.now();
-    const report::Package package =
-        report::buildDocx(projectReport(w, p, now), w.programDir(), now);
+    ReportDocument doc = projectReport(w, p, now);
+    const report::Package package = report::buildDocument(format, doc, w.programDir(), now);
     if (package.bytes.isEmpty()) {
         w.message(kTitle, "Отчет не создан: " + package.error);
         return {};
@@ -400,8 +410,8 @@ QString saveProjectReport(Window& w, const project::Project& p, const QString& p
         return {};
     }
     if (!w.environment().documents.openDocument(path))
-        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
-                          "программа. Откройте файл в текстовом процессоре:\n" +
+        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов ." + suffix +
+                              " не задана программа. Откройте файл в текстовом процессоре:\n" +
                               QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     return path;
 }
@@ -416,14 +426,17 @@ QString makeProjectReport(Window& w, const project::Project& p)
                           "папке системы.");
         return {};
     }
-    const report::WrittenReport written = report::writeReport(doc, w.programDir(), folder, now);
+    const ReportFormat format = w.state().report.format;
+    const report::WrittenReport written =
+        report::writeReport(doc, w.programDir(), folder, now, format);
     if (!written.ok) {
         w.message(kTitle, "Отчет не создан. " + written.error);
         return {};
     }
     if (!w.environment().documents.openDocument(written.file))
-        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
-                          "программа. Откройте файл в текстовом процессоре:\n" +
+        w.message(kTitle, "Отчет записан, но открыть его не удалось: для файлов ." +
+                              report::suffixOf(format) +
+                              " не задана программа. Откройте файл в текстовом процессоре:\n" +
                               QDir::toNativeSeparators(written.file));
     return written.file;
 }

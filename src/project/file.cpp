@@ -550,6 +550,16 @@ QByteArray toJson(const Project& p)
                      {"rooms", QJsonArray{0}}};
     if (p.oneGo)
         root["one_go"] = oneGoJson(*p.oneGo);
+    if (p.sheet != SheetProperties{}) {
+        QJsonArray people;
+        for (const Signer& s : p.sheet.people)
+            people.append(QJsonObject{{"role", s.role}, {"name", s.name}});
+        root["sheet"] = QJsonObject{{"organisation", p.sheet.organisation},
+                                    {"code", p.sheet.code},
+                                    {"stage", p.sheet.stage},
+                                    {"date", p.sheet.date},
+                                    {"people", people}};
+    }
     // The format and its version first, ahead of the keys in alphabetical
     // order: a file manager recognises the file by its first bytes.
     const QByteArray frame = QByteArray("{\n    \"format\": \"") + kFormatName +
@@ -714,6 +724,23 @@ Read parse(const QByteArray& bytes, const QString& fileName, bool split)
     p.name = r.string(root, "", "name");
     p.author = r.string(root, "", "author");
     p.note = r.string(root, "", "note");
+    // The title block's properties came later: every key is optional.
+    if (root.contains("sheet")) {
+        const QJsonObject sheet = r.object(root, "", "sheet");
+        auto text = [&](const char* key) {
+            return sheet.contains(key) ? r.string(sheet, "sheet", key) : QString();
+        };
+        p.sheet.organisation = text("organisation");
+        p.sheet.code = text("code");
+        p.sheet.stage = text("stage");
+        p.sheet.date = text("date");
+        if (sheet.contains("people"))
+            r.each(sheet, "sheet", "people", [&](const QJsonObject& o, const QString& at) {
+                p.sheet.people.push_back(
+                    {o.contains("role") ? r.string(o, at, "role") : QString(),
+                     o.contains("name") ? r.string(o, at, "name") : QString()});
+            });
+    }
     const QJsonObject catalog = r.object(root, "", "catalog");
     const double fileSize = r.number(catalog, "catalog", "bytes");
     if (!r.failed() && !(fileSize >= 0 && fileSize <= 9e15 && fileSize == std::floor(fileSize)))

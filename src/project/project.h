@@ -83,8 +83,27 @@ struct OneGoChoice {
     bool operator==(const OneGoChoice&) const = default;
 };
 
+// What the title block of the project's documents names besides the
+// project's own name (the object): all optional.
+struct Signer {
+    QString role; // "Разраб.", "Проверил", "ГИП", "Н. контр.", "Утв."
+    QString name;
+
+    bool operator==(const Signer&) const = default;
+};
+struct SheetProperties {
+    QString organisation; // who makes the documents
+    QString code;         // the documents' designation: "2027-01-ОВ.С"
+    QString stage;        // "П", "Р"
+    QString date;         // beside the names, as typed: "01.27"
+    std::vector<Signer> people;
+
+    bool operator==(const SheetProperties&) const = default;
+};
+
 struct Project {
     QString name, author, note;
+    SheetProperties sheet;
     std::vector<Room> rooms;
     CatalogStamp catalog;
     std::optional<OneGoChoice> oneGo; // none before the first selection in one go

@@ -243,12 +243,14 @@ void Session::apply(const Change& c, bool forward)
     project_.name = props[0];
     project_.author = props[1];
     project_.note = props[2];
+    project_.sheet = forward ? c.sheetAfter : c.sheetBefore;
     loaded_ = forward ? c.loadedAfter : c.loadedBefore;
     revision_ = forward ? c.revisionAfter : c.revisionBefore;
 }
 
 void Session::edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-                   const std::array<QString, 3>* properties, bool fromWindow)
+                   const std::array<QString, 3>* properties, const SheetProperties* sheet,
+                   bool fromWindow)
 {
     auto c = std::make_shared<Change>();
     c->at = at;
@@ -256,6 +258,8 @@ void Session::edit(const QString& text, int at, int count, std::vector<Room> roo
     c->inserted = std::move(rooms);
     c->propertiesBefore = {project_.name, project_.author, project_.note};
     c->propertiesAfter = properties ? *properties : c->propertiesBefore;
+    c->sheetBefore = project_.sheet;
+    c->sheetAfter = sheet ? *sheet : project_.sheet;
     c->loadedBefore = loaded_;
     c->loadedAfter = loaded;
     c->revisionBefore = revision_;
@@ -357,7 +361,8 @@ int Session::put()
     const Room& old = project_.rooms[size_t(index)];
     Room r = current(old.number, old.name, old.count);
     markPut();
-    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index, nullptr, true);
+    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index, nullptr, nullptr,
+         true);
     return index;
 }
 
@@ -368,7 +373,8 @@ int Session::add(const QString& number, const QString& name, int count)
     Room r = current(number.isEmpty() ? nextNumber() : number, name, count);
     const int index = int(project_.rooms.size());
     markPut();
-    edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_, nullptr, true);
+    edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_, nullptr, nullptr,
+         true);
     return index;
 }
 
@@ -509,7 +515,7 @@ void Session::rename(int index, const QString& number, const QString& name, int 
     // The loaded room shown as it was: the window shows its new levels too.
     const bool shown = index == loaded_ && !windowChanged();
     edit(QString("изменение помещения %1").arg(r.number), index, 1, {room}, loaded_, nullptr,
-         recounted && shown);
+         nullptr, recounted && shown);
     if (recounted && shown)
         load(index);
 }
@@ -557,6 +563,17 @@ void Session::setProperties(const QString& name, const QString& author, const QS
         return;
     const std::array<QString, 3> properties{name, author, note};
     edit("изменение свойств объекта", 0, 0, {}, loaded_, &properties);
+}
+
+void Session::setProperties(const QString& name, const QString& author, const QString& note,
+                            const SheetProperties& sheet)
+{
+    if (sheet == project_.sheet) {
+        setProperties(name, author, note);
+        return;
+    }
+    const std::array<QString, 3> properties{name, author, note};
+    edit("изменение свойств объекта", 0, 0, {}, loaded_, &properties, &sheet);
 }
 
 Recalculation Session::calculate(const Room& room) const

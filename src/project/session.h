@@ -68,6 +68,9 @@ public:
     bool moveUp(int index);
     bool moveDown(int index);
     void setProperties(const QString& name, const QString& author, const QString& note);
+    // The title block's properties, one undoable step with the others.
+    void setProperties(const QString& name, const QString& author, const QString& note,
+                       const SheetProperties& sheet);
     // Any change of the rooms as one undoable step (`text` is what the undo
     // menu names): `count` rooms at `at` replaced by `rooms`.
     void replaceRooms(const QString& text, int at, int count, std::vector<Room> rooms);
@@ -124,6 +127,7 @@ private:
         int at = 0;
         std::vector<Room> removed, inserted;
         std::array<QString, 3> propertiesBefore, propertiesAfter; // name, author, note
+        SheetProperties sheetBefore, sheetAfter;
         int loadedBefore = -1, loadedAfter = -1;
         int revisionBefore = 0, revisionAfter = 0;
         bool fromWindow = false;
@@ -134,7 +138,8 @@ private:
     // `fromWindow`: the step puts what the window shows into a room, so that
     // undoing or redoing it leaves the window's calculation in no known room.
     void edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
-              const std::array<QString, 3>* properties = nullptr, bool fromWindow = false);
+              const std::array<QString, 3>* properties = nullptr,
+              const SheetProperties* sheet = nullptr, bool fromWindow = false);
     Room current(const QString& number, const QString& name, int count) const;
     bool refuseWithoutDevice();
     // A room whose count changed: its acoustics calculated again for it.

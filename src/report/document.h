@@ -69,14 +69,36 @@ struct ReportFooter {
     bool operator==(const ReportFooter&) const = default;
 };
 
+// The title block (основная надпись) of a design document: the full form of
+// a text document on the first sheet, the short one on the sheets after it,
+// both inside a frame; the sheets are numbered in it.
+struct TitleBlock {
+    QString organisation; // who made the document
+    QString object;       // what it is for (the building)
+    QString name;         // of the document: "Спецификация оборудования"
+    QString code;         // the document's designation
+    QString stage;        // "П", "Р"
+    QString date;         // beside each name, as typed
+    // Up to five rows: a role ("Разраб.") and the name beside it.
+    std::vector<std::pair<QString, QString>> people;
+
+    bool operator==(const TitleBlock&) const = default;
+};
+
+// Which file a document is written to.
+enum class ReportFormat { Docx, Pdf };
+
 struct ReportDocument {
-    QString title; // the report's title; the file name is made from it
+    QString title;  // the report's title; the file name is made from it
+    QString author; // for the file's properties; "" names the program
     // The page-header picture, relative to the program folder; "" for none.
     QString headerPicture;
     std::vector<ReportParagraph> paragraphs; // the body, in document order
     std::optional<ReportFooter> footer;      // none: no footer
     // A3 landscape (the equipment list's form) instead of A4 portrait.
     bool landscape = false;
+    // Sheets framed with the title block (then no footer is needed).
+    std::optional<TitleBlock> titleBlock;
 };
 
 } // namespace vindral

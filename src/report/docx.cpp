@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <list>
 #include <memory>
@@ -188,6 +189,10 @@ public:
     QByteArray document();
     QByteArray header();
     QByteArray footer();
+    // A framed document: the frame in the header, the title block (full on
+    // the first sheet, short on the others) in the footer.
+    QByteArray frameHeader();
+    QByteArray blockFooter(bool first);
     QByteArray documentRels();
     QByteArray headerRels();
     QByteArray contentTypes();
@@ -583,12 +588,25 @@ QByteArray Builder::document()
         paragraph(x, ReportParagraph{}, bodyRels_);
 
     x.writeStartElement(kW, "sectPr");
-    if (!doc_.headerPicture.isEmpty()) {
+    const bool framed = doc_.titleBlock.has_value();
+    if (framed) {
+        const std::pair<const char*, const char*> refs[] = {{"headerReference", "default"},
+                                                            {"headerReference", "first"},
+                                                            {"footerReference", "default"},
+                                                            {"footerReference", "first"}};
+        int id = 1;
+        for (const auto& [what, type] : refs) {
+            x.writeEmptyElement(kW, what);
+            x.writeAttribute(kW, "type", type);
+            x.writeAttribute(kR, "id", QStringLiteral("rId%1").arg(++id));
+        }
+    }
+    if (!framed && !doc_.headerPicture.isEmpty()) {
         x.writeEmptyElement(kW, "headerReference");
         x.writeAttribute(kW, "type", "default");
         x.writeAttribute(kR, "id", "rId2");
     }
-    if (doc_.footer) {
+    if (!framed && doc_.footer) {
         x.writeEmptyElement(kW, "footerReference");
         x.writeAttribute(kW, "type", "default");
         x.writeAttribute(kR, "id", doc_.headerPicture.isEmpty() ? "rId2" : "rId3");
@@ -603,7 +621,19 @@ QByteArray Builder::document()
         x.writeAttribute(kW, "h", QString::number(kPageHeightTwips));
     }
     x.writeEmptyElement(kW, "pgMar");
-    if (doc_.landscape) {
+    if (framed) {
+        // The text inside the frame; the footer that holds the title block
+        // stands on the frame's bottom line and pushes the text up by its
+        // height, so that no row runs under it.
+        const QString m = QString::number(kLandscapeMarginTwips);
+        const int left = kLandscapeMarginLeftTwips; // 20 mm on either sheet
+        x.writeAttribute(kW, "top", m);
+        x.writeAttribute(kW, "right", m);
+        x.writeAttribute(kW, "bottom", QString::number(kLandscapeMarginTwips + 15 * 1440 / 25.4));
+        x.writeAttribute(kW, "left", QString::number(left));
+        x.writeAttribute(kW, "header", m);
+        x.writeAttribute(kW, "footer", m);
+    } else if (doc_.landscape) {
         const QString m = QString::number(kLandscapeMarginTwips);
         x.writeAttribute(kW, "top", m);
         x.writeAttribute(kW, "right", m);
@@ -620,6 +650,8 @@ QByteArray Builder::document()
         x.writeAttribute(kW, "footer", "709");
     }
     x.writeAttribute(kW, "gutter", "0");
+    if (framed)
+        x.writeEmptyElement(kW, "titlePg");
     x.writeEndElement(); // sectPr
 
     x.writeEndElement(); // body
@@ -684,6 +716,287 @@ QByteArray Builder::footer()
     return out;
 }
 
+namespace {
+
+const QString kWps =
+    QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+constexpr long long kEmuPerMm = 36000;
+
+int mmTwips(double mm)
+{
+    return int(std::lround(mm * 1440 / 25.4));
+}
+
+// A paragraph of (next to) no height: the one a header or a footer must end with.
+void hairParagraph(QXmlStreamWriter& x)
+{
+    x.writeStartElement(kW, "p");
+    x.writeStartElement(kW, "pPr");
+    x.writeEmptyElement(kW, "spacing");
+    x.writeAttribute(kW, "before", "0");
+    x.writeAttribute(kW, "after", "0");
+    x.writeAttribute(kW, "line", "20");
+    x.writeAttribute(kW, "lineRule", "exact");
+    x.writeStartElement(kW, "rPr");
+    x.writeEmptyElement(kW, "sz");
+    x.writeAttribute(kW, "val", "2");
+    x.writeEndElement();
+    x.writeEndElement(); // pPr
+    x.writeEndElement(); // p
+}
+
+} // namespace
+
+QByteArray Builder::frameHeader()
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    writeWordNamespaces(x);
+    x.writeNamespace(kWps, "wps");
+    x.writeStartElement(kW, "hdr");
+    x.writeStartElement(kW, "p");
+    x.writeStartElement(kW, "pPr");
+    x.writeEmptyElement(kW, "spacing");
+    x.writeAttribute(kW, "after", "0");
+    x.writeAttribute(kW, "line", "20");
+    x.writeAttribute(kW, "lineRule", "exact");
+    x.writeEndElement(); // pPr
+    x.writeStartElement(kW, "r");
+    x.writeStartElement(kW, "drawing");
+    x.writeStartElement(kWp, "anchor");
+    for (const char* d : {"distT", "distB", "distL", "distR"})
+        x.writeAttribute(d, "0");
+    x.writeAttribute("simplePos", "0");
+    x.writeAttribute("relativeHeight", "1");
+    x.writeAttribute("behindDoc", "1");
+    x.writeAttribute("locked", "1");
+    x.writeAttribute("layoutInCell", "1");
+    x.writeAttribute("allowOverlap", "1");
+    x.writeEmptyElement(kWp, "simplePos");
+    x.writeAttribute("x", "0");
+    x.writeAttribute("y", "0");
+    const double pageW = doc_.landscape ? 420 : 210, pageH = doc_.landscape ? 297 : 297.0;
+    const double left = 20, edge = 5;
+    const QString cx = QString::number(qRound64((pageW - left - edge) * kEmuPerMm));
+    const QString cy = QString::number(qRound64((pageH - 2 * edge) * kEmuPerMm));
+    x.writeStartElement(kWp, "positionH");
+    x.writeAttribute("relativeFrom", "page");
+    x.writeTextElement(kWp, "posOffset", QString::number(qRound64(left * kEmuPerMm)));
+    x.writeEndElement();
+    x.writeStartElement(kWp, "positionV");
+    x.writeAttribute("relativeFrom", "page");
+    x.writeTextElement(kWp, "posOffset", QString::number(qRound64(edge * kEmuPerMm)));
+    x.writeEndElement();
+    x.writeEmptyElement(kWp, "extent");
+    x.writeAttribute("cx", cx);
+    x.writeAttribute("cy", cy);
+    x.writeEmptyElement(kWp, "effectExtent");
+    for (const char* e : {"l", "t", "r", "b"})
+        x.writeAttribute(e, "0");
+    x.writeEmptyElement(kWp, "wrapNone");
+    x.writeEmptyElement(kWp, "docPr");
+    x.writeAttribute("id", "10001");
+    x.writeAttribute("name", "Рамка");
+    x.writeEmptyElement(kWp, "cNvGraphicFramePr");
+    x.writeStartElement(kA, "graphic");
+    x.writeStartElement(kA, "graphicData");
+    x.writeAttribute("uri", kWps);
+    x.writeStartElement(kWps, "wsp");
+    x.writeEmptyElement(kWps, "cNvSpPr");
+    x.writeStartElement(kWps, "spPr");
+    x.writeStartElement(kA, "xfrm");
+    x.writeEmptyElement(kA, "off");
+    x.writeAttribute("x", "0");
+    x.writeAttribute("y", "0");
+    x.writeEmptyElement(kA, "ext");
+    x.writeAttribute("cx", cx);
+    x.writeAttribute("cy", cy);
+    x.writeEndElement(); // xfrm
+    x.writeStartElement(kA, "prstGeom");
+    x.writeAttribute("prst", "rect");
+    x.writeEmptyElement(kA, "avLst");
+    x.writeEndElement();
+    x.writeEmptyElement(kA, "noFill");
+    x.writeStartElement(kA, "ln");
+    x.writeAttribute("w", QString::number(qRound64(0.5 * kEmuPerMm)));
+    x.writeStartElement(kA, "solidFill");
+    x.writeEmptyElement(kA, "srgbClr");
+    x.writeAttribute("val", "000000");
+    x.writeEndElement();
+    x.writeEndElement(); // ln
+    x.writeEndElement(); // spPr
+    x.writeEmptyElement(kWps, "bodyPr");
+    x.writeEndElement(); // wsp
+    x.writeEndElement(); // graphicData
+    x.writeEndElement(); // graphic
+    x.writeEndElement(); // anchor
+    x.writeEndElement(); // drawing
+    x.writeEndElement(); // r
+    x.writeEndElement(); // p
+    x.writeEndElement(); // hdr
+    x.writeEndDocument();
+    return out;
+}
+
+QByteArray Builder::blockFooter(bool first)
+{
+    const TitleBlock& b = *doc_.titleBlock;
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    startPart(x);
+    writeWordNamespaces(x);
+    x.writeStartElement(kW, "ftr");
+
+    // Columns in millimetres, as the form draws them.
+    const std::vector<double> grid =
+        first ? std::vector<double>{10, 10, 10, 10, 15, 10, 70, 15, 15, 20}
+              : std::vector<double>{10, 10, 10, 10, 15, 10, 110, 10};
+    x.writeStartElement(kW, "tbl");
+    x.writeStartElement(kW, "tblPr");
+    x.writeEmptyElement(kW, "tblW");
+    x.writeAttribute(kW, "w", QString::number(mmTwips(185)));
+    x.writeAttribute(kW, "type", "dxa");
+    x.writeEmptyElement(kW, "jc");
+    x.writeAttribute(kW, "val", "right");
+    x.writeStartElement(kW, "tblBorders");
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+        x.writeEmptyElement(kW, side);
+        x.writeAttribute(kW, "val", "single");
+        x.writeAttribute(kW, "sz", "8");
+        x.writeAttribute(kW, "space", "0");
+        x.writeAttribute(kW, "color", "000000");
+    }
+    x.writeEndElement(); // tblBorders
+    x.writeEmptyElement(kW, "tblLayout");
+    x.writeAttribute(kW, "type", "fixed");
+    x.writeStartElement(kW, "tblCellMar");
+    for (const char* side : {"top", "left", "bottom", "right"}) {
+        x.writeEmptyElement(kW, side);
+        x.writeAttribute(kW, "w", side[0] == 't' || side[0] == 'b' ? "0" : "28");
+        x.writeAttribute(kW, "type", "dxa");
+    }
+    x.writeEndElement(); // tblCellMar
+    x.writeEndElement(); // tblPr
+    x.writeStartElement(kW, "tblGrid");
+    for (double w : grid) {
+        x.writeEmptyElement(kW, "gridCol");
+        x.writeAttribute(kW, "w", QString::number(mmTwips(w)));
+    }
+    x.writeEndElement(); // tblGrid
+
+    // A cell spanning `span` grid columns from `col`; `merge` "restart" or
+    // "continue" joins it with the cell above; `field` a page field.
+    struct Cell {
+        int col, span;
+        QString text;
+        int size = 7;
+        const char* merge = nullptr;
+        const char* field = nullptr;
+        bool left = false;
+    };
+    auto row = [&](const std::vector<Cell>& cells) {
+        x.writeStartElement(kW, "tr");
+        x.writeStartElement(kW, "trPr");
+        x.writeEmptyElement(kW, "cantSplit");
+        x.writeEmptyElement(kW, "trHeight");
+        x.writeAttribute(kW, "val", QString::number(mmTwips(5)));
+        x.writeAttribute(kW, "hRule", "exact");
+        x.writeEndElement(); // trPr
+        for (const Cell& c : cells) {
+            double w = 0;
+            for (int i = c.col; i < c.col + c.span; ++i)
+                w += grid[size_t(i)];
+            x.writeStartElement(kW, "tc");
+            x.writeStartElement(kW, "tcPr");
+            x.writeEmptyElement(kW, "tcW");
+            x.writeAttribute(kW, "w", QString::number(mmTwips(w)));
+            x.writeAttribute(kW, "type", "dxa");
+            if (c.span > 1) {
+                x.writeEmptyElement(kW, "gridSpan");
+                x.writeAttribute(kW, "val", QString::number(c.span));
+            }
+            if (c.merge) {
+                x.writeEmptyElement(kW, "vMerge");
+                x.writeAttribute(kW, "val", c.merge);
+            }
+            x.writeEmptyElement(kW, "vAlign");
+            x.writeAttribute(kW, "val", "center");
+            x.writeEndElement(); // tcPr
+            ReportParagraph format;
+            format.size = c.size;
+            x.writeStartElement(kW, "p");
+            x.writeStartElement(kW, "pPr");
+            x.writeEmptyElement(kW, "spacing");
+            x.writeAttribute(kW, "after", "0");
+            x.writeAttribute(kW, "line", "240");
+            x.writeAttribute(kW, "lineRule", "auto");
+            x.writeEmptyElement(kW, "jc");
+            x.writeAttribute(kW, "val", c.left ? "left" : "center");
+            runProperties(x, format);
+            x.writeEndElement(); // pPr
+            if (c.field) {
+                field(x, format, QString(" %1 ").arg(QString::fromLatin1(c.field)),
+                      QStringLiteral("1"));
+            } else if (!c.text.isEmpty()) {
+                x.writeStartElement(kW, "r");
+                runProperties(x, format);
+                text(x, c.text);
+                x.writeEndElement();
+            }
+            x.writeEndElement(); // p
+            x.writeEndElement(); // tc
+        }
+        x.writeEndElement(); // tr
+    };
+    const QString heads[] = {"Изм.", "Кол.уч.", "Лист", "№ док.", "Подп.", "Дата"};
+    auto changeRow = [&](bool headings, std::vector<Cell> right) {
+        std::vector<Cell> cells;
+        for (int c = 0; c < 6; ++c)
+            cells.push_back({c, 1, headings ? heads[c] : QString()});
+        cells.insert(cells.end(), right.begin(), right.end());
+        row(cells);
+    };
+    if (first) {
+        changeRow(false, {{6, 4, b.code, 12, "restart"}});
+        changeRow(false, {{6, 4, {}, 12, "continue"}});
+        changeRow(true, {{6, 4, {}, 12, "continue"}});
+        const QString object = b.object.isEmpty() ? b.name : b.object + "\n" + b.name;
+        for (int i = 0; i < 5; ++i) {
+            const auto person =
+                i < int(b.people.size()) ? b.people[size_t(i)] : std::pair<QString, QString>{};
+            std::vector<Cell> cells = {
+                {0, 2, person.first, 7, nullptr, nullptr, true},
+                {2, 2, person.second, 7, nullptr, nullptr, true},
+                {4, 1, {}},
+                {5, 1, person.second.isEmpty() ? QString() : b.date, 6},
+                {6, 1, i == 0 ? object : QString(), 10, i == 0 ? "restart" : "continue"}};
+            if (i == 0) {
+                cells.push_back({7, 1, "Стадия"});
+                cells.push_back({8, 1, "Лист"});
+                cells.push_back({9, 1, "Листов"});
+            } else if (i == 1) {
+                cells.push_back({7, 1, b.stage, 9});
+                cells.push_back({8, 1, {}, 9, nullptr, "PAGE"});
+                cells.push_back({9, 1, {}, 9, nullptr, "NUMPAGES"});
+            } else {
+                cells.push_back({7, 3, i == 2 ? b.organisation : QString(), 10,
+                                 i == 2 ? "restart" : "continue"});
+            }
+            row(cells);
+        }
+    } else {
+        changeRow(false, {{6, 1, b.code, 12, "restart"}, {7, 1, "Лист"}});
+        changeRow(false, {{6, 1, {}, 12, "continue"}, {7, 1, {}, 9, "restart", "PAGE"}});
+        changeRow(true, {{6, 1, {}, 12, "continue"}, {7, 1, {}, 9, "continue"}});
+    }
+    x.writeEndElement(); // tbl
+    hairParagraph(x);
+    x.writeEndElement(); // ftr
+    x.writeEndDocument();
+    return out;
+}
+
 void Builder::relationships(QXmlStreamWriter& x, const std::vector<Media>& rels,
                             const std::vector<std::pair<QString, QString>>& others)
 {
@@ -712,6 +1025,14 @@ QByteArray Builder::documentRels()
     QByteArray out;
     QXmlStreamWriter x(&out);
     std::vector<std::pair<QString, QString>> fixed{{kRelType + "styles", "styles.xml"}};
+    if (doc_.titleBlock) {
+        fixed.push_back({kRelType + "header", "header1.xml"});
+        fixed.push_back({kRelType + "header", "header2.xml"});
+        fixed.push_back({kRelType + "footer", "footer1.xml"});
+        fixed.push_back({kRelType + "footer", "footer2.xml"});
+        relationships(x, bodyRels_, fixed);
+        return out;
+    }
     if (!doc_.headerPicture.isEmpty())
         fixed.push_back({kRelType + "header", "header1.xml"});
     if (doc_.footer)
@@ -767,9 +1088,14 @@ QByteArray Builder::contentTypes()
     const QString wml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
     part("/word/document.xml", wml + "document.main+xml");
     part("/word/styles.xml", wml + "styles+xml");
-    if (!doc_.headerPicture.isEmpty())
+    if (doc_.titleBlock) {
+        for (const char* n : {"/word/header1.xml", "/word/header2.xml"})
+            part(n, wml + "header+xml");
+        for (const char* n : {"/word/footer1.xml", "/word/footer2.xml"})
+            part(n, wml + "footer+xml");
+    } else if (!doc_.headerPicture.isEmpty())
         part("/word/header1.xml", wml + "header+xml");
-    if (doc_.footer)
+    if (!doc_.titleBlock && doc_.footer)
         part("/word/footer1.xml", wml + "footer+xml");
     part("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
     x.writeEndElement();
@@ -958,13 +1284,28 @@ std::optional<QByteArray> zipParts(const std::list<std::pair<QString, QByteArray
 
 } // namespace
 
+std::optional<DocumentPicture> readDocumentPicture(const QString& programDir, const QString& name,
+                                                   QString* reason, QString* placeholder)
+{
+    *reason = QStringLiteral("имя рисунка недопустимо");
+    const auto path = resolvePicture(programDir, name);
+    std::optional<Picture> p;
+    if (path)
+        p = readPicture(*path, reason);
+    if (!p) {
+        *placeholder = missingPictureText(name, path && QFileInfo::exists(*path));
+        return std::nullopt;
+    }
+    return DocumentPicture{p->bytes, double(p->cx) / kEmuPerInch, double(p->cy) / kEmuPerInch};
+}
+
 Package buildDocx(const ReportDocument& doc, const QString& programDir, const QDateTime& created)
 {
     Builder b(doc, programDir);
     // The body and the header first: they decide which media go in.
     const QByteArray document = b.document();
     QByteArray header, headerRels;
-    if (!doc.headerPicture.isEmpty()) {
+    if (!doc.headerPicture.isEmpty() && !doc.titleBlock) {
         header = b.header();
         headerRels = b.headerRels();
     }
@@ -976,12 +1317,20 @@ Package buildDocx(const ReportDocument& doc, const QString& programDir, const QD
     parts.emplace_back("word/document.xml", document);
     parts.emplace_back("word/_rels/document.xml.rels", b.documentRels());
     parts.emplace_back("word/styles.xml", b.styles());
-    if (!doc.headerPicture.isEmpty()) {
-        parts.emplace_back("word/header1.xml", header);
-        parts.emplace_back("word/_rels/header1.xml.rels", headerRels);
+    if (doc.titleBlock) {
+        const QByteArray frame = b.frameHeader();
+        parts.emplace_back("word/header1.xml", frame);
+        parts.emplace_back("word/header2.xml", frame);
+        parts.emplace_back("word/footer1.xml", b.blockFooter(false));
+        parts.emplace_back("word/footer2.xml", b.blockFooter(true));
+    } else {
+        if (!doc.headerPicture.isEmpty()) {
+            parts.emplace_back("word/header1.xml", header);
+            parts.emplace_back("word/_rels/header1.xml.rels", headerRels);
+        }
+        if (doc.footer)
+            parts.emplace_back("word/footer1.xml", b.footer());
     }
-    if (doc.footer)
-        parts.emplace_back("word/footer1.xml", b.footer());
     for (auto& m : b.mediaParts())
         parts.push_back(std::move(m));
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vindral::report {
 
 // Page geometry of the report: A4 portrait, margins 3 cm left, 1,5 cm right,
@@ -47,6 +49,17 @@ struct Package {
     QStringList missingPictures;
     QStringList pictureProblems; // "name: reason", one for each missing picture
 };
+
+// A picture of a document read as the .docx reads it: only a name inside
+// the program folder, at its natural size no larger than the A4 text.
+struct DocumentPicture {
+    QByteArray bytes;
+    double widthInches = 0, heightInches = 0;
+};
+// Nothing when it cannot be read: `reason` says why, `placeholder` is the
+// line that stands in its place.
+std::optional<DocumentPicture> readDocumentPicture(const QString& programDir, const QString& name,
+                                                   QString* reason, QString* placeholder);
 
 // Builds the package. Pictures are read from `programDir`; only names inside
 // it are read. `created` goes into the document properties and the parts'

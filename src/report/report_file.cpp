@@ -2,6 +2,7 @@
 
 #include "files/files.h"
 #include "report/docx.h"
+#include "report/pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +42,9 @@ QString numbered(const QString& name, int n)
 {
     if (n <= 1)
         return name;
-    const QString stem = name.chopped(5); // ".docx"
-    return stem + QStringLiteral(" (") + QString::number(n) + QStringLiteral(").docx");
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral(" (") + QString::number(n) + QStringLiteral(")") +
+           name.mid(dot);
 }
 
 const QString kPartPrefix = QStringLiteral(".vindral-report-");
@@ -80,7 +82,7 @@ void removeLeftoverParts(const QString& folder)
     }
 }
 
-QString reportFileName(const QString& title, const QDateTime& when)
+QString reportFileName(const QString& title, const QDateTime& when, ReportFormat format)
 {
     QString t;
     // Direction marks, a byte-order mark and other invisible format characters
@@ -115,14 +117,14 @@ QString reportFileName(const QString& title, const QDateTime& when)
     if (t.isEmpty())
         t = QStringLiteral("Отчет");
     return t + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) +
-           QStringLiteral(".docx");
+           QLatin1Char('.') + suffixOf(format);
 }
 
 WrittenReport writeReport(const ReportDocument& doc, const QString& programDir,
-                          const QString& folder, const QDateTime& when)
+                          const QString& folder, const QDateTime& when, ReportFormat format)
 {
     WrittenReport result;
-    const Package package = buildDocx(doc, programDir, when);
+    const Package package = buildDocument(format, doc, programDir, when);
     result.missingPictures = package.missingPictures;
     result.pictureProblems = package.pictureProblems;
     if (package.bytes.isEmpty()) {
@@ -171,7 +173,7 @@ WrittenReport writeReport(const ReportDocument& doc, const QString& programDir,
 
     // Publishing never replaces nor follows anything at the final name: a
     // name in use, or a link planted there, takes the next number.
-    const QString base = reportFileName(doc.title, when);
+    const QString base = reportFileName(doc.title, when, format);
     int publishError = 0;
     for (int n = 1; n <= 1000; ++n) {
         const QString target = dir.absoluteFilePath(numbered(base, n));

@@ -6,6 +6,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+
 namespace vindral::report {
 
 namespace {
@@ -81,6 +83,17 @@ Workbook buildXlsx(const Sheet& sheet)
         }
     }
     worksheet_freeze_panes(ws, 1, 0);
+    if (sheet.a3Landscape && !e) {
+        constexpr uint8_t kPaperA3 = 8;
+        worksheet_set_landscape(ws);
+        worksheet_set_paper(ws, kPaperA3);
+        worksheet_fit_to_pages(ws, 1, 0);
+        e = worksheet_repeat_rows(ws, 0, 0);
+        const size_t columns = std::max(sheet.header.size(), sheet.columnWidths.size());
+        if (!e && columns > 0)
+            e = worksheet_print_area(ws, 0, 0, lxw_row_t(sheet.rows.size()),
+                                     lxw_col_t(columns - 1));
+    }
     const lxw_error closed = workbook_close(book);
     if (e || closed) {
         out.error = message(e ? e : closed);

@@ -20,6 +20,9 @@ struct Sheet {
     std::vector<QString> header;      // the first row, frozen
     std::vector<double> columnWidths; // in characters, one per column
     std::vector<std::vector<SheetCell>> rows;
+    // Printed on A3 landscape, as wide as one sheet, the header row on every
+    // printed page, the table as the print area.
+    bool a3Landscape = false;
 };
 
 struct Workbook {

@@ -5,6 +5,7 @@
 #include "form/groups.h"
 #include "form/settings.h"
 #include "journal/report_builder.h"
+#include "report/pdf.h"
 #include "report/report_file.h"
 
 #include <QDateTime>
@@ -65,12 +66,13 @@ namespace {
 void offerCopy(Window& w, const QString& file)
 {
     const auto choice = w.environment().dialogs.chooseSaveFile(
-        "Сохранить копию отчета", QFileInfo(file).fileName(), {"Документ Word (*.docx)"});
+        "Сохранить копию отчета", QFileInfo(file).fileName(),
+        {file.endsWith(".pdf") ? "Документ PDF (*.pdf)" : "Документ Word (*.docx)"});
     if (!choice || choice->path.isEmpty())
         return;
     QString target = choice->path;
     if (QFileInfo(target).suffix().isEmpty())
-        target += ".docx";
+        target += "." + QFileInfo(file).suffix();
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
         return; // the report itself
     QFile source(file);
@@ -125,16 +127,58 @@ void removeLeftovers(const QString& reportDir)
     }
 }
 
-void makeReport(Window& w)
+std::optional<ReportDocument> currentReport(Window& w)
 {
     if (w.control(groups::resultBox(groups::Result::Vx)).text.isEmpty() && !airrun::run(w))
-        return;
-
-    ReportTexts& kept = w.state().report;
-    kept.document = journal::buildReport(w);
-    kept.document->footer =
+        return std::nullopt;
+    ReportDocument doc = journal::buildReport(w);
+    doc.footer =
         ReportFooter{w.environment().clock.now().date().toString(QStringLiteral("dd.MM.yyyy")),
                      QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
+    return doc;
+}
+
+QString saveReportAs(Window& w, ReportFormat format)
+{
+    const auto doc = currentReport(w);
+    if (!doc)
+        return {};
+    const QString suffix = report::suffixOf(format);
+    const QDateTime now = w.environment().clock.now();
+    const auto choice = w.environment().dialogs.chooseSaveFile(
+        format == ReportFormat::Pdf ? "Сохранить отчет как PDF" : "Сохранить отчет",
+        report::reportFileName(doc->title, now, format),
+        {format == ReportFormat::Pdf ? "Документ PDF (*.pdf)" : "Документ Word (*.docx)"});
+    if (!choice || choice->path.isEmpty())
+        return {};
+    QString target = choice->path;
+    if (QFileInfo(target).suffix().toLower() != suffix)
+        target += "." + suffix;
+    const report::Package package = report::buildDocument(format, *doc, w.programDir(), now);
+    if (package.bytes.isEmpty()) {
+        w.message(kTitle, "Отчет не создан: " + package.error);
+        return {};
+    }
+    if (const QString reason = files::saveFile(target, package.bytes); !reason.isEmpty()) {
+        w.message(kTitle, QString("Отчет не создан. Файл «%1» не записан: %2.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()),
+                                   reason));
+        return {};
+    }
+    if (!package.pictureProblems.isEmpty())
+        w.message(kTitle, "В отчет не вставлены рисунки: файла нет или он не читается. На их "
+                          "месте в отчете указано имя файла.\n" +
+                              package.missingPictures.join('\n'));
+    return target;
+}
+
+void makeReport(Window& w)
+{
+    ReportTexts& kept = w.state().report;
+    const auto doc = currentReport(w);
+    if (!doc)
+        return;
+    kept.document = *doc;
     kept.documentFile.clear();
 
     const QString folder = reportFolder(w);
@@ -143,8 +187,8 @@ void makeReport(Window& w)
                           "папке системы.");
         return;
     }
-    const report::WrittenReport written =
-        report::writeReport(*kept.document, w.programDir(), folder, w.environment().clock.now());
+    const report::WrittenReport written = report::writeReport(
+        *kept.document, w.programDir(), folder, w.environment().clock.now(), kept.format);
     if (!written.ok) {
         w.message(kTitle, "Отчет не создан. " + written.error);
         return;
@@ -155,8 +199,10 @@ void makeReport(Window& w)
     // The file's name is worth keeping: the report folder may be a temporary one.
     if (!w.environment().documents.openDocument(written.file) &&
         w.environment().dialogs.question(
-            kTitle, "Отчет записан, но открыть его не удалось: для файлов .docx не задана "
-                    "программа. Откройте файл в текстовом процессоре:\n" +
+            kTitle, "Отчет записан, но открыть его не удалось: для файлов ." +
+                        report::suffixOf(kept.format) +
+                        " не задана "
+                        "программа. Откройте файл в текстовом процессоре:\n" +
                         path + "\n\nСохранить копию отчета в другой папке?") == Answer::Save)
         offerCopy(w, written.file);
     if (!written.pictureProblems.isEmpty()) {

@@ -3,6 +3,9 @@
 // new document, handed to the word processor.
 
 #include "form/window.h"
+#include "report/document.h"
+
+#include <optional>
 
 namespace vindral::reportrun {
 
@@ -11,7 +14,16 @@ namespace vindral::reportrun {
 // calculation makes no report. The document goes into a new file in the
 // environment's report folder (a new folder under the system's temporary
 // folder when none is given) and is handed to the word processor.
+// It is a .docx, or a PDF when the report state says so.
 void makeReport(Window& w);
+
+// The report of the current calculation, running it first as makeReport
+// does; nothing when the calculation was refused.
+std::optional<ReportDocument> currentReport(Window& w);
+
+// Asks where to save the report of the current calculation as `format` and
+// writes it there; the file written, "" when none was.
+QString saveReportAs(Window& w, ReportFormat format);
 
 // The folder reports go to: the environment's, or one made for this session
 // under the system's temporary folder; "" when none can be made.

@@ -3,6 +3,7 @@
 // question.
 #include "driver.h"
 #include "projectdesk.h"
+#include "projectdialogs.h"
 #include "projectpanel.h"
 
 #include "../form/common.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -283,4 +285,30 @@ TEST(DesktopProject, TheRoomsTableTakesTheDocksHeight)
     EXPECT_GE(t->height(), before + 100);
     // Nothing but the panel's margin under the table.
     EXPECT_LE(v.panel()->height() - t->geometry().bottom(), 12);
+}
+
+// The properties dialog shows the title block's properties and gives back
+// what was typed; a person without a name is left out.
+TEST(DesktopProject, PropertiesDialogEditsTheTitleBlocksProperties)
+{
+    const vindral::project::SheetProperties given{
+        "ООО «Вент»", "2027-01-ОВ.С", "П", "01.27", {{"Разраб.", "Иванова"}}};
+    vindral::PropertiesDialog dialog("Школа", "Иванова", "", nullptr, given);
+    EXPECT_EQ(dialog.sheet(), given);
+    auto* code = dialog.findChild<QLineEdit*>("ProjectCode");
+    auto* second = dialog.findChild<QLineEdit*>("ProjectSigner2");
+    auto* secondRole = dialog.findChild<QLineEdit*>("ProjectRole2");
+    ASSERT_TRUE(code && second && secondRole);
+    EXPECT_EQ(secondRole->text(), "Проверил"); // the usual roles stand ready
+    code->setText(" 2027-02-ОВ.С ");
+    second->setText("Петров");
+    vindral::project::SheetProperties expected = given;
+    expected.code = "2027-02-ОВ.С";
+    expected.people.push_back({"Проверил", "Петров"});
+    EXPECT_EQ(dialog.sheet(), expected);
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.grab().save(shots + "/project-properties.png");
+    }
 }

@@ -186,9 +186,21 @@ TEST(ProjectOutputs, TheActionsImportSelectAndWriteThroughTheDialogs)
     rec.fileChoice = FileChoice{dir.filePath("list"), 2}; // the CSV filter, no suffix typed
     outputs.equipmentList();
     EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
+    rec.fileChoice = FileChoice{dir.filePath("list"), 3}; // the PDF filter
+    outputs.equipmentList();
+    QFile pdf(dir.filePath("list.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
     outputs.projectReport();
-    ASSERT_EQ(rec.documents.size(), 2u); // the list and the report handed over
+    ASSERT_EQ(rec.documents.size(), 3u); // the two lists and the report handed over
     EXPECT_TRUE(rec.documents.back().endsWith(".docx"));
+    // The report as PDF: its filter is the second.
+    rec.fileChoice = FileChoice{dir.filePath("report"), 1};
+    outputs.projectReport();
+    EXPECT_TRUE(rec.documents.back().endsWith("report.pdf"));
+    QFile report(dir.filePath("report.pdf"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.read(5) == "%PDF-");
 }
 
 // The list says which rooms it leaves out before anything is written; the

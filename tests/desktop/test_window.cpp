@@ -1,5 +1,6 @@
 // The desktop window against its Form: every control has its widget, user
 // events reach the Form, and the widgets show the Form's state afterwards.
+#include "../form/common.h"
 #include "artwork.h"
 #include "driver.h"
 #include "harness.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -25,10 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -526,4 +532,48 @@ TEST(PlotView, DrawsTheItemsInUserCoordinatesScaledToTheWidget)
 
     view.setPlot(std::nullopt);
     EXPECT_EQ(view.grab().toImage().pixelColor(middle), base);
+}
+
+// «Сохранить отчет как PDF…» asks for the file with the PDF filter and writes
+// the report there; Ctrl+P opens the print preview of the same pages.
+TEST(DesktopWindow, ReportSavesAsPdfAndOpensThePrintPreview)
+{
+    ViewDriver d(std::vector<fixture::Record>{
+        fixture::listModel("Решетка 1", "Решетки", {"А", "Б", "", "", "", ""})});
+    d.win.choose("Cmb_TipVR", "Решетки");
+    d.win.choose("Cmb_VidVR", "Решетка 1");
+    d.win.choose("Cmb_Tprzmr", "200x100");
+    d.win.click("Chk_Log"); // the report's frame
+    d.view->mirror();
+    QTemporaryDir tmp;
+    d.win.rec.fileChoice = vindral::FileChoice{tmp.filePath("отчет"), 0};
+    d.view->action("reportPdf")->trigger();
+    ASSERT_FALSE(d.win.rec.fileRequests.empty());
+    EXPECT_EQ(d.win.rec.fileRequests.back().filters, QStringList{"Документ PDF (*.pdf)"});
+    QFile pdf(tmp.filePath("отчет.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly))
+        << (d.win.rec.messages.empty() ? "" : d.win.rec.messages.back().text.toStdString());
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    // The calculation ran for the report and shows its results.
+    EXPECT_FALSE(d.w<QLineEdit>("TxtBx_Vx")->text().isEmpty());
+
+    QAction* print = d.view->action("print");
+    EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(preview);
+        auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        ASSERT_TRUE(pages);
+        pages->updatePreview();
+        shown = pages->pageCount();
+        if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+            preview->resize(900, 900);
+            QApplication::processEvents();
+            preview->grab().save(QDir(shots).filePath("print-preview.png"));
+        }
+        preview->reject();
+    });
+    print->trigger();
+    EXPECT_GE(shown, 1);
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,7 +56,12 @@ TEST(OutputsCli, ImportSelectThenReportAndListInEveryFormat)
     r = cli({"project-report", project, dir.filePath("r.docx")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile(dir.filePath("r.docx")).size() > 1000);
-    for (const char* ext : {"docx", "xlsx", "csv"}) {
+    r = cli({"project-report", project, dir.filePath("r.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    QFile report(dir.filePath("r.pdf"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.read(5) == "%PDF-");
+    for (const char* ext : {"docx", "pdf", "xlsx", "csv"}) {
         const QString out = dir.filePath(QString("s.") + ext);
         r = cli({"spec", project, out});
         EXPECT_EQ(r.status, 0) << ext << r.err.toStdString();
@@ -153,7 +159,15 @@ TEST(OutputsCli, FailureStatuses)
          {"spec", project, dir.filePath("no/such/s.csv")},
          7,
          "s.csv"},
-        {"an unknown format", {"spec", project, dir.filePath("s.pdf")}, 2, "usage"},
+        {"an unknown format", {"spec", project, dir.filePath("s.odt")}, 2, "usage"},
+        {"a PDF into a missing folder",
+         {"spec", project, dir.filePath("no/such/s.pdf")},
+         7,
+         "s.pdf"},
+        {"a project report in an unknown format",
+         {"project-report", project, dir.filePath("r.odt")},
+         2,
+         "usage"},
         {"a model the catalog lacks",
          {"import-rooms", "--type", "Решетки", "--model", "НЕТ", good, dir.filePath("x.vindral")},
          2,
@@ -187,15 +201,21 @@ TEST(OutputsCli, ScriptActionsImportSelectAndWriteTheProjectsOutputs)
     write(dir.filePath("rooms.csv"), "Номер;Наименование;h;L;Количество\n"
                                      "101;Офис;3,2;450;3\n"
                                      "102;Зал;3,x;300;2\n");
-    write(dir.filePath("s.script"), QString("project import %1\n"
-                                            "dump\n"
-                                            "project import %1 total skip\n"
-                                            "project select Решетки РВС А 40\n"
-                                            "project report\n"
-                                            "project spec %2\n"
-                                            "dump\n")
-                                        .arg(dir.filePath("rooms.csv"), dir.filePath("s.csv"))
-                                        .toUtf8());
+    write(dir.filePath("s.script"),
+          QString("project import %1\n"
+                  "dump\n"
+                  "project import %1 total skip\n"
+                  "project select Решетки РВС А 40\n"
+                  "project report\n"
+                  "project spec %2\n"
+                  "report-format pdf\n"
+                  "project report\n"
+                  "project sheet \"ООО «Вент»\" 2027-01-ОВ.С Р 01.27 "
+                  "Разраб. Иванова\n"
+                  "project spec %3\n"
+                  "dump\n")
+              .arg(dir.filePath("rooms.csv"), dir.filePath("s.csv"), dir.filePath("s.pdf"))
+              .toUtf8());
     const Ran r = cli({"run", "--locale", "ru_RU", "--report-dir", dir.filePath("reports"),
                        dir.filePath("s.script")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
@@ -208,6 +228,20 @@ TEST(OutputsCli, ScriptActionsImportSelectAndWriteTheProjectsOutputs)
     EXPECT_TRUE(dumps[1].contains("Подобрано помещений: 1 из 1."));
     EXPECT_TRUE(dumps[1].contains("\"model\":\"РВС\""));
     EXPECT_EQ(QDir(dir.filePath("reports")).entryList({"*.docx"}).size(), 1);
+    // After `report-format pdf` the project report is a PDF; the list's
+    // sheets carry the properties the script gave.
+    EXPECT_EQ(QDir(dir.filePath("reports")).entryList({"*.pdf"}).size(), 1);
+    QFile pdf(dir.filePath("s.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QProcess text;
+        text.start("pdftotext", {dir.filePath("s.pdf"), "-"});
+        text.waitForFinished(60000);
+        const QString t = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(t.contains("2027-01-ОВ.С") && t.contains("Иванова") && t.contains("ООО «Вент»"))
+            << t.toStdString();
+    }
     QFile csv(dir.filePath("s.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(";шт.;3;;Помещение 101"));
@@ -265,4 +299,33 @@ TEST(OutputsCli, ImportTellsTheSkippedTotalsAndTheRepeatedNumbers)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Импортировано помещений: 2.\\nстрока 5 пропущена"))
         << r.out.left(800).toStdString();
+}
+
+// `report-format` chooses what «Создать отчет» writes: the .docx by
+// default, a PDF after `report-format pdf`, and nothing else.
+TEST(OutputsCli, ReportFormatChoosesTheSingleReportsFile)
+{
+    QTemporaryDir dir;
+    const QString steps = "choose Cmb_TipVR Решетки\nchoose Cmb_VidVR РВС\nchoose Cmb_Tprzmr "
+                          "150х100\nclick Opt_ShA\nclick Cmd_Start\n";
+    write(dir.filePath("d.script"), (steps + "click Cmd_Word\n").toUtf8());
+    write(dir.filePath("p.script"),
+          ("report-format pdf\n" + steps + "click Cmd_Word\nreport-format docx\nclick Cmd_Word\n")
+              .toUtf8());
+    write(dir.filePath("bad.script"), "report-format odt\n");
+    Ran r = cli({"run", "--report-dir", dir.filePath("d"), dir.filePath("d.script")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("d")).entryList(QDir::Files).filter(".docx").size(), 1);
+    EXPECT_TRUE(QDir(dir.filePath("d")).entryList({"*.pdf"}).isEmpty());
+    r = cli({"run", "--report-dir", dir.filePath("p"), dir.filePath("p.script")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList pdfs = QDir(dir.filePath("p")).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(QDir(dir.filePath("p")).entryList({"*.docx"}).size(), 1);
+    QFile f(QDir(dir.filePath("p")).filePath(pdfs[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    r = cli({"run", dir.filePath("bad.script")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("report-format takes docx or pdf")) << r.err.toStdString();
 }

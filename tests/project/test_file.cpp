@@ -81,6 +81,11 @@ Project sampleProject(int rooms)
     p.author = "Иванова";
     p.note = "две строки\nзаметки";
     p.catalog = {123456, 12, QDateTime(QDate(2019, 3, 1), QTime(10, 30))};
+    p.sheet = {"ООО «Вентпроект»",
+               "2027-01-ОВ.С",
+               "Р",
+               "01.27",
+               {{"Разраб.", "Иванова"}, {"Проверил", "Петров"}, {"", "без роли"}}};
     for (int k = 0; k < rooms; ++k)
         p.rooms.push_back(sampleRoom(k));
     return p;
@@ -598,4 +603,34 @@ TEST(ProjectFile, AFileTheMemoryCannotHoldIsRefused)
         return r.project && r.project->rooms.size() == 3000 ? 0 : 1;
     });
     EXPECT_EQ(opened, "");
+}
+
+// The title block's properties came later: a file without them, or with
+// some of their keys, reads; a key of the wrong type is named.
+TEST(ProjectFile, TitleBlockPropertiesAreOptional)
+{
+    QJsonObject root = rootOf(sampleProject(1));
+    root.remove("sheet");
+    Read back = fromJson(bytesOf(root), "old.vindral");
+    ASSERT_TRUE(back.project) << back.error.toStdString();
+    EXPECT_EQ(back.project->sheet, SheetProperties{});
+
+    root["sheet"] =
+        QJsonObject{{"code", "А-1"}, {"people", QJsonArray{QJsonObject{{"name", "Ли"}}}}};
+    back = fromJson(bytesOf(root), "part.vindral");
+    ASSERT_TRUE(back.project) << back.error.toStdString();
+    EXPECT_EQ(back.project->sheet.code, "А-1");
+    EXPECT_EQ(back.project->sheet.organisation, "");
+    ASSERT_EQ(back.project->sheet.people.size(), 1u);
+    EXPECT_EQ(back.project->sheet.people[0].name, "Ли");
+
+    root["sheet"] = QJsonObject{{"stage", 3}};
+    back = fromJson(bytesOf(root), "bad.vindral");
+    EXPECT_FALSE(back.project);
+    EXPECT_TRUE(back.error.contains("sheet.stage")) << back.error.toStdString();
+
+    // Without the properties the file has no key for them.
+    Project plain = sampleProject(1);
+    plain.sheet = {};
+    EXPECT_FALSE(rootOf(plain).contains("sheet"));
 }

@@ -210,6 +210,11 @@ TEST(ProjectSession, EveryRoomEditIsUndoable)
         {"move up", [](project::Session& s) { s.moveUp(2); }},
         {"move down", [](project::Session& s) { s.moveDown(0); }},
         {"properties", [](project::Session& s) { s.setProperties("Школа", "Петров", "н"); }},
+        {"title block properties",
+         [](project::Session& s) {
+             s.setProperties("Школа", "Петров", "н",
+                             {"ООО «Вент»", "А-1", "Р", "01.27", {{"ГИП", "Сидоров"}}});
+         }},
     };
     int t0 = 10;
     for (const auto& [name, edit] : edits) {

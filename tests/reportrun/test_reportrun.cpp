@@ -362,3 +362,24 @@ TEST(ReportLeftovers, OldSessionFoldersOfEndedProgramsAreRemoved)
 }
 
 } // namespace
+
+// «Сохранить отчет как PDF…» where no page can be painted (no graphical
+// output): it says so and writes nothing; a cancelled chooser writes
+// nothing either.
+TEST_F(ReportCommand, SavingAsPdfWithoutPagesSaysWhyAndWritesNothing)
+{
+    QTemporaryDir elsewhere;
+    w.pickSized("Решетки", "Р");
+    EXPECT_TRUE(vindral::reportrun::saveReportAs(w.f(), vindral::ReportFormat::Pdf).isEmpty());
+    EXPECT_TRUE(w.rec.messages.empty()); // the chooser answered Cancel
+
+    w.rec.fileChoice = vindral::FileChoice{elsewhere.filePath("отчет"), 0};
+    EXPECT_TRUE(vindral::reportrun::saveReportAs(w.f(), vindral::ReportFormat::Pdf).isEmpty());
+    ASSERT_EQ(w.rec.fileRequests.size(), 2u);
+    EXPECT_EQ(w.rec.fileRequests[1].filters, QStringList{"Документ PDF (*.pdf)"});
+    EXPECT_TRUE(w.rec.fileRequests[1].suggestedName.endsWith(".pdf"));
+    ASSERT_EQ(w.rec.messages.size(), 1u);
+    EXPECT_TRUE(w.rec.messages[0].text.startsWith("Отчет не создан: страницы рисует только"))
+        << w.rec.messages[0].text.toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
