@@ -131,9 +131,9 @@ double prefixFactor(const shared_ptr<IfcSIPrefix>& p)
 
 QString prefixName(const shared_ptr<IfcSIPrefix>& p)
 {
-    static const char* names[] = {"EXA",  "PETA",  "TERA",  "GIGA",  "MEGA",  "KILO",
-                                  "HECTO", "DECA", "DECI", "CENTI", "MILLI", "MICRO",
-                                  "NANO", "PICO", "FEMTO", "ATTO"};
+    static const char* names[] = {"EXA",   "PETA", "TERA",  "GIGA",  "MEGA",  "KILO",
+                                  "HECTO", "DECA", "DECI",  "CENTI", "MILLI", "MICRO",
+                                  "NANO",  "PICO", "FEMTO", "ATTO"};
     if (!p || int(p->m_enum) < 0 || int(p->m_enum) >= 16)
         return {};
     return QString(names[int(p->m_enum)]) + ' ';
@@ -547,8 +547,7 @@ Space spaceOf(const shared_ptr<IfcSpace>& s, const Units& units)
 QString schemaOf(const QByteArray& bytes)
 {
     const QByteArray head = bytes.left(64 * 1024).toUpper();
-    static const QRegularExpression re(
-        QStringLiteral("FILE_SCHEMA\\s*\\(\\s*\\(\\s*'([^']*)'"));
+    static const QRegularExpression re(QStringLiteral("FILE_SCHEMA\\s*\\(\\s*\\(\\s*'([^']*)'"));
     const auto m = re.match(QString::fromLatin1(head));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
@@ -608,8 +607,8 @@ Model readSpaces(const QByteArray& bytes, const std::function<void(int)>& progre
     }
     m.schema = schemaOf(bytes);
     if (!knownSchema(m.schema)) {
-        m.error = QString("схема «%1» не поддерживается (читаются IFC2X3, IFC4, IFC4X3)")
-                      .arg(m.schema);
+        m.error =
+            QString("схема «%1» не поддерживается (читаются IFC2X3, IFC4, IFC4X3)").arg(m.schema);
         return m;
     }
     if (!bytes.contains("END-ISO-10303-21")) {
@@ -638,8 +637,10 @@ Model readSpaces(const QByteArray& bytes, const std::function<void(int)>& progre
                        (u.si ? QString() : QString(" (неизвестна)"));
     }
     for (const auto& [id, e] : model->getMapIfcEntities()) {
-        if (auto s = dynamic_pointer_cast<IfcSpace>(e))
+        if (auto s = dynamic_pointer_cast<IfcSpace>(e)) {
             m.spaces.push_back(spaceOf(s, units));
+            m.spaces.back().id = id;
+        }
     }
     if (m.spaces.empty())
         m.error = "в файле нет помещений (IfcSpace)";
@@ -681,7 +682,8 @@ QByteArray toJson(const Model& m)
     o["units"] = QJsonArray::fromStringList(m.units);
     QJsonArray spaces;
     for (const Space& s : m.spaces)
-        spaces.append(QJsonObject{{"number", s.number},
+        spaces.append(QJsonObject{{"id", s.id},
+                                  {"number", s.number},
                                   {"name", s.name},
                                   {"storey", s.storey},
                                   {"area", valueJson(s.area)},
@@ -710,6 +712,7 @@ Model fromJson(const QByteArray& json)
     for (const QJsonValue& j : o["spaces"].toArray()) {
         const QJsonObject s = j.toObject();
         Space sp;
+        sp.id = s["id"].toInt();
         sp.number = s["number"].toString();
         sp.name = s["name"].toString();
         sp.storey = s["storey"].toString();

@@ -24,18 +24,19 @@ struct Value {
 };
 
 struct Space {
-    QString number;  // Name
-    QString name;    // LongName
-    QString storey;  // of the building storey it belongs to
+    int id = 0;     // its entity's number in the file (#id)
+    QString number; // Name
+    QString name;   // LongName
+    QString storey; // of the building storey it belongs to
     Value area, height, volume;
-    Value flow;      // the design (supply) flow
-    Value extract;   // an extract flow, where the file holds one
+    Value flow;    // the design (supply) flow
+    Value extract; // an extract flow, where the file holds one
     bool operator==(const Space&) const = default;
 };
 
 struct Model {
-    QString error;  // the file cannot be used; "" when it can
-    QString schema; // as its header names it: "IFC4", "IFC2X3", "IFC4X3_ADD2"
+    QString error;     // the file cannot be used; "" when it can
+    QString schema;    // as its header names it: "IFC4", "IFC2X3", "IFC4X3_ADD2"
     QStringList units; // the units the file assigns, as shown in the preview
     std::vector<Space> spaces;
     bool operator==(const Model&) const = default;
