@@ -552,6 +552,15 @@ QString schemaOf(const QByteArray& bytes)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
+std::string upperHead(const std::string& content)
+{
+    std::string head = content.substr(0, 64 * 1024);
+    for (char& c : head)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return head;
+}
+
 bool knownSchema(const QString& s)
 {
     return s == "IFC2X3" || s == "IFC4" || s.startsWith("IFC4X3") || s.startsWith("IFC4_");
@@ -622,6 +631,14 @@ Model readSpaces(const QByteArray& bytes, const std::function<void(int)>& progre
         ReaderSTEP reader;
         reader.setMessageCallBack(&cb, &Callback::onMessage);
         std::string content(bytes.constData(), size_t(bytes.size()));
+        // The library knows IFC4's entities only and skips a schema it does not
+        // name; the spaces, quantities and property sets of IFC4X3 are IFC4's.
+        if (m.schema.startsWith("IFC4X3") || m.schema.startsWith("IFC4_")) {
+            const std::string quoted = "'" + m.schema.toStdString() + "'";
+            const size_t at = upperHead(content).find(quoted);
+            if (at != std::string::npos)
+                content.replace(at, quoted.size(), "'IFC4'");
+        }
         reader.loadModelFromString(content, model);
     } catch (const std::exception& e) {
         m.error = QString("файл не читается: %1").arg(QString::fromLocal8Bit(e.what()));
