@@ -55,6 +55,7 @@ bench: build
 	$(BUILD)/bench/project_outputs
 	$(BUILD)/bench/project_big
 	$(BUILD)/bench/norms_load
+	$(BUILD)/bench/ifc_import
 	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/window_start
 	$(BUILD)/bench/journal_view
 

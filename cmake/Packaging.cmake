@@ -127,6 +127,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VINDRAL_SITE_ADDRESS})
 # libqt6gui6, which the window links anyway. The Russian texts of the
 # standard buttons are a translation package of their own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The IFC library's package has no shlibs file, so dpkg-shlibdeps leaves it
+# out with a warning: it is named here (CPack adds the found ones to it).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libifcplusplus")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # Debian's Description has one language: the English text comes first and
 # the Russian one follows it in the long description. The file's first line

@@ -8,7 +8,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
 xvfb xauth imagemagick poppler-utils qt6-translations-l10n desktop-file-utils groff-base man-db \
-libreoffice-writer-nogui libxlsxwriter-dev python3-openpyxl"
+libreoffice-writer-nogui libxlsxwriter-dev python3-openpyxl libifcplusplus-dev libboost-dev"
 if [ "$1" = "package" ]; then
     PACKAGES="$PACKAGES dpkg-dev file lintian librsvg2-bin"
 fi

@@ -1,6 +1,7 @@
 // vindral-cli: drives the window model from a script and prints its state.
 #include "cli/runner.h"
 #include "form/environment.h"
+#include "outputs/ifc.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -26,5 +27,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(previous);
     QStringList args = app.arguments();
     args.removeFirst();
+    // Hidden: the import reads a building model here, in a process of its own.
+    if (args.size() == 2 && args[0] == "ifc-spaces")
+        return vindral::outputs::runIfcSpaces(args[1]);
     return vindral::cli::main(args, vindral::programDirOf(QCoreApplication::applicationFilePath()));
 }

@@ -11,6 +11,7 @@
 #include "form/form.h"
 #include "outputs/batch.h"
 #include "outputs/equipment.h"
+#include "outputs/ifc.h"
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
 #include "project/file.h"
@@ -19,6 +20,7 @@
 #include "report/pdf.h"
 #include "report/sheet.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -54,8 +56,8 @@ int usage()
         "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
         "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
         "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
-        "                         [--norms \"WORDS\"]...\n"
-        "                         SCHEDULE.csv OUT.vindral");
+        "                         [--norms \"WORDS\"]... [--air-change PER-HOUR]\n"
+        "                         SCHEDULE.csv|MODEL.ifc OUT.vindral");
     return 2;
 }
 
@@ -102,6 +104,16 @@ std::optional<airdist::Scheme> schemeOf(const QString& letter)
     return std::nullopt;
 }
 
+// An air-change rate as typed, with a decimal point or comma.
+std::optional<double> airChangeRate(QString text)
+{
+    bool ok = false;
+    const double v = text.replace(',', '.').toDouble(&ok);
+    if (!ok || !(v > 0) || v > 1000)
+        return std::nullopt;
+    return v;
+}
+
 // The rows skipped and the numbers that repeat, one line each.
 QStringList importNotes(const outputs::Schedule& s)
 {
@@ -122,26 +134,34 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
     const QString what = w.value(1);
     const int args = int(w.size()) - 2;
     if (what == "import") {
-        if (args < 1 || args > 3)
-            return EventResult::fail("project import takes PATH [total|per-device] [skip]");
+        if (args < 1 || args > 4)
+            return EventResult::fail(
+                "project import takes PATH [total|per-device] [skip] [air-change=PER-HOUR]");
         outputs::FlowMeaning flow = outputs::FlowMeaning::Total;
         bool skip = false;
+        std::optional<double> rate;
         for (int i = 3; i < w.size(); ++i) {
             if (w[i] == "per-device")
                 flow = outputs::FlowMeaning::PerDevice;
             else if (w[i] == "skip")
                 skip = true;
-            else if (w[i] != "total")
+            else if (w[i].startsWith("air-change=")) {
+                rate = airChangeRate(w[i].mid(11));
+                if (!rate)
+                    return EventResult::fail("project import: air-change takes a positive number");
+            } else if (w[i] != "total")
                 return EventResult::fail("project import: unknown word " + w[i]);
         }
         const QString title = QStringLiteral("Импорт помещений");
-        const files::FileRead file = files::readRegularFile(w[2], files::kMaxScheduleBytes);
+        const files::FileRead file = files::readRegularFile(w[2], outputs::kMaxImportBytes);
         if (!file.ok) {
             form.message(title, QString("Файл «%1» не открывается: %2.")
                                     .arg(QDir::toNativeSeparators(w[2]), file.reason));
             return EventResult{};
         }
-        const outputs::Schedule schedule = outputs::readSchedule(file.bytes, roomTypes());
+        const outputs::Schedule schedule = outputs::readRoomsFile(
+            w[2], file.bytes,
+            {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
         QString error = schedule.error;
         std::vector<outputs::ImportedRoom> rooms;
         if (error.isEmpty())
@@ -150,7 +170,7 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
             QStringList lines{error};
             for (const outputs::ScheduleRow& r : schedule.rows)
                 for (const QString& problem : r.problems)
-                    lines << QString("строка %1: %2").arg(r.line).arg(problem);
+                    lines << schedule.rowName(r.line) + ": " + problem;
             form.message(title, lines.join('\n'));
             return EventResult{};
         }
@@ -228,6 +248,7 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     QString programDir = executableDir, locale, name, flow = "total";
     QStringList files;
     bool skipBad = false;
+    std::optional<double> rate;
     outputs::BatchChoice choice;
     QString scheme, limits[3];
     QStringList normActions;
@@ -258,7 +279,10 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             ok = value(&choice.jetForm);
         else if (import && a == "--flow-reg")
             ok = value(&choice.flowReg);
-        else if (import && a == "--norms")
+        else if (import && a == "--air-change") {
+            QString text;
+            ok = value(&text) && (rate = airChangeRate(text)).has_value();
+        } else if (import && a == "--norms")
             ok = value(&normActions.emplace_back());
         else if (const QString* limit = std::ranges::find(kLimitOptions, a);
                  import && limit != std::end(kLimitOptions))
@@ -367,19 +391,21 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         }
     }
     choice.norms = started.form.state().norms.on;
-    const files::FileRead file = files::readRegularFile(files[0], files::kMaxScheduleBytes);
+    const files::FileRead file = files::readRegularFile(files[0], outputs::kMaxImportBytes);
     if (!file.ok) {
         err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.reason));
         return file.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
-    const outputs::Schedule schedule = outputs::readSchedule(file.bytes, roomTypes());
+    const outputs::Schedule schedule =
+        outputs::readRoomsFile(files[0], file.bytes,
+                               {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
     if (!schedule.error.isEmpty()) {
         err(files[0] + ": " + schedule.error);
         return kBadInputFile;
     }
     for (const outputs::ScheduleRow& r : schedule.rows)
         for (const QString& problem : r.problems)
-            err(QString("%1: строка %2: %3").arg(files[0]).arg(r.line).arg(problem));
+            err(QString("%1: %2: %3").arg(files[0], schedule.rowName(r.line), problem));
     for (const QString& note : importNotes(schedule))
         err(files[0] + ": " + note);
     QString error;

@@ -10,6 +10,7 @@
 #include "form/names.h"
 #include "form/numbers.h"
 #include "outputs/equipment.h"
+#include "outputs/ifc.h"
 #include "outputs/projectreport.h"
 #include "project/session.h"
 #include "report/docx.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -47,21 +50,28 @@ const QString kListTitle = QStringLiteral("Спецификация оборуд
 } // namespace
 
 ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& file,
-                           const Inputs& base, QWidget* parent)
-    : QDialog(parent), schedule_(schedule), base_(base)
+                           const Inputs& base, QWidget* parent, Rebuild rebuild)
+    : QDialog(parent), schedule_(schedule), base_(base), rebuild_(std::move(rebuild))
 {
     setObjectName("ImportDialog");
     setWindowTitle(kImportTitle);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QString("Файл: %1 (%2, разделитель «%3»)")
-            .arg(QFileInfo(file).fileName(), schedule.encoding,
-                 schedule.separator == '\t' ? QString("табуляция") : QString(schedule.separator)),
-        this));
+    auto* fileLabel =
+        new QLabel(schedule.origin.isEmpty()
+                       ? QString("Файл: %1 (%2, разделитель «%3»)")
+                             .arg(QFileInfo(file).fileName(), schedule.encoding,
+                                  schedule.separator == '\t' ? QString("табуляция")
+                                                             : QString(schedule.separator))
+                       : QString("Файл: %1 (%2)").arg(QFileInfo(file).fileName(), schedule.origin),
+                   this);
+    fileLabel->setWordWrap(true);
+    layout->addWidget(fileLabel);
+    for (const outputs::ScheduleRow& row : schedule.rows)
+        sources_ = sources_ || !row.sources.isEmpty();
     grid_ = new QTableWidget(this);
     grid_->setObjectName("ImportRows");
     const int columns = int(schedule.header.size());
-    grid_->setColumnCount(columns + 4);
+    grid_->setColumnCount(columns + (sources_ ? 5 : 4));
     grid_->setRowCount(int(schedule.rows.size()));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
@@ -75,7 +85,10 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
         grid_->setHorizontalHeaderItem(c, item);
         return item;
     };
-    headerItem(0, "Строка", "Строка файла");
+    if (schedule.origin.isEmpty())
+        headerItem(0, "Строка", "Строка файла");
+    else
+        headerItem(0, "Объект", "Номер объекта IfcSpace в файле (#…)");
     // Each column of the file with what it is used for, or that it is not.
     for (int c = 0; c < columns; ++c) {
         const outputs::ColumnUse& use = schedule.uses[size_t(c)];
@@ -105,28 +118,10 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
                "Исходные данные, найденные по правилу из значений строки");
     headerItem(columns + 3, "По умолчанию (из окна)",
                "Исходные данные, которых нет в строке: берутся из окна программы");
-    for (int r = 0; r < int(schedule.rows.size()); ++r) {
-        const outputs::ScheduleRow& row = schedule.rows[size_t(r)];
-        grid_->setItem(r, 0, new QTableWidgetItem(QString::number(row.line)));
-        for (int c = 0; c < row.fields.size() && c < columns; ++c) {
-            auto* item = new QTableWidgetItem(row.fields[c]);
-            if (!schedule.uses[size_t(c)].used() || !row.skipped.isEmpty())
-                item->setForeground(muted);
-            grid_->setItem(r, c + 1, item);
-        }
-        auto* problems = new QTableWidgetItem(row.skipped.isEmpty() ? row.problems.join("; ")
-                                                                    : "пропущена: " + row.skipped);
-        if (!row.problems.isEmpty()) {
-            // The palette's own highlight keeps the text readable on a dark one.
-            problems->setForeground(alarm);
-            QFont bold = problems->font();
-            bold.setBold(true);
-            problems->setFont(bold);
-        } else if (!row.skipped.isEmpty()) {
-            problems->setForeground(muted);
-        }
-        grid_->setItem(r, columns + 1, problems);
-    }
+    if (sources_)
+        headerItem(columns + 4, "Откуда значения",
+                   "Набор величин или свойств модели и имя, из которых взято каждое значение");
+    fillRows();
     layout->addWidget(grid_, 1);
 
     // What the whole file gives: columns that cannot be read, rows skipped,
@@ -145,7 +140,8 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
     findings_->setVisible(!findings.isEmpty());
     layout->addWidget(findings_);
 
-    auto* flow = new QGroupBox("Расход L в ведомости", this);
+    auto* flow = new QGroupBox(
+        schedule.origin.isEmpty() ? "Расход L в ведомости" : "Расход L в модели", this);
     auto* flowLayout = new QVBoxLayout(flow);
     total_ = new QRadioButton("на помещение (на один ВР — L / количество)", flow);
     perDevice_ = new QRadioButton("на один воздухораспределитель", flow);
@@ -153,6 +149,16 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
     flowLayout->addWidget(total_);
     flowLayout->addWidget(perDevice_);
     layout->addWidget(flow);
+    if (rebuild_) {
+        auto* form = new QFormLayout;
+        rate_ = new QLineEdit(this);
+        rate_->setObjectName("AirChangeRate");
+        rate_->setPlaceholderText("не задана");
+        rate_->setToolTip("Помещения без расхода в модели получат L = кратность × объем");
+        form->addRow("Кратность воздухообмена для помещений без расхода, 1/ч:", rate_);
+        layout->addLayout(form);
+        connect(rate_, &QLineEdit::textChanged, this, &ImportDialog::rateChanged);
+    }
 
     skip_ = new QCheckBox("Пропустить строки с ошибками", this);
     skip_->setObjectName("SkipProblems");
@@ -177,6 +183,71 @@ ImportDialog::ImportDialog(const outputs::Schedule& schedule, const QString& fil
     resize(std::min(1280, screen.width() - 40), std::min(640, screen.height() - 60));
 }
 
+void ImportDialog::fillRows()
+{
+    const int columns = int(schedule_.header.size());
+    const QColor muted = palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor alarm = palette().color(QPalette::Highlight);
+    for (int r = 0; r < int(schedule_.rows.size()); ++r) {
+        const outputs::ScheduleRow& row = schedule_.rows[size_t(r)];
+        grid_->setItem(r, 0,
+                       new QTableWidgetItem((schedule_.origin.isEmpty() ? "" : "#") +
+                                            QString::number(row.line)));
+        QStringList sources;
+        for (int c = 0; c < row.fields.size() && c < columns; ++c) {
+            auto* item = new QTableWidgetItem(row.fields[c]);
+            if (!schedule_.uses[size_t(c)].used() || !row.skipped.isEmpty())
+                item->setForeground(muted);
+            const QString source = row.sources.value(c);
+            if (!source.isEmpty()) {
+                item->setToolTip("Из модели: " + source);
+                if (!row.fields[c].isEmpty() || c >= 3)
+                    sources << source;
+            }
+            grid_->setItem(r, c + 1, item);
+        }
+        auto* problems = new QTableWidgetItem(row.skipped.isEmpty() ? row.problems.join("; ")
+                                                                    : "пропущена: " + row.skipped);
+        if (!row.problems.isEmpty()) {
+            // The palette's own highlight keeps the text readable on a dark one.
+            problems->setForeground(alarm);
+            QFont bold = problems->font();
+            bold.setBold(true);
+            problems->setFont(bold);
+        } else if (!row.skipped.isEmpty()) {
+            problems->setForeground(muted);
+        }
+        grid_->setItem(r, columns + 1, problems);
+        if (sources_) {
+            // The name, number and storey speak for themselves; the numbers need their source.
+            sources.removeIf([](const QString& s) { return s.startsWith("Ifc"); });
+            auto* item = new QTableWidgetItem(sources.join("; "));
+            item->setToolTip(sources.join("\n"));
+            grid_->setItem(r, columns + 4, item);
+        }
+    }
+}
+
+void ImportDialog::rateChanged()
+{
+    const QString text = rate_->text().trimmed();
+    std::optional<double> rate;
+    rateError_.clear();
+    if (!text.isEmpty()) {
+        rate = numbers::readRegional(text);
+        if (!rate || !(*rate > 0) || *rate > 1000) {
+            rateError_ = QString("Кратность «%1» — не число от 0 до 1000.").arg(text);
+            rate.reset();
+        }
+    }
+    if (rateError_.isEmpty()) {
+        schedule_ = rebuild_(rate);
+        fillRows();
+        fillRooms();
+    }
+    update();
+}
+
 void ImportDialog::fillRooms()
 {
     const int columns = int(schedule_.header.size());
@@ -198,8 +269,9 @@ void ImportDialog::fillRooms()
     }
     grid_->resizeColumnsToContents();
     // The long lists stay readable in their tooltips.
-    for (int c : {columns + 2, columns + 3})
-        grid_->setColumnWidth(c, std::min(grid_->columnWidth(c), 420));
+    for (int c : {columns + 2, columns + 3, columns + 4})
+        if (c < grid_->columnCount())
+            grid_->setColumnWidth(c, std::min(grid_->columnWidth(c), 420));
 }
 
 void ImportDialog::update()
@@ -211,6 +283,11 @@ void ImportDialog::update()
     skip_->setEnabled(bad > 0 && !columnsBad);
     const QString totals =
         skipped > 0 ? QString(" Строк итогов пропускается: %1.").arg(skipped) : QString();
+    if (!rateError_.isEmpty()) {
+        note_->setText(rateError_);
+        import_->setEnabled(false);
+        return;
+    }
     if (columnsBad)
         note_->setText("Столбец с неизвестной единицей не читается: исправьте заголовок файла. "
                        "Ничего не импортируется.");
@@ -437,32 +514,62 @@ void ProjectOutputs::attachContextMenu(QWidget* widget)
 
 void ProjectOutputs::importRooms()
 {
-    const QString path = QFileDialog::getOpenFileName(window_, kImportTitle, QString(),
-                                                      "Ведомость помещений (*.csv *.txt);;Все "
-                                                      "файлы (*)");
+    const QString path = QFileDialog::getOpenFileName(
+        window_, kImportTitle, QString(),
+        "Ведомость или модель здания (*.csv *.txt *.ifc);;Ведомость помещений (*.csv *.txt);;"
+        "Модель здания IFC (*.ifc);;Все файлы (*)");
     if (!path.isEmpty())
         importFile(path);
 }
 
 void ProjectOutputs::importFile(const QString& path)
 {
-    const files::FileRead file = files::readRegularFile(path, files::kMaxScheduleBytes);
-    if (!file.ok) {
-        form_.message(kImportTitle, QString("Файл «%1» не открывается: %2.")
-                                        .arg(QDir::toNativeSeparators(path), file.reason));
+    const files::FileRead read = files::readRegularFile(path, outputs::kMaxImportBytes);
+    if (!read.ok) {
+        form_.message(kImportTitle,
+                      QString("Файл «%1»: %2.").arg(QDir::toNativeSeparators(path), read.reason));
         return;
     }
-    const outputs::Schedule schedule = outputs::readSchedule(file.bytes, roomTypes());
+    outputs::ImportOptions options;
+    options.roomTypes = roomTypes();
+    std::optional<ifc::Model> model;
+    if (ifc::looksLikeIfc(read.bytes)) {
+        // A model is read by vindral-cli beside the program where there is one,
+        // so that a fault of the reader on a damaged file costs only the import.
+        const QString helper = QCoreApplication::applicationDirPath() + "/vindral-cli";
+        if (QFileInfo(helper).isExecutable())
+            options.ifc.helper = helper;
+        QProgressDialog progress(QString("Чтение модели %1…").arg(QFileInfo(path).fileName()),
+                                 "Отмена", 0, 100, window_);
+        progress.setWindowTitle(kImportTitle);
+        progress.setMinimumDuration(300);
+        progress.setWindowModality(Qt::WindowModal);
+        options.ifc.progress = [&progress](int percent) {
+            if (percent >= 0)
+                progress.setValue(std::min(percent, 99));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        };
+        model = outputs::readIfcFile(path, options.ifc);
+        progress.reset();
+    }
+    const outputs::Schedule schedule = model ? outputs::ifcSchedule(*model, std::nullopt)
+                                             : outputs::readSchedule(read.bytes, roomTypes());
     if (!schedule.error.isEmpty()) {
         form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
         return;
     }
-    ImportDialog dialog(schedule, path, readInputs(form_), window_);
+    ImportDialog::Rebuild rebuild;
+    if (model)
+        rebuild = [model](std::optional<double> rate) {
+            return outputs::ifcSchedule(*model, rate);
+        };
+    ImportDialog dialog(schedule, path, readInputs(form_), window_, rebuild);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QString error;
     const std::vector<outputs::ImportedRoom> rooms = outputs::importRooms(
-        schedule, dialog.flow(), readInputs(form_), dialog.skipProblems(), &error);
+        dialog.schedule(), dialog.flow(), readInputs(form_), dialog.skipProblems(), &error);
     if (!error.isEmpty()) {
         form_.message(kImportTitle, error);
         return;

@@ -41,8 +41,13 @@ class Session;
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
+    // `rebuild` gives the rows again for an air-change rate (a building model's
+    // spaces without a flow take one from it); with it the dialog asks for the rate.
+    using Rebuild = std::function<outputs::Schedule(std::optional<double>)>;
     ImportDialog(const outputs::Schedule& schedule, const QString& file,
-                 const Inputs& base = Inputs{}, QWidget* parent = nullptr);
+                 const Inputs& base = Inputs{}, QWidget* parent = nullptr, Rebuild rebuild = {});
+    const outputs::Schedule& schedule() const { return schedule_; }
+    QLineEdit* rateBox() const { return rate_; }
     outputs::FlowMeaning flow() const;
     bool skipProblems() const;
     QTableWidget* grid() const { return grid_; }
@@ -53,10 +58,16 @@ public:
 
 private:
     void update();
+    void fillRows();
     void fillRooms();
+    void rateChanged();
 
-    const outputs::Schedule& schedule_;
+    outputs::Schedule schedule_;
     Inputs base_;
+    Rebuild rebuild_;
+    QLineEdit* rate_ = nullptr;
+    QString rateError_;
+    bool sources_ = false; // a column of where each value came from
     QLabel* findings_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QRadioButton* total_ = nullptr;

@@ -101,6 +101,7 @@ const std::vector<ColumnInfo>& infos()
          Quantity::Length,
          {"размеры помещения", "размеры", "room size", "room dimensions"}},
         {Column::RoomType, "тип помещения", Quantity::None, {"тип помещения", "room type"}},
+        {Column::Storey, "этаж", Quantity::None, {"этаж", "уровень", "storey", "level"}},
     };
     return all;
 }
@@ -148,6 +149,8 @@ QString useOf(Column c)
         return "размеры помещения, h";
     case Column::RoomType:
         return "тип помещения";
+    case Column::Storey:
+        return "этаж (хранится с помещением)";
     }
     return {};
 }
@@ -573,6 +576,11 @@ int Schedule::problemRows() const
     return n;
 }
 
+QString Schedule::rowName(int line) const
+{
+    return (origin.isEmpty() ? QString("строка %1") : QString("помещение #%1")).arg(line);
+}
+
 int Schedule::skippedRows() const
 {
     int n = 0;
@@ -716,6 +724,9 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
                 continue;
             case Column::Name:
                 row.name = field;
+                continue;
+            case Column::Storey:
+                row.storey = field;
                 continue;
             case Column::RoomType: {
                 if (field.isEmpty())
@@ -907,6 +918,8 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     room.line = r.line;
     room.number = r.number;
     room.name = r.name;
+    room.storey = r.storey;
+    room.derived = r.derived;
     const auto& v = r.values;
     const auto value = [&v](Column c) { return v[int(c)]; };
     if (value(Column::Count))
@@ -1056,10 +1069,10 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
     if (bad > 0 && !skipProblems) {
         for (const ScheduleRow& r : s.rows)
             if (!r.problems.isEmpty()) {
-                *error = QString("Строк с ошибками: %1. Первая — строка %2: %3. Исправьте файл или "
+                *error = QString("Строк с ошибками: %1. Первая — %2: %3. Исправьте файл или "
                                  "пропустите эти строки.")
                              .arg(bad)
-                             .arg(r.line)
+                             .arg(s.rowName(r.line))
                              .arg(r.problems.first());
                 break;
             }
@@ -1084,6 +1097,7 @@ project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
     project::Room room;
     room.number = r.number;
     room.name = r.name;
+    room.storey = r.storey;
     room.count = r.count;
     room.inputs = r.inputs;
     room.locale = QLocale().name();

@@ -37,8 +37,9 @@ enum class Column {
     Area,   // of the room's floor
     RoomSize,
     RoomType,
+    Storey, // kept with the room
 };
-inline constexpr int kColumnCount = int(Column::RoomType) + 1;
+inline constexpr int kColumnCount = int(Column::Storey) + 1;
 
 // The column's name in messages and the preview ("h0", "L", …).
 QString columnName(Column c);
@@ -63,17 +64,25 @@ struct ScheduleRow {
     QStringList fields; // as read, one per column of the header
     // What the row gives, by column; texts for number, name and room type.
     // Numbers are in the program's units (m, m³/h, m², °C, °) as read, not rounded.
-    QString number, name, roomType;
+    QString number, name, roomType, storey;
     std::array<std::optional<double>, kColumnCount> values{};
     std::array<double, 3> roomSize{}; // length × width × height, when given in one cell
     bool hasRoomSize = false;
     QStringList problems; // "в столбце «h»: «3,x» — не число"; empty when fine
     QString skipped; // why the row is not a room ("строка итогов «Итого»"); "" otherwise
+    // Where each field's value came from, when the file says it (a building
+    // model's quantity or property); empty for a CSV.
+    QStringList sources;
+    // What the row itself derived (a flow from the air-change rate).
+    QStringList derived;
 };
 
 struct Schedule {
     QString error;    // the file cannot be used at all; "" when it can
     QString encoding; // "UTF-8", "UTF-16LE", "UTF-16BE" or "Windows-1251"
+    // What the rows were read from when it is not a CSV ("модель здания IFC4;
+    // единицы: …"); "" for a CSV.
+    QString origin;
     QChar separator;
     QStringList header;                         // the header's cells as written
     std::vector<std::optional<Column>> columns; // what each header cell names
@@ -81,6 +90,8 @@ struct Schedule {
     std::vector<ScheduleRow> rows;              // empty lines left out
     QStringList warnings; // "номер 101 повторяется в строках 2, 3, 4"
     int problemRows() const;
+    // How a row is named in messages: "строка 5" of a CSV, "помещение #11" of a model.
+    QString rowName(int line) const;
     int skippedRows() const;
     // The problems of the header's columns ("столбец 4 «L, фут³/мин»: …"):
     // nothing is imported while there is one.
@@ -108,6 +119,7 @@ struct ImportedRoom {
     // What the room's inputs took from the row's numbers by a rule ("a × b = 3 × 4 м …"),
     // and what it kept of `base` because the row does not give it ("hоз = 2 м").
     QStringList derived, defaults;
+    QString storey;
 };
 
 // The module of a room from its plan: the devices in a grid nx × ny = count

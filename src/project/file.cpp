@@ -158,6 +158,8 @@ QJsonObject roomJson(const Room& room)
     o["verdicts"] = verdicts;
     if (!room.defaults.isEmpty())
         o["defaults"] = QJsonArray::fromStringList(room.defaults);
+    if (!room.storey.isEmpty())
+        o["storey"] = room.storey;
     return o;
 }
 
@@ -488,6 +490,12 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
             }
             room.defaults << item.toString();
         }
+    }
+    // Optional: a storey came with rooms imported from a building model.
+    if (const auto st = o.constFind("storey"); st != o.constEnd()) {
+        if (!st->isString())
+            r.fail(Reader::join(path, "storey"), "должно быть строкой");
+        room.storey = st->toString();
     }
     return room;
 }

@@ -40,6 +40,7 @@ inline constexpr char kMissingMark[] = "нет в каталоге";
 struct Room {
     QString number; // "204"
     QString name;   // "Офис"
+    QString storey; // of the building, when the room came from a model or a schedule with one
     int count = 1;  // devices in the room
     Inputs inputs;
     // The locale the inputs were typed in ("ru_RU"), so that their numbers
