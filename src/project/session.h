@@ -28,8 +28,8 @@ struct Recalculation {
 
 class Session {
 public:
-    // `window` must be started and outlive the session; the session keeps a
-    // copy of it as it is now, a fresh window to calculate rooms on.
+    // `window` must be started and outlive the session; rooms are calculated
+    // on its catalog and norm choices.
     explicit Session(Form& window);
     ~Session();
 
@@ -144,17 +144,7 @@ private:
     void notify();
     void replace(Project p, const QString& path, bool modified);
 
-    // The scratch window given the room's inputs, with the user's norm
-    // choices; nullptr, with `why`, when the catalog refuses them. Valid
-    // until the next call.
-    Form* roomWindow(const Room& room, QString* why) const;
-
     Form& window_;
-    std::unique_ptr<Form> fresh_; // a copy of the started window, before any event
-    Recorder freshRecorder_;
-    mutable Recorder scratchRecorder_;
-    mutable MemorySettings scratchSettings_;
-    mutable std::unique_ptr<Form> scratch_; // fresh_ again for each room (roomWindow)
     Project project_;
     QString path_;
     int loaded_ = -1;
