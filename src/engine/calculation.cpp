@@ -372,6 +372,7 @@ AirOutcome calculateAir(const Catalog& catalog, const Inputs& in)
             return refuse(kInputTitle, tooLarge("Длина", s.length.shown()), Field::Length);
     }
     const airdist::Supply supply = airdist::computeSupply(supplyIn);
+    a.area = airMode ? supply.F0 : supply.FdP;
     // The pressure-loss-only mode needs only the reference area.
     QString areaProblem = areaRefusal(Area::Reference, supply.FdP, entry, supplyIn.refArea);
     if (areaProblem.isEmpty() && airMode)

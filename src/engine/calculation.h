@@ -63,6 +63,7 @@ struct AirOutcome {
     bool moduleStateRead = false;
     airdist::StageInput base; // that module state and the run's quantities
     double dt0 = 0;           // t0 − tоз of the run, °C
+    double area = 0; // F0, or FdP in the pressure-loss-only mode, m² (once the sizes read)
 };
 
 // What «Расчет акустики» gives.

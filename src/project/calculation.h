@@ -7,6 +7,7 @@
 
 #include "catalog/catalog.h"
 #include "engine/calculation.h"
+#include "form/resolve.h"
 #include "form/state.h"
 #include "form/values.h"
 #include "form/verdicts.h"
@@ -19,12 +20,6 @@
 
 namespace vindral::project {
 
-// The inputs as the engine takes them, or nothing with `why` naming the entry
-// the catalog lacks («Модели «X» нет в каталоге»). `locale` is the one the
-// texts were typed in ("" for the current one).
-std::optional<engine::Inputs> resolve(const Catalog& catalog, const Inputs& in,
-                                      const QString& locale, QString* why);
-
 // Which runs a calculation makes: «Считай!», then «Расчет акустики».
 struct Runs {
     bool air = true;
@@ -33,7 +28,8 @@ struct Runs {
 
 // What the runs gave. A refused run has no result and its refusal.
 struct Calculated {
-    QString missing; // the catalog lacks an entry: nothing was calculated
+    QString missing;                      // the catalog lacks an entry: nothing was calculated
+    std::optional<engine::Inputs> inputs; // as resolved
     std::optional<AirResult> air;
     std::optional<engine::Refusal> airRefusal;
     std::optional<AcousticResult> acoustic;

@@ -98,27 +98,6 @@ QString refusalOf(const std::optional<engine::Refusal>& r)
     return r ? "расчет отклонен: " + r->text : QString("расчет отклонен");
 }
 
-// One locale-dependent number text converted, or kept when it is not a number in `from`.
-QString convertNumber(const QString& text, const QLocale& from, const QLocale& to)
-{
-    bool ok = false;
-    const double v = from.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return text;
-    // The digits as typed where only the separator differs ("2,5" → "2.5");
-    // a number with group separators is written plainly instead, so that it
-    // reads the same ("1,000" typed in en_US is 1000, not 1,0).
-    QString out = text;
-    out.replace(from.decimalPoint(), to.decimalPoint());
-    bool ok2 = false;
-    const double back = to.toDouble(out.trimmed(), &ok2);
-    if (ok2 && back == v)
-        return out;
-    QLocale plain = to;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(v, 'g', QLocale::FloatingPointShortest);
-}
-
 bool processAlive(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -127,28 +106,6 @@ bool processAlive(qint64 pid)
 constexpr char kRecoveryPrefix[] = "recovery-";
 
 } // namespace
-
-Inputs localized(const Inputs& in, const QString& from)
-{
-    const QLocale source(from.isEmpty() ? QLocale().name() : from);
-    const QLocale target;
-    if (source.decimalPoint() == target.decimalPoint())
-        return in;
-    Inputs out = in;
-    for (QString* t : {&out.sizeA, &out.sizeB, &out.length, &out.lossOnlyFlow, &out.roomA,
-                       &out.roomB, &out.roomH, &out.deviceCount})
-        *t = convertNumber(*t, source, target);
-    for (QString& t : out.schemeInputs)
-        t = convertNumber(t, source, target);
-    // A distance list read as regional numbers only when it holds ";".
-    if (out.distances.contains(';')) {
-        QStringList items = out.distances.split(';');
-        for (QString& item : items)
-            item = convertNumber(item, source, target);
-        out.distances = items.join(';');
-    }
-    return out;
-}
 
 QString recoveryFile(const QString& folder)
 {

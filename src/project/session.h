@@ -5,6 +5,7 @@
 // shows what was saved. The desktop view and the runner call these.
 
 #include "form/form.h"
+#include "form/resolve.h"
 #include "project/project.h"
 
 #include <QString>
@@ -163,10 +164,7 @@ private:
     std::shared_ptr<int> generation_;
 };
 
-// The locale-dependent number texts of `in`, typed under `from`, with the
-// decimal separator of the current locale (digits as typed); texts that are
-// not numbers in `from` stay as they are.
-Inputs localized(const Inputs& in, const QString& from);
+using vindral::localized;
 
 // The recovery copies in `folder` that no running program owns.
 QStringList staleRecoveries(const QString& folder);
