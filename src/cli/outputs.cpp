@@ -203,8 +203,8 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
             form.message(title, gaps);
         QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(session.project()),
-                                         session.project().name, w[2], form.programDir(), &error,
-                                         &notice)) {
+                                         session.project().name, w[2], form.programDir(),
+                                         form.environment().clock.now(), &error, &notice)) {
             form.message(title, error);
             *fileError = error;
         } else if (!notice.isEmpty()) {
@@ -290,8 +290,8 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         if (!p)
             return status;
         const report::Package package = report::buildDocx(
-            outputs::projectReport(started.form, *p, QDateTime::currentDateTime()),
-            started.form.programDir(), QDateTime::currentDateTime());
+            outputs::projectReport(started.form, *p, started.form.environment().clock.now()),
+            started.form.programDir(), started.form.environment().clock.now());
         if (package.bytes.isEmpty()) {
             err("Отчет не составлен: " + package.error);
             return kNotWritten;
@@ -312,7 +312,8 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             err(gaps);
         QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(*p), p->name, outPath,
-                                         started.form.programDir(), &error, &notice)) {
+                                         started.form.programDir(),
+                                         started.form.environment().clock.now(), &error, &notice)) {
             err(error);
             return kNotWritten;
         }

@@ -532,8 +532,8 @@ void ProjectOutputs::equipmentList()
     if (suffix != "docx" && suffix != "xlsx" && suffix != "csv")
         path += chosen->filter == 1 ? ".xlsx" : chosen->filter == 2 ? ".csv" : ".docx";
     QString error, notice;
-    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error,
-                                     &notice)) {
+    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(),
+                                     form_.environment().clock.now(), &error, &notice)) {
         form_.message(kListTitle, error);
         return;
     }

@@ -168,12 +168,13 @@ QStringList cells(const Position& p, qsizetype maxNoteChars)
             p.note(maxNoteChars)};
 }
 
-ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title)
+ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title,
+                                 const QDateTime& when)
 {
     ReportDocument doc;
     doc.title = title;
     doc.landscape = true;
-    doc.footer = ReportFooter{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+    doc.footer = ReportFooter{when.date().toString(QStringLiteral("dd.MM.yyyy")),
                               QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
     ReportParagraph head;
     head.text = title;
@@ -332,8 +333,8 @@ QString suggestedOutputPath(const QString& projectPath, const QString& base, con
 }
 
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
-                        const QString& path, const QString& programDir, QString* error,
-                        QString* notice)
+                        const QString& path, const QString& programDir, const QDateTime& when,
+                        QString* error, QString* notice)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
@@ -341,7 +342,9 @@ bool writeEquipmentList(const std::vector<Position>& positions, const QString& p
     if (suffix == "csv") {
         bytes = equipmentCsv(positions);
     } else if (suffix == "xlsx") {
-        const report::Workbook book = report::buildXlsx(equipmentSheet(positions));
+        report::Sheet sheet = equipmentSheet(positions);
+        sheet.created = when;
+        const report::Workbook book = report::buildXlsx(sheet);
         bytes = book.bytes;
         *error = book.error;
         QStringList cut;
@@ -357,8 +360,8 @@ bool writeEquipmentList(const std::vector<Position>& positions, const QString& p
     } else if (suffix == "docx") {
         const QString title = QStringLiteral("Спецификация оборудования") +
                               (projectName.isEmpty() ? QString() : ". " + projectName);
-        const report::Package package = report::buildDocx(equipmentDocument(positions, title),
-                                                          programDir, QDateTime::currentDateTime());
+        const report::Package package =
+            report::buildDocx(equipmentDocument(positions, title, when), programDir, when);
         bytes = package.bytes;
         *error = package.error;
     } else {

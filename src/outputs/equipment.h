@@ -9,6 +9,7 @@
 #include "report/sheet.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -83,7 +84,8 @@ QStringList cells(const Position& p,
                   qsizetype maxNoteChars = std::numeric_limits<qsizetype>::max());
 
 // The document: a title, then the table on A3 landscape pages.
-ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title);
+ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title,
+                                 const QDateTime& when);
 report::Sheet equipmentSheet(const std::vector<Position>& positions);
 // ";" between fields, UTF-8 with a byte-order mark, like the journal's CSV.
 QByteArray equipmentCsv(const std::vector<Position>& positions);
@@ -115,10 +117,10 @@ QString gapsText(const ListGaps& gaps);
 // Writes the equipment list of `positions` to `path` as its suffix says
 // (.docx, .xlsx or .csv), whole or not at all. False with `error`. What the
 // file holds differently from the positions (a note shortened to fit a
-// spreadsheet cell) is said in `notice`.
+// spreadsheet cell) is said in `notice`. `when` dates the list.
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
-                        const QString& path, const QString& programDir, QString* error,
-                        QString* notice = nullptr);
+                        const QString& path, const QString& programDir, const QDateTime& when,
+                        QString* error, QString* notice = nullptr);
 
 // A suggested name for an output file: `base` with the characters file
 // systems refuse replaced, beside the project file when it has one.

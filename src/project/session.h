@@ -41,6 +41,8 @@ public:
     int loadedRoom() const { return loaded_; }
     // What the title shows: the project's name, else its file's, else "Новый объект".
     QString displayName() const;
+    // The window's clock: what dates the rooms and the outputs.
+    QDateTime now() const { return window_.environment().clock.now(); }
 
     // Called after every change of the project (edits, undo, open, new, save).
     std::function<void()> changed;

@@ -3,6 +3,7 @@
 // the header row frozen, the columns as wide as asked.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,7 @@ struct Sheet {
     std::vector<QString> header;      // the first row, frozen
     std::vector<double> columnWidths; // in characters, one per column
     std::vector<std::vector<SheetCell>> rows;
+    QDateTime created; // the workbook's date; invalid: now
 };
 
 struct Workbook {
