@@ -109,9 +109,9 @@ int runStep(Form& form, const QString& step, const QString& file, const QString&
     if (step == "spec") {
         const project::Read r = project::readFile(file);
         QString error;
-        if (!r.project ||
-            !outputs::writeEquipmentList(outputs::projectPositions(*r.project), r.project->name,
-                                         out, form.programDir(), &error)) {
+        if (!r.project || !outputs::writeEquipmentList(outputs::projectPositions(*r.project),
+                                                       r.project->name, out, form.programDir(),
+                                                       form.environment().clock.now(), &error)) {
             fprintf(stderr, "%s%s\n", r.error.toUtf8().constData(), error.toUtf8().constData());
             return 1;
         }

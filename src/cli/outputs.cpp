@@ -160,8 +160,7 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
             return EventResult{};
         }
         const outputs::Schedule schedule = outputs::readRoomsFile(
-            w[2], file.bytes,
-            {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
+            w[2], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
         QString error = schedule.error;
         std::vector<outputs::ImportedRoom> rooms;
         if (error.isEmpty())
@@ -225,8 +224,9 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
             form.message(title, gaps);
         QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(session.project()),
-                                         session.project().name, w[2], form.programDir(), &error,
-                                         &notice, outputs::projectSheets(session.project()))) {
+                                         session.project().name, w[2], form.programDir(),
+                                         form.environment().clock.now(), &error, &notice,
+                                         outputs::projectSheets(session.project()))) {
             form.message(title, error);
             *fileError = error;
         } else if (!notice.isEmpty()) {
@@ -315,10 +315,10 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         const auto p = readProject(files[0], &status);
         if (!p)
             return status;
+        const QDateTime now = started.form.environment().clock.now();
         const report::Package package = report::buildDocument(
             suffix == "pdf" ? ReportFormat::Pdf : ReportFormat::Docx,
-            outputs::projectReport(started.form, *p, QDateTime::currentDateTime()),
-            started.form.programDir(), QDateTime::currentDateTime());
+            outputs::projectReport(started.form, *p, now), started.form.programDir(), now);
         if (package.bytes.isEmpty()) {
             err("Отчет не составлен: " + package.error);
             return kNotWritten;
@@ -339,7 +339,8 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             err(gaps);
         QString error, notice;
         if (!outputs::writeEquipmentList(outputs::projectPositions(*p), p->name, outPath,
-                                         started.form.programDir(), &error, &notice,
+                                         started.form.programDir(),
+                                         started.form.environment().clock.now(), &error, &notice,
                                          outputs::projectSheets(*p))) {
             err(error);
             return kNotWritten;
@@ -396,9 +397,8 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.reason));
         return file.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
-    const outputs::Schedule schedule =
-        outputs::readRoomsFile(files[0], file.bytes,
-                               {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
+    const outputs::Schedule schedule = outputs::readRoomsFile(
+        files[0], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
     if (!schedule.error.isEmpty()) {
         err(files[0] + ": " + schedule.error);
         return kBadInputFile;

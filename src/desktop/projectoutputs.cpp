@@ -644,7 +644,8 @@ void ProjectOutputs::equipmentList()
     if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
         path += QStringList{".docx", ".xlsx", ".csv", ".pdf"}.value(chosen->filter, ".docx");
     QString error, notice;
-    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(), &error, &notice,
+    if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(),
+                                     form_.environment().clock.now(), &error, &notice,
                                      outputs::projectSheets(p))) {
         form_.message(kListTitle, error);
         return;
@@ -679,7 +680,8 @@ void ProjectOutputs::printEquipmentList()
         return;
     const QString title = kListTitle + (p.name.isEmpty() ? QString() : ". " + p.name);
     printDocument(window_,
-                  outputs::equipmentDocument(positions, title, outputs::projectSheets(p).block),
+                  outputs::equipmentDocument(positions, title, form_.environment().clock.now(),
+                                             outputs::projectSheets(p).block),
                   form_.programDir());
 }
 

@@ -395,6 +395,7 @@ AirOutcome calculateAir(const Catalog& catalog, const Inputs& in, const Offer& s
     }
     a.supply = airdist::computeSupply(supplyIn);
     const airdist::Supply& supply = a.supply;
+    a.area = airMode ? supply.F0 : supply.FdP;
     // The pressure-loss-only mode needs only the reference area.
     QString areaProblem = areaRefusal(Area::Reference, supply.FdP, entry, supplyIn.refArea);
     if (areaProblem.isEmpty() && airMode)

@@ -76,6 +76,7 @@ struct AirOutcome {
     bool pictureSet = false; // the stage chose the scheme picture
     bool plotDrawn = false;  // the stage drew the trajectory
     bool noLossData = false; // the device has no loss data: every ΔP box shows "-"
+    double area = 0;         // F0, or FdP in the pressure-loss-only mode, m² (once the sizes read)
 };
 
 // What «Расчет акустики» gives.

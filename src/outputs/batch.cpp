@@ -1,11 +1,11 @@
 #include "outputs/batch.h"
 
 #include "airdist/scheme.h"
-#include "form/groups.h"
-#include "form/names.h"
+#include "catalog/layout.h"
 #include "form/numbers.h"
-#include "normcheck/normcheck.h"
-#include "outputs/workbench.h"
+#include "form/resolve.h"
+#include "form/verdicts.h"
+#include "project/calculation.h"
 #include "project/session.h"
 
 #include <QLocale>
@@ -19,14 +19,13 @@ namespace {
 
 // The verdicts over their norms, each as "Lp(А) 38 > 35"; none when the
 // check is off or everything keeps its norm.
-QStringList exceededNorms(const Form& w)
+QStringList exceededNorms(const project::Calculated& c)
 {
     QStringList over;
-    const normcheck::Evaluation e = normcheck::evaluate(w);
-    if (!e.on)
+    if (!c.normsChecked)
         return over;
-    for (const normcheck::Item& it : e.items) {
-        if (it.verdict.outcome != norms::Outcome::Exceeded)
+    for (const project::Verdict& it : c.verdicts) {
+        if (it.outcome != norms::outcomeKey(norms::Outcome::Exceeded))
             continue;
         // The excess temperature is judged by its size, whatever its sign.
         if (it.value.startsWith('-'))
@@ -41,7 +40,7 @@ QStringList exceededNorms(const Form& w)
 // has to be calculated for its verdict to be more than "not checked".
 bool noiseNormChosen(const Window& user)
 {
-    const normcheck::Evaluation e = normcheck::evaluate(user);
+    const verdicts::Evaluation e = verdicts::evaluate(user.state().norms, verdicts::shownBy(user));
     return e.on && e.error.isEmpty() && e.noise.has_value();
 }
 
@@ -50,57 +49,6 @@ bool hasAcousticInputs(const Inputs& in)
     for (const QString* t : {&in.roomA, &in.roomB, &in.roomH, &in.deviceCount, &in.distances})
         if (t->trimmed().isEmpty())
             return false;
-    return true;
-}
-
-// The choice's options and scheme on a window whose size is chosen: a frame
-// that shows only with a size takes its option now. False with `why` when a
-// shown frame has no option of that caption.
-bool chooseOptions(Form& w, const BatchChoice& c, QString* why)
-{
-    struct Frame {
-        const char* frame;
-        std::vector<const char*> options;
-        const QString& caption;
-        const char* what;
-    };
-    const Frame frames[3] = {
-        {ctl::Frm_KSD,
-         {std::begin(groups::kPlenumOptions), std::end(groups::kPlenumOptions)},
-         c.plenum,
-         "Камеры"},
-        {ctl::Frm_RegForm,
-         {std::begin(groups::kJetFormOptions), std::end(groups::kJetFormOptions)},
-         c.jetForm,
-         "Положения регулятора формы струи"},
-        {ctl::Frm_RegRash,
-         {std::begin(groups::kFlowRegOptions), std::end(groups::kFlowRegOptions)},
-         c.flowReg,
-         "Положения регулятора расхода"},
-    };
-    for (const Frame& f : frames) {
-        if (f.caption.isEmpty() || !w.control(f.frame).visible)
-            continue;
-        bool found = false;
-        for (const char* option : f.options) {
-            const Control& o = w.control(option);
-            if (o.visible && o.caption == f.caption) {
-                if (!o.checked)
-                    w.click(option);
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            *why = QString("%1 «%2» у этого воздухораспределителя нет").arg(f.what, f.caption);
-            return false;
-        }
-    }
-    if (c.scheme) {
-        const char* option = groups::schemeOption(*c.scheme);
-        if (w.control(option).visible && !w.control(option).checked)
-            w.click(option);
-    }
     return true;
 }
 
@@ -212,11 +160,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                    const std::vector<int>& which, const BatchChoice& choice,
                    std::vector<BatchOutcome>* outcomes, QString* error)
 {
-    Workbench bench(user);
-    if (!bench.error().isEmpty()) {
-        *error = bench.error();
-        return false;
-    }
+    const Catalog& cat = user.catalog();
     std::vector<int> chosen = which;
     if (chosen.empty()) {
         chosen.resize(rooms.size());
@@ -241,22 +185,27 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         in.flowReg = choice.flowReg;
         in.scheme = choice.scheme;
         QString why;
-        std::unique_ptr<Form> w = bench.load(in, QString(), &why);
-        if (!w) {
+        std::optional<engine::Inputs> resolved = resolve(cat, in, QString(), &why);
+        if (!resolved) {
             // The choice itself is wrong for every room: nothing changes.
             *error = why;
             return false;
         }
         // The size table starts from the first size with the options chosen,
         // as a user who picked them before opening it.
-        const QStringList list = w->control(ctl::Cmb_Tprzmr).items;
-        if (w->control(ctl::Frm_Tprzmr).visible && !list.isEmpty())
-            w->choose(ctl::Cmb_Tprzmr, list.first());
-        if (!chooseOptions(*w, choice, &why)) {
-            *error = why;
-            return false;
+        const int model = resolved->selection.model;
+        if (model > 0 && sizeEntry(cat, model) == SizeEntry::List &&
+            !cat.text(layout::kSizeName, 1, model).isEmpty()) {
+            in.size = cat.text(layout::kSizeName, 1, model);
+            resolved = resolve(cat, in, QString(), &why);
+            if (!resolved) {
+                *error = why;
+                return false;
+            }
         }
-        const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
+        in = described(cat, resolved->selection, resolved->isothermal, in);
+        const sizes::Table table =
+            sizes::calculate(cat, in, sizes::defaultRequest(in), choice.limits);
         if (table.refusal) {
             o.reason = o.brief = *table.refusal;
             room.status = project::Status::Unsized;
@@ -274,18 +223,20 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         std::stable_sort(fitting.begin(), fitting.end(),
                          [&](int a, int b) { return table.rows[a].area < table.rows[b].area; });
         const bool checkNorms = choice.norms && user.state().norms.on;
-        const bool acoustics =
-            choice.limits.level.has_value() || (noiseNorm && hasAcousticInputs(in));
+        const bool acoustics = choice.limits.level.has_value() ||
+                               (noiseNorm && hasAcousticInputs(in)) || in.acousticPanel;
         // The size with the fewest norms exceeded (the larger one of equals),
         // "400х400: Vx 0,34 > 0,3", for the reason when no size keeps them.
         QStringList normsFailed;
         qsizetype fewest = 0;
         for (int i : fitting) {
-            sizes::choose(*w, table.rows[i]);
-            if (!chooseOptions(*w, choice, &why) || !Workbench::calculate(*w, acoustics))
+            const Inputs sized = sizes::withSize(in, table.entry, table.rows[i]);
+            const project::Calculated c =
+                project::calculate(cat, user.state().norms, sized, QString(), {true, acoustics});
+            if (!c.missing.isEmpty() || !c.air)
                 continue;
             if (checkNorms) {
-                const QStringList over = exceededNorms(*w);
+                const QStringList over = exceededNorms(c);
                 if (!over.isEmpty()) {
                     if (normsFailed.isEmpty() || over.size() <= fewest) {
                         fewest = over.size();
@@ -295,7 +246,15 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                     continue;
                 }
             }
-            Workbench::store(*w, room);
+            room.inputs = described(cat, c.inputs->selection, c.inputs->isothermal, sized);
+            room.locale = QLocale().name();
+            room.air = c.air;
+            room.acoustic = c.acoustic;
+            room.normsChecked = c.normsChecked;
+            room.verdicts = c.verdicts;
+            room.status = project::Status::Ok;
+            room.change.clear();
+            room.brief.clear();
             o.sized = true;
             o.size = table.rows[i].size;
             break;

@@ -170,7 +170,7 @@ QStringList cells(const Position& p, qsizetype maxNoteChars)
 }
 
 ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title,
-                                 const std::optional<TitleBlock>& block)
+                                 const QDateTime& when, const std::optional<TitleBlock>& block)
 {
     ReportDocument doc;
     doc.title = title;
@@ -179,7 +179,7 @@ ReportDocument equipmentDocument(const std::vector<Position>& positions, const Q
     // The title block numbers the sheets and dates the names.
     if (!block)
         doc.footer =
-            ReportFooter{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+            ReportFooter{when.date().toString(QStringLiteral("dd.MM.yyyy")),
                          QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
     ReportParagraph head;
     head.text = title;
@@ -355,8 +355,8 @@ ListSheets projectSheets(const project::Project& p)
 }
 
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
-                        const QString& path, const QString& programDir, QString* error,
-                        QString* notice, const std::optional<ListSheets>& sheets)
+                        const QString& path, const QString& programDir, const QDateTime& when,
+                        QString* error, QString* notice, const std::optional<ListSheets>& sheets)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     QByteArray bytes;
@@ -364,7 +364,9 @@ bool writeEquipmentList(const std::vector<Position>& positions, const QString& p
     if (suffix == "csv") {
         bytes = equipmentCsv(positions);
     } else if (suffix == "xlsx") {
-        const report::Workbook book = report::buildXlsx(equipmentSheet(positions));
+        report::Sheet sheet = equipmentSheet(positions);
+        sheet.created = when;
+        const report::Workbook book = report::buildXlsx(sheet);
         bytes = book.bytes;
         *error = book.error;
         QStringList cut;
@@ -381,12 +383,11 @@ bool writeEquipmentList(const std::vector<Position>& positions, const QString& p
         const QString title = QStringLiteral("Спецификация оборудования") +
                               (projectName.isEmpty() ? QString() : ". " + projectName);
         ReportDocument doc = equipmentDocument(
-            positions, title, sheets ? std::optional(sheets->block) : std::nullopt);
+            positions, title, when, sheets ? std::optional(sheets->block) : std::nullopt);
         if (sheets)
             doc.author = sheets->author;
-        const report::Package package =
-            report::buildDocument(suffix == "pdf" ? report::Format::Pdf : report::Format::Docx, doc,
-                                  programDir, QDateTime::currentDateTime());
+        const report::Package package = report::buildDocument(
+            suffix == "pdf" ? report::Format::Pdf : report::Format::Docx, doc, programDir, when);
         bytes = package.bytes;
         *error = package.error;
     } else {

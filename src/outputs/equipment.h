@@ -9,6 +9,7 @@
 #include "report/sheet.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -84,8 +85,9 @@ QStringList cells(const Position& p,
                   qsizetype maxNoteChars = std::numeric_limits<qsizetype>::max());
 
 // The document: a title, then the table on A3 landscape sheets, each framed
-// with the title block when `block` is given.
+// with the title block when `block` is given; `when` dates it.
 ReportDocument equipmentDocument(const std::vector<Position>& positions, const QString& title,
+                                 const QDateTime& when,
                                  const std::optional<TitleBlock>& block = std::nullopt);
 report::Sheet equipmentSheet(const std::vector<Position>& positions);
 // ";" between fields, UTF-8 with a byte-order mark, like the journal's CSV.
@@ -127,10 +129,10 @@ ListSheets projectSheets(const project::Project& p);
 // (.docx, .pdf, .xlsx or .csv), whole or not at all; the sheets of .docx and
 // .pdf carry the title block of `sheets` when given. False with `error`. What the
 // file holds differently from the positions (a note shortened to fit a
-// spreadsheet cell) is said in `notice`.
+// spreadsheet cell) is said in `notice`. `when` dates the list.
 bool writeEquipmentList(const std::vector<Position>& positions, const QString& projectName,
-                        const QString& path, const QString& programDir, QString* error,
-                        QString* notice = nullptr,
+                        const QString& path, const QString& programDir, const QDateTime& when,
+                        QString* error, QString* notice = nullptr,
                         const std::optional<ListSheets>& sheets = std::nullopt);
 
 // A suggested name for an output file: `base` with the characters file

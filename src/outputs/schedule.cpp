@@ -1109,7 +1109,7 @@ project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
 void importIntoSession(project::Session& session, const std::vector<ImportedRoom>& rooms)
 {
     std::vector<project::Room> all = session.project().rooms;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = session.now();
     for (const ImportedRoom& r : rooms)
         all.push_back(toRoom(r, now));
     session.replaceRooms(QStringLiteral("импорт помещений"), std::move(all));

@@ -12,13 +12,18 @@ namespace vindral::outputs {
 
 Workbench::Workbench(const Window& user)
 {
-    pristine_ = std::make_unique<Form>(user.programDir(),
-                                       Environment{rec_, rec_, rec_, clock_, QString(), nullptr});
-    if (!pristine_->startup(&error_)) {
-        if (error_.isEmpty())
+    const Environment env{rec_, rec_, rec_, clock_, QString(), nullptr};
+    // The user's catalog as it was read, when the user's window has one.
+    if (const auto* form = dynamic_cast<const Form*>(&user);
+        form && form->catalog().modelCount() > 0) {
+        pristine_ = Form::fresh(*form, env);
+    } else {
+        pristine_ = std::make_unique<Form>(user.programDir(), env);
+        if (!pristine_->startup(&error_) && error_.isEmpty())
             error_ = QStringLiteral("Каталог не загружен.");
-        return;
     }
+    if (!error_.isEmpty())
+        return;
     pristine_->state().norms = user.state().norms;
     rec_.messages.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A window to calculate rooms in, apart from the user's: started once on the
-// program folder of the user's window (its own copy of the catalog), with
+// A window to calculate rooms in for the project report, apart from the
+// user's: started on the user's catalog, with
 // the user's norm-check choices, message boxes recorded. Each room is
 // applied to a fresh copy of it, so that no room sees what another left.
 
@@ -34,7 +34,7 @@ public:
 
 private:
     Recorder rec_;
-    SystemClock clock_;
+    SystemClock clock_; // the report is dated by its caller; nothing here reads it
     std::unique_ptr<Form> pristine_;
     QString error_;
 };

@@ -3,7 +3,7 @@
 #include "form/names.h"
 #include "form/numbers.h"
 #include "journal/saving.h"
-#include "normcheck/normcheck.h"
+#include "project/calculation.h"
 #include "project/file.h"
 #include "selection/selection.h"
 
@@ -22,21 +22,6 @@ namespace {
 
 constexpr char kBands[9][10] = {"63 Гц",   "125 Гц",  "250 Гц",  "500 Гц", "1000 Гц",
                                 "2000 Гц", "4000 Гц", "8000 Гц", "А"};
-
-std::vector<Verdict> verdictsOf(const Window& w, bool* on)
-{
-    std::vector<Verdict> out;
-    const normcheck::Evaluation e = normcheck::evaluate(w);
-    *on = e.on;
-    if (!e.on)
-        return out;
-    for (const normcheck::Item& it : e.items) {
-        const char* outcome = norms::outcomeKey(it.verdict.outcome);
-        out.push_back(
-            {it.quantity, it.value, it.unit, it.limit, outcome, it.text, it.mark, it.source});
-    }
-    return out;
-}
 
 // A value as the window would show it now, or what was shown when it has none.
 QString shownText(const Shown& s, int decimals)
@@ -107,32 +92,10 @@ void compareAcoustic(const AcousticResult& was, const AcousticResult& now, QStri
                                shownText(now.levels[i], 0), i == 8 ? "дБА" : "дБ");
 }
 
-// The last message a refused run showed.
-QString refusalOf(const Recorder& rec)
+// What a refused run said.
+QString refusalOf(const std::optional<engine::Refusal>& r)
 {
-    return rec.messages.empty() ? QString("расчет отклонен")
-                                : "расчет отклонен: " + rec.messages.back().text;
-}
-
-// One locale-dependent number text converted, or kept when it is not a number in `from`.
-QString convertNumber(const QString& text, const QLocale& from, const QLocale& to)
-{
-    bool ok = false;
-    const double v = from.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return text;
-    // The digits as typed where only the separator differs ("2,5" → "2.5");
-    // a number with group separators is written plainly instead, so that it
-    // reads the same ("1,000" typed in en_US is 1000, not 1,0).
-    QString out = text;
-    out.replace(from.decimalPoint(), to.decimalPoint());
-    bool ok2 = false;
-    const double back = to.toDouble(out.trimmed(), &ok2);
-    if (ok2 && back == v)
-        return out;
-    QLocale plain = to;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(v, 'g', QLocale::FloatingPointShortest);
+    return r ? "расчет отклонен: " + r->text : QString("расчет отклонен");
 }
 
 bool processAlive(qint64 pid)
@@ -143,47 +106,6 @@ bool processAlive(qint64 pid)
 constexpr char kRecoveryPrefix[] = "recovery-";
 
 } // namespace
-
-Inputs localized(const Inputs& in, const QString& from)
-{
-    const QLocale source(from.isEmpty() ? QLocale().name() : from);
-    const QLocale target;
-    if (source.decimalPoint() == target.decimalPoint())
-        return in;
-    Inputs out = in;
-    for (QString* t : {&out.sizeA, &out.sizeB, &out.length, &out.lossOnlyFlow, &out.roomA,
-                       &out.roomB, &out.roomH, &out.deviceCount})
-        *t = convertNumber(*t, source, target);
-    for (QString& t : out.schemeInputs)
-        t = convertNumber(t, source, target);
-    // A distance list read as regional numbers only when it holds ";".
-    if (out.distances.contains(';')) {
-        QStringList items = out.distances.split(';');
-        for (QString& item : items)
-            item = convertNumber(item, source, target);
-        out.distances = items.join(';');
-    }
-    return out;
-}
-
-Form* Session::roomWindow(const Room& room, QString* why) const
-{
-    // One scratch window made again from the started one for every room:
-    // building a new window per room took most of a recalculation.
-    if (!scratch_)
-        scratch_ = std::make_unique<Form>(
-            *fresh_, Environment{scratchRecorder_, scratchRecorder_, scratchRecorder_,
-                                 window_.environment().clock, window_.environment().reportDir,
-                                 &scratchSettings_});
-    else
-        scratch_->copyFrom(*fresh_);
-    scratchRecorder_ = Recorder();
-    scratchSettings_.values.clear();
-    scratch_->state().norms = window_.state().norms;
-    if (!applyInputs(*scratch_, localized(room.inputs, room.locale), why))
-        return nullptr;
-    return scratch_.get();
-}
 
 QString recoveryFile(const QString& folder)
 {
@@ -209,9 +131,6 @@ QStringList staleRecoveries(const QString& folder)
 
 Session::Session(Form& window) : window_(window), generation_(std::make_shared<int>(0))
 {
-    Environment env{freshRecorder_, freshRecorder_, freshRecorder_, window.environment().clock,
-                    window.environment().reportDir};
-    fresh_ = std::make_unique<Form>(window, env);
     baseline_ = snapshot();
 }
 
@@ -309,10 +228,23 @@ Room Session::current(const QString& number, const QString& name, int count) con
     r.name = name;
     r.inputs = readInputs(window_);
     r.locale = QLocale().name();
-    r.air = window_.state().airResult;
-    r.acoustic = window_.state().acousticResult;
-    r.verdicts = verdictsOf(window_, &r.normsChecked);
     r.time = window_.environment().clock.now();
+    // The room holds what its inputs give, whatever the window went through
+    // to show them: the runs the window shows, made again on the inputs.
+    const Calculated c = project::calculate(
+        window_.catalog(), window_.state().norms, r.inputs, r.locale,
+        {window_.state().airResult.has_value(), window_.state().acousticResult.has_value()});
+    if (c.missing.isEmpty()) {
+        r.air = c.air;
+        r.acoustic = c.acoustic;
+        r.normsChecked = c.normsChecked;
+        r.verdicts = c.verdicts;
+    } else {
+        r.air = window_.state().airResult;
+        r.acoustic = window_.state().acousticResult;
+        r.verdicts = verdictsOf(
+            verdicts::evaluate(window_.state().norms, verdicts::shownBy(window_)), &r.normsChecked);
+    }
     if (count <= 0) {
         // The device count the noise was calculated for, if it was.
         bool ok = false;
@@ -394,7 +326,7 @@ bool Session::load(int index, QString* error)
         return false;
     };
     // Nothing is asked about a room that cannot be loaded.
-    if (!roomWindow(room, &why))
+    if (!resolve(window_.catalog(), room.inputs, room.locale, &why))
         return refuse();
 
     if (windowChanged()) {
@@ -422,15 +354,21 @@ bool Session::load(int index, QString* error)
         }
     }
 
-    // Made after the question: putting the window's calculation may use the
-    // scratch window too.
-    Form* const scratch = roomWindow(room, &why);
-    if (!scratch)
+    // The window shows the room: a freshly started window given its inputs
+    // and runs, then taken over, so that no earlier calculation shows through.
+    Recorder quiet;
+    MemorySettings settings;
+    const std::unique_ptr<Form> shown =
+        Form::fresh(window_, Environment{quiet, quiet, quiet, window_.environment().clock,
+                                         window_.environment().reportDir, &settings});
+    shown->state().norms = window_.state().norms;
+    if (!applyInputs(*shown, localized(room.inputs, room.locale), &why))
         return refuse();
     if (room.air)
-        scratch->click(ctl::Cmd_Start);
+        shown->click(ctl::Cmd_Start);
     if (room.acoustic)
-        scratch->click(ctl::Cmd_StartAkust);
+        shown->click(ctl::Cmd_StartAkust);
+    Form* const scratch = shown.get();
 
     // What belongs to the session rather than to a calculation stays.
     ModuleState& s = window_.state();
@@ -473,26 +411,23 @@ void Session::recount(Room& room) const
     room.inputs.deviceCount = QString::number(room.count);
     if (!room.acoustic)
         return;
-    QString why;
-    Form* const scratch = roomWindow(room, &why);
-    if (scratch) {
-        if (room.air)
-            scratch->click(ctl::Cmd_Start);
-        scratchRecorder_.messages.clear();
-        scratch->click(ctl::Cmd_StartAkust);
-        room.acoustic = scratch->state().acousticResult;
+    const Calculated c = project::calculate(window_.catalog(), window_.state().norms, room.inputs,
+                                            room.locale, {room.air.has_value(), true});
+    if (c.missing.isEmpty()) {
+        room.acoustic = c.acoustic;
         if (!room.acoustic) {
             room.status = Status::Changed;
-            room.change = "акустика: " + refusalOf(scratchRecorder_);
+            room.change = "акустика: " + refusalOf(c.acousticRefusal);
         }
-        if (scratch->state().norms.on) {
-            room.verdicts = verdictsOf(*scratch, &room.normsChecked);
+        if (c.normsChecked) {
+            room.verdicts = c.verdicts;
+            room.normsChecked = true;
             return;
         }
     } else {
         room.acoustic.reset();
         room.status = Status::Missing;
-        room.change = why;
+        room.change = c.missing;
     }
     // The levels' verdicts were for the old count: not kept unless judged again.
     std::erase_if(room.verdicts, [](const Verdict& v) { return v.quantity.startsWith("Lp("); });
@@ -583,35 +518,37 @@ Recalculation Session::calculate(const Room& room) const
     out.acoustic = room.acoustic;
     out.normsChecked = room.normsChecked;
     out.verdicts = room.verdicts;
-    QString why;
-    Form* const scratch = roomWindow(room, &why);
-    const Recorder& rec = scratchRecorder_;
-    if (!scratch) {
+    const Calculated c =
+        project::calculate(window_.catalog(), window_.state().norms, room.inputs, room.locale,
+                           {room.air.has_value(), room.acoustic.has_value()});
+    if (!c.missing.isEmpty()) {
         out.status = Status::Missing;
-        out.change = why;
+        out.change = c.missing;
         return out;
     }
     QStringList diffs;
-    // Each saved result run again: the new one kept and compared, or the
+    // Each saved result made again: the new one kept and compared, or the
     // refusal named.
-    auto rerun = [&](const auto& saved, auto& into, const char* button, auto result, auto compare,
-                     const QString& what) {
-        if (!saved)
-            return;
-        scratchRecorder_.messages.clear();
-        scratch->click(button);
-        if (const auto& now = scratch->state().*result) {
-            compare(*saved, *now, &diffs);
-            into = now;
+    if (room.air) {
+        if (c.air) {
+            compareAir(*room.air, *c.air, &diffs);
+            out.air = c.air;
         } else {
-            diffs << what + refusalOf(rec);
+            diffs << refusalOf(c.airRefusal);
         }
-    };
-    rerun(room.air, out.air, ctl::Cmd_Start, &ModuleState::airResult, compareAir, QString());
-    rerun(room.acoustic, out.acoustic, ctl::Cmd_StartAkust, &ModuleState::acousticResult,
-          compareAcoustic, QStringLiteral("акустика: "));
-    if (scratch->state().norms.on)
-        out.verdicts = verdictsOf(*scratch, &out.normsChecked);
+    }
+    if (room.acoustic) {
+        if (c.acoustic) {
+            compareAcoustic(*room.acoustic, *c.acoustic, &diffs);
+            out.acoustic = c.acoustic;
+        } else {
+            diffs << "акустика: " + refusalOf(c.acousticRefusal);
+        }
+    }
+    if (c.normsChecked) {
+        out.normsChecked = true;
+        out.verdicts = c.verdicts;
+    }
     if (!diffs.isEmpty()) {
         out.status = Status::Changed;
         out.change = diffs.join("; ");

@@ -5,6 +5,7 @@
 // shows what was saved. The desktop view and the runner call these.
 
 #include "form/form.h"
+#include "form/resolve.h"
 #include "project/project.h"
 
 #include <QString>
@@ -28,8 +29,8 @@ struct Recalculation {
 
 class Session {
 public:
-    // `window` must be started and outlive the session; the session keeps a
-    // copy of it as it is now, a fresh window to calculate rooms on.
+    // `window` must be started and outlive the session; rooms are calculated
+    // on its catalog and norm choices.
     explicit Session(Form& window);
     ~Session();
 
@@ -40,6 +41,8 @@ public:
     int loadedRoom() const { return loaded_; }
     // What the title shows: the project's name, else its file's, else "Новый объект".
     QString displayName() const;
+    // The window's clock: what dates the rooms and the outputs.
+    QDateTime now() const { return window_.environment().clock.now(); }
 
     // Called after every change of the project (edits, undo, open, new, save).
     std::function<void()> changed;
@@ -149,17 +152,7 @@ private:
     void notify();
     void replace(Project p, const QString& path, bool modified);
 
-    // The scratch window given the room's inputs, with the user's norm
-    // choices; nullptr, with `why`, when the catalog refuses them. Valid
-    // until the next call.
-    Form* roomWindow(const Room& room, QString* why) const;
-
     Form& window_;
-    std::unique_ptr<Form> fresh_; // a copy of the started window, before any event
-    Recorder freshRecorder_;
-    mutable Recorder scratchRecorder_;
-    mutable MemorySettings scratchSettings_;
-    mutable std::unique_ptr<Form> scratch_; // fresh_ again for each room (roomWindow)
     Project project_;
     QString path_;
     int loaded_ = -1;
@@ -178,10 +171,7 @@ private:
     std::shared_ptr<int> generation_;
 };
 
-// The locale-dependent number texts of `in`, typed under `from`, with the
-// decimal separator of the current locale (digits as typed); texts that are
-// not numbers in `from` stay as they are.
-Inputs localized(const Inputs& in, const QString& from);
+using vindral::localized;
 
 // The recovery copies in `folder` that no running program owns.
 QStringList staleRecoveries(const QString& folder);

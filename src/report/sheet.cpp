@@ -50,6 +50,12 @@ Workbook buildXlsx(const Sheet& sheet)
         out.error = QStringLiteral("не удалось начать книгу");
         return out;
     }
+    // A fixed date makes the same sheet the same bytes.
+    if (sheet.created.isValid()) {
+        lxw_doc_properties properties{};
+        properties.created = time_t(sheet.created.toSecsSinceEpoch());
+        workbook_set_properties(book, &properties);
+    }
     const QByteArray name = sheetName(sheet.name).toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(book, name.constData());
 

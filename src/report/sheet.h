@@ -3,6 +3,7 @@
 // the header row frozen, the columns as wide as asked.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,7 @@ struct Sheet {
     // Printed on A3 landscape, as wide as one sheet, the header row on every
     // printed page, the table as the print area.
     bool a3Landscape = false;
+    QDateTime created; // the workbook's date; invalid: now
 };
 
 struct Workbook {

@@ -9,6 +9,7 @@
 #include "form/groups.h"
 #include "form/names.h"
 #include "form/numbers.h"
+#include "form/resolve.h"
 #include "panels/panels.h"
 
 #include <cmath>
@@ -72,7 +73,29 @@ bool keepsLevel(const Row& r, const std::optional<double>& limit)
     return r.levelKind == acoustics::LevelKind::Value && keeps(r.levelValue, limit);
 }
 
-// The window's inputs with the size of a row.
+} // namespace
+
+Request defaultRequest(const Window& w)
+{
+    return defaultRequest(readInputs(w));
+}
+
+Request defaultRequest(const Inputs& in)
+{
+    auto typed = [](const QString& text, double design) {
+        const std::optional<double> v = numbers::readRegional(text);
+        return v && *v > 0 && *v < 1e6 ? numbers::roundHalfEven(*v, 3) : design;
+    };
+    Request r;
+    const double a = typed(in.sizeA, 600), b = typed(in.sizeB, 300);
+    r.a = {a, a + 500, 100};
+    r.b = {b, b, 100};
+    const double section = in.model.mid(1, 3) == "ЗУК" ? 500 : 1000;
+    const double length = typed(in.length, 1000);
+    r.length = {length, length + 5 * section, section};
+    return r;
+}
+
 Inputs withSize(Inputs in, SizeEntry entry, const Row& row)
 {
     switch (entry) {
@@ -90,25 +113,81 @@ Inputs withSize(Inputs in, SizeEntry entry, const Row& row)
     return in;
 }
 
-} // namespace
-
-Request defaultRequest(const Window& w)
+// The rows of a table, their sizes only, or the refusal.
+void addRows(Table& t, const QStringList& entries, const Request& request)
 {
-    auto typed = [&w](const char* box, double design) {
-        const std::optional<double> v = numbers::readRegional(w.control(box).text);
-        return v && *v > 0 && *v < 1e6 ? numbers::roundHalfEven(*v, 3) : design;
-    };
-    Request r;
-    const double a = typed(groups::kSizeA, 600), b = typed(groups::kSizeB, 300);
-    r.a = {a, a + 500, 100};
-    r.b = {b, b, 100};
-    const int model = w.state().selection.ModelIndex;
-    const double section =
-        model > 0 && w.catalog().modelText(layout::kModelName, model).mid(1, 3) == "ЗУК" ? 500
-                                                                                         : 1000;
-    const double length = typed(groups::kLength, 1000);
-    r.length = {length, length + 5 * section, section};
-    return r;
+    switch (t.entry) {
+    case SizeEntry::List: {
+        for (int i = 0; i < entries.size(); ++i) {
+            Row r;
+            r.size = entries[i];
+            r.listRow = i;
+            t.rows.push_back(r);
+        }
+        break;
+    }
+    case SizeEntry::WidthHeight: {
+        double na = 0, nb = 0;
+        if (auto p = rangeProblem(request.a, "A", &na)) {
+            t.refusal = p;
+            return;
+        }
+        if (auto p = rangeProblem(request.b, "B", &nb)) {
+            t.refusal = p;
+            return;
+        }
+        if (na * nb > kMaxSizes) {
+            t.refusal = tooMany(na * nb);
+            return;
+        }
+        for (double a : values(request.a))
+            for (double b : values(request.b)) {
+                Row r;
+                r.a = mm(a);
+                r.b = mm(b);
+                r.size = r.a + "х" + r.b;
+                t.rows.push_back(r);
+            }
+        break;
+    }
+    case SizeEntry::Length: {
+        double n = 0;
+        if (auto p = rangeProblem(request.length, "Длина", &n)) {
+            t.refusal = p;
+            return;
+        }
+        if (n > kMaxSizes) {
+            t.refusal = tooMany(n);
+            return;
+        }
+        for (double l : values(request.length)) {
+            Row r;
+            r.length = r.size = mm(l);
+            t.rows.push_back(r);
+        }
+        break;
+    }
+    }
+    if (t.rows.empty()) {
+        t.refusal = "У модели нет типоразмеров в каталоге.";
+    }
+}
+
+// The table's names of the velocity and the distance, and the rows marked.
+void finish(Table& t, const Limits& limits)
+{
+    QStringList velocityNames, distanceNames;
+    for (const Row& r : t.rows) {
+        if (!r.velocityName.isEmpty() && !velocityNames.contains(r.velocityName))
+            velocityNames << r.velocityName;
+        if (!r.distanceName.isEmpty() && !distanceNames.contains(r.distanceName))
+            distanceNames << r.distanceName;
+    }
+    if (!velocityNames.isEmpty())
+        t.velocityName = velocityNames.join(" / ");
+    if (!distanceNames.isEmpty())
+        t.distanceName = distanceNames.join(" / ");
+    mark(t, limits);
 }
 
 bool readLimit(const QString& text, const QString& name, std::optional<double>* limit,
@@ -169,64 +248,9 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
     t.scheme = sel.SchemesOffered == 1.0f && scheme ? airdist::info(*scheme).letter : "-";
 
     // The rows to calculate: their sizes only.
-    switch (t.entry) {
-    case SizeEntry::List: {
-        const QStringList entries = w.control(ctl::Cmb_Tprzmr).items;
-        for (int i = 0; i < entries.size(); ++i) {
-            Row r;
-            r.size = entries[i];
-            r.listRow = i;
-            t.rows.push_back(r);
-        }
-        break;
-    }
-    case SizeEntry::WidthHeight: {
-        double na = 0, nb = 0;
-        if (auto p = rangeProblem(request.a, "A", &na)) {
-            t.refusal = p;
-            return t;
-        }
-        if (auto p = rangeProblem(request.b, "B", &nb)) {
-            t.refusal = p;
-            return t;
-        }
-        if (na * nb > kMaxSizes) {
-            t.refusal = tooMany(na * nb);
-            return t;
-        }
-        for (double a : values(request.a))
-            for (double b : values(request.b)) {
-                Row r;
-                r.a = mm(a);
-                r.b = mm(b);
-                r.size = r.a + "х" + r.b;
-                t.rows.push_back(r);
-            }
-        break;
-    }
-    case SizeEntry::Length: {
-        double n = 0;
-        if (auto p = rangeProblem(request.length, "Длина", &n)) {
-            t.refusal = p;
-            return t;
-        }
-        if (n > kMaxSizes) {
-            t.refusal = tooMany(n);
-            return t;
-        }
-        for (double l : values(request.length)) {
-            Row r;
-            r.length = r.size = mm(l);
-            t.rows.push_back(r);
-        }
-        break;
-    }
-    }
-    if (t.rows.empty()) {
-        t.refusal = "У модели нет типоразмеров в каталоге.";
+    addRows(t, w.control(ctl::Cmb_Tprzmr).items, request);
+    if (t.refusal)
         return t;
-    }
-
     // Each size on a fresh scratch window given the window's inputs with
     // that size, then the runs as "Считай!" and "Расчет акустики" make them.
     // What the last runs left in the module state (the jet's path, the
@@ -284,18 +308,76 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
             r.levelValue = noise.result.levels[dBA].value;
         }
     }
-    QStringList velocityNames, distanceNames;
-    for (const Row& r : t.rows) {
-        if (!r.velocityName.isEmpty() && !velocityNames.contains(r.velocityName))
-            velocityNames << r.velocityName;
-        if (!r.distanceName.isEmpty() && !distanceNames.contains(r.distanceName))
-            distanceNames << r.distanceName;
+    finish(t, limits);
+    return t;
+}
+
+Table calculate(const Catalog& cat, const Inputs& in, const Request& request, const Limits& limits)
+{
+    Table t;
+    QString why;
+    const std::optional<engine::Inputs> base = resolve(cat, in, QString(), &why);
+    const int model = base ? base->selection.model : 0;
+    if (model <= 0) {
+        t.refusal = base ? QString("Воздухораспределитель не выбран. Выберите тип и модель "
+                                   "воздухораспределителя.")
+                         : why;
+        return t;
     }
-    if (!velocityNames.isEmpty())
-        t.velocityName = velocityNames.join(" / ");
-    if (!distanceNames.isEmpty())
-        t.distanceName = distanceNames.join(" / ");
-    mark(t, limits);
+    t.entry = sizeEntry(cat, model);
+    t.model = in.model;
+    const engine::Offer o = engine::offer(cat, base->selection, base->isothermal);
+    t.scheme = o.airMode && o.scheme ? airdist::info(*o.scheme).letter : "-";
+    QStringList entries;
+    for (int r = 1; r <= kMaxRows; ++r) {
+        const QString name = cat.text(layout::kSizeName, r, model);
+        if (name.isEmpty())
+            break;
+        entries << name;
+    }
+    addRows(t, entries, request);
+    if (t.refusal)
+        return t;
+    for (Row& r : t.rows) {
+        const std::optional<engine::Inputs> sized =
+            resolve(cat, withSize(in, t.entry, r), QString(), &why);
+        if (!sized) {
+            r.refusal = Message{"Подбор типоразмера", why};
+            continue;
+        }
+        const engine::Outcome run = engine::calculate(cat, *sized);
+        if (run.air.refusal) {
+            r.refusal = Message{run.air.refusal->title, run.air.refusal->text};
+            continue;
+        }
+        const AirResult& result = run.air.result;
+        r.area = run.air.area;
+        r.loss = result.loss.text;
+        r.lossValue = result.loss.value;
+        if (result.airMode) {
+            r.velocity = result.velocity.text;
+            r.velocityValue = result.velocity.value;
+            r.dtx = result.dtxShown ? result.dtx.text : QStringLiteral("-");
+            r.distance = result.distanceShown ? result.distance.text : QStringLiteral("-");
+            r.velocityName = result.velocityKind == VelocityKind::ReverseFlow ? "Vобр" : "Vx";
+            r.distanceName = result.distanceKind == DistanceKind::EntryPoint ? "Xв" : "Xотр";
+        } else {
+            r.velocity = r.dtx = r.distance = "-";
+        }
+        for (const Note& m : result.notes)
+            r.messages.push_back({m.title, m.text});
+        if (run.acoustic->refusal) {
+            r.messages.push_back({run.acoustic->refusal->title, run.acoustic->refusal->text});
+        } else {
+            const int dBA = acoustics::kLevels - 1;
+            const AcousticResult& sound = run.acoustic->result;
+            r.level = sound.levels[dBA].text;
+            r.levelKind = sound.kinds[dBA];
+            if (r.levelKind == acoustics::LevelKind::Value)
+                r.levelValue = sound.levels[dBA].value;
+        }
+    }
+    finish(t, limits);
     return t;
 }
 

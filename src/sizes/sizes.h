@@ -84,8 +84,19 @@ struct Table {
 // window and five steps more (A: 100 mm steps, B as typed; length: sections).
 Request defaultRequest(const Window& w);
 
+// The same for inputs with no window (texts in the current locale).
+Request defaultRequest(const Inputs& in);
+
+// The inputs with the size of a row.
+Inputs withSize(Inputs in, SizeEntry entry, const Row& row);
+
 // The table for the window as it stands; limits mark the rows.
 Table calculate(const Form& w, const Request& request, const Limits& limits = {});
+
+// The same for inputs with no window (texts in the current locale), as a
+// freshly started window given them would show it: through the engine.
+Table calculate(const Catalog& catalog, const Inputs& in, const Request& request,
+                const Limits& limits = {});
 
 // Marks the rows within every limit and the smallest of them. With no limit
 // at all nothing is marked: "fits" would say nothing about the size.

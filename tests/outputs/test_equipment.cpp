@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <climits>
 
@@ -287,10 +288,12 @@ TEST(Equipment, XlsxOfAPositionInThousandsOfRoomsIsWrittenWithTheNoteShortened)
 
     QTemporaryDir dir;
     QString error, notice;
-    ASSERT_TRUE(writeEquipmentList(p, "", dir.filePath("list.xlsx"), QString(), &error, &notice))
+    ASSERT_TRUE(writeEquipmentList(p, "", dir.filePath("list.xlsx"), QString(),
+                                   QDateTime::currentDateTime(), &error, &notice))
         << error.toStdString();
     EXPECT_TRUE(notice.contains("позиции 1 сокращено")) << notice.toStdString();
-    ASSERT_TRUE(writeEquipmentList(p, "", dir.filePath("list.csv"), QString(), &error, &notice));
+    ASSERT_TRUE(writeEquipmentList(p, "", dir.filePath("list.csv"), QString(),
+                                   QDateTime::currentDateTime(), &error, &notice));
     EXPECT_TRUE(notice.isEmpty());
     QFile csv(dir.filePath("list.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
@@ -341,4 +344,38 @@ TEST(Equipment, SuggestedFileIsBesideTheProjectWithASafeName)
     EXPECT_EQ(suggestedOutputPath(project, "Спецификация Корпус 1/2: «А»", "docx"),
               dir.filePath("Спецификация Корпус 1_2_ «А».docx"));
     EXPECT_EQ(suggestedOutputPath(QString(), "Спецификация", "xlsx"), "Спецификация.xlsx");
+}
+
+// The list is dated by the clock it is given, nothing else: the same list
+// written twice with one date gives the same bytes in each format, although
+// the two writes are seconds apart.
+TEST(Equipment, SameListWithAFixedDateIsTheSameBytes)
+{
+    const QDateTime when(QDate(2003, 2, 1), QTime(10, 20, 30));
+    const ReportDocument doc = equipmentDocument(sample(), "Спецификация", when);
+    ASSERT_TRUE(doc.footer.has_value());
+    EXPECT_EQ(doc.footer->date, "01.02.2003");
+
+    QTemporaryDir dir;
+    const char* const suffixes[] = {"docx", "xlsx", "csv"};
+    auto write = [&](int round) {
+        std::vector<QByteArray> out;
+        for (const char* suffix : suffixes) {
+            const QString path = dir.filePath(QString("list%1.%2").arg(round).arg(suffix));
+            QString error;
+            EXPECT_TRUE(writeEquipmentList(sample(), "Объект", path, QString(), when, &error))
+                << error.toStdString();
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            out.push_back(f.readAll());
+        }
+        return out;
+    };
+    const std::vector<QByteArray> first = write(0);
+    QThread::sleep(2); // past the two-second step of a zip entry's time
+    const std::vector<QByteArray> second = write(1);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_FALSE(first[i].isEmpty()) << suffixes[i];
+        EXPECT_TRUE(first[i] == second[i]) << suffixes[i];
+    }
 }

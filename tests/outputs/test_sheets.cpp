@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -158,8 +159,8 @@ TEST(EquipmentSheets, PdfContinuesOnSheetsWithTheShortTitleBlock)
     QTemporaryDir dir;
     const QString path = dir.filePath("list.pdf");
     QString error;
-    ASSERT_TRUE(writeEquipmentList(many(70), "Школа №5", path, VINDRAL_SOURCE_DIR "/data", &error,
-                                   nullptr, sheets()))
+    ASSERT_TRUE(writeEquipmentList(many(70), "Школа №5", path, VINDRAL_SOURCE_DIR "/data",
+                                   QDateTime::currentDateTime(), &error, nullptr, sheets()))
         << error.toStdString();
     EXPECT_TRUE(tool("pdfinfo", {path}).contains("1191 x 842 pts (A3)"));
     EXPECT_TRUE(tool("pdfinfo", {path}).contains("Иванова"));
@@ -171,8 +172,8 @@ TEST(EquipmentSheets, DocxCarriesTheFrameAndBothTitleBlocks)
     QTemporaryDir dir;
     const QString path = dir.filePath("list.docx");
     QString error;
-    ASSERT_TRUE(writeEquipmentList(many(70), "Школа №5", path, VINDRAL_SOURCE_DIR "/data", &error,
-                                   nullptr, sheets()))
+    ASSERT_TRUE(writeEquipmentList(many(70), "Школа №5", path, VINDRAL_SOURCE_DIR "/data",
+                                   QDateTime::currentDateTime(), &error, nullptr, sheets()))
         << error.toStdString();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -231,8 +232,8 @@ TEST(EquipmentSheets, ARowTallerThanASheetContinuesOnTheNext)
     QTemporaryDir dir;
     const QString path = dir.filePath("list.pdf");
     QString error;
-    ASSERT_TRUE(writeEquipmentList(one, "Школа №5", path, VINDRAL_SOURCE_DIR "/data", &error,
-                                   nullptr, sheets()))
+    ASSERT_TRUE(writeEquipmentList(one, "Школа №5", path, VINDRAL_SOURCE_DIR "/data",
+                                   QDateTime::currentDateTime(), &error, nullptr, sheets()))
         << error.toStdString();
     checkSheets(path, 1);
     const QString all = tool("pdftotext", {path, "-"});

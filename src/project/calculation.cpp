@@ -1,0 +1,64 @@
+#include "project/calculation.h"
+
+#include "catalog/layout.h"
+#include "catalog/rules.h"
+#include "form/controls.h"
+#include "numbers/sizetext.h"
+#include "project/session.h"
+
+#include <QLocale>
+
+namespace vindral::project {
+
+std::vector<Verdict> verdictsOf(const verdicts::Evaluation& e, bool* on)
+{
+    std::vector<Verdict> out;
+    *on = e.on;
+    if (!e.on)
+        return out;
+    for (const verdicts::Item& it : e.items)
+        out.push_back({it.quantity, it.value, it.unit, it.limit,
+                       norms::outcomeKey(it.verdict.outcome), it.text, it.mark, it.source});
+    return out;
+}
+
+Calculated calculate(const Catalog& catalog, const NormCheckState& norms, const Inputs& saved,
+                     const QString& locale, Runs runs)
+{
+    Calculated out;
+    out.inputs = resolve(catalog, saved, locale, &out.missing);
+    const std::optional<engine::Inputs>& in = out.inputs;
+    if (!in)
+        return out;
+    verdicts::Results shown;
+    if (runs.air) {
+        const engine::Outcome o = engine::calculate(catalog, *in, runs.acoustic);
+        out.airMode = o.air.shown.airMode;
+        out.dt0 = o.air.moduleStateRead ? o.air.dt0 : 0;
+        if (o.air.refusal)
+            out.airRefusal = o.air.refusal;
+        else
+            out.air = o.air.result;
+        if (o.acoustic) {
+            if (o.acoustic->refusal)
+                out.acousticRefusal = o.acoustic->refusal;
+            else
+                out.acoustic = o.acoustic->result;
+        }
+    } else if (runs.acoustic) {
+        const engine::AcousticOutcome a = engine::calculateAcoustic(catalog, *in, std::nullopt);
+        out.airMode = engine::offer(catalog, in->selection, in->isothermal).airMode;
+        if (a.refusal)
+            out.acousticRefusal = a.refusal;
+        else
+            out.acoustic = a.result;
+    }
+    shown.air = out.air;
+    shown.airShown = out.airMode;
+    shown.dt0 = out.dt0;
+    shown.sound = out.acoustic;
+    out.verdicts = verdictsOf(verdicts::evaluate(norms, shown), &out.normsChecked);
+    return out;
+}
+
+} // namespace vindral::project

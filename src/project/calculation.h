@@ -1,0 +1,49 @@
+#pragma once
+// A room's calculation without a window: its saved inputs (texts in the
+// room's locale, catalog entries by name, options by caption) resolved
+// against the catalog into the engine's inputs, the engine's results, and
+// their norm verdicts as the window's norm check words them. The only place
+// that reads a room's input texts as numbers.
+
+#include "catalog/catalog.h"
+#include "engine/calculation.h"
+#include "form/resolve.h"
+#include "form/state.h"
+#include "form/values.h"
+#include "form/verdicts.h"
+#include "project/project.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vindral::project {
+
+// Which runs a calculation makes: «Считай!», then «Расчет акустики».
+struct Runs {
+    bool air = true;
+    bool acoustic = false;
+};
+
+// What the runs gave. A refused run has no result and its refusal.
+struct Calculated {
+    QString missing;                      // the catalog lacks an entry: nothing was calculated
+    std::optional<engine::Inputs> inputs; // as resolved
+    std::optional<AirResult> air;
+    std::optional<engine::Refusal> airRefusal;
+    std::optional<AcousticResult> acoustic;
+    std::optional<engine::Refusal> acousticRefusal;
+    bool airMode = false; // the selection offers schemes (else the pressure-loss-only mode)
+    double dt0 = 0;       // t0 − tоз of the air run
+    bool normsChecked = false;
+    std::vector<Verdict> verdicts;
+};
+
+Calculated calculate(const Catalog& catalog, const NormCheckState& norms, const Inputs& in,
+                     const QString& locale, Runs runs);
+
+// The verdicts as a room keeps them; `on` says whether the check was on.
+std::vector<Verdict> verdictsOf(const verdicts::Evaluation& e, bool* on);
+
+} // namespace vindral::project
