@@ -49,6 +49,22 @@ inline vindral::Environment recordingEnvironment(Recording& rec,
     return vindral::Environment{rec, rec, rec, testClock(), reportDir};
 }
 
+// The program's own data folder: the demo catalog and its pictures.
+inline QString demoProgramDir()
+{
+    return QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+}
+
+// A window model started on the demo data, with recorded messages and the
+// tests' clock; reports are not written.
+struct DemoWindow {
+    Recording rec;
+    vindral::FixedClock& clock = testClock();
+    vindral::Form form{demoProgramDir(),
+                       vindral::Environment{rec, rec, rec, clock, QString(), nullptr}};
+    DemoWindow() { EXPECT_TRUE(form.startup(nullptr)); }
+};
+
 class Window {
 public:
     explicit Window(const std::vector<Record>& records, bool pictures = true)
