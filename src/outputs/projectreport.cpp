@@ -1,6 +1,7 @@
 #include "outputs/projectreport.h"
 
 #include "airdist/scheme.h"
+#include "engine/sizewording.h"
 #include "files/files.h"
 #include "form/names.h"
 #include "form/numbers.h"
@@ -48,15 +49,14 @@ ReportParagraph heading(const QString& text, bool newPage)
     return p;
 }
 
-QString deviceText(const Inputs& in)
+QString deviceText(const project::Room& room, std::optional<airdist::Entry> entry = {})
 {
+    const Inputs& in = room.inputs;
     if (in.model.isEmpty())
         return QStringLiteral("не выбран");
-    QString size = in.size;
-    if (size.isEmpty() && !in.length.isEmpty())
-        size = in.length;
-    else if (size.isEmpty() && (!in.sizeA.isEmpty() || !in.sizeB.isEmpty()))
-        size = in.sizeA + "х" + in.sizeB;
+    const QLocale typedIn = room.locale.isEmpty() ? QLocale() : QLocale(room.locale);
+    const QString size =
+        engine::sizeWording({in.size, in.sizeA, in.sizeB, in.length}, entry, typedIn);
     return (in.model + " " + size).trimmed();
 }
 
@@ -93,7 +93,7 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     const Inputs& in = room.inputs;
     const bool missing = room.status == project::Status::Missing;
     doc.paragraphs.push_back(
-        line(QStringLiteral("Воздухораспределитель: ") + deviceText(in) +
+        line(QStringLiteral("Воздухораспределитель: ") + deviceText(room) +
              (missing ? QStringLiteral(" — ") + project::kMissingMark : QString())));
     if (missing)
         doc.paragraphs.push_back(line(QStringLiteral("Расчет не повторен: в каталоге нет этого "
@@ -231,10 +231,10 @@ QStringList summaryHeader()
         "Нормы"};
 }
 
-QStringList summaryCells(const project::Room& room)
+QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry> entry)
 {
     const Inputs& in = room.inputs;
-    QString device = deviceText(in);
+    QString device = deviceText(room, entry);
     if (room.status == project::Status::Missing)
         device += QStringLiteral(" (") + project::kMissingMark + ")";
     const bool airMode = !room.air || room.air->airMode;
@@ -334,7 +334,8 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     const QStringList head = summaryHeader();
     t.rows.emplace_back(head.begin(), head.end());
     for (const project::Room& room : rooms) {
-        const QStringList c = summaryCells(room);
+        const QStringList c =
+            summaryCells(room, engine::entryOfModel(user.catalog(), room.inputs.model));
         t.rows.emplace_back(c.begin(), c.end());
     }
     t.size = 8;
