@@ -6,7 +6,7 @@
 #include "form/names.h"
 #include "form/numbers.h"
 #include "form/settings.h"
-#include "journal/report_builder.h"
+#include "reportbuild/report_builder.h"
 #include "normcheck/normcheck.h"
 #include "outputs/equipment.h"
 #include "outputs/workbench.h"
@@ -108,15 +108,15 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     auto given = [](const QString& t) -> std::optional<QString> {
         return t.isEmpty() ? std::nullopt : std::optional(t);
     };
-    lines(journal::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
+    lines(reportbuild::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
     const bool airMode = !room.air || room.air->airMode;
     if (airMode && in.scheme)
         doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
     if (airMode)
-        lines(journal::schemeInputLines(
+        lines(reportbuild::schemeInputLines(
             in, [&in](Input i) { return !in.schemeInputs[size_t(i)].isEmpty(); }));
     else
-        doc.paragraphs.push_back(line(journal::lossOnlyFlowLine(in)));
+        doc.paragraphs.push_back(line(reportbuild::lossOnlyFlowLine(in)));
     doc.paragraphs.push_back(line(QString()));
     ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
     results.underline = true;
@@ -125,11 +125,11 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line("Результатов нет."));
         return;
     }
-    lines(journal::airResultLines(*room.air, room.air->resultNote));
+    lines(reportbuild::airResultLines(*room.air, room.air->resultNote));
     if (room.acoustic) {
         doc.paragraphs.push_back(line(QString()));
-        doc.paragraphs.push_back(line(journal::kLevelsHeading));
-        lines(journal::levelLines(*room.acoustic));
+        doc.paragraphs.push_back(line(reportbuild::kLevelsHeading));
+        lines(reportbuild::levelLines(*room.acoustic));
     }
     if (room.normsChecked) {
         doc.paragraphs.push_back(line(QString()));
@@ -278,7 +278,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
 {
     ReportDocument doc;
     doc.title = p.name.isEmpty() ? kTitle : p.name;
-    doc.headerPicture = journal::kReportHeaderPicture;
+    doc.headerPicture = reportbuild::kReportHeaderPicture;
     doc.footer = ReportFooter{when.date().toString(QStringLiteral("dd.MM.yyyy")),
                               QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
 
@@ -353,7 +353,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         const project::Room& room = rooms[i];
         const QString title = roomTitle(room);
         if (loaded[i]) {
-            const ReportDocument single = journal::buildReport(*loaded[i]);
+            const ReportDocument single = reportbuild::buildReport(*loaded[i]);
             // The single report's title is the room's heading; what comes
             // before it (an empty line) is left out.
             bool titled = false;

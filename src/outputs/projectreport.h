@@ -5,7 +5,7 @@
 
 #include "airdist/entry.h"
 #include "form/window.h"
-#include "journal/report_document.h"
+#include "reportbuild/report_document.h"
 #include "project/project.h"
 
 #include <QDateTime>

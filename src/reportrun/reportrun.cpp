@@ -4,7 +4,7 @@
 #include "files/files.h"
 #include "form/groups.h"
 #include "form/settings.h"
-#include "journal/report_builder.h"
+#include "reportbuild/report_builder.h"
 #include "report/report_file.h"
 
 #include <QDateTime>
@@ -131,7 +131,7 @@ void makeReport(Window& w)
         return;
 
     ReportTexts& kept = w.state().report;
-    kept.document = journal::buildReport(w);
+    kept.document = reportbuild::buildReport(w);
     kept.document->footer =
         ReportFooter{w.environment().clock.now().date().toString(QStringLiteral("dd.MM.yyyy")),
                      QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
