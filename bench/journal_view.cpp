@@ -34,13 +34,22 @@ using Clock = std::chrono::steady_clock;
 const char* const kEdits[] = {"add", "delete", "undo delete", "clear", "undo clear"};
 const int kSizes[] = {10, 1000, 10000};
 
-QString row(int i)
+JournalAirRow row(int i)
 {
-    QStringList columns = {
-        "РВ-1", "200x100", "Нет", "Тип 1", "0°",  "1000", "А",  "5",
-        "5",    "3",       "2,5", "2",     "-20", "22",   "25", QString::number(i % 97),
-        "0,45", "0,4",     "3,5"};
-    return journal::airRow(columns);
+    JournalAirRow r;
+    r.device = "РВ-1";
+    r.size = "200x100";
+    r.box = "Нет";
+    r.jetForm = "Тип 1";
+    r.flowReg = "0°";
+    r.flow = "1000";
+    r.scheme = "А";
+    r.inputs = {"5", "5", "3", "2,5", "2", "-20", "22", "25"};
+    r.loss = {double(i % 97), QString::number(i % 97)};
+    r.velocity = {0.45, "0,45"};
+    r.dtx = {0.4, "0,4"};
+    r.distance = {3.5, "3,5"};
+    return r;
 }
 
 struct Session {

@@ -29,18 +29,17 @@ void apply(Window& w, const Calculation& c)
     kept.RegNoiseIndex = c.regNoiseIndex;
 
     const bool airMode = w.state().selection.SchemesOffered == 1.0f;
-    acoustics::RowTexts row;
+    JournalAcousticRow row;
     row.flow =
         w.control(airMode ? groups::inputBox(airdist::Input::L0) : groups::kLossOnlyFlow).text;
-    row.r1 = w.control(groups::kAcousticInputs[0]).text;
-    row.r2 = w.control(groups::kAcousticInputs[1]).text;
-    row.r3 = w.control(groups::kAcousticInputs[2]).text;
+    row.roomA = w.control(groups::kAcousticInputs[0]).text;
+    row.roomB = w.control(groups::kAcousticInputs[1]).text;
+    row.roomH = w.control(groups::kAcousticInputs[2]).text;
     row.roomType = w.control(groups::kRoomType).selected;
-    row.n = w.control(ctl::TxtBx_NVR).text;
+    row.deviceCount = w.control(ctl::TxtBx_NVR).text;
     row.distances = c.distances;
-    for (int i = 0; i < acoustics::kLevels; ++i)
-        row.captions[size_t(i)] = c.result.levels[size_t(i)].text;
-    journal::appendAcousticRow(w, acoustics::AcousticRow(row));
+    row.levels = c.result.levels;
+    journal::appendAcousticRow(w, row);
 }
 
 bool run(Window& w)

@@ -2,6 +2,8 @@
 // results, the texts the report reads, and the journal row.
 #include "airrun/airrun.h"
 
+#include "catalog/rules.h"
+#include "engine/sizewording.h"
 #include "form/groups.h"
 #include "form/names.h"
 #include "journal/journal.h"
@@ -56,11 +58,9 @@ void closingStage(Window& w)
         w.setText(pBox, "-");
 
     auto text = [&w](const char* box) { return w.control(box).text; };
-    report.ReportSize = w.control(ctl::Frm_Rzmr).visible
-                            ? text(groups::kSizeA) + "х" + text(groups::kSizeB)
-                            : text(ctl::Cmb_Tprzmr);
-    if (w.control(ctl::Frm_Dlina).visible)
-        report.ReportSize = text(groups::kLength);
+    report.ReportSize = engine::sizeWording(
+        {text(ctl::Cmb_Tprzmr), text(groups::kSizeA), text(groups::kSizeB), text(groups::kLength)},
+        sizeEntry(w.catalog(), sel.ModelIndex));
     optionCaption(w, report.ReportBox, groups::kPlenumOptions, ctl::Frm_KSD);
     optionCaption(w, report.ReportJetForm, groups::kJetFormOptions, ctl::Frm_RegForm);
     optionCaption(w, report.ReportFlowReg, groups::kFlowRegOptions, ctl::Frm_RegRash);
@@ -82,20 +82,25 @@ void closingStage(Window& w)
         return w.control(box).visible ? w.control(box).text : QStringLiteral("-");
     };
     auto shownResult = [&w](const char* box, const Shown& v) {
-        return w.control(box).visible ? v.text : QStringLiteral("-");
+        return w.control(box).visible ? v : Shown{std::nullopt, QStringLiteral("-")};
     };
-    QStringList cols;
-    cols << text(ctl::Cmb_VidVR) << report.ReportSize << report.ReportBox << report.ReportJetForm
-         << report.ReportFlowReg
-         << (airMode ? text(groups::inputBox(Input::L0)) : text(groups::kLossOnlyFlow))
-         << report.ReportScheme;
+    JournalAirRow row;
+    row.device = text(ctl::Cmb_VidVR);
+    row.size = report.ReportSize;
+    row.box = report.ReportBox;
+    row.jetForm = report.ReportJetForm;
+    row.flowReg = report.ReportFlowReg;
+    row.flow = airMode ? text(groups::inputBox(Input::L0)) : text(groups::kLossOnlyFlow);
+    row.scheme = report.ReportScheme;
+    size_t column = 0;
     for (Input i :
          {Input::A, Input::B, Input::H, Input::H0, Input::Hoz, Input::Alfa, Input::Toz, Input::T0})
-        cols << shownText(groups::inputBox(i));
-    cols << r.loss.text << (airMode ? r.velocity.text : QStringLiteral("-"))
-         << shownResult(dtxBox, r.dtx) << shownResult(groups::resultBox(Result::Xotr), r.distance);
-
-    journal::appendAirRow(w, journal::airRow(cols));
+        row.inputs[column++] = shownText(groups::inputBox(i));
+    row.loss = r.loss;
+    row.velocity = airMode ? r.velocity : Shown{std::nullopt, QStringLiteral("-")};
+    row.dtx = shownResult(dtxBox, r.dtx);
+    row.distance = shownResult(groups::resultBox(Result::Xotr), r.distance);
+    journal::appendAirRow(w, row);
 }
 
 } // namespace vindral::airrun

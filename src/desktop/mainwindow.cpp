@@ -69,7 +69,9 @@ constexpr int kDesignWidth = 15000;
 constexpr int kFrameAllowance = 450;
 // The system font size the layout's sizes were made for.
 constexpr double kDesignSystemPoints = 9.0;
-const char* const kLog = "LstBx_Log";
+const char* const kLog = ctl::LstBx_Log;
+// The norm check button is the view's own widget, not a control of the window model.
+const char* const kNormButton = "NormCheckButton";
 const char* const kGeometryKey = "window/geometry";
 
 QStringList& designFamilies()
@@ -90,17 +92,17 @@ QString escaped(const QString& caption)
 QChar mnemonicOf(const QString& name)
 {
     static const QHash<QString, QChar> letters = {
-        {"Cmd_Start", QChar(0x447)},      // ч
-        {"Cmd_StartAkust", QChar(0x43A)}, // к
-        {"Cmd_Podbor", QChar(0x431)},     // б
-        {"Cmd_DelStr", QChar(0x423)},     // У
-        {"Cmd_Clear", QChar(0x41E)},      // О
-        {"Cmd_Word", QChar(0x437)},       // з
-        {"Chk_Akust", QChar(0x410)},      // А
-        {"Chk_Log", QChar(0x416)},        // Ж
-        {"Chk_Iztrm", QChar(0x418)},      // И
-        {"Frame1", QChar(0x412)},         // В
-        {"Frm_Shemy", QChar(0x445)},      // х
+        {ctl::Cmd_Start, QChar(0x447)},      // ч
+        {ctl::Cmd_StartAkust, QChar(0x43A)}, // к
+        {ctl::Cmd_Podbor, QChar(0x431)},     // б
+        {ctl::Cmd_DelStr, QChar(0x423)},     // У
+        {ctl::Cmd_Clear, QChar(0x41E)},      // О
+        {ctl::Cmd_Word, QChar(0x437)},       // з
+        {ctl::Chk_Akust, QChar(0x410)},      // А
+        {ctl::Chk_Log, QChar(0x416)},        // Ж
+        {ctl::Chk_Iztrm, QChar(0x418)},      // И
+        {ctl::Frame1, QChar(0x412)},         // В
+        {ctl::Frm_Shemy, QChar(0x445)},      // х
     };
     return letters.value(name);
 }
@@ -118,10 +120,10 @@ QString shownCaption(const QString& name, const QString& caption)
 // The key of a control's command, shown in its tooltip.
 QString keyOf(const QString& name)
 {
-    static const QHash<QString, QString> keys = {{"Cmd_Start", "F5"},
-                                                 {"Cmd_StartAkust", "F6"},
-                                                 {"Cmd_DelStr", "Delete"},
-                                                 {"Lbl_Mtdk", "F1"}};
+    static const QHash<QString, QString> keys = {{ctl::Cmd_Start, "F5"},
+                                                 {ctl::Cmd_StartAkust, "F6"},
+                                                 {ctl::Cmd_DelStr, "Delete"},
+                                                 {ctl::Lbl_Mtdk, "F1"}};
     return keys.value(name);
 }
 
@@ -140,13 +142,13 @@ QString enterRunOf(const QString& box)
 {
     for (const groups::SchemeInput& in : groups::kSchemeInputs)
         if (box == in.group.box)
-            return "Cmd_Start";
+            return ctl::Cmd_Start;
     for (const char* b : {groups::kLossOnlyFlow, groups::kSizeA, groups::kSizeB, groups::kLength})
         if (box == b)
-            return "Cmd_Start";
+            return ctl::Cmd_Start;
     for (const char* b : groups::kAcousticInputs)
         if (box == b)
-            return "Cmd_StartAkust";
+            return ctl::Cmd_StartAkust;
     return {};
 }
 
@@ -338,9 +340,9 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
         if (auto* push = qobject_cast<QPushButton*>(w))
             push->setAutoDefault(true);
     }
-    if (QWidget* plot = widgets_.value("PicBx_Gr"))
+    if (QWidget* plot = widgets_.value(ctl::PicBx_Gr))
         plot->raise(); // the trajectory lies over the scheme picture
-    if (auto* welcome = qobject_cast<QTextEdit*>(widgets_.value("TxtBx_Anons"))) {
+    if (auto* welcome = qobject_cast<QTextEdit*>(widgets_.value(ctl::TxtBx_Anons))) {
         welcome->setFocusPolicy(Qt::ClickFocus);
         welcome->setTabChangesFocus(true);
     }
@@ -369,7 +371,7 @@ MainWindow::MainWindow(Form& form, QWidget* parent)
     placeNormButton();
     applyColours();
     setTabOrder();
-    if (QWidget* types = widgets_.value("Cmb_TipVR"))
+    if (QWidget* types = widgets_.value(ctl::Cmb_TipVR))
         types->setFocus(Qt::OtherFocusReason);
     if (const QScreen* s = screen())
         fitInto(s->availableGeometry());
@@ -422,18 +424,18 @@ void MainWindow::applyFonts()
             f = frame;
         else if (isResultText(c.name))
             f = result;
-        else if (c.name == "Cmd_Start" || c.name == "Cmd_StartAkust")
+        else if (c.name == ctl::Cmd_Start || c.name == ctl::Cmd_StartAkust)
             f = command;
         else if (c.kind == ControlKind::List)
             f = journalFont(scale_);
-        else if (c.name == "TxtBx_Anons")
+        else if (c.name == ctl::TxtBx_Anons)
             f = welcome;
         else if (c.kind == ControlKind::Link)
             f = link;
         w->setFont(f);
     }
 
-    if (auto* heading = qobject_cast<PictureView*>(widgets_.value("Img_AkZag")))
+    if (auto* heading = qobject_cast<PictureView*>(widgets_.value(ctl::Img_AkZag)))
         heading->setDefaultPicture(bandHeading(heading->size(), base, devicePixelRatioF()));
 }
 
@@ -489,7 +491,7 @@ void MainWindow::bindEvents()
         if (!w)
             continue;
         const QString name = c.name;
-        if (name == "Cmd_Podbor") {
+        if (name == ctl::Cmd_Podbor) {
             // The size table is a dialog of the view; what it calculates is the core's.
             connect(qobject_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this,
                     &MainWindow::openSizeTable);
@@ -533,16 +535,16 @@ void MainWindow::buildMenus()
     };
     fileMenu_ = menuBar()->addMenu("&Файл");
     fileTop_ =
-        add(fileMenu_, "report", "Создать отчет", {}, [this] { clickIfReachable("Cmd_Word"); });
+        add(fileMenu_, "report", "Создать отчет", {}, [this] { clickIfReachable(ctl::Cmd_Word); });
     // The report as the button makes it, into a PDF or onto paper.
     add(fileMenu_, "reportPdf", "Сохранить отчет как PDF…", {}, [this] {
-        if (!reachable("Cmd_Word"))
+        if (!reachable(ctl::Cmd_Word))
             return;
         reportrun::saveReportAs(form_, ReportFormat::Pdf);
         mirror();
     });
     add(fileMenu_, "print", "Печать отчета…", QKeySequence::Print, [this] {
-        if (!reachable("Cmd_Word"))
+        if (!reachable(ctl::Cmd_Word))
             return;
         const auto doc = reportrun::currentReport(form_);
         mirror();
@@ -565,16 +567,16 @@ void MainWindow::buildMenus()
 
     QMenu* calc = menuBar()->addMenu("&Расчет");
     add(calc, "start", "Считай!", QKeySequence(Qt::Key_F5),
-        [this] { clickIfReachable("Cmd_Start"); });
+        [this] { clickIfReachable(ctl::Cmd_Start); });
     add(calc, "acoustics", "Расчет акустики", QKeySequence(Qt::Key_F6),
-        [this] { clickIfReachable("Cmd_StartAkust"); });
-    add(calc, "sizes", "Подбор типоразмера…", {}, [this] { clickIfReachable("Cmd_Podbor"); });
+        [this] { clickIfReachable(ctl::Cmd_StartAkust); });
+    add(calc, "sizes", "Подбор типоразмера…", {}, [this] { clickIfReachable(ctl::Cmd_Podbor); });
     add(calc, "norms", "Нормы…", {}, [this] { openNormDialog(); });
 
     QMenu* help = menuBar()->addMenu("&Справка");
     // The methodology page is the same whatever is chosen: F1 opens it always.
     add(help, "methodology", "Методика", QKeySequence(Qt::Key_F1),
-        [this] { deliver(form_.click("Lbl_Mtdk")); });
+        [this] { deliver(form_.click(ctl::Lbl_Mtdk)); });
     add(help, "about", "О программе", {}, [this] { openAbout(); });
 }
 
@@ -590,23 +592,69 @@ void MainWindow::insertFileActions(const QList<QAction*>& actions)
 // each frame the same way; each group of options is one stop.
 void MainWindow::setTabOrder()
 {
-    static const char* const order[] = {
-        "Cmb_TipVR",    "Cmb_VidVR",       "Cmb_Tprzmr",   "TxtBx_A",        "TxtBx_B",
-        "TxtBx_Dlina",  "Opt_KSD1",        "Opt_KSD2",     "Opt_KSD3",       "Opt_RegForm1",
-        "Opt_RegForm2", "Opt_RegForm3",    "Opt_RegForm4", "Opt_RegRash1",   "Opt_RegRash2",
-        "Opt_RegRash3", "Opt_RegRash4",    "Opt_RegRash5", "Lbl_URL",        "Cmd_Podbor",
-        "TxtBx_L_BS",   "TxtBx_P_BS",      "Opt_ShA",      "Opt_ShB",        "Opt_ShV",
-        "Opt_ShG",      "Opt_ShD",         "Opt_ShJ",      "Lbl_Mtdk",       "TxtBx_Ish_a",
-        "TxtBx_Ish_b",  "TxtBx_Ish_h",     "TxtBx_Ish_h0", "TxtBx_Ish_hoz",  "TxtBx_Ish_alfa",
-        "TxtBx_Ish_L",  "TxtBx_Ish_t",     "TxtBx_Ish_t0", "Chk_Iztrm",      "Cmd_Start",
-        "TxtBx_p",      "TxtBx_Vx",        "TxtBx_dtx",    "TxtBx_xotr",     "Chk_Akust",
-        "Chk_Log",      "NormCheckButton", "TxtBx_Rzmr1",  "TxtBx_Rzmr2",    "TxtBx_Rzmr3",
-        "TxtBx_NVR",    "Cmb_TipPom",      "TxtBx_SpskR",  "Cmd_StartAkust", kLog,
-        "Cmd_DelStr",   "Cmd_Clear",       "Txt_Titl",     "Cmd_Word"};
+    static const char* const order[] = {ctl::Cmb_TipVR,
+                                        ctl::Cmb_VidVR,
+                                        ctl::Cmb_Tprzmr,
+                                        ctl::TxtBx_A,
+                                        ctl::TxtBx_B,
+                                        ctl::TxtBx_Dlina,
+                                        ctl::Opt_KSD1,
+                                        ctl::Opt_KSD2,
+                                        ctl::Opt_KSD3,
+                                        ctl::Opt_RegForm1,
+                                        ctl::Opt_RegForm2,
+                                        ctl::Opt_RegForm3,
+                                        ctl::Opt_RegForm4,
+                                        ctl::Opt_RegRash1,
+                                        ctl::Opt_RegRash2,
+                                        ctl::Opt_RegRash3,
+                                        ctl::Opt_RegRash4,
+                                        ctl::Opt_RegRash5,
+                                        ctl::Lbl_URL,
+                                        ctl::Cmd_Podbor,
+                                        ctl::TxtBx_L_BS,
+                                        ctl::TxtBx_P_BS,
+                                        ctl::Opt_ShA,
+                                        ctl::Opt_ShB,
+                                        ctl::Opt_ShV,
+                                        ctl::Opt_ShG,
+                                        ctl::Opt_ShD,
+                                        ctl::Opt_ShJ,
+                                        ctl::Lbl_Mtdk,
+                                        ctl::TxtBx_Ish_a,
+                                        ctl::TxtBx_Ish_b,
+                                        ctl::TxtBx_Ish_h,
+                                        ctl::TxtBx_Ish_h0,
+                                        ctl::TxtBx_Ish_hoz,
+                                        ctl::TxtBx_Ish_alfa,
+                                        ctl::TxtBx_Ish_L,
+                                        ctl::TxtBx_Ish_t,
+                                        ctl::TxtBx_Ish_t0,
+                                        ctl::Chk_Iztrm,
+                                        ctl::Cmd_Start,
+                                        ctl::TxtBx_p,
+                                        ctl::TxtBx_Vx,
+                                        ctl::TxtBx_dtx,
+                                        ctl::TxtBx_xotr,
+                                        ctl::Chk_Akust,
+                                        ctl::Chk_Log,
+                                        kNormButton,
+                                        ctl::TxtBx_Rzmr1,
+                                        ctl::TxtBx_Rzmr2,
+                                        ctl::TxtBx_Rzmr3,
+                                        ctl::TxtBx_NVR,
+                                        ctl::Cmb_TipPom,
+                                        ctl::TxtBx_SpskR,
+                                        ctl::Cmd_StartAkust,
+                                        kLog,
+                                        ctl::Cmd_DelStr,
+                                        ctl::Cmd_Clear,
+                                        ctl::Txt_Titl,
+                                        ctl::Cmd_Word};
     QWidget* previous = nullptr;
     for (const char* name : order) {
         QWidget* w = widgets_.value(name);
-        if (!w && QString(name) == "NormCheckButton")
+        if (!w && QString(name) == kNormButton)
             w = normButton_;
         if (!w)
             continue;
@@ -642,7 +690,7 @@ void MainWindow::addJournalActions()
     add("Копировать строку", {}, [copy] { copy(false); });
     add("Копировать все строки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
         [copy] { copy(true); });
-    add("Удалить строку", QKeySequence::Delete, [this] { clickIfReachable("Cmd_DelStr"); });
+    add("Удалить строку", QKeySequence::Delete, [this] { clickIfReachable(ctl::Cmd_DelStr); });
     auto* separator = new QAction(list);
     separator->setSeparator(true);
     list->addAction(separator);
@@ -681,7 +729,7 @@ void MainWindow::clickIfReachable(const QString& name)
     // part of the window waits until it is shown.
     if (!reachable(name))
         return;
-    if (name == "Cmd_Podbor")
+    if (name == ctl::Cmd_Podbor)
         openSizeTable();
     else
         deliver(form_.click(name));
@@ -828,7 +876,7 @@ void MainWindow::stretchJournal()
 {
     const int height = designHeight();
     QWidget* list = widgets_.value(kLog);
-    QWidget* frames[] = {widgets_.value("Frm_Jrnl"), widgets_.value("Frm_Word")};
+    QWidget* frames[] = {widgets_.value(ctl::Frm_Jrnl), widgets_.value(ctl::Frm_Word)};
     if (list && frames[0] && frames[1]) {
         const bool inLayout = designedGeometry_.value(frames[0]).bottom() < height;
         const int extra = inLayout ? std::max(0, content_->height() - height) : 0;
@@ -1005,12 +1053,12 @@ void MainWindow::mirrorActions()
         if (QAction* a = actions_.value(command); a && a->isEnabled() != on)
             a->setEnabled(on);
     };
-    enable("start", reachable("Cmd_Start"));
-    enable("acoustics", reachable("Cmd_StartAkust"));
-    enable("sizes", reachable("Cmd_Podbor"));
-    enable("report", reachable("Cmd_Word"));
-    enable("reportPdf", reachable("Cmd_Word"));
-    enable("print", reachable("Cmd_Word"));
+    enable("start", reachable(ctl::Cmd_Start));
+    enable("acoustics", reachable(ctl::Cmd_StartAkust));
+    enable("sizes", reachable(ctl::Cmd_Podbor));
+    enable("report", reachable(ctl::Cmd_Word));
+    enable("reportPdf", reachable(ctl::Cmd_Word));
+    enable("print", reachable(ctl::Cmd_Word));
     const UndoHistory& history = form_.state().undo;
     enable("undo", history.canUndo());
     enable("redo", history.canRedo());
@@ -1068,7 +1116,7 @@ void MainWindow::openAbout()
 void MainWindow::addNormCheck()
 {
     normButton_ = new QToolButton(content_);
-    normButton_->setObjectName("NormCheckButton");
+    normButton_->setObjectName(kNormButton);
     normButton_->setText("&Нормы…");
     normButton_->setToolTip(normcheck::kTitle);
     normButton_->setAccessibleName(normcheck::kTitle);
@@ -1106,7 +1154,7 @@ void MainWindow::addNormCheck()
 void MainWindow::placeNormButton()
 {
     int x = 0;
-    for (const char* check : {"Chk_Akust", "Chk_Log"})
+    for (const char* check : {ctl::Chk_Akust, ctl::Chk_Log})
         if (QWidget* c = widgets_.value(check))
             x = std::max(x, c->x() + c->sizeHint().width());
     x += qRound(4 * scale_);
@@ -1258,7 +1306,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
             p->setPictureFile(c.picture ? QDir(form_.programDir()).filePath(*c.picture)
                                         : QString());
             // A scheme without a readable picture shows its letter.
-            if (c.name == "Img_Sh")
+            if (c.name == ctl::Img_Sh)
                 p->setFallbackText(schemeLetter(form_));
         }
         break;
@@ -1277,7 +1325,7 @@ void MainWindow::mirrorControl(const Control& c, QWidget* w)
     QRect& designed = designedGeometry_[w];
     if (c.top && designed.y() != px(*c.top)) {
         designed.moveTop(px(*c.top));
-        if (c.name != kLog && c.name != "Frm_Jrnl" && c.name != "Frm_Word")
+        if (c.name != kLog && c.name != ctl::Frm_Jrnl && c.name != ctl::Frm_Word)
             w->move(w->x(), designed.y());
     }
     // What lies below the layout's height is cut off: hidden, so that

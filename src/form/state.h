@@ -3,6 +3,7 @@
 // them through Window::state().
 
 #include "acoustics/distances.h"
+#include "form/journalrow.h"
 #include "form/statusline.h"
 #include "form/undo.h"
 #include "form/values.h"
@@ -50,10 +51,12 @@ struct ReportTexts {
     ReportFormat format = ReportFormat::Docx;
 };
 
-// The journal's header rule.
+// The journal: its lines as records (LstBx_Log shows them rendered) and its
+// header rule.
 struct JournalFlags {
     int LastRowAcoustic = 0;
     int JournalCleared = 0;
+    std::vector<JournalLine> records;
 };
 
 // Which lines of the journal have been written to a file: lines are only

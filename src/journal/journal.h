@@ -1,7 +1,9 @@
 #pragma once
-// The journal: the lines of LstBx_Log, its two header lines and its header
-// rule, the air-distribution row format and the two editing commands.
+// The journal: its lines as records, rendered into LstBx_Log; its two header
+// lines and its header rule, the rows' fixed-width format and the two
+// editing commands.
 
+#include "form/journalrow.h"
 #include "form/window.h"
 
 #include <QString>
@@ -19,24 +21,30 @@ inline const QString kAcousticHeader =
 // Column widths of the air-distribution row.
 inline constexpr int kAirWidths[19] = {19, 11, 3, 22, 7, 5, 2, 4, 4, 4, 4, 3, 4, 4, 4, 6, 6, 4, 4};
 
-// Joins 19 texts into a row: each right-aligned in its width, "|" between.
-QString airRow(const QStringList& columns);
+// A line as the list box shows it: each field right-aligned in its column,
+// "|" between, a field longer than its column written whole.
+QString line(const JournalLine& l);
+// A line's fields for a file: a header's column names, a row's texts
+// without padding (the acoustic room size one field "AxBxH").
+QStringList fields(const JournalLine& l);
 
-// The lines of the journal, first to last.
+// The lines of the journal, first to last, as shown; and as records.
 QStringList lines(const Window& w);
+const std::vector<JournalLine>& records(const Window& w);
 
 // The window's load writes the first header.
 void start(Window& w);
 
 // Header rule: each run of rows of one kind stands under its own header, and
 // the first row after a clearing brings its header.
-void appendAirRow(Window& w, const QString& row);
-void appendAcousticRow(Window& w, const QString& row);
+void appendAirRow(Window& w, const JournalAirRow& row);
+void appendAcousticRow(Window& w, const JournalAcousticRow& row);
 
 // Whether a line is one of the two headers.
 bool isHeader(const QString& line);
 // Whether the header at `index` has calculation rows under it (the next line
 // is a row): deleting it would leave them without column names.
+bool headerInUse(const std::vector<JournalLine>& lines, int index);
 bool headerInUse(const QStringList& lines, int index);
 
 // Click of Cmd_DelStr: removes the selected line, or the first when none is;

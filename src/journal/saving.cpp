@@ -17,40 +17,6 @@ const QString kTitle = QStringLiteral("Журнал");
 const QString kTextFilter = QStringLiteral("Текст (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV, поля через точку с запятой (*.csv)");
 
-// The room size of the acoustic row is three fields joined by "x": one column
-// of the header, written without the padding of its parts.
-QString withoutPadding(const QString& field, const QString& header, int column)
-{
-    if (header == kAcousticHeader && column == 1) {
-        QStringList parts = field.split('x');
-        for (QString& p : parts)
-            p = p.trimmed();
-        return parts.join('x');
-    }
-    return field.trimmed();
-}
-
-// Cuts a line into the columns of a header: each column at least as wide as
-// the header's, the last one taking the rest. Nothing when it does not fit.
-std::optional<QStringList> cut(const QString& line, const QString& header)
-{
-    const QStringList names = header.split('|');
-    QStringList fields;
-    int pos = 0;
-    for (int i = 0; i + 1 < names.size(); ++i) {
-        const int bar = line.indexOf('|', pos + int(names[i].size()));
-        if (bar < 0)
-            return std::nullopt;
-        fields << withoutPadding(line.mid(pos, bar - pos), header, i);
-        pos = bar + 1;
-    }
-    const QString last = line.mid(pos);
-    if (last.contains('|'))
-        return std::nullopt;
-    fields << withoutPadding(last, header, int(names.size()) - 1);
-    return fields;
-}
-
 // A field a spreadsheet would take for a formula is written as text.
 QString csvField(const QString& field)
 {
@@ -71,14 +37,6 @@ QString fileSuggestion(Window& w, FileKind kind)
 
 } // namespace
 
-QByteArray textFile(const QStringList& lines)
-{
-    QByteArray out;
-    for (const QString& line : lines)
-        out += line.toUtf8() + '\n';
-    return out;
-}
-
 QString csvRecord(const QStringList& fields)
 {
     QStringList out;
@@ -87,27 +45,19 @@ QString csvRecord(const QStringList& fields)
     return out.join(';');
 }
 
-QStringList csvFields(const QString& line, const QString& header)
-{
-    if (isHeader(line))
-        return *cut(line, line);
-    const QString other = header == kAirHeader ? kAcousticHeader : kAirHeader;
-    if (auto fields = cut(line, header))
-        return *fields;
-    if (auto fields = cut(line, other))
-        return *fields;
-    return {line.trimmed()};
-}
-
-QByteArray csvFile(const QStringList& lines)
+QByteArray csvFile(const std::vector<JournalLine>& lines)
 {
     QByteArray out("\xEF\xBB\xBF");
-    QString header = kAirHeader;
-    for (const QString& line : lines) {
-        if (isHeader(line))
-            header = line;
-        out += csvRecord(csvFields(line, header)).toUtf8() + "\r\n";
-    }
+    for (const JournalLine& line : lines)
+        out += csvRecord(fields(line)).toUtf8() + "\r\n";
+    return out;
+}
+
+QByteArray textFile(const std::vector<JournalLine>& lines)
+{
+    QByteArray out;
+    for (const JournalLine& l : lines)
+        out += line(l).toUtf8() + '\n';
     return out;
 }
 
@@ -121,7 +71,7 @@ QString copyText(const Window& w, bool all)
 
 bool save(Window& w, const QString& path, FileKind kind)
 {
-    const QStringList lines = journal::lines(w);
+    const std::vector<JournalLine>& lines = records(w);
     const QByteArray bytes = kind == FileKind::Csv ? csvFile(lines) : textFile(lines);
     // Written by hand: a short write must fail the save, with the system's
     // reason ("No space left on device", "File too large"), and leave the
@@ -160,9 +110,9 @@ bool saveAs(Window& w, std::optional<FileKind> only)
 
 bool hasUnsavedRows(const Window& w)
 {
-    const QStringList lines = journal::lines(w);
-    for (int i = std::max(0, w.state().journalFile.savedLines); i < lines.size(); ++i)
-        if (!isHeader(lines[i]))
+    const std::vector<JournalLine>& lines = records(w);
+    for (size_t i = size_t(std::max(0, w.state().journalFile.savedLines)); i < lines.size(); ++i)
+        if (!lines[i].isHeader())
             return true;
     return false;
 }

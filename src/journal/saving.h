@@ -2,6 +2,7 @@
 // Keeping the journal: copying its lines, writing them to a text or CSV file,
 // and the question before the window closes with rows not yet written.
 
+#include "form/journalrow.h"
 #include "form/window.h"
 
 #include <QByteArray>
@@ -15,21 +16,16 @@ namespace vindral::journal {
 enum class FileKind { Text, Csv };
 
 // The lines as shown, each ended by a line break (UTF-8).
-QByteArray textFile(const QStringList& lines);
+QByteArray textFile(const std::vector<JournalLine>& lines);
 
 // One CSV row per line, one column per field, ";" between, UTF-8 with a
-// byte-order mark. A header line gives the names of its columns; a row is
-// cut into the columns of the header above it (or, when it does not fit
-// them, of the other header), each field without its padding, numbers as
-// shown. A line that fits neither header is one field.
-QByteArray csvFile(const QStringList& lines);
+// byte-order mark: a header's column names, a row's fields as shown
+// without padding (journal::fields).
+QByteArray csvFile(const std::vector<JournalLine>& lines);
 
 // One CSV record of fields (no line end): ";" between, quoted where needed,
 // a field a spreadsheet would take for a formula written as text.
 QString csvRecord(const QStringList& fields);
-
-// The fields of one line, as csvFile cuts it under `header`.
-QStringList csvFields(const QString& line, const QString& header);
 
 // The text that copying gives: the selected line, or every line when `all`
 // is set or no line is selected; lines separated by line breaks.

@@ -1,5 +1,6 @@
 #include "outputs/equipment.h"
 
+#include "engine/sizewording.h"
 #include "form/settings.h"
 #include "journal/saving.h"
 #include "report/docx.h"
@@ -17,14 +18,6 @@
 namespace vindral::outputs {
 
 namespace {
-
-// A number as the current locale writes it plainly: its own digits, no group separators.
-QString shown(double v)
-{
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(v, 'f', QLocale::FloatingPointShortest);
-}
 
 std::optional<double> readIn(const QString& text, QLocale from)
 {
@@ -72,22 +65,18 @@ DeviceLine deviceLine(const QString& room, int count, const Inputs& in, const QS
     QString sizeKey;
     if (!in.size.isEmpty()) {
         // A catalog entry is named as the catalog names it.
-        d.size = in.size;
         sizeKey = "s" + sizeValues(in.size, from).value_or(in.size.simplified());
     } else if (!in.length.isEmpty()) {
         const auto v = readIn(in.length, from);
-        d.size = v ? shown(*v) : in.length;
         sizeKey = "l" + (v ? valueKey(*v) : in.length.simplified());
     } else if (!in.sizeA.isEmpty() || !in.sizeB.isEmpty()) {
         const auto a = readIn(in.sizeA, from), b = readIn(in.sizeB, from);
-        if (a && b) {
-            d.size = shown(*a) + "х" + shown(*b);
+        if (a && b)
             sizeKey = "ab" + valueKey(*a) + "x" + valueKey(*b);
-        } else {
-            d.size = in.sizeA + "х" + in.sizeB;
+        else
             sizeKey = "ab" + in.sizeA.simplified() + kKeySep + in.sizeB.simplified();
-        }
     }
+    d.size = engine::sizeWording({in.size, in.sizeA, in.sizeB, in.length}, std::nullopt, from);
     if (!in.plenum.isEmpty())
         d.options << "камера статического давления: " + in.plenum;
     if (!in.jetForm.isEmpty())

@@ -5,7 +5,7 @@
 // written as a .docx table, an .xlsx sheet or a CSV file.
 
 #include "form/values.h"
-#include "journal/report_document.h"
+#include "reportbuild/report_document.h"
 #include "report/sheet.h"
 
 #include <QByteArray>

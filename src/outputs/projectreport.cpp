@@ -1,17 +1,18 @@
 #include "outputs/projectreport.h"
 
 #include "airdist/scheme.h"
+#include "engine/sizewording.h"
 #include "files/files.h"
 #include "form/names.h"
 #include "form/numbers.h"
 #include "form/settings.h"
-#include "journal/report_builder.h"
 #include "normcheck/normcheck.h"
 #include "outputs/equipment.h"
 #include "outputs/workbench.h"
 #include "report/docx.h"
 #include "report/pdf.h"
 #include "report/report_file.h"
+#include "reportbuild/report_builder.h"
 #include "reportrun/reportrun.h"
 
 #include <QDir>
@@ -49,15 +50,14 @@ ReportParagraph heading(const QString& text, bool newPage)
     return p;
 }
 
-QString deviceText(const Inputs& in)
+QString deviceText(const project::Room& room, std::optional<airdist::Entry> entry = {})
 {
+    const Inputs& in = room.inputs;
     if (in.model.isEmpty())
         return QStringLiteral("не выбран");
-    QString size = in.size;
-    if (size.isEmpty() && !in.length.isEmpty())
-        size = in.length;
-    else if (size.isEmpty() && (!in.sizeA.isEmpty() || !in.sizeB.isEmpty()))
-        size = in.sizeA + "х" + in.sizeB;
+    const QLocale typedIn = room.locale.isEmpty() ? QLocale() : QLocale(room.locale);
+    const QString size =
+        engine::sizeWording({in.size, in.sizeA, in.sizeB, in.length}, entry, typedIn);
     return (in.model + " " + size).trimmed();
 }
 
@@ -94,7 +94,7 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     const Inputs& in = room.inputs;
     const bool missing = room.status == project::Status::Missing;
     doc.paragraphs.push_back(
-        line(QStringLiteral("Воздухораспределитель: ") + deviceText(in) +
+        line(QStringLiteral("Воздухораспределитель: ") + deviceText(room) +
              (missing ? QStringLiteral(" — ") + project::kMissingMark : QString())));
     if (missing)
         doc.paragraphs.push_back(line(QStringLiteral("Расчет не повторен: в каталоге нет этого "
@@ -109,15 +109,16 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     auto given = [](const QString& t) -> std::optional<QString> {
         return t.isEmpty() ? std::nullopt : std::optional(t);
     };
-    lines(journal::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
+    lines(
+        reportbuild::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
     const bool airMode = !room.air || room.air->airMode;
     if (airMode && in.scheme)
         doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
     if (airMode)
-        lines(journal::schemeInputLines(
+        lines(reportbuild::schemeInputLines(
             in, [&in](Input i) { return !in.schemeInputs[size_t(i)].isEmpty(); }));
     else
-        doc.paragraphs.push_back(line(journal::lossOnlyFlowLine(in)));
+        doc.paragraphs.push_back(line(reportbuild::lossOnlyFlowLine(in)));
     doc.paragraphs.push_back(line(QString()));
     ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
     results.underline = true;
@@ -126,11 +127,11 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line("Результатов нет."));
         return;
     }
-    lines(journal::airResultLines(*room.air, room.air->resultNote));
+    lines(reportbuild::airResultLines(*room.air, room.air->resultNote));
     if (room.acoustic) {
         doc.paragraphs.push_back(line(QString()));
-        doc.paragraphs.push_back(line(journal::kLevelsHeading));
-        lines(journal::levelLines(*room.acoustic));
+        doc.paragraphs.push_back(line(reportbuild::kLevelsHeading));
+        lines(reportbuild::levelLines(*room.acoustic));
     }
     if (room.normsChecked) {
         doc.paragraphs.push_back(line(QString()));
@@ -232,10 +233,10 @@ QStringList summaryHeader()
         "Нормы"};
 }
 
-QStringList summaryCells(const project::Room& room)
+QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry> entry)
 {
     const Inputs& in = room.inputs;
-    QString device = deviceText(in);
+    QString device = deviceText(room, entry);
     if (room.status == project::Status::Missing)
         device += QStringLiteral(" (") + project::kMissingMark + ")";
     const bool airMode = !room.air || room.air->airMode;
@@ -280,7 +281,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     ReportDocument doc;
     doc.title = p.name.isEmpty() ? kTitle : p.name;
     doc.author = p.author;
-    doc.headerPicture = journal::kReportHeaderPicture;
+    doc.headerPicture = reportbuild::kReportHeaderPicture;
     doc.footer = ReportFooter{when.date().toString(QStringLiteral("dd.MM.yyyy")),
                               QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
 
@@ -336,7 +337,8 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     const QStringList head = summaryHeader();
     t.rows.emplace_back(head.begin(), head.end());
     for (const project::Room& room : rooms) {
-        const QStringList c = summaryCells(room);
+        const QStringList c =
+            summaryCells(room, engine::entryOfModel(user.catalog(), room.inputs.model));
         t.rows.emplace_back(c.begin(), c.end());
     }
     t.size = 8;
@@ -354,7 +356,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         const project::Room& room = rooms[i];
         const QString title = roomTitle(room);
         if (loaded[i]) {
-            const ReportDocument single = journal::buildReport(*loaded[i]);
+            const ReportDocument single = reportbuild::buildReport(*loaded[i]);
             // The single report's title is the room's heading; what comes
             // before it (an empty line) is left out.
             bool titled = false;

@@ -3,21 +3,26 @@
 // each room on a page of its own with the single report of its calculation
 // under a heading of its number and name; page numbers in the footer.
 
+#include "airdist/entry.h"
 #include "form/window.h"
-#include "journal/report_document.h"
+#include "reportbuild/report_document.h"
 #include "project/project.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace vindral::outputs {
 
 // The title of a room's section and its line in the summary: "101 Офис".
 QString roomTitle(const project::Room& room);
 
-// The summary's columns and a room's cells in them.
+// The summary's columns and a room's cells in them; the size worded by the
+// model's size entry when it is known.
 QStringList summaryHeader();
-QStringList summaryCells(const project::Room& room);
+QStringList summaryCells(const project::Room& room,
+                         std::optional<airdist::Entry> entry = std::nullopt);
 
 // The document. Each room is calculated again from its inputs on a window
 // of its own, so that its section is what its single report shows; a room

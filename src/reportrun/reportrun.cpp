@@ -4,9 +4,9 @@
 #include "files/files.h"
 #include "form/groups.h"
 #include "form/settings.h"
-#include "journal/report_builder.h"
 #include "report/pdf.h"
 #include "report/report_file.h"
+#include "reportbuild/report_builder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -131,7 +131,7 @@ std::optional<ReportDocument> currentReport(Window& w)
 {
     if (w.control(groups::resultBox(groups::Result::Vx)).text.isEmpty() && !airrun::run(w))
         return std::nullopt;
-    ReportDocument doc = journal::buildReport(w);
+    ReportDocument doc = reportbuild::buildReport(w);
     doc.footer =
         ReportFooter{w.environment().clock.now().date().toString(QStringLiteral("dd.MM.yyyy")),
                      QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};
@@ -160,9 +160,9 @@ QString saveReportAs(Window& w, ReportFormat format)
         return {};
     }
     if (const QString reason = files::saveFile(target, package.bytes); !reason.isEmpty()) {
-        w.message(kTitle, QString("Отчет не создан. Файл «%1» не записан: %2.")
-                              .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()),
-                                   reason));
+        w.message(kTitle,
+                  QString("Отчет не создан. Файл «%1» не записан: %2.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()), reason));
         return {};
     }
     if (!package.pictureProblems.isEmpty())

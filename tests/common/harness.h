@@ -49,6 +49,41 @@ inline vindral::Environment recordingEnvironment(Recording& rec,
     return vindral::Environment{rec, rec, rec, testClock(), reportDir};
 }
 
+// Journal rows of a test's own, told apart by their first field, and the
+// lines the journal shows for them.
+inline vindral::JournalAirRow airRowOf(const QString& device)
+{
+    vindral::JournalAirRow r;
+    r.device = device;
+    return r;
+}
+inline vindral::JournalAcousticRow acousticRowOf(const QString& flow)
+{
+    vindral::JournalAcousticRow r;
+    r.flow = flow;
+    return r;
+}
+inline QString shownLine(const vindral::JournalAcousticRow& r)
+{
+    return vindral::journal::line(vindral::JournalLine::of(r));
+}
+
+// The program's own data folder: the demo catalog and its pictures.
+inline QString demoProgramDir()
+{
+    return QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+}
+
+// A window model started on the demo data, with recorded messages and the
+// tests' clock; reports are not written.
+struct DemoWindow {
+    Recording rec;
+    vindral::FixedClock& clock = testClock();
+    vindral::Form form{demoProgramDir(),
+                       vindral::Environment{rec, rec, rec, clock, QString(), nullptr}};
+    DemoWindow() { EXPECT_TRUE(form.startup(nullptr)); }
+};
+
 class Window {
 public:
     explicit Window(const std::vector<Record>& records, bool pictures = true)

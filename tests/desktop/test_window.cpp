@@ -396,7 +396,7 @@ TEST(DesktopWindow, ClosingWithUnsavedRowsAsksAndKeepsTheWindowOnCancel)
     EXPECT_TRUE(d.win.rec.questions.empty());
     d.view->show();
 
-    vindral::journal::appendAirRow(d.win.f(), "строка расчета");
+    vindral::journal::appendAirRow(d.win.f(), fixture::airRowOf("строка расчета"));
     d.win.rec.answer = vindral::Answer::Cancel;
     EXPECT_FALSE(d.view->close());
     EXPECT_TRUE(d.view->isVisible());
@@ -416,8 +416,8 @@ TEST(DesktopWindow, ClosingWithUnsavedRowsAsksAndKeepsTheWindowOnCancel)
 TEST(DesktopWindow, JournalMenuCopiesAndSaves)
 {
     Desktop d;
-    vindral::journal::appendAirRow(d.win.f(), "первая");
-    vindral::journal::appendAirRow(d.win.f(), "вторая");
+    vindral::journal::appendAirRow(d.win.f(), fixture::airRowOf("первая"));
+    vindral::journal::appendAirRow(d.win.f(), fixture::airRowOf("вторая"));
     d.view->mirror();
     QAbstractItemView* list = d.journal();
     EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -435,7 +435,8 @@ TEST(DesktopWindow, JournalMenuCopiesAndSaves)
     EXPECT_EQ(d.view->action("copy")->shortcut(), QKeySequence(QKeySequence::Copy));
     d.selectRow(2);
     copy->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "вторая");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), d.win.journal()[2]);
+    EXPECT_TRUE(d.win.journal()[2].trimmed().startsWith("вторая"));
     action("Копировать все строки")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), d.win.journal().join('\n'));
 

@@ -51,7 +51,7 @@ TEST_F(Journal, HeaderWithRowsUnderItIsNotDeleted)
 {
     using vindral::journal::appendAcousticRow;
     calc();
-    appendAcousticRow(w.f(), "ac1");
+    appendAcousticRow(w.f(), acousticRowOf("ac1"));
     const QStringList before = lines(); // air header, row, acoustic header, row
     for (int header : {-1, 0, 2}) {
         SCOPED_TRACE(header);
@@ -134,19 +134,19 @@ TEST_F(Journal, HeaderRuleAcrossKinds)
     using vindral::journal::kAcousticHeader;
     EXPECT_EQ(kAcousticHeader.size(), 139);
     calc();
-    appendAcousticRow(w.f(), "ac1");
-    appendAcousticRow(w.f(), "ac2");
+    appendAcousticRow(w.f(), acousticRowOf("ac1"));
+    appendAcousticRow(w.f(), acousticRowOf("ac2"));
     calc();
     const QStringList l = lines();
     ASSERT_EQ(l.size(), 7);
     EXPECT_EQ(l[0], kAirHeader);
     EXPECT_EQ(l[2], kAcousticHeader);
-    EXPECT_EQ(l[3], "ac1");
-    EXPECT_EQ(l[4], "ac2");
+    EXPECT_EQ(l[3], shownLine(acousticRowOf("ac1")));
+    EXPECT_EQ(l[4], shownLine(acousticRowOf("ac2")));
     EXPECT_EQ(l[5], kAirHeader);
     w.click("Cmd_Clear");
-    appendAcousticRow(w.f(), "ac3");
-    EXPECT_EQ(lines(), QStringList({kAcousticHeader, "ac3"}));
+    appendAcousticRow(w.f(), acousticRowOf("ac3"));
+    EXPECT_EQ(lines(), QStringList({kAcousticHeader, shownLine(acousticRowOf("ac3"))}));
     EXPECT_EQ(w.flags().LastRowAcoustic, 1);
     EXPECT_EQ(w.flags().JournalCleared, 0);
 }

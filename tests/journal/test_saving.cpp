@@ -43,8 +43,22 @@ std::vector<QStringList> csvRows(const QByteArray& bytes)
     return rows;
 }
 
-// The acoustic row of the start-up inputs as the journal shows it.
-QString acousticRow()
+// The acoustic row of the start-up inputs, and its line as the journal shows it.
+vindral::JournalAcousticRow acousticRow()
+{
+    vindral::JournalAcousticRow r;
+    r.flow = "1000";
+    r.roomA = "10";
+    r.roomB = "10";
+    r.roomH = "5";
+    r.deviceCount = "4";
+    r.distances = "1.7, 2.2, 3.5";
+    const char* levels[] = {"44", "38", "31", "27", "21", "14", "<10 ", "<10 ", "26"};
+    for (size_t i = 0; i < r.levels.size(); ++i)
+        r.levels[i].text = levels[i];
+    return r;
+}
+QString acousticLine()
 {
     return " 1000|  10x  10x   5|      1|     4|" + QString(45, ' ') + "1.7, 2.2, 3.5|" +
            "  44|  38|  31|  27|  21|  14|<10 |<10 |  26";
@@ -53,6 +67,26 @@ QStringList acousticFields()
 {
     return {"1000", "10x10x5", "1",  "4",  "1.7, 2.2, 3.5", "44",  "38",
             "31",   "27",      "21", "14", "<10",           "<10", "26"};
+}
+
+// An air row of 19 texts in the journal's column order.
+vindral::JournalLine airLine(const QStringList& t)
+{
+    vindral::JournalAirRow r;
+    r.device = t[0];
+    r.size = t[1];
+    r.box = t[2];
+    r.jetForm = t[3];
+    r.flowReg = t[4];
+    r.flow = t[5];
+    r.scheme = t[6];
+    for (size_t i = 0; i < r.inputs.size(); ++i)
+        r.inputs[i] = t[7 + qsizetype(i)];
+    r.loss.text = t[15];
+    r.velocity.text = t[16];
+    r.dtx.text = t[17];
+    r.distance.text = t[18];
+    return vindral::JournalLine::of(r);
 }
 
 struct JournalFiles : ::testing::Test {
@@ -120,8 +154,11 @@ TEST_F(JournalFiles, CsvFileHasOneColumnPerFieldWithTheShownTexts)
     EXPECT_EQ(rows[3], acousticFields());
 }
 
-TEST(JournalCsv, FieldsOfRowsThatGrowLostTheirHeaderOrHoldSeparators)
+// A row's fields are its values: a field wider than its column, or holding
+// the column separator, comes out whole.
+TEST(JournalCsv, FieldsAreTheRowsValuesWhateverTheyHold)
 {
+    using Kind = vindral::JournalLine::Kind;
     QStringList air;
     for (int i = 0; i < 19; ++i)
         air << QString::number(i);
@@ -129,23 +166,27 @@ TEST(JournalCsv, FieldsOfRowsThatGrowLostTheirHeaderOrHoldSeparators)
     longName[0] = "Модель с очень длинным именем"; // wider than its column
     QStringList barName = air;
     barName[0] = "A|B";
+    QStringList longBarName = air;
+    longBarName[0] = "Решетка с очень длинным | именем"; // the separator past the column
     struct Case {
         const char* name;
-        QString line, header;
+        vindral::JournalLine line;
         QStringList fields;
     };
     const Case cases[] = {
-        {"air row", journal::airRow(air), kAirHeader, air},
-        {"wider field", journal::airRow(longName), kAirHeader, longName},
-        {"separator inside a field", journal::airRow(barName), kAirHeader, barName},
-        {"acoustic row under the air header", acousticRow(), kAirHeader, acousticFields()},
-        {"air row under the acoustic header", journal::airRow(air), kAcousticHeader, air},
-        {"fits neither", "  something else  ", kAirHeader, {"something else"}},
+        {"air row", airLine(air), air},
+        {"wider field", airLine(longName), longName},
+        {"separator inside a field", airLine(barName), barName},
+        {"acoustic row", vindral::JournalLine::of(acousticRow()), acousticFields()},
+        {"separator past the column", airLine(longBarName), longBarName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(journal::csvFields(c.line, c.header), c.fields);
+        EXPECT_EQ(journal::fields(c.line), c.fields);
     }
+    EXPECT_EQ(journal::line(vindral::JournalLine::of(acousticRow())), acousticLine());
+    EXPECT_TRUE(journal::line(airLine(longName)).startsWith(longName[0] + "|"));
+    EXPECT_EQ(journal::fields(vindral::JournalLine::header(Kind::AcousticHeader)).size(), 14);
 }
 
 TEST(JournalCsv, QuotesWhatASpreadsheetWouldMisread)
@@ -157,7 +198,7 @@ TEST(JournalCsv, QuotesWhatASpreadsheetWouldMisread)
     air[1] = "a;b";
     air[2] = "\"";
     air[7] = "-20";
-    const QString bytes = QString::fromUtf8(journal::csvFile({journal::airRow(air)}).mid(3));
+    const QString bytes = QString::fromUtf8(journal::csvFile({airLine(air)}).mid(3));
     EXPECT_TRUE(bytes.startsWith("'=1+2;\"a;b\";\"\"\"\";-;-;-;-;-20;")) << bytes.toStdString();
 }
 

@@ -55,7 +55,7 @@ TEST_F(JournalUndo, ClearingAsksAndAnswerNoKeepsEverything)
 TEST_F(JournalUndo, UndoAndRedoRestoreExactly)
 {
     calc();
-    vindral::journal::appendAcousticRow(w.f(), "ac1");
+    vindral::journal::appendAcousticRow(w.f(), acousticRowOf("ac1"));
     calc();
     QTemporaryDir tmp;
     ASSERT_TRUE(
@@ -92,20 +92,20 @@ TEST_F(JournalUndo, UndoneClearingKeepsRowsWrittenSince)
     calc();
     const QStringList old = lines();
     w.click("Cmd_Clear");
-    vindral::journal::appendAcousticRow(w.f(), "ac1");
-    ASSERT_EQ(lines(), QStringList({kAcousticHeader, "ac1"}));
+    vindral::journal::appendAcousticRow(w.f(), acousticRowOf("ac1"));
+    ASSERT_EQ(lines(), QStringList({kAcousticHeader, shownLine(acousticRowOf("ac1"))}));
     ASSERT_TRUE(undo());
-    EXPECT_EQ(lines(), old + QStringList({kAcousticHeader, "ac1"}));
+    EXPECT_EQ(lines(), old + QStringList({kAcousticHeader, shownLine(acousticRowOf("ac1"))}));
     EXPECT_EQ(w.flags().JournalCleared, 0);
     EXPECT_TRUE(vindral::journal::hasUnsavedRows(w.f()));
     ASSERT_TRUE(redo());
-    EXPECT_EQ(lines(), QStringList({kAcousticHeader, "ac1"}));
+    EXPECT_EQ(lines(), QStringList({kAcousticHeader, shownLine(acousticRowOf("ac1"))}));
 
     ASSERT_TRUE(undo());
     ASSERT_TRUE(w.f().select("LstBx_Log", 1).ok);
     w.click("Cmd_DelStr");
     EXPECT_FALSE(history().canRedo());
-    EXPECT_EQ(lines(), QStringList({kAirHeader, kAcousticHeader, "ac1"}));
+    EXPECT_EQ(lines(), QStringList({kAirHeader, kAcousticHeader, shownLine(acousticRowOf("ac1"))}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "harness.h"
 #include "normcheck/normcheck.h"
 #include "outputs/batch.h"
 #include "outputs/schedule.h"
@@ -23,14 +24,7 @@ using namespace vindral::outputs;
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
-
-struct Started {
-    Recorder rec;
-    FixedClock clock{QDateTime(QDate(2019, 3, 1), QTime(10, 30))};
-    Form form{kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr}};
-    Started() { EXPECT_TRUE(form.startup(nullptr)); }
-};
+using Started = fixture::DemoWindow;
 
 std::vector<project::Room> rooms(const Form& w)
 {

@@ -1,5 +1,7 @@
 // The project report as a word processor reads it: LibreOffice converts it
 // to text, flat OpenDocument and PDF, and the rooms are checked in each.
+#include "harness.h"
+
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
@@ -26,7 +28,7 @@ using namespace vindral::outputs;
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
+const QString kProgramDir = fixture::demoProgramDir();
 
 bool toolsOr(const char* what)
 {
@@ -133,12 +135,7 @@ void odt(const QString& path, QStringList* headings, std::vector<QStringList>* r
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
 }
 
-struct Started {
-    Recorder rec;
-    FixedClock clock{QDateTime(QDate(2019, 3, 1), QTime(10, 30))};
-    Form form{kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr}};
-    Started() { EXPECT_TRUE(form.startup(nullptr)); }
-};
+using Started = fixture::DemoWindow;
 
 project::Project smallProject(const Form& w)
 {

@@ -6,6 +6,7 @@
 #include "form/form.h"
 #include "form/names.h"
 #include "form/numbers.h"
+#include "harness.h"
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
 #include "outputs/workbench.h"
@@ -21,8 +22,6 @@ using namespace vindral::outputs;
 using airdist::Input;
 
 namespace {
-
-const QString kProgramDir = QStringLiteral(VINDRAL_SOURCE_DIR "/data");
 
 QByteArray utf8(const QString& s)
 {
@@ -75,12 +74,7 @@ std::optional<double> first(const QByteArray& bytes, Column c)
     return s.rows[0].values[int(c)];
 }
 
-struct Started {
-    Recorder rec;
-    FixedClock clock{QDateTime(QDate(2019, 3, 1), QTime(10, 30))};
-    Form form{kProgramDir, Environment{rec, rec, rec, clock, QString(), nullptr}};
-    Started() { EXPECT_TRUE(form.startup(nullptr)); }
-};
+using Started = fixture::DemoWindow;
 
 } // namespace
 

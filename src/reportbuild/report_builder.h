@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace vindral::journal {
+namespace vindral::reportbuild {
 
 // The page-header picture of every report.
 inline const QString kReportHeaderPicture = QStringLiteral("jpg/shapka.png");
@@ -46,4 +46,4 @@ inline const QString kLevelsHeading =
     QStringLiteral("Уровни звукового давления в октавных полосах частот: ");
 QStringList levelLines(const AcousticResult& sound);
 
-} // namespace vindral::journal
+} // namespace vindral::reportbuild

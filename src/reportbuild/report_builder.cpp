@@ -1,4 +1,4 @@
-#include "journal/report_builder.h"
+#include "reportbuild/report_builder.h"
 
 #include "acousticrun/chart.h"
 #include "catalog/layout.h"
@@ -6,7 +6,7 @@
 #include "form/names.h"
 #include "normcheck/normcheck.h"
 
-namespace vindral::journal {
+namespace vindral::reportbuild {
 
 using airdist::Input;
 using groups::Result;
@@ -260,4 +260,4 @@ ReportDocument buildReport(const Window& w)
     return doc;
 }
 
-} // namespace vindral::journal
+} // namespace vindral::reportbuild
