@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <new>
 
 namespace vindral::cli {
 
@@ -237,7 +238,9 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
     return std::nullopt;
 }
 
-std::optional<int> runOutputCommand(const QStringList& args, const QString& executableDir)
+namespace {
+
+std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QString& executableDir)
 {
     if (args.isEmpty())
         return std::nullopt;
@@ -438,6 +441,21 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         return kNotWritten;
     }
     return 0;
+}
+
+} // namespace
+
+std::optional<int> runOutputCommand(const QStringList& args, const QString& executableDir)
+{
+    // What the memory cannot hold past reading the file (the import, the
+    // report, the list) ends with the runner's status, never an abort.
+    try {
+        return runOutputCommandUnguarded(args, executableDir);
+    } catch (const std::bad_alloc&) {
+        // Nothing allocated here: the memory has just run out.
+        std::fputs("не хватает памяти, чтобы закончить\n", stderr);
+        return kOutOfMemory;
+    }
 }
 
 } // namespace vindral::cli

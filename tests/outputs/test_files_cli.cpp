@@ -169,3 +169,38 @@ TEST(FilesCli, AProjectTheMemoryCannotHoldEndsWithTheRunnersStatus)
     EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
     EXPECT_TRUE(err.contains("не хватает памяти")) << err.toStdString();
 }
+
+// The memory running out after the file is read — while the rooms of a
+// schedule are imported and calculated — ends import-rooms with the same
+// status and reason, writes nothing, and never aborts.
+TEST(FilesCli, AnImportTheMemoryCannotFinishEndsWithTheRunnersStatus)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#endif
+#endif
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv"), project = dir.filePath("p.vindral");
+    {
+        QByteArray rows = "Номер;Наименование;Длина;Ширина;Высота;L;Количество\n";
+        for (int i = 0; i < 20000; ++i)
+            rows += QByteArray::number(100 + i) + ";Помещение;6;4;3,2;600;2\n";
+        QFile f(schedule);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rows);
+    }
+    // The file (under 1 MB) fits; its 20 000 calculated rooms do not.
+    QProcess p;
+    p.start("/bin/sh",
+            {"-c", "ulimit -v 180000; exec \"$0\" import-rooms --program-dir \"$1\" \"$2\" \"$3\"",
+             VINDRAL_CLI_PATH, kProgramDir, schedule, project});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains("не хватает памяти")) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(project));
+}
