@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -240,143 +241,123 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
 
 namespace {
 
-std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QString& executableDir)
-{
-    if (args.isEmpty())
-        return std::nullopt;
-    const QString command = args[0];
-    if (command != "project-report" && command != "spec" && command != "import-rooms")
-        return std::nullopt;
-
-    QString programDir = executableDir, locale, name, flow = "total";
+// What the command line of an output command gives.
+struct Options {
+    QString command;
+    QString programDir, locale, name, flow = "total";
     QStringList files;
     bool skipBad = false;
     std::optional<double> rate;
     outputs::BatchChoice choice;
     QString scheme, limits[3];
     QStringList normActions;
+};
+
+// Reads the options; false when the command line is wrong.
+bool readOptions(const QStringList& args, Options* o)
+{
+    const bool import = o->command == "import-rooms";
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&](QString* target) { return optionValue(args, &i, target); };
         bool ok = true;
-        const bool import = command == "import-rooms";
         if (a == "--program-dir")
-            ok = value(&programDir);
+            ok = value(&o->programDir);
         else if (a == "--locale")
-            ok = value(&locale);
+            ok = value(&o->locale);
         else if (import && a == "--flow")
-            ok = value(&flow) && (flow == "total" || flow == "per-device");
+            ok = value(&o->flow) && (o->flow == "total" || o->flow == "per-device");
         else if (import && a == "--skip-bad")
-            skipBad = true;
+            o->skipBad = true;
         else if (import && a == "--name")
-            ok = value(&name);
+            ok = value(&o->name);
         else if (import && a == "--type")
-            ok = value(&choice.type);
+            ok = value(&o->choice.type);
         else if (import && a == "--model")
-            ok = value(&choice.model);
+            ok = value(&o->choice.model);
         else if (import && a == "--scheme")
-            ok = value(&scheme);
+            ok = value(&o->scheme);
         else if (import && a == "--plenum")
-            ok = value(&choice.plenum);
+            ok = value(&o->choice.plenum);
         else if (import && a == "--jet-form")
-            ok = value(&choice.jetForm);
+            ok = value(&o->choice.jetForm);
         else if (import && a == "--flow-reg")
-            ok = value(&choice.flowReg);
+            ok = value(&o->choice.flowReg);
         else if (import && a == "--air-change") {
             QString text;
-            ok = value(&text) && (rate = airChangeRate(text)).has_value();
+            ok = value(&text) && (o->rate = airChangeRate(text)).has_value();
         } else if (import && a == "--norms")
-            ok = value(&normActions.emplace_back());
+            ok = value(&o->normActions.emplace_back());
         else if (const QString* limit = std::ranges::find(kLimitOptions, a);
                  import && limit != std::end(kLimitOptions))
-            ok = value(&limits[limit - kLimitOptions]);
+            ok = value(&o->limits[limit - kLimitOptions]);
         else if (!a.startsWith("--") || a == "-")
-            files << a;
+            o->files << a;
         else
             ok = false;
         if (!ok)
-            return usage();
+            return false;
     }
-    if (files.size() != 2)
-        return usage();
-    if (!locale.isEmpty())
-        QLocale::setDefault(QLocale(locale));
+    return o->files.size() == 2;
+}
 
-    Started started(programDir);
-    QString startError;
-    if (!started.form.startup(&startError)) {
-        err(startError);
-        return 1;
-    }
-    const QString outPath = files[1];
+// project-report PROJECT REPORT.docx|.pdf
+int projectReportCommand(const Options& o, Started& started)
+{
+    const QString outPath = o.files[1];
     const QString suffix = QFileInfo(outPath).suffix().toLower();
-
-    if (command == "project-report") {
-        if (suffix != "docx" && suffix != "pdf")
-            return usage();
-        int status = 0;
-        const auto p = readProject(files[0], &status);
-        if (!p)
-            return status;
-        const QDateTime now = started.form.environment().clock.now();
-        const report::Package package = report::buildDocument(
-            suffix == "pdf" ? ReportFormat::Pdf : ReportFormat::Docx,
-            outputs::projectReport(started.form, *p, now), started.form.programDir(), now);
-        if (package.bytes.isEmpty()) {
-            err("Отчет не составлен: " + package.error);
-            return kNotWritten;
-        }
-        for (const QString& missing : package.missingPictures)
-            err("В отчет не вставлен рисунок: " + missing);
-        return write(package.bytes, outPath) ? 0 : kNotWritten;
-    }
-
-    if (command == "spec") {
-        if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
-            return usage();
-        int status = 0;
-        const auto p = readProject(files[0], &status);
-        if (!p)
-            return status;
-        if (const QString gaps = outputs::gapsText(outputs::listGaps(*p)); !gaps.isEmpty())
-            err(gaps);
-        QString error, notice;
-        if (!outputs::writeEquipmentList(outputs::projectPositions(*p), p->name, outPath,
-                                         started.form.programDir(),
-                                         started.form.environment().clock.now(), &error, &notice,
-                                         outputs::projectSheets(*p))) {
-            err(error);
-            return kNotWritten;
-        }
-        if (!notice.isEmpty())
-            err(notice);
-        return 0;
-    }
-
-    // import-rooms
-    if (suffix != project::kExtension)
+    if (suffix != "docx" && suffix != "pdf")
         return usage();
-    if (!choice.model.isEmpty() && choice.type.isEmpty()) {
-        err("--model needs --type");
-        return 2;
+    int status = 0;
+    const auto p = readProject(o.files[0], &status);
+    if (!p)
+        return status;
+    const QDateTime now = started.form.environment().clock.now();
+    const report::Package package = report::buildDocument(
+        suffix == "pdf" ? ReportFormat::Pdf : ReportFormat::Docx,
+        outputs::projectReport(started.form, *p, now), started.form.programDir(), now);
+    if (package.bytes.isEmpty()) {
+        err("Отчет не составлен: " + package.error);
+        return kNotWritten;
     }
-    if (!scheme.isEmpty()) {
-        choice.scheme = schemeOf(scheme);
-        if (!choice.scheme) {
-            err("--scheme: no scheme «" + scheme + "» (А, Б, В, Г, Д, Ж)");
-            return 2;
-        }
-    }
-    if (QString error; !readLimits(limits, &choice.limits, &error)) {
+    for (const QString& missing : package.missingPictures)
+        err("В отчет не вставлен рисунок: " + missing);
+    return write(package.bytes, outPath) ? 0 : kNotWritten;
+}
+
+// spec PROJECT LIST.docx|.pdf|.xlsx|.csv
+int specCommand(const Options& o, Started& started)
+{
+    const QString outPath = o.files[1];
+    const QString suffix = QFileInfo(outPath).suffix().toLower();
+    if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
+        return usage();
+    int status = 0;
+    const auto p = readProject(o.files[0], &status);
+    if (!p)
+        return status;
+    if (const QString gaps = outputs::gapsText(outputs::listGaps(*p)); !gaps.isEmpty())
+        err(gaps);
+    QString error, notice;
+    if (!outputs::writeEquipmentList(
+            outputs::projectPositions(*p), p->name, outPath, started.form.programDir(),
+            started.form.environment().clock.now(), &error, &notice, outputs::projectSheets(*p))) {
         err(error);
-        return 2;
+        return kNotWritten;
     }
-    // The norm dialog's choices, as the `norms …` script actions make them,
-    // after the check is switched on; the selection keeps to the norms when
-    // the check is still on after them.
-    if (!normActions.isEmpty())
-        normActions.prepend(QStringLiteral("on"));
-    for (const QString& action : normActions) {
+    if (!notice.isEmpty())
+        err(notice);
+    return 0;
+}
+
+// The norm dialog's choices, as the `norms …` script actions make them,
+// after the check is switched on; the selection keeps to the norms when the
+// check is still on after them. A status to end with, or nothing.
+std::optional<int> chooseNorms(QStringList actions, Started& started)
+{
+    if (!actions.isEmpty())
+        actions.prepend(QStringLiteral("on"));
+    for (const QString& action : actions) {
         QStringList words;
         if (!splitWords(action, &words) || words.isEmpty()) {
             err("--norms: \"" + action + "\" is not a norms action");
@@ -394,34 +375,62 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
             return 1;
         }
     }
+    return std::nullopt;
+}
+
+// import-rooms SCHEDULE PROJECT.vindral
+int importRoomsCommand(Options& o, Started& started)
+{
+    const QString outPath = o.files[1];
+    if (QFileInfo(outPath).suffix().toLower() != project::kExtension)
+        return usage();
+    outputs::BatchChoice& choice = o.choice;
+    if (!choice.model.isEmpty() && choice.type.isEmpty()) {
+        err("--model needs --type");
+        return 2;
+    }
+    if (!o.scheme.isEmpty()) {
+        choice.scheme = schemeOf(o.scheme);
+        if (!choice.scheme) {
+            err("--scheme: no scheme «" + o.scheme + "» (А, Б, В, Г, Д, Ж)");
+            return 2;
+        }
+    }
+    if (QString error; !readLimits(o.limits, &choice.limits, &error)) {
+        err(error);
+        return 2;
+    }
+    if (const std::optional<int> status = chooseNorms(o.normActions, started))
+        return *status;
     choice.norms = started.form.state().norms.on;
-    const files::FileRead file = files::readRegularFile(files[0], outputs::kMaxImportBytes);
+    const QString& source = o.files[0];
+    const files::FileRead file = files::readRegularFile(source, outputs::kMaxImportBytes);
     if (!file.ok) {
-        err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.reason));
+        err(QString("Файл «%1» не открывается: %2.").arg(source, file.reason));
         return file.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
     const outputs::Schedule schedule = outputs::readRoomsFile(
-        files[0], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
+        source, file.bytes, {roomTypes(), o.rate, {QCoreApplication::applicationFilePath(), {}}});
     if (!schedule.error.isEmpty()) {
-        err(files[0] + ": " + schedule.error);
+        err(source + ": " + schedule.error);
         return kBadInputFile;
     }
     for (const outputs::ScheduleRow& r : schedule.rows)
         for (const QString& problem : r.problems)
-            err(QString("%1: %2: %3").arg(files[0], schedule.rowName(r.line), problem));
+            err(QString("%1: %2: %3").arg(source, schedule.rowName(r.line), problem));
     for (const QString& note : importNotes(schedule))
-        err(files[0] + ": " + note);
+        err(source + ": " + note);
     QString error;
     const std::vector<outputs::ImportedRoom> imported = outputs::importRooms(
-        schedule, flow == "total" ? outputs::FlowMeaning::Total : outputs::FlowMeaning::PerDevice,
-        readInputs(started.form), skipBad, &error);
+        schedule, o.flow == "total" ? outputs::FlowMeaning::Total : outputs::FlowMeaning::PerDevice,
+        readInputs(started.form), o.skipBad, &error);
     if (!error.isEmpty()) {
-        err(files[0] + ": " + error);
+        err(source + ": " + error);
         return kBadInputFile;
     }
     project::Session session(started.form);
-    session.setProperties(name.isEmpty() ? QFileInfo(files[0]).completeBaseName() : name, QString(),
-                          QString());
+    session.setProperties(o.name.isEmpty() ? QFileInfo(source).completeBaseName() : o.name,
+                          QString(), QString());
     outputs::importIntoSession(session, imported);
     if (!choice.model.isEmpty()) {
         std::vector<outputs::BatchOutcome> outcomes;
@@ -429,10 +438,10 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
             err(error);
             return 2;
         }
-        for (const outputs::BatchOutcome& o : outcomes) {
-            const project::Room& room = session.project().rooms[size_t(o.room)];
+        for (const outputs::BatchOutcome& b : outcomes) {
+            const project::Room& room = session.project().rooms[size_t(b.room)];
             out(outputs::roomTitle(room) + ": " +
-                (o.sized ? choice.model + " " + o.size : "типоразмер не подобран: " + o.reason));
+                (b.sized ? choice.model + " " + b.size : "типоразмер не подобран: " + b.reason));
         }
     }
     QString writeError;
@@ -441,6 +450,33 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
         return kNotWritten;
     }
     return 0;
+}
+
+std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QString& executableDir)
+{
+    using Command = int (*)(Options&, Started&);
+    static const QHash<QString, Command> commands{
+        {"project-report", [](Options& o, Started& s) { return projectReportCommand(o, s); }},
+        {"spec", [](Options& o, Started& s) { return specCommand(o, s); }},
+        {"import-rooms", importRoomsCommand},
+    };
+    if (args.isEmpty() || !commands.contains(args[0]))
+        return std::nullopt;
+    Options o;
+    o.command = args[0];
+    o.programDir = executableDir;
+    if (!readOptions(args, &o))
+        return usage();
+    if (!o.locale.isEmpty())
+        QLocale::setDefault(QLocale(o.locale));
+
+    Started started(o.programDir);
+    QString startError;
+    if (!started.form.startup(&startError)) {
+        err(startError);
+        return 1;
+    }
+    return commands.value(o.command)(o, started);
 }
 
 } // namespace
