@@ -10,6 +10,7 @@
 // end is counted, not shown. Then vindral-cli itself on a script of 10^6 lines
 // (--memory LINES RUNS sets them): its peak memory against its output.
 
+#include "app/app.h"
 #include "catalog/catalog.h"
 #include "catalog/layout.h"
 #include "catalog/rules.h"
@@ -144,6 +145,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString programDir = QStringLiteral(VINDRAL_BENCH_DATA_DIR);

@@ -12,6 +12,7 @@
 // a fifth of the scratch window's, the way a room is calculated without a
 // click; the window's click itself now pays the engine's call plus painting.
 
+#include "app/app.h"
 #include "catalog/layout.h"
 #include "engine/calculation.h"
 #include "form/environment.h"
@@ -52,6 +53,7 @@ Stats stats(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int repeat = 200;

@@ -10,6 +10,7 @@
 // where the build copies the demo catalog). Target: at most 1 ms for each
 // edit at 10,000 rows, about the same as at 10.
 
+#include "app/app.h"
 #include "form/environment.h"
 #include "form/form.h"
 #include "journal/journal.h"
@@ -119,6 +120,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -11,6 +11,7 @@
 //
 //   project_big [--rooms N]... [--program-dir DIR]
 
+#include "app/app.h"
 #include "form/environment.h"
 #include "form/form.h"
 #include "outputs/batch.h"
@@ -158,6 +159,7 @@ Measured measureStep(const QString& self, const QString& programDir, const char*
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

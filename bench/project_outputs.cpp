@@ -6,6 +6,7 @@
 //
 //   project_outputs [--repeat N] [--program-dir DIR]
 
+#include "app/app.h"
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
@@ -90,6 +91,7 @@ void measure(const char* what, double targetMs, int repeat, const std::function<
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     // The report draws its plots and charts, as the programs do, offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,6 +7,7 @@
 // DIR holds the catalog A/b (default: the folder of this program's parent,
 // where the build copies the demo catalog). Target: 200 sizes in at most 50 ms.
 
+#include "app/app.h"
 #include "form/environment.h"
 #include "form/form.h"
 #include "sizes/sizes.h"
@@ -57,6 +58,7 @@ bool pick(Form& form, const QString& type, const QString& model)
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale("ru_RU"));
     int repeat = 20;

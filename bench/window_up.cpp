@@ -11,6 +11,7 @@
 // Runs under any platform; catalog_load starts it with QT_QPA_PLATFORM=offscreen,
 // window_start under the display it is given (Xvfb).
 
+#include "app/app.h"
 #include "mainwindow.h"
 #include "program.h"
 
@@ -51,6 +52,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     const auto t0 = Clock::now();
     if (argc != 2) {
         std::fprintf(stderr, "usage: window_up PROGRAM_DIR | --empty\n");

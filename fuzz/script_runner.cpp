@@ -2,6 +2,7 @@
 // catalog. Whatever the text, the run ends: with status 0, every printed state
 // a JSON object and nothing on the error stream; or with status 2 and exactly
 // one diagnostic "line N: ..." naming a line of the script.
+#include "app/app.h"
 #include "cli/runner.h"
 
 #include <QDir>
@@ -42,6 +43,8 @@ const QString& reportDir()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool installed = (vindral::app::install(), true);
+    (void)installed;
     const QByteArray script(reinterpret_cast<const char*>(data), qsizetype(size));
     // Saving the journal or the project writes the file a script names,
     // wherever it is: not from random bytes (-1 keeps such an input out of

@@ -1,5 +1,7 @@
 // The composition of the window model: each event of the main window bound
 // to its handler. The only code that knows every handler folder.
+#include "app/app.h"
+
 #include "acousticrun/acousticrun.h"
 #include "airrun/airrun.h"
 #include "form/form.h"
@@ -14,6 +16,8 @@
 #include "selection/selection.h"
 
 namespace vindral {
+
+namespace {
 
 void bindHandlers(Form& w)
 {
@@ -61,5 +65,16 @@ void bindHandlers(Form& w)
         normcheck::start(w);
     });
 }
+
+} // namespace
+
+namespace app {
+
+void install()
+{
+    installBinder(bindHandlers);
+}
+
+} // namespace app
 
 } // namespace vindral

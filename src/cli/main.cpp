@@ -1,4 +1,5 @@
 // vindral-cli: drives the window model from a script and prints its state.
+#include "app/app.h"
 #include "cli/runner.h"
 #include "form/environment.h"
 #include "outputs/ifc.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     // Past the file size limit a write then fails with EFBIG and is refused
     // with its reason, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

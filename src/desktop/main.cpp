@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "artwork.h"
 #include "program.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     // Past the file size limit a write then fails with EFBIG and is refused
     // with its reason (the journal stays unsaved, not lost with the window).
     std::signal(SIGXFSZ, SIG_IGN);

@@ -12,6 +12,17 @@
 
 namespace vindral {
 
+namespace {
+
+Binder binder = nullptr;
+
+} // namespace
+
+void installBinder(Binder bind)
+{
+    binder = bind;
+}
+
 Form::Form(QString programDir, Environment environment)
     : programDir_(std::move(programDir)), environment_(environment), controls_(designControls())
 {
@@ -21,7 +32,10 @@ Form::Form(QString programDir, Environment environment)
         index_.insert(controls_[i].name, i);
     state_.selection.LinkAddress = settings::kSiteAddress;
 
-    bindHandlers(*this);
+    // A window without its handlers would take every click and do nothing.
+    if (!binder)
+        qFatal("Vindral: a window was made before the program installed its handlers");
+    binder(*this);
 }
 
 void Form::onClick(const QString& name, Handler handler)

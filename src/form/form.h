@@ -119,9 +119,10 @@ private:
     Handler loadHandler_;
 };
 
-// Binds every event of a new window to its handler. Defined by the
-// composition unit above the handlers (src/app/bind.cpp); every Form is
-// bound when it is made.
-void bindHandlers(Form& w);
+// Binds every event of a new window to its handler. The composition above
+// the handlers (src/app) installs it once, before any window is made; every
+// Form is bound when it is made.
+using Binder = void (*)(Form& w);
+void installBinder(Binder bind);
 
 } // namespace vindral

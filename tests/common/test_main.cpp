@@ -1,4 +1,5 @@
 // Test entry point: one application object, the locale the suite runs under.
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
