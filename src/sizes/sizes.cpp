@@ -55,23 +55,6 @@ QString mm(double v)
     return numbers::show(v, 3);
 }
 
-// Whether a value keeps a limit; no value keeps none.
-bool keeps(const std::optional<double>& value, const std::optional<double>& limit)
-{
-    return !limit || (value && *value <= *limit);
-}
-
-// Whether a level keeps a limit: "<10" keeps limits of 10 and more, ">100"
-// and "-" keep none.
-bool keepsLevel(const Row& r, const std::optional<double>& limit)
-{
-    if (!limit)
-        return true;
-    if (r.levelKind == acoustics::LevelKind::Below)
-        return *limit >= acoustics::kLevelFloor;
-    return r.levelKind == acoustics::LevelKind::Value && keeps(r.levelValue, limit);
-}
-
 // The window's inputs with the size of a row.
 Inputs withSize(Inputs in, SizeEntry entry, const Row& row)
 {
@@ -154,7 +137,7 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
     return true;
 }
 
-Table calculate(const Form& w, const Request& request, const Limits& limits)
+Table listSizes(const Form& w, const Request& request)
 {
     const SelectionState& sel = w.state().selection;
     Table t;
@@ -226,6 +209,14 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
         t.refusal = "У модели нет типоразмеров в каталоге.";
         return t;
     }
+    return t;
+}
+
+Table calculate(const Form& w, const Request& request, const Limits& limits)
+{
+    Table t = listSizes(w, request);
+    if (t.refusal)
+        return t;
 
     // Each size on a fresh scratch window given the window's inputs with
     // that size, then the runs as "Считай!" and "Расчет акустики" make them.
@@ -306,8 +297,13 @@ void mark(Table& table, const Limits& limits)
     table.limitsSet = limits.loss || limits.velocity || limits.level;
     for (int i = 0; i < int(table.rows.size()); ++i) {
         Row& r = table.rows[i];
-        r.fits = table.limitsSet && !r.refusal && keeps(r.lossValue, limits.loss) &&
-                 keeps(r.velocityValue, limits.velocity) && keepsLevel(r, limits.level);
+        charts::PointValues v;
+        v.refused = r.refusal.has_value();
+        v.loss = r.lossValue;
+        v.velocity = r.velocityValue;
+        v.level = r.levelValue;
+        v.levelBelow = r.levelKind == acoustics::LevelKind::Below;
+        r.fits = charts::fits(v, limits);
         if (r.fits && (table.best < 0 || r.area < table.rows[table.best].area))
             table.best = i;
     }

@@ -8,6 +8,7 @@
 
 #include "acoustics/results.h"
 #include "catalog/rules.h"
+#include "charts/chart.h"
 #include "form/form.h"
 
 #include <QString>
@@ -33,12 +34,9 @@ struct Request {
     Range a, b, length;
 };
 
-// Upper limits a size has to keep; nothing = no limit.
-struct Limits {
-    std::optional<double> loss;     // ΔP, Pa
-    std::optional<double> velocity; // Vx (or Vобр), m/s
-    std::optional<double> level;    // Lp(A), dB(A)
-};
+// Upper limits a size has to keep (ΔP, the velocity, dB(A)); the charts draw
+// the same limits.
+using Limits = charts::Limits;
 
 struct Message {
     QString title, text;
@@ -83,6 +81,9 @@ struct Table {
 // The request a table starts from: for typed sizes the size typed in the
 // window and five steps more (A: 100 mm steps, B as typed; length: sections).
 Request defaultRequest(const Window& w);
+
+// The sizes the table goes through, not calculated (or why there are none).
+Table listSizes(const Form& w, const Request& request);
 
 // The table for the window as it stands; limits mark the rows.
 Table calculate(const Form& w, const Request& request, const Limits& limits = {});
