@@ -167,10 +167,6 @@ Chart calculate(const Catalog& catalog, const Request& rq)
         c.refusal = QStringLiteral("У модели нет типоразмеров в каталоге.");
         return c;
     }
-    if (const auto problem = rangeProblem(rq.range)) {
-        c.refusal = problem;
-        return c;
-    }
     const engine::Offer offered = engine::offer(catalog, s, rq.inputs.isothermal);
     c.airMode = offered.airMode;
     const engine::Number& flow =
@@ -181,8 +177,14 @@ Chart calculate(const Catalog& catalog, const Request& rq)
                         .arg(flow.shown());
         return c;
     }
+    if (const auto problem = rangeProblem(rq.range)) {
+        c.refusal = problem;
+        return c;
+    }
     c.model = catalog.modelText(layout::kModelName, s.model);
     c.scheme = c.airMode && offered.scheme ? QString(airdist::info(*offered.scheme).letter) : "-";
+    // The scheme's kind; a point of scheme В where the jet entering the zone
+    // is faster than the reverse flow holds the jet's, as the window shows.
     c.velocityKind = offered.velocityKind;
     c.acoustic = rq.acoustic;
     c.range = rq.range;
@@ -192,7 +194,6 @@ Chart calculate(const Catalog& catalog, const Request& rq)
     c.limits = rq.limits;
     c.normLimits = rq.normLimits;
 
-    bool kindSeen = false;
     for (const SizeChoice& size : rq.sizes) {
         Series sr;
         sr.name = size.name;
@@ -213,10 +214,6 @@ Chart calculate(const Catalog& catalog, const Request& rq)
             const engine::Outcome o =
                 engine::calculate(catalog, atFlow(in, c.airMode, c.flows[i]), rq.acoustic);
             const PointValues v = valuesOf(o, rq.acoustic);
-            if (!o.air.refusal && o.air.result.airMode && !kindSeen) {
-                c.velocityKind = o.air.result.velocityKind;
-                kindSeen = true;
-            }
             if (!o.air.refusal && o.air.result.dtxShown)
                 c.dtxShown = true;
             sr.loss[i] = v.loss;

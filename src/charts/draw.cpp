@@ -344,9 +344,14 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
         }
     }
     p.restore();
+    // The flow's label inside the area, on the side of the line with more room.
     p.setPen(s.point);
-    p.drawText(QRectF(op.x() - 60, f.area.top() - 14, 120, 14), Qt::AlignCenter | Qt::AlignBottom,
-               "L0 = " + engine::show(c.point, 1));
+    const QString flowLabel = "L0 = " + engine::show(c.point, 1);
+    const double labelWidth = fm.horizontalAdvance(flowLabel) + 8;
+    const bool right = f.area.right() - op.x() >= labelWidth || op.x() - f.area.left() < labelWidth;
+    p.drawText(QRectF(right ? op.x() + 3 : op.x() - labelWidth, f.area.top() + 2, labelWidth - 4,
+                      fm.height()),
+               (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop, flowLabel);
 
     // The legend: a line per size, the fitting ones marked.
     if (size.width() > 360) {
@@ -462,7 +467,14 @@ QByteArray svg(const Chart& c, const QSizeF& size)
     gen.setViewBox(QRectF(QPointF(0, 0), size));
     gen.setResolution(96);
     gen.setTitle(c.model);
-    gen.setDescription(QStringLiteral("Диаграммы подбора типоразмера"));
+    // The painter writes a text as runs of one script each ("Δ", "P, ", "Па"):
+    // the description names the axes whole.
+    QStringList axes;
+    for (Quantity q : kQuantities)
+        if (c.has(q))
+            axes << axisTitle(c, q);
+    gen.setDescription(QString("Диаграммы подбора типоразмера. Оси: %1; %2.")
+                           .arg(kFlowAxisTitle, axes.join("; ")));
     {
         QPainter p(&gen);
         fileFont(p);

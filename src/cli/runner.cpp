@@ -1,5 +1,6 @@
 #include "cli/runner.h"
 
+#include "charts/draw.h"
 #include "cli/outputs.h"
 #include "cli/sizes.h"
 #include "cli/state.h"
@@ -13,6 +14,7 @@
 #include "numbers/sizetext.h"
 #include "project/session.h"
 #include "reportrun/reportrun.h"
+#include "sizes/sizecharts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -43,7 +45,8 @@ const char* const kUsage =
     "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
     "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
     "                         [--range-length FROM:TO:STEP]\n"
-    "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
+    "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
+    "                         [--chart FILE.png|FILE.svg|FILE.csv] SCRIPT\n"
     "       vindral-cli project [--program-dir DIR] [--locale NAME] FILE.vindral\n"
     "       vindral-cli check [--program-dir DIR]\n"
     "       vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE.vindral OUT.docx\n"
@@ -76,6 +79,7 @@ struct SizesOptions {
     bool csv = false;
     std::optional<sizes::Range> a, b, length;
     sizes::Limits limits;
+    QString chart; // the charts' file, "" for none
 };
 
 // Prints the size table of the state the script reached; 4 when it cannot be made.
@@ -89,6 +93,18 @@ int printSizes(const Form& form, const SizesOptions& o)
     if (table.refusal) {
         err(*table.refusal);
         return 4;
+    }
+    if (!o.chart.isEmpty()) {
+        const charts::Chart c = sizes::chart(form, request, o.limits);
+        QString error;
+        if (c.refusal) {
+            err(*c.refusal);
+            return 4;
+        }
+        if (!charts::save(c, o.chart, &error)) {
+            err(error);
+            return 3;
+        }
     }
     if (o.csv) {
         // Its texts are the catalog's: shown as every other printed text,
@@ -387,10 +403,11 @@ private:
     bool ended_ = false;
 };
 
-void dump(const Form& form, Recorder& rec, ScriptSink& sink, const project::Session* project)
+void dump(const Form& form, Recorder& rec, ScriptSink& sink, const project::Session* project,
+          const QByteArray* chart)
 {
     writeStateJson(
-        form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); }, project);
+        form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); }, project, chart);
     sink.outEnd();
 }
 
@@ -435,6 +452,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
     project::Session session(form);
 
     bool dumped = false;
+    std::optional<QByteArray> chart; // the last `chart` action's, for the dump
     // A line at a time: the script is never held whole.
     LineReader lines(script);
     for (QByteArray raw; lines.next(raw);) {
@@ -469,8 +487,26 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
         if (action == "dump") {
             if (!need(1))
                 return 2;
-            dump(form, rec, sink, &session);
+            dump(form, rec, sink, &session, chart ? &*chart : nullptr);
             dumped = true;
+            continue;
+        } else if (action == "chart") {
+            if (w.size() > 2) {
+                sink.err(where + "chart takes at most 1 argument(s)");
+                return 2;
+            }
+            const sizes::Request request = sizes::defaultRequest(form);
+            const charts::Chart c = sizes::chart(form, request);
+            if (c.refusal) {
+                sink.err(where + *c.refusal);
+                return 4;
+            }
+            QString error;
+            if (w.size() == 2 && !charts::save(c, w[1], &error)) {
+                sink.err(where + error);
+                return 3;
+            }
+            chart = charts::json(c);
             continue;
         } else if (action == "click") {
             if (!need(2))
@@ -536,7 +572,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
     if (after)
         return after(form);
     if (!dumped)
-        dump(form, rec, sink, &session);
+        dump(form, rec, sink, &session, chart ? &*chart : nullptr);
     return 0;
 }
 
@@ -608,7 +644,7 @@ int main(const QStringList& args, const QString& executableDir)
     QString programDir = executableDir, locale, reportDir, script;
     // `sizes` only: option texts, read once the locale is set.
     bool csv = false;
-    QString ranges[3], limits[3];
+    QString ranges[3], limits[3], chartFile;
     const QString rangeOptions[3] = {"--range-a", "--range-b", "--range-length"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -624,6 +660,9 @@ int main(const QStringList& args, const QString& executableDir)
                 return usage();
         } else if (command == "sizes" && a == "--csv") {
             csv = true;
+        } else if (command == "sizes" && a == "--chart") {
+            if (!value(&chartFile) || chartFile.isEmpty())
+                return usage();
         } else if (command == "sizes" && indexOf(rangeOptions, a) >= 0) {
             if (!value(&ranges[indexOf(rangeOptions, a)]))
                 return usage();
@@ -649,6 +688,7 @@ int main(const QStringList& args, const QString& executableDir)
             return usage();
         SizesOptions o;
         o.csv = csv;
+        o.chart = chartFile;
         QString error;
         std::optional<sizes::Range>* targets[3] = {&o.a, &o.b, &o.length};
         const QString names[3] = {"A", "B", "Длина"};
