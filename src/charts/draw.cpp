@@ -277,7 +277,7 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
 
     // The operating flow.
     const QPointF op = f.at(c.point, f.yFrom);
-    p.setPen(QPen(s.point, 1, Qt::DotLine));
+    p.setPen(QPen(s.point, 1.5, Qt::DashLine));
     p.drawLine(QPointF(op.x(), f.area.top()), QPointF(op.x(), f.area.bottom()));
 
     // The curves: those that do not fit first and thin, the fitting ones

@@ -187,3 +187,98 @@ TEST(Charts, EveryPointIsTheSingleCalculationAndTheTableRow)
         expectChartIsSingleCalculations(c.catalog, c.steps, c.flowBox, c.refused);
     }
 }
+
+namespace {
+
+// A chart given as values: three flows, one size with a gap, another whole.
+charts::Chart drawnChart()
+{
+    charts::Chart c;
+    c.model = "М";
+    c.flows = {100, 200, 300};
+    c.range = {100, 300, 3, false};
+    c.point = 200;
+    c.chosen = "B";
+    c.limits.loss = 15;
+    charts::Series a;
+    a.name = "A";
+    a.loss = {10, std::nullopt, 30};
+    a.velocity = a.dtx = a.level = {std::nullopt, std::nullopt, std::nullopt};
+    charts::Series b = a;
+    b.name = "B";
+    b.loss = {4, 8, 12};
+    b.atPoint.loss = 8;
+    b.fits = true;
+    c.sizes = {a, b};
+    return c;
+}
+
+// The drawing's colours: white, the limit, the point, the two curves.
+const QColor kColours[] = {Qt::white, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 160, 0),
+                           QColor(230, 160, 0)};
+
+// Of the drawing's colours the nearest (antialiased lines blend into the
+// background, and a curve that does not fit is paler).
+bool near(const QColor& x, const QColor& want)
+{
+    auto d = [&x](const QColor& c) {
+        return std::hypot(x.red() - c.red(), x.green() - c.green(), x.blue() - c.blue());
+    };
+    for (const QColor& other : kColours)
+        if (other != want && d(other) <= d(want))
+            return false;
+    return true;
+}
+
+// How many pixels of a colour lie in a rectangle of the picture.
+int count(const QImage& img, const QRect& r, const QColor& colour)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            n += near(img.pixelColor(x, y), colour) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(Charts, LimitsPointAndGapsAreWhereTheValuesPutThem)
+{
+    const charts::Chart c = drawnChart();
+    charts::Style s;
+    s.grid = s.base = Qt::white;
+    s.text = Qt::white; // no labels in the way
+    s.limit = kColours[1];
+    s.norm = kColours[1];
+    s.point = kColours[2];
+    s.curves = {kColours[3], kColours[4]};
+    const QSize size(300, 240); // no legend
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        charts::paint(p, size, c, charts::Quantity::Loss, s);
+    }
+    const charts::Frame f = charts::frameOf(c, charts::Quantity::Loss, size);
+    const QPoint limit = f.at(250, 15).toPoint();
+    EXPECT_GT(count(img, QRect(f.area.left() + 5, limit.y() - 1, 60, 3), s.limit), 20);
+    EXPECT_EQ(count(img, QRect(f.area.left() + 5, limit.y() + 8, 60, 20), s.limit), 0);
+    // The operating flow's line, and the chosen size's mark on it.
+    const QPoint op = f.at(200, 8).toPoint();
+    EXPECT_GT(count(img, QRect(op.x() - 1, int(f.area.top()) + 20, 3, 60), s.point), 10);
+    EXPECT_EQ(count(img, QRect(op.x() - 30, int(f.area.top()) + 20, 20, 60), s.point), 0);
+    EXPECT_GT(count(img, QRect(op.x() - 6, op.y() - 6, 13, 13), s.point), 10);
+    // Size A has no value at 200 m³/h: no line over the gap, nothing at zero.
+    const QPoint gap = f.at(200, 20).toPoint();
+    EXPECT_EQ(
+        count(img, QRect(gap.x() - 20, int(f.area.top()), 40, int(f.area.height())), s.curves[0]),
+        0);
+    EXPECT_GT(
+        count(img, QRect(gap.x() - 20, int(f.area.top()), 40, int(f.area.height())), s.curves[1]),
+        10);
+
+    // A click on a curve names its size; far from every curve, none.
+    EXPECT_EQ(charts::sizeAt(c, charts::Quantity::Loss, size, f.at(250, 10)), 1);
+    EXPECT_EQ(charts::sizeAt(c, charts::Quantity::Loss, size, f.at(100, 10)), 0);
+    EXPECT_EQ(charts::sizeAt(c, charts::Quantity::Loss, size, f.at(200, 25)), std::nullopt);
+}
