@@ -222,17 +222,24 @@ Chart calculate(const Catalog& catalog, const Request& rq)
             sr.level[i] = v.level;
         }
         sr.atPoint = valuesOf(engine::calculate(catalog, in, rq.acoustic), rq.acoustic);
-        Limits all = rq.limits;
-        auto stricter = [](std::optional<double>& a, const std::optional<double>& b) {
-            if (b && (!a || *b < *a))
-                a = b;
-        };
-        stricter(all.velocity, rq.normLimits.velocity);
-        stricter(all.level, rq.normLimits.level);
-        sr.fits = fits(sr.atPoint, all);
         c.sizes.push_back(std::move(sr));
     }
+    mark(c, rq.limits);
     return c;
+}
+
+void mark(Chart& c, const Limits& limits)
+{
+    c.limits = limits;
+    Limits all = limits;
+    auto stricter = [](std::optional<double>& a, const std::optional<double>& b) {
+        if (b && (!a || *b < *a))
+            a = b;
+    };
+    stricter(all.velocity, c.normLimits.velocity);
+    stricter(all.level, c.normLimits.level);
+    for (Series& s : c.sizes)
+        s.fits = fits(s.atPoint, all);
 }
 
 QString key(Quantity q)

@@ -116,6 +116,10 @@ struct Chart {
 // The chart: every size at every flow, and each at the operating point.
 Chart calculate(const Catalog& catalog, const Request& request);
 
+// New limits of the size table: which sizes fit at the operating flow (the
+// norm's limits, while on, count too); nothing is calculated again.
+void mark(Chart& c, const Limits& limits);
+
 // The values a calculation gave.
 PointValues valuesOf(const engine::Outcome& o, bool acoustic);
 

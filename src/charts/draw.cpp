@@ -37,6 +37,21 @@ QString tickText(double v, double step)
     return engine::show(v, std::clamp(decimals, 0, 4));
 }
 
+std::optional<double> limitOf(const Limits& l, Quantity q)
+{
+    switch (q) {
+    case Quantity::Loss:
+        return l.loss;
+    case Quantity::Velocity:
+        return l.velocity;
+    case Quantity::Level:
+        return l.level;
+    case Quantity::Dtx:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // The values a quantity's axis must show: every point, the limits, the
 // chosen size's operating point.
 void valueSpan(const Chart& c, Quantity q, double* lo, double* hi)
@@ -65,6 +80,20 @@ void valueSpan(const Chart& c, Quantity q, double* lo, double* hi)
         a = 0;
         b = 1;
     }
+    // With a limit the sizes around it matter: a curve far above (a size
+    // much too small) leaves the top instead of flattening the others.
+    std::optional<double> limit = limitOf(c.limits, q);
+    if (const auto norm = limitOf(c.normLimits, q); norm && q != Quantity::Loss)
+        limit = limit ? std::max(*limit, *norm) : *norm;
+    if (limit && *limit > 0) {
+        double fitting = -INFINITY;
+        for (const Series& s : c.sizes)
+            if (s.fits)
+                for (const auto& v : s.values(q))
+                    if (v && std::isfinite(*v))
+                        fitting = std::max(fitting, *v);
+        b = std::min(b, std::max(*limit * 2.5, fitting));
+    }
     // ΔP and the velocity from zero; Δtx and the level around their values.
     if ((q == Quantity::Loss || q == Quantity::Velocity) && a > 0)
         a = 0;
@@ -74,21 +103,6 @@ void valueSpan(const Chart& c, Quantity q, double* lo, double* hi)
     }
     *lo = a;
     *hi = b + (b - a) * 0.05;
-}
-
-std::optional<double> limitOf(const Limits& l, Quantity q)
-{
-    switch (q) {
-    case Quantity::Loss:
-        return l.loss;
-    case Quantity::Velocity:
-        return l.velocity;
-    case Quantity::Level:
-        return l.level;
-    case Quantity::Dtx:
-        return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 QString unitOf(Quantity q)
@@ -298,7 +312,7 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
         QColor colour = curveColour(s, k);
         double width = 1.5;
         if (anyFits && !sr.fits) {
-            colour.setAlphaF(0.45);
+            colour.setAlphaF(0.6);
             width = 1;
         } else if (sr.fits) {
             width = 2.5;
@@ -364,7 +378,7 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
             const double y = f.area.top() + k * line;
             QColor colour = curveColour(s, k);
             if (anyFits && !sr.fits)
-                colour.setAlphaF(0.45);
+                colour.setAlphaF(0.6);
             p.setPen(QPen(colour, sr.fits ? 2.5 : 1.5));
             p.drawLine(QPointF(x0, y + line / 2), QPointF(x0 + 16, y + line / 2));
             p.setPen(s.text);
