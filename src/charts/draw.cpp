@@ -395,24 +395,25 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
     p.restore();
 }
 
-QSizeF sheetSize(const Chart& c, const QSizeF& cell)
+QSizeF sheetSize(const Chart& c, const QSizeF& cell, int columns)
 {
     int n = 0;
     for (Quantity q : kQuantities)
         n += c.has(q) ? 1 : 0;
-    const int rows = (n + 1) / 2;
-    return QSizeF(cell.width() * (n > 1 ? 2 : 1), cell.height() * std::max(1, rows) + 28);
+    columns = std::clamp(std::min(columns, n), 1, 2);
+    const int rows = (n + columns - 1) / columns;
+    return QSizeF(cell.width() * columns, cell.height() * std::max(1, rows) + 28);
 }
 
-void paintSheet(QPainter& p, const QSizeF& size, const Chart& c, const Style& s)
+void paintSheet(QPainter& p, const QSizeF& size, const Chart& c, const Style& s, int columns)
 {
     p.fillRect(QRectF(QPointF(0, 0), size), s.base);
     std::vector<Quantity> qs;
     for (Quantity q : kQuantities)
         if (c.has(q))
             qs.push_back(q);
-    const int columns = qs.size() > 1 ? 2 : 1;
-    const int rows = std::max(1, int(qs.size() + 1) / 2);
+    columns = std::clamp(std::min(columns, int(qs.size())), 1, 2);
+    const int rows = std::max(1, (int(qs.size()) + columns - 1) / columns);
     p.setPen(s.text);
     QString title = c.model;
     if (c.airMode && c.scheme != "-")
@@ -421,7 +422,8 @@ void paintSheet(QPainter& p, const QSizeF& size, const Chart& c, const Style& s)
     const QSizeF cell(size.width() / columns, (size.height() - 28) / rows);
     for (size_t i = 0; i < qs.size(); ++i) {
         p.save();
-        p.translate(double(i % 2) * cell.width(), 28 + double(i / 2) * cell.height());
+        p.translate(double(int(i) % columns) * cell.width(),
+                    28 + double(int(i) / columns) * cell.height());
         paint(p, cell, c, qs[i], s);
         p.restore();
     }
@@ -443,7 +445,7 @@ void fileFont(QPainter& p)
 
 } // namespace
 
-QByteArray png(const Chart& c, const QSizeF& size)
+QByteArray png(const Chart& c, const QSizeF& size, int columns)
 {
     if (!canPaintText() || !(size.width() >= 1) || !(size.height() >= 1))
         return {};
@@ -458,7 +460,7 @@ QByteArray png(const Chart& c, const QSizeF& size)
     {
         QPainter p(&image);
         fileFont(p);
-        paintSheet(p, size, c, Style());
+        paintSheet(p, size, c, Style(), columns);
     }
     QByteArray bytes;
     QBuffer out(&bytes);

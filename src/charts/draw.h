@@ -50,15 +50,15 @@ std::optional<int> sizeAt(const Chart& c, Quantity q, const QSizeF& size, const 
 void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const Style& s,
            int highlighted = -1);
 
-// Every quantity the chart has, two a row, on a sheet of `size`.
-void paintSheet(QPainter& p, const QSizeF& size, const Chart& c, const Style& s);
-// The sheet's size for a chart: two charts a row, each `cell` big.
-QSizeF sheetSize(const Chart& c, const QSizeF& cell = QSizeF(520, 340));
+// Every quantity the chart has, `columns` (1 or 2) a row, on a sheet of `size`.
+void paintSheet(QPainter& p, const QSizeF& size, const Chart& c, const Style& s, int columns = 2);
+// The sheet's size for a chart: `columns` charts a row, each `cell` big.
+QSizeF sheetSize(const Chart& c, const QSizeF& cell = QSizeF(520, 340), int columns = 2);
 
 // A sheet as a PNG of `size` points at twice the pixels, its resolution
 // stated; as an SVG document. Empty when no application that can paint text
 // is running.
-QByteArray png(const Chart& c, const QSizeF& size);
+QByteArray png(const Chart& c, const QSizeF& size, int columns = 2);
 QByteArray svg(const Chart& c, const QSizeF& size);
 
 // Writes the chart by the file's suffix: .png, .svg or .csv (the points).

@@ -551,6 +551,13 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
             UndoHistory& history = form.state().undo;
             action == "undo" ? history.undo(form) : history.redo(form);
             continue;
+        } else if (action == "report-charts") {
+            if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) {
+                sink.err(where + "report-charts takes on or off");
+                return 2;
+            }
+            reportrun::setSelectionCharts(form, w[1] == "on");
+            continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
         } else if (action == "project") {

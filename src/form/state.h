@@ -46,6 +46,9 @@ struct ReportTexts {
     // ("" when writing it failed).
     std::optional<ReportDocument> document;
     QString documentFile;
+    // The report's option: the selection charts of the chosen model in it
+    // (remembered in the settings where there are any).
+    bool selectionCharts = false;
 };
 
 // The journal's header rule.

@@ -13,6 +13,12 @@ namespace vindral::reportrun {
 // folder when none is given) and is handed to the word processor.
 void makeReport(Window& w);
 
+// The report's option, off until switched on: the selection charts of the
+// chosen model after the results (each room's in a project's report).
+// Remembered in the environment's settings where there are any.
+bool selectionCharts(const Window& w);
+void setSelectionCharts(Window& w, bool on);
+
 // The folder reports go to: the environment's, or one made for this session
 // under the system's temporary folder; "" when none can be made.
 QString reportFolder(Window& w);

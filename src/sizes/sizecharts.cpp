@@ -1,5 +1,7 @@
 #include "sizes/sizecharts.h"
 
+#include "charts/draw.h"
+
 #include "form/groups.h"
 #include "form/names.h"
 #include "form/values.h"
@@ -26,7 +28,7 @@ int positionOf(const std::array<engine::Option, N>& options, bool frame, const Q
 
 } // namespace
 
-engine::Inputs engineInputs(const Form& w)
+engine::Inputs engineInputs(const Window& w)
 {
     const Inputs in = readInputs(w);
     engine::Inputs e;
@@ -57,7 +59,7 @@ engine::Inputs engineInputs(const Form& w)
     return e;
 }
 
-charts::Request chartRequest(const Form& w, const Request& request, const Limits& limits,
+charts::Request chartRequest(const Window& w, const Request& request, const Limits& limits,
                              const std::optional<charts::FlowRange>& range,
                              std::optional<QString>* refusal)
 {
@@ -131,7 +133,7 @@ charts::Request chartRequest(const Form& w, const Request& request, const Limits
     return rq;
 }
 
-charts::Chart chart(const Form& w, const Request& request, const Limits& limits,
+charts::Chart chart(const Window& w, const Request& request, const Limits& limits,
                     const std::optional<charts::FlowRange>& range)
 {
     std::optional<QString> refusal;
@@ -142,6 +144,27 @@ charts::Chart chart(const Form& w, const Request& request, const Limits& limits,
         return c;
     }
     return charts::calculate(w.catalog(), rq);
+}
+
+std::vector<ReportParagraph> reportParagraphs(const Window& w)
+{
+    std::vector<ReportParagraph> out;
+    ReportParagraph heading;
+    heading.text = QStringLiteral("Диаграммы подбора типоразмера");
+    heading.size = 16;
+    heading.underline = true;
+    heading.align = ReportAlign::Center;
+    out.push_back(heading);
+    const charts::Chart c = chart(w, defaultRequest(w));
+    ReportParagraph body;
+    if (c.refusal) {
+        body.text = QStringLiteral("Диаграммы не построены: ") + *c.refusal;
+    } else {
+        body.align = ReportAlign::Center;
+        body.png = charts::png(c, charts::sheetSize(c, QSizeF(600, 220), 1), 1);
+    }
+    out.push_back(body);
+    return out;
 }
 
 } // namespace vindral::sizes

@@ -137,7 +137,7 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
     return true;
 }
 
-Table listSizes(const Form& w, const Request& request)
+Table listSizes(const Window& w, const Request& request)
 {
     const SelectionState& sel = w.state().selection;
     Table t;

@@ -83,7 +83,7 @@ struct Table {
 Request defaultRequest(const Window& w);
 
 // The sizes the table goes through, not calculated (or why there are none).
-Table listSizes(const Form& w, const Request& request);
+Table listSizes(const Window& w, const Request& request);
 
 // The table for the window as it stands; limits mark the rows.
 Table calculate(const Form& w, const Request& request, const Limits& limits = {});

@@ -3,8 +3,10 @@
 // limits and the operating point where the values put them, the files.
 #include "../form/common.h"
 
+#include "../report/docx_reader.h"
 #include "charts/draw.h"
 #include "engine/calculation.h"
+#include "reportrun/reportrun.h"
 #include "sizes/sizecharts.h"
 #include "sizes/sizes.h"
 
@@ -281,4 +283,47 @@ TEST(Charts, LimitsPointAndGapsAreWhereTheValuesPutThem)
     EXPECT_EQ(charts::sizeAt(c, charts::Quantity::Loss, size, f.at(250, 10)), 1);
     EXPECT_EQ(charts::sizeAt(c, charts::Quantity::Loss, size, f.at(100, 10)), 0);
     EXPECT_EQ(charts::sizeAt(c, charts::Quantity::Loss, size, f.at(200, 25)), std::nullopt);
+}
+
+// «Создать отчет» with the report's option on: the charts after the results,
+// as a picture in the document; off by default.
+TEST(Charts, TheSingleReportHoldsThemWhenTheOptionIsOn)
+{
+    QTemporaryDir out;
+    ProgramDir dir;
+    dir.addStandardPictures();
+    dir.writeCatalog(fixtureCatalog());
+    Recording rec;
+    vindral::MemorySettings store;
+    vindral::Environment env = recordingEnvironment(rec, out.path());
+    env.settings = &store;
+    vindral::Form form(dir.path(), env);
+    ASSERT_TRUE(form.startup(nullptr));
+    ASSERT_TRUE(form.choose("Cmb_TipVR", "Решетки").ok);
+    ASSERT_TRUE(form.choose("Cmb_VidVR", "Решетка С").ok);
+    ASSERT_TRUE(form.choose("Cmb_Tprzmr", "200x100").ok);
+    auto pictures = [&] {
+        EXPECT_TRUE(form.click("Cmd_Word").ok);
+        std::vector<QByteArray> out;
+        for (const auto& p : form.state().report.document->paragraphs)
+            if (p.png)
+                out.push_back(*p.png);
+        return out;
+    };
+    EXPECT_TRUE(pictures().empty());
+    vindral::reportrun::setSelectionCharts(form, true);
+    EXPECT_EQ(store.values.value("report/selectionCharts"), QVariant(true));
+    const std::vector<QByteArray> on = pictures();
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_FALSE(QImage::fromData(on[0], "PNG").isNull());
+    // In the file as a picture a word processor shows.
+    QFile file(form.state().report.documentFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto zip = docx::unzip(file.readAll());
+    ASSERT_TRUE(zip.ok);
+    int media = 0;
+    for (const QString& part : zip.parts.keys())
+        media += part.startsWith("word/media/") && part.endsWith(".png") ? 1 : 0;
+    EXPECT_GE(media, 1);
+    EXPECT_TRUE(zip.parts["word/document.xml"].contains("selection-charts.png"));
 }
