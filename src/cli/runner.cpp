@@ -46,6 +46,7 @@ const char* const kUsage =
     "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
     "                         [--range-length FROM:TO:STEP]\n"
     "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
+    "                         [--max-count N] [--rule fewest|smallest]\n"
     "                         [--chart FILE.png|FILE.svg|FILE.csv] SCRIPT\n"
     "       vindral-cli project [--program-dir DIR] [--locale NAME] FILE.vindral\n"
     "       vindral-cli check [--program-dir DIR]\n"
@@ -80,6 +81,8 @@ struct SizesOptions {
     std::optional<sizes::Range> a, b, length;
     sizes::Limits limits;
     QString chart; // the charts' file, "" for none
+    int maxCount = 0;
+    sizes::Rule rule = sizes::Rule::FewestDevices;
 };
 
 // Prints the size table of the state the script reached; 4 when it cannot be made.
@@ -89,6 +92,8 @@ int printSizes(const Form& form, const SizesOptions& o)
     request.a = o.a.value_or(request.a);
     request.b = o.b.value_or(request.b);
     request.length = o.length.value_or(request.length);
+    request.maxCount = o.maxCount;
+    request.rule = o.rule;
     const sizes::Table table = sizes::calculate(form, request, o.limits);
     if (table.refusal) {
         err(*table.refusal);
@@ -651,7 +656,7 @@ int main(const QStringList& args, const QString& executableDir)
     QString programDir = executableDir, locale, reportDir, script;
     // `sizes` only: option texts, read once the locale is set.
     bool csv = false;
-    QString ranges[3], limits[3], chartFile;
+    QString ranges[3], limits[3], chartFile, maxCount, rule;
     const QString rangeOptions[3] = {"--range-a", "--range-b", "--range-length"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -667,6 +672,12 @@ int main(const QStringList& args, const QString& executableDir)
                 return usage();
         } else if (command == "sizes" && a == "--csv") {
             csv = true;
+        } else if (command == "sizes" && a == "--max-count") {
+            if (!value(&maxCount))
+                return usage();
+        } else if (command == "sizes" && a == "--rule") {
+            if (!value(&rule))
+                return usage();
         } else if (command == "sizes" && a == "--chart") {
             if (!value(&chartFile) || chartFile.isEmpty())
                 return usage();
@@ -696,6 +707,22 @@ int main(const QStringList& args, const QString& executableDir)
         SizesOptions o;
         o.csv = csv;
         o.chart = chartFile;
+        if (!maxCount.isEmpty()) {
+            bool ok = false;
+            o.maxCount = maxCount.toInt(&ok);
+            if (!ok || o.maxCount < 1 || o.maxCount > sizes::kMaxCount) {
+                err(QString("--max-count takes a whole number from 1 to %1").arg(sizes::kMaxCount));
+                return 2;
+            }
+        }
+        if (!rule.isEmpty()) {
+            const std::optional<sizes::Rule> r = sizes::ruleOf(rule);
+            if (!r) {
+                err("--rule takes fewest or smallest");
+                return 2;
+            }
+            o.rule = *r;
+        }
         QString error;
         std::optional<sizes::Range>* targets[3] = {&o.a, &o.b, &o.length};
         const QString names[3] = {"A", "B", "Длина"};

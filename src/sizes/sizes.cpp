@@ -1,5 +1,7 @@
 #include "sizes/sizes.h"
 
+#include "sizes/counts.h"
+
 #include "journal/saving.h"
 
 #include "acousticrun/acousticrun.h"
@@ -209,6 +211,42 @@ Table listSizes(const Window& w, const Request& request)
         t.refusal = "У модели нет типоразмеров в каталоге.";
         return t;
     }
+    t.rule = request.rule;
+    if (request.maxCount > 0) {
+        if (request.maxCount > kMaxCount) {
+            t.refusal = QString("Число воздухораспределителей: можно не больше %1.").arg(kMaxCount);
+            t.rows.clear();
+            return t;
+        }
+        QString why;
+        const Inputs in = readInputs(w);
+        const std::optional<RoomPlan> plan =
+            roomPlan(in, w.state().selection.SchemesOffered == 1.0f, &why);
+        if (!plan) {
+            t.refusal = why;
+            t.rows.clear();
+            return t;
+        }
+        if (double(t.rows.size()) * request.maxCount > kMaxPairs) {
+            t.refusal = QString("В таблицу попадает слишком много сочетаний числа ВР и "
+                                "типоразмера: %1. Можно не больше %2.")
+                            .arg(qint64(t.rows.size()) * request.maxCount)
+                            .arg(kMaxPairs);
+            t.rows.clear();
+            return t;
+        }
+        std::vector<Row> pairs;
+        for (int n = 1; n <= request.maxCount; ++n)
+            for (Row r : t.rows) {
+                std::pair<int, int> grid;
+                withCount(in, *plan, n, &grid);
+                r.count = n;
+                r.grid = QString("%1 × %2").arg(grid.first).arg(grid.second);
+                pairs.push_back(r);
+            }
+        t.rows = std::move(pairs);
+        t.counts = true;
+    }
     return t;
 }
 
@@ -228,11 +266,16 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
     const std::unique_ptr<Form> pristine = Form::fresh(w, env);
     Form scratch(*pristine, env);
     const Inputs inputs = readInputs(w);
+    QString why;
+    const std::optional<RoomPlan> plan =
+        t.counts ? roomPlan(inputs, w.state().selection.SchemesOffered == 1.0f, &why)
+                 : std::nullopt;
     for (Row& r : t.rows) {
         scratch.copyFrom(*pristine);
         rec.messages.clear();
         QString error;
-        if (!applyInputs(scratch, withSize(inputs, t.entry, r), &error)) {
+        const Inputs given = plan ? withCount(inputs, *plan, r.count) : inputs;
+        if (!applyInputs(scratch, withSize(given, t.entry, r), &error)) {
             r.refusal = Message{"Подбор типоразмера", error};
             continue;
         }
@@ -304,7 +347,19 @@ void mark(Table& table, const Limits& limits)
         v.level = r.levelValue;
         v.levelBelow = r.levelKind == acoustics::LevelKind::Below;
         r.fits = charts::fits(v, limits);
-        if (r.fits && (table.best < 0 || r.area < table.rows[table.best].area))
+        if (!r.fits)
+            continue;
+        if (table.best < 0) {
+            table.best = i;
+            continue;
+        }
+        // Fewer devices, then the smaller size; or the smaller size, then
+        // fewer devices. Equal ones keep the table's order.
+        const Row& b = table.rows[table.best];
+        const bool better = table.rule == Rule::FewestDevices
+                                ? (r.count < b.count || (r.count == b.count && r.area < b.area))
+                                : (r.area < b.area || (r.area == b.area && r.count < b.count));
+        if (better)
             table.best = i;
     }
 }
@@ -315,8 +370,17 @@ QByteArray csv(const Table& t, const std::vector<int>& order)
     auto record = [&out](const QStringList& fields) {
         out += journal::csvRecord(fields).toUtf8() + "\r\n";
     };
-    record({"Типоразмер", "ΔP, Па", t.velocityName + ", м/с", "Δtx, °C", t.distanceName + ", м",
-            "Lp(A), дБА", "Подходит", "Сообщения"});
+    QStringList head{"Типоразмер",
+                     "ΔP, Па",
+                     t.velocityName + ", м/с",
+                     "Δtx, °C",
+                     t.distanceName + ", м",
+                     "Lp(A), дБА",
+                     "Подходит",
+                     "Сообщения"};
+    if (t.counts)
+        head.insert(0, "ВР в помещении");
+    record(head);
     std::vector<int> rows = order;
     if (rows.empty())
         for (int i = 0; i < int(t.rows.size()); ++i)
@@ -331,6 +395,8 @@ QByteArray csv(const Table& t, const std::vector<int>& order)
         for (const Message& m : r.messages)
             texts << m.text;
         QStringList fields{r.size, r.loss, r.velocity, r.dtx, r.distance, r.level};
+        if (t.counts)
+            fields.insert(0, QString::number(r.count));
         fields << (!t.limitsSet  ? QString()
                    : i == t.best ? QStringLiteral("наименьший")
                    : r.fits      ? QStringLiteral("да")
@@ -343,6 +409,24 @@ QByteArray csv(const Table& t, const std::vector<int>& order)
 
 void choose(Form& w, const Row& row)
 {
+    if (row.count > 0) {
+        QString why;
+        const Inputs in = readInputs(w);
+        const bool airMode = w.state().selection.SchemesOffered == 1.0f;
+        if (const std::optional<RoomPlan> plan = roomPlan(in, airMode, &why)) {
+            const Inputs counted = withCount(in, *plan, row.count);
+            using airdist::Input;
+            for (Input i : {Input::A, Input::B, Input::L0})
+                if (counted.schemeInputs[size_t(i)] != in.schemeInputs[size_t(i)])
+                    w.type(groups::inputBox(i), counted.schemeInputs[size_t(i)]);
+            if (counted.lossOnlyFlow != in.lossOnlyFlow)
+                w.type(ctl::TxtBx_L_BS, counted.lossOnlyFlow);
+            if (counted.deviceCount != in.deviceCount)
+                w.type(ctl::TxtBx_NVR, counted.deviceCount);
+            if (counted.distances != in.distances)
+                w.type(ctl::TxtBx_SpskR, counted.distances);
+        }
+    }
     const SizeEntry entry = sizeEntry(w.catalog(), w.state().selection.ModelIndex);
     switch (entry) {
     case SizeEntry::List:
@@ -356,6 +440,20 @@ void choose(Form& w, const Row& row)
         w.type(groups::kLength, row.length);
         break;
     }
+}
+
+QString ruleKey(Rule rule)
+{
+    return rule == Rule::FewestDevices ? QStringLiteral("fewest") : QStringLiteral("smallest");
+}
+
+std::optional<Rule> ruleOf(const QString& key)
+{
+    if (key == "fewest")
+        return Rule::FewestDevices;
+    if (key == "smallest")
+        return Rule::SmallestSize;
+    return std::nullopt;
 }
 
 } // namespace vindral::sizes

@@ -10,6 +10,7 @@
 #include "catalog/rules.h"
 #include "charts/chart.h"
 #include "form/form.h"
+#include "sizes/counts.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,11 +28,20 @@ struct Range {
     double from = 0, to = 0, step = 0;
 };
 
+// Which pair of a count and a size is the best of those that fit.
+enum class Rule { FewestDevices, SmallestSize };
+
+// The most count × size pairs one table holds.
+inline constexpr int kMaxPairs = 2000;
+
 // What the table goes through: the list of a list model, or for width ×
 // height every A of `a` with every B of `b`, for length every length of
-// `length`.
+// `length`; with `maxCount`, each size with 1 … maxCount devices in the
+// room (its flow split among them, the module from its plan).
 struct Request {
     Range a, b, length;
+    int maxCount = 0; // 0: the window's own count only
+    Rule rule = Rule::FewestDevices;
 };
 
 // Upper limits a size has to keep (ΔP, the velocity, dB(A)); the charts draw
@@ -47,6 +57,8 @@ struct Row {
     QString a, b;    // typed sizes (width × height entry)
     QString length;  // typed length (length entry)
     int listRow = 0; // list entry: the entry's place in the list, 0-based
+    int count = 0;   // devices in the room (0: the window's, not varied)
+    QString grid;    // with a count: "2 × 3"
 
     // The run refused this size: its message only, no results.
     std::optional<Message> refusal;
@@ -74,8 +86,10 @@ struct Table {
     // The names of the rows, " / " between different ones.
     QString velocityName = "Vx", distanceName = "Xотр";
     std::vector<Row> rows;
-    int best = -1;          // the smallest size that fits, -1 when none does
-    bool limitsSet = false; // a limit was given; without one no row fits
+    int best = -1;                   // the smallest size that fits, -1 when none does
+    bool limitsSet = false;          // a limit was given; without one no row fits
+    bool counts = false;             // the rows are count × size pairs
+    Rule rule = Rule::FewestDevices; // what "best" is among pairs
 };
 
 // The request a table starts from: for typed sizes the size typed in the
@@ -107,7 +121,12 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
                Range* range, QString* error);
 
 // Chooses a row's size in the window, as the user would: the list entry, or
-// the typed size.
+// the typed size; a row with a count types that count's inputs first (L0,
+// the module, the count and the distances).
 void choose(Form& w, const Row& row);
+
+// The rule's name for the user and the CLI: "fewest" / "smallest".
+QString ruleKey(Rule rule);
+std::optional<Rule> ruleOf(const QString& key);
 
 } // namespace vindral::sizes
