@@ -256,7 +256,10 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             *error = why;
             return false;
         }
-        const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
+        sizes::Request request = sizes::defaultRequest(*w);
+        request.maxCount = choice.maxCount;
+        request.rule = choice.rule;
+        const sizes::Table table = sizes::calculate(*w, request, choice.limits);
         if (table.refusal) {
             o.reason = o.brief = *table.refusal;
             room.status = project::Status::Unsized;
@@ -271,8 +274,15 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         for (int i = 0; i < int(table.rows.size()); ++i)
             if (table.limitsSet ? table.rows[i].fits : !table.rows[i].refusal)
                 fitting.push_back(i);
-        std::stable_sort(fitting.begin(), fitting.end(),
-                         [&](int a, int b) { return table.rows[a].area < table.rows[b].area; });
+        // By the rule: fewer devices then the smaller size, or the other way.
+        std::stable_sort(fitting.begin(), fitting.end(), [&](int a, int b) {
+            const sizes::Row &x = table.rows[a], &y = table.rows[b];
+            if (choice.rule == sizes::Rule::FewestDevices && x.count != y.count)
+                return x.count < y.count;
+            if (x.area != y.area)
+                return x.area < y.area;
+            return x.count < y.count;
+        });
         const bool checkNorms = choice.norms && user.state().norms.on;
         const bool acoustics =
             choice.limits.level.has_value() || (noiseNorm && hasAcousticInputs(in));
@@ -290,7 +300,9 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                     if (normsFailed.isEmpty() || over.size() <= fewest) {
                         fewest = over.size();
                         normsFailed = over;
-                        normsFailed.first().prepend(table.rows[i].size + ": ");
+                        normsFailed.first().prepend(
+                            (table.counts ? QString("%1 × ").arg(table.rows[i].count) : QString()) +
+                            table.rows[i].size + ": ");
                     }
                     continue;
                 }
@@ -298,6 +310,9 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             Workbench::store(*w, room);
             o.sized = true;
             o.size = table.rows[i].size;
+            o.count = table.rows[i].count;
+            if (o.count > 0)
+                room.count = o.count;
             break;
         }
         if (!o.sized) {
