@@ -189,7 +189,8 @@ Chart calculate(const Catalog& catalog, const Request& rq)
     c.acoustic = rq.acoustic;
     c.range = rq.range;
     c.flows = flowsOf(rq.range);
-    c.point = *flow.value;
+    c.point = rq.roomFlow.value_or(*flow.value);
+    c.roomFlow = rq.roomFlow.has_value();
     c.chosen = rq.chosen;
     c.limits = rq.limits;
     c.normLimits = rq.normLimits;
@@ -208,11 +209,11 @@ Chart calculate(const Catalog& catalog, const Request& rq)
             c.sizes.push_back(std::move(sr));
             continue;
         }
-        engine::Inputs in = rq.inputs;
+        engine::Inputs in = size.inputs.value_or(rq.inputs);
         in.selection = size.selection;
         for (size_t i = 0; i < n; ++i) {
-            const engine::Outcome o =
-                engine::calculate(catalog, atFlow(in, c.airMode, c.flows[i]), rq.acoustic);
+            const engine::Outcome o = engine::calculate(
+                catalog, atFlow(in, c.airMode, c.flows[i] * size.flowShare), rq.acoustic);
             const PointValues v = valuesOf(o, rq.acoustic);
             if (!o.air.refusal && o.air.result.dtxShown)
                 c.dtxShown = true;
@@ -221,7 +222,10 @@ Chart calculate(const Catalog& catalog, const Request& rq)
             sr.dtx[i] = v.dtx;
             sr.level[i] = v.level;
         }
-        sr.atPoint = valuesOf(engine::calculate(catalog, in, rq.acoustic), rq.acoustic);
+        sr.atPoint =
+            valuesOf(engine::calculate(catalog, atFlow(in, c.airMode, c.point * size.flowShare),
+                                       rq.acoustic),
+                     rq.acoustic);
         c.sizes.push_back(std::move(sr));
     }
     mark(c, rq.limits);
@@ -240,6 +244,11 @@ void mark(Chart& c, const Limits& limits)
     stricter(all.level, c.normLimits.level);
     for (Series& s : c.sizes)
         s.fits = fits(s.atPoint, all);
+}
+
+QString flowAxisTitle(const Chart& c)
+{
+    return c.roomFlow ? kRoomFlowAxisTitle : kFlowAxisTitle;
 }
 
 QString key(Quantity q)
@@ -283,7 +292,7 @@ QByteArray csv(const Chart& c)
             quoted << field(f);
         out += quoted.join(';').toUtf8() + "\r\n";
     };
-    QStringList header{"Типоразмер", kFlowAxisTitle};
+    QStringList header{"Типоразмер", flowAxisTitle(c)};
     for (Quantity q : kQuantities)
         if (c.has(q))
             header << axisTitle(c, q);

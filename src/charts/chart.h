@@ -70,6 +70,10 @@ struct SizeChoice {
     QString name;
     engine::Selection selection;
     std::optional<QString> refusal;
+    // A count of devices in the room: its own inputs (the module, the
+    // distances), and each point's flow is this share of the axis's flow.
+    std::optional<engine::Inputs> inputs;
+    double flowShare = 1;
 };
 
 // What a chart is made of: the inputs of the current calculation (its flow is
@@ -82,6 +86,8 @@ struct Request {
     Limits normLimits;     // the norm check's (velocity, dB(A)) while it is on
     bool acoustic = false; // acoustic inputs are given: the level is calculated
     QString chosen;        // the size chosen in the window, "" for none
+    // The axis is the room's flow (counts varied): the operating point.
+    std::optional<double> roomFlow;
 };
 
 struct Series {
@@ -105,6 +111,7 @@ struct Chart {
     FlowRange range;
     std::vector<double> flows; // m³/h
     double point = 0;          // the operating flow, m³/h
+    bool roomFlow = false;     // the flows are the room's, split among its devices
     QString chosen;            // the chosen size, "" for none
     Limits limits, normLimits;
     std::vector<Series> sizes;
@@ -130,6 +137,8 @@ engine::Inputs atFlow(engine::Inputs in, bool airMode, double flow);
 QString axisTitle(const Chart& c, Quantity q);
 QString key(Quantity q); // "dP", "velocity", "dtx", "LpA"
 inline const QString kFlowAxisTitle = QStringLiteral("L0, м³/ч");
+inline const QString kRoomFlowAxisTitle = QStringLiteral("L помещения, м³/ч");
+QString flowAxisTitle(const Chart& c);
 
 // The points as CSV: a header, then a record per size and flow ("size";
 // "L0"; then the quantities the chart has), ";" between fields, numbers in

@@ -264,7 +264,7 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
 
     // Axis titles.
     p.drawText(QRectF(f.area.left(), f.area.bottom() + 18, f.area.width(), 18), Qt::AlignCenter,
-               kFlowAxisTitle + (f.logarithmic ? QStringLiteral(" (лог.)") : QString()));
+               flowAxisTitle(c) + (f.logarithmic ? QStringLiteral(" (лог.)") : QString()));
     p.drawText(QRectF(4, 2, size.width() - 8, 20), Qt::AlignLeft | Qt::AlignVCenter,
                axisTitle(c, q));
 
@@ -360,7 +360,7 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
     p.restore();
     // The flow's label inside the area, on the side of the line with more room.
     p.setPen(s.point);
-    const QString flowLabel = "L0 = " + engine::show(c.point, 1);
+    const QString flowLabel = (c.roomFlow ? "L = " : "L0 = ") + engine::show(c.point, 1);
     const double labelWidth = fm.horizontalAdvance(flowLabel) + 8;
     const bool right = f.area.right() - op.x() >= labelWidth || op.x() - f.area.left() < labelWidth;
     p.drawText(QRectF(right ? op.x() + 3 : op.x() - labelWidth, f.area.top() + 2, labelWidth - 4,
@@ -490,7 +490,7 @@ QByteArray svg(const Chart& c, const QSizeF& size)
         if (c.has(q))
             axes << axisTitle(c, q);
     gen.setDescription(QString("Диаграммы подбора типоразмера. Оси: %1; %2.")
-                           .arg(kFlowAxisTitle, axes.join("; ")));
+                           .arg(flowAxisTitle(c), axes.join("; ")));
     {
         QPainter p(&gen);
         fileFont(p);

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,7 +38,7 @@ namespace vindral {
 
 namespace {
 
-enum Column { Size = 0, Loss, Velocity, Dtx, Distance, Level, Messages, ColumnCount };
+enum Column { Size = 0, Loss, Velocity, Dtx, Distance, Level, Messages, Count, ColumnCount };
 
 const QColor kFits(0xdf, 0xf0, 0xd8);
 const QColor kBest(0xa8, 0xd8, 0x98);
@@ -157,6 +158,29 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
         limitEdits_[i] = edit;
         connect(edit, &QLineEdit::textEdited, this, &SizesDialog::remark);
     }
+    // Counts: each size with 1 … N devices in the room.
+    auto* countLabel = new QLabel("&ВР в помещении до", limits);
+    maxCount_ = new QSpinBox(limits);
+    maxCount_->setObjectName("sizesMaxCount");
+    maxCount_->setRange(0, sizes::kMaxCount);
+    maxCount_->setSpecialValueText("как в окне");
+    maxCount_->setToolTip("Перебирать 1 … N воздухораспределителей: расход помещения (L0 × "
+                          "число ВР окна) делится между ними, модуль — по плану помещения");
+    countLabel->setBuddy(maxCount_);
+    row->addWidget(countLabel);
+    row->addWidget(maxCount_);
+    rule_ = new QComboBox(limits);
+    rule_->setObjectName("sizesRule");
+    rule_->setAccessibleName("Лучшее сочетание");
+    rule_->addItem("меньше ВР", int(sizes::Rule::FewestDevices));
+    rule_->addItem("меньше типоразмер", int(sizes::Rule::SmallestSize));
+    row->addWidget(rule_);
+    connect(maxCount_, &QSpinBox::editingFinished, this, &SizesDialog::recalculate);
+    connect(rule_, &QComboBox::currentIndexChanged, this, [this] {
+        table_.rule = sizes::Rule(rule_->currentData().toInt());
+        request_.rule = table_.rule;
+        remark();
+    });
     row->addStretch(1);
     layout->addWidget(limits);
 
@@ -241,6 +265,8 @@ void SizesDialog::recalculate()
             return;
         }
     }
+    request_.maxCount = maxCount_->value();
+    request_.rule = sizes::Rule(rule_->currentData().toInt());
     table_ = sizes::calculate(form_, request_);
     plotted_ = false;
     fill();
@@ -270,20 +296,29 @@ void SizesDialog::fill()
                                         "Δtx, °C",
                                         table_.distanceName + ", м",
                                         "Lp(A), дБА",
-                                        "Сообщения"};
+                                        "Сообщения",
+                                        "ВР (сетка)"};
     grid_->setHorizontalHeaderLabels(QStringList(std::begin(heads), std::end(heads)));
     const bool air = table_.scheme != "-";
     for (Column c : {Velocity, Dtx, Distance})
         grid_->setColumnHidden(c, !air);
+    grid_->setColumnHidden(Count, !table_.counts);
+    // The pair's count beside its size, the messages last.
+    grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(Count), 1);
     for (int i = 0; i < int(table_.rows.size()); ++i) {
         const sizes::Row& r = table_.rows[i];
-        const QString cells[ColumnCount] = {r.size,     r.loss,  r.velocity,     r.dtx,
-                                            r.distance, r.level, messagesText(r)};
+        const QString cells[ColumnCount] = {
+            r.size,          r.loss,
+            r.velocity,      r.dtx,
+            r.distance,      r.level,
+            messagesText(r), r.count > 0 ? QString("%1 (%2)").arg(r.count).arg(r.grid) : QString()};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new TableItem(cells[c]);
             item->setData(kRowRole, i);
             if (c == Size)
                 item->setData(kKeyRole, r.area);
+            else if (c == Count)
+                item->setData(kKeyRole, r.count);
             else if (c != Messages)
                 item->setData(kKeyRole,
                               r.refusal ? std::numeric_limits<double>::max() : sortKey(cells[c]));
@@ -446,6 +481,13 @@ void SizesDialog::remark()
         showNote("Ограничения не заданы: подходящие типоразмеры не отмечены. Введите ΔP, скорость "
                  "или Lp(A), чтобы отметить подходящие.",
                  false);
+    else if (table_.best >= 0 && table_.counts)
+        showNote(
+            QString("Лучшее сочетание (%1): %2 ВР × %3.")
+                .arg(table_.rule == sizes::Rule::FewestDevices ? "меньше ВР" : "меньше типоразмер")
+                .arg(table_.rows[table_.best].count)
+                .arg(table_.rows[table_.best].size),
+            false);
     else if (table_.best >= 0)
         showNote(
             QString("Наименьший подходящий типоразмер: %1.").arg(table_.rows[table_.best].size),

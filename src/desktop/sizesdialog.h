@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QTabWidget;
 class QLineEdit;
+class QSpinBox;
 class QPushButton;
 class QTableWidget;
 
@@ -72,6 +73,8 @@ private:
     QGroupBox* range_ = nullptr;
     QLineEdit* rangeEdits_[2][3] = {}; // A (or length), B × from, to, step
     QLineEdit* limitEdits_[3] = {};    // ΔP, Vx, Lp(A)
+    QSpinBox* maxCount_ = nullptr;     // 0: the window's own count
+    QComboBox* rule_ = nullptr;
     QLabel* note_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QPushButton* choose_ = nullptr;

@@ -1,6 +1,7 @@
 #include "sizes/sizecharts.h"
 
 #include "charts/draw.h"
+#include "sizes/counts.h"
 
 #include "form/groups.h"
 #include "form/names.h"
@@ -75,9 +76,25 @@ charts::Request chartRequest(const Window& w, const Request& request, const Limi
     rq.limits = limits;
     rq.acoustic = in.acousticPanel;
     const Catalog& cat = w.catalog();
+    QString why;
+    const bool airMode = w.state().selection.SchemesOffered == 1.0f;
+    const std::optional<RoomPlan> plan = t.counts ? roomPlan(in, airMode, &why) : std::nullopt;
+    if (plan)
+        rq.roomFlow = plan->flow;
     for (const Row& r : t.rows) {
         charts::SizeChoice c;
-        c.name = r.size;
+        c.name = r.count > 0 ? QString("%1 × %2").arg(r.count).arg(r.size) : r.size;
+        if (plan && r.count > 0) {
+            // The count's own inputs, read as the window would read them typed.
+            const Inputs counted = withCount(in, *plan, r.count);
+            engine::Inputs e = rq.inputs;
+            for (airdist::Input i : {airdist::Input::A, airdist::Input::B})
+                e.input(i) = Number::typed(counted.schemeInputs[size_t(i)]);
+            e.deviceCount = Number::typed(counted.deviceCount);
+            e.distances = counted.distances;
+            c.inputs = e;
+            c.flowShare = 1.0 / r.count;
+        }
         engine::Selection s = rq.inputs.selection;
         s.box = s.jetForm = s.flowReg = 0;
         switch (t.entry) {
@@ -113,6 +130,9 @@ charts::Request chartRequest(const Window& w, const Request& request, const Limi
         rq.chosen = in.sizeA + "х" + in.sizeB;
     else
         rq.chosen = in.length;
+    // Among counts, the window's own count of the chosen size.
+    if (plan && !rq.chosen.isEmpty())
+        rq.chosen = QString("%1 × %2").arg(in.deviceCount.trimmed(), rq.chosen);
 
     // The norm's limits in force.
     const normcheck::Evaluation ev = normcheck::evaluate(w);
@@ -127,6 +147,8 @@ charts::Request chartRequest(const Window& w, const Request& request, const Limi
         offered.airMode ? rq.inputs.input(airdist::Input::L0) : rq.inputs.lossOnlyFlow;
     if (range) {
         rq.range = *range;
+    } else if (rq.roomFlow) {
+        rq.range = charts::defaultRange(*rq.roomFlow);
     } else if (flow.value && *flow.value > 0 && std::isfinite(*flow.value)) {
         rq.range = charts::defaultRange(*flow.value);
     }

@@ -327,3 +327,36 @@ TEST(Charts, TheSingleReportHoldsThemWhenTheOptionIsOn)
     EXPECT_GE(media, 1);
     EXPECT_TRUE(zip.parts["word/document.xml"].contains("selection-charts.png"));
 }
+
+// Counts: a curve per count × size over the room's flow; at the room's flow
+// each is the size table's row of that pair.
+TEST(Charts, CountsDrawEachPairOverTheRoomsFlow)
+{
+    Session w(fixtureCatalog());
+    w.pick("Решетки", "Решетка С");
+    w.type("TxtBx_Rzmr1", "12");
+    w.type("TxtBx_Rzmr2", "8");
+    w.type("TxtBx_NVR", "2");
+    w.type("TxtBx_Ish_L", "600");
+    sizes::Request rq;
+    rq.maxCount = 3;
+    const charts::Chart c = sizes::chart(w.f(), rq);
+    ASSERT_FALSE(c.refusal) << str(*c.refusal);
+    EXPECT_TRUE(c.roomFlow);
+    EXPECT_EQ(c.point, 1200);
+    EXPECT_EQ(c.flows.front(), 600);
+    EXPECT_EQ(c.flows.back(), 2400);
+    EXPECT_EQ(charts::flowAxisTitle(c), charts::kRoomFlowAxisTitle);
+    const sizes::Table t = sizes::calculate(w.f(), rq);
+    ASSERT_EQ(c.sizes.size(), t.rows.size());
+    for (size_t k = 0; k < c.sizes.size(); ++k) {
+        const sizes::Row& r = t.rows[k];
+        SCOPED_TRACE(str(c.sizes[k].name));
+        EXPECT_EQ(c.sizes[k].name, QString("%1 × %2").arg(r.count).arg(r.size));
+        EXPECT_EQ(c.sizes[k].atPoint.loss, r.lossValue);
+        EXPECT_EQ(c.sizes[k].atPoint.velocity, r.velocityValue);
+        EXPECT_EQ(c.sizes[k].atPoint.refused, r.refusal.has_value());
+    }
+    // The window's own count of no chosen size: nothing marked.
+    EXPECT_EQ(c.chosen, "");
+}

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -333,4 +334,30 @@ TEST(SizesCharts, PicturesOfTheTabOnALightAndADarkPalette)
             dialog.grab().save(shots + (isDark ? "/charts-dark.png" : "/charts-light.png")));
     }
     QApplication::setPalette(system);
+}
+
+// Counts in the dialog: the pairs with their grid, the rule's best, and
+// choosing a pair types its count into the window.
+TEST_F(SizesDesktop, CountsListThePairsAndChooseOne)
+{
+    win.type("TxtBx_Rzmr1", "12");
+    win.type("TxtBx_Rzmr2", "8");
+    win.type("TxtBx_NVR", "1");
+    win.type("TxtBx_Ish_L", "1200");
+    vindral::SizesDialog dialog(win.f(), view.get());
+    auto* count = dialog.findChild<QSpinBox*>("sizesMaxCount");
+    count->setValue(4);
+    emit count->editingFinished();
+    ASSERT_TRUE(dialog.table().counts);
+    ASSERT_EQ(dialog.table().rows.size(), 12u);
+    auto* grid = dialog.findChild<QTableWidget*>("sizesTable");
+    EXPECT_FALSE(grid->isColumnHidden(7));
+    EXPECT_EQ(grid->item(11, 7)->text(), "4 (2 × 2)");
+    dialog.findChild<QLineEdit*>("sizesLimitLoss")->insert("60");
+    ASSERT_GE(dialog.table().best, 0);
+    const auto& best = dialog.table().rows[size_t(dialog.table().best)];
+    EXPECT_TRUE(dialog.findChild<QLabel*>("sizesNote")->text().contains("Лучшее сочетание"));
+    dialog.chooseCurrent();
+    EXPECT_EQ(win.text("TxtBx_NVR"), QString::number(best.count));
+    EXPECT_EQ(win.text("Cmb_Tprzmr"), best.size);
 }
