@@ -52,6 +52,7 @@ bench: build
 	$(BUILD)/bench/catalog_load
 	$(BUILD)/bench/cli_script
 	$(BUILD)/bench/sizes_table
+	$(BUILD)/bench/charts_calc
 	$(BUILD)/bench/project_outputs
 	$(BUILD)/bench/norms_load
 	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/window_start

@@ -101,7 +101,8 @@ void valueSpan(const Chart& c, Quantity q, double* lo, double* hi)
         a -= 1;
         b += 1;
     }
-    *lo = a;
+    // A curve on the lowest value stays off the frame, unless the axis starts at zero.
+    *lo = a > 0 || a < 0 ? a - (b - a) * 0.05 : a;
     *hi = b + (b - a) * 0.05;
 }
 
