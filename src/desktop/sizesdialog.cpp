@@ -159,7 +159,7 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
         connect(edit, &QLineEdit::textEdited, this, &SizesDialog::remark);
     }
     // Counts: each size with 1 … N devices in the room.
-    auto* countLabel = new QLabel("&ВР в помещении до", limits);
+    auto* countLabel = new QLabel("ВР в помещении д&о", limits);
     maxCount_ = new QSpinBox(limits);
     maxCount_->setObjectName("sizesMaxCount");
     maxCount_->setRange(0, sizes::kMaxCount);
@@ -267,7 +267,11 @@ void SizesDialog::recalculate()
     }
     request_.maxCount = maxCount_->value();
     request_.rule = sizes::Rule(rule_->currentData().toInt());
+    const bool wasCounted = table_.counts;
     table_ = sizes::calculate(form_, request_);
+    // The charts' axis turns from L0 to the room's flow or back: its default again.
+    if (flowEdits_[0] && wasCounted != table_.counts)
+        flowEdits_[0]->clear();
     plotted_ = false;
     fill();
     remark();
@@ -529,7 +533,7 @@ QWidget* SizesDialog::makeChartsTab()
     row->addWidget(quantityLabel);
     row->addWidget(quantity_);
     row->addSpacing(12);
-    auto* flowLabel = new QLabel("Расход L0, м³/ч: о&т", tab);
+    auto* flowLabel = new QLabel("&Расход L0, м³/ч: от", tab);
     row->addWidget(flowLabel);
     const char* const names[3] = {"chartFlowFrom", "chartFlowTo", "chartFlowCount"};
     const char* const accessible[3] = {"Расход от", "Расход до", "Число точек"};
@@ -606,12 +610,12 @@ void SizesDialog::showCharts()
     if (plotted_)
         return;
     if (flowEdits_[0]->text().isEmpty()) {
-        // Half to twice the window's flow, as the charts open.
-        const charts::Chart probe = sizes::chart(form_, request_, {}, charts::FlowRange{1, 2, 2});
-        if (!probe.refusal) {
-            const charts::FlowRange r = charts::defaultRange(probe.point);
-            flowEdits_[0]->setText(numbers::show(r.from, 1));
-            flowEdits_[1]->setText(numbers::show(r.to, 1));
+        // Half to twice the window's flow (the room's with counts), as the charts open.
+        std::optional<QString> refusal;
+        const charts::Request rq = sizes::chartRequest(form_, request_, {}, {}, &refusal);
+        if (!refusal && rq.range.from > 0) {
+            flowEdits_[0]->setText(numbers::show(rq.range.from, 1));
+            flowEdits_[1]->setText(numbers::show(rq.range.to, 1));
         }
         flowEdits_[2]->setText(QString::number(charts::kDefaultFlows));
     }

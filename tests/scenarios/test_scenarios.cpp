@@ -733,6 +733,21 @@ TEST(Cli, ChartWritesItsFilesAndPutsThePointsInTheDump)
     EXPECT_EQ(cv["velocity_kind"], "reverse");
     EXPECT_TRUE(cv["sizes"].toArray()[0].toObject()["dtx"].isNull());
 
+    // While the norm check is on, its velocity limit is drawn and fits count it.
+    dir.writeFile("norms/normy.txt", shippedNorms());
+    const CliRun n = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "-"},
+                         pick + "norms on\nnorms vx 50\nchart\n");
+    ASSERT_EQ(n.exitCode, 0) << n.err.toStdString();
+    const QJsonObject cn = QJsonDocument::fromJson(n.out.toUtf8())["chart"].toObject();
+    EXPECT_EQ(cn["norm_limits"].toObject()["velocity"].toDouble(), 50);
+    EXPECT_TRUE(cn["limits"].toObject()["velocity"].isNull());
+    // Every calculated size keeps 50 m/s; the refused one fits nothing.
+    const QJsonArray ns = cn["sizes"].toArray();
+    ASSERT_EQ(ns.size(), 3);
+    EXPECT_EQ(ns[0].toObject()["fits"], true);
+    EXPECT_EQ(ns[1].toObject()["fits"], false);
+    EXPECT_EQ(ns[2].toObject()["fits"], true);
+
     // Without a chart action the dump has no chart; errors stop the run.
     const CliRun none = cli({"run", "--program-dir", dir.path(), "-"}, pick);
     EXPECT_FALSE(QJsonDocument::fromJson(none.out.toUtf8()).object().contains("chart"));
