@@ -126,6 +126,13 @@ QColor curveColour(const Style& s, int i)
     return s.curves.empty() ? s.text : s.curves[size_t(i) % s.curves.size()];
 }
 
+// Past the colours, the curves go on dashed, then dotted.
+Qt::PenStyle curveLine(const Style& s, int i)
+{
+    const int round = s.curves.empty() ? 0 : i / int(s.curves.size());
+    return round % 3 == 0 ? Qt::SolidLine : round % 3 == 1 ? Qt::DashLine : Qt::DotLine;
+}
+
 // The curve's pieces: a point without a value breaks the line.
 std::vector<QPolygonF> pieces(const Chart& c, const Series& sr, Quantity q, const Frame& f)
 {
@@ -320,7 +327,7 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
         }
         if (k == highlighted)
             width += 1.5;
-        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(colour, width, curveLine(s, k), Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(colour);
         for (const QPolygonF& piece : pieces(c, sr, q, f)) {
             if (piece.size() == 1)
@@ -380,7 +387,7 @@ void paint(QPainter& p, const QSizeF& size, const Chart& c, Quantity q, const St
             QColor colour = curveColour(s, k);
             if (anyFits && !sr.fits)
                 colour.setAlphaF(0.6);
-            p.setPen(QPen(colour, sr.fits ? 2.5 : 1.5));
+            p.setPen(QPen(colour, sr.fits ? 2.5 : 1.5, curveLine(s, k)));
             p.drawLine(QPointF(x0, y + line / 2), QPointF(x0 + 16, y + line / 2));
             p.setPen(s.text);
             QString name = sr.name;
