@@ -51,7 +51,7 @@ int usage()
         "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
         "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
         "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
-        "                         [--norms \"WORDS\"]...\n"
+        "                         [--norms \"WORDS\"]... [--max-count N] [--rule fewest|smallest]\n"
         "                         SCHEDULE.csv OUT.vindral");
     return 2;
 }
@@ -226,7 +226,7 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
     QStringList files;
     bool skipBad = false;
     outputs::BatchChoice choice;
-    QString scheme, limits[3];
+    QString scheme, limits[3], maxCount, rule;
     QStringList normActions;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -257,6 +257,10 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
             ok = value(&choice.flowReg);
         else if (import && a == "--norms")
             ok = value(&normActions.emplace_back());
+        else if (import && a == "--max-count")
+            ok = value(&maxCount);
+        else if (import && a == "--rule")
+            ok = value(&rule);
         else if (const QString* limit = std::ranges::find(kLimitOptions, a);
                  import && limit != std::end(kLimitOptions))
             ok = value(&limits[limit - kLimitOptions]);
@@ -271,6 +275,22 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         return usage();
     if (!locale.isEmpty())
         QLocale::setDefault(QLocale(locale));
+    if (!maxCount.isEmpty()) {
+        bool ok = false;
+        choice.maxCount = maxCount.toInt(&ok);
+        if (!ok || choice.maxCount < 1 || choice.maxCount > sizes::kMaxCount) {
+            err(QString("--max-count takes a whole number from 1 to %1").arg(sizes::kMaxCount));
+            return 2;
+        }
+    }
+    if (!rule.isEmpty()) {
+        const std::optional<sizes::Rule> r = sizes::ruleOf(rule);
+        if (!r) {
+            err("--rule takes fewest or smallest");
+            return 2;
+        }
+        choice.rule = *r;
+    }
 
     Started started(programDir);
     QString startError;

@@ -57,7 +57,8 @@ const char* const kUsage =
     "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
     "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
     "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
-    "                         [--norms \"WORDS\"]... SCHEDULE.csv OUT.vindral\n"
+    "                         [--norms \"WORDS\"]... [--max-count N] [--rule fewest|smallest]\n"
+    "                         SCHEDULE.csv OUT.vindral\n"
     "       vindral-cli --help | --version";
 
 int usage()
