@@ -418,7 +418,9 @@ std::optional<int> runOutputCommand(const QStringList& args, const QString& exec
         for (const outputs::BatchOutcome& o : outcomes) {
             const project::Room& room = session.project().rooms[size_t(o.room)];
             out(outputs::roomTitle(room) + ": " +
-                (o.sized ? choice.model + " " + o.size : "типоразмер не подобран: " + o.reason));
+                (o.sized ? choice.model + " " + o.size +
+                               (o.count > 0 ? QString(", ВР: %1").arg(o.count) : QString())
+                         : "типоразмер не подобран: " + o.reason));
         }
     }
     QString writeError;
