@@ -340,8 +340,8 @@ TEST(OneGo, CountsGiveARoomTheFewestDevicesOrTheSmallestSize)
                                       roomTypes());
     QString error;
     std::vector<project::Room> before;
-    for (const ImportedRoom& r : importRooms(sch, FlowMeaning::Total, readInputs(s.form), false,
-                                             &error))
+    for (const ImportedRoom& r :
+         importRooms(sch, FlowMeaning::Total, readInputs(s.form), false, &error))
         before.push_back(toRoom(r, QDateTime()));
     ASSERT_EQ(before.size(), 1u) << error.toStdString();
     BatchChoice choice;
