@@ -106,8 +106,10 @@ void expectChartIsSingleCalculations(const QByteArray& catalog, const Steps& ste
     std::optional<QString> refusal;
     const charts::Request rq = sizes::chartRequest(w.f(), {}, {}, {}, &refusal);
     ASSERT_EQ(rq.sizes.size(), c.sizes.size());
-    int refused = 0;
+    int refused = 0, levels = 0;
     for (size_t k = 0; k < c.sizes.size(); ++k) {
+        for (const auto& v : c.sizes[k].level)
+            levels += v ? 1 : 0;
         const charts::Series& s = c.sizes[k];
         SCOPED_TRACE(str(s.name));
         bool anyValue = false;
@@ -128,6 +130,8 @@ void expectChartIsSingleCalculations(const QByteArray& catalog, const Steps& ste
         refused += anyValue ? 0 : 1;
     }
     EXPECT_EQ(refused, refusedSizes);
+    // Levels only with acoustic inputs, and then some that are numbers.
+    EXPECT_EQ(levels > 0, c.acoustic);
 
     // The size table with the flow typed: the same numbers, refused sizes alike.
     for (size_t i : {size_t(0), c.flows.size() / 3, c.flows.size() - 1}) {
@@ -177,6 +181,13 @@ TEST(Charts, EveryPointIsTheSingleCalculationAndTheTableRow)
              w.type("TxtBx_Ish_t0", "22");
          },
          "TxtBx_Ish_L", 1},
+        {"the demo grille with its noise", demoCatalog(),
+         [](Session& w) {
+             w.pick("Решетки", "РВС");
+             w.type("TxtBx_Ish_L", "700");
+             w.click("Chk_Akust");
+         },
+         "TxtBx_Ish_L", 0},
         {"pressure loss only", fixtureCatalog(),
          [](Session& w) {
              w.pick("Клапаны", "Клапан К");

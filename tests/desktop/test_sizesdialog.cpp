@@ -5,9 +5,12 @@
 #include "mainwindow.h"
 #include "sizesdialog.h"
 
+#include "reportrun/reportrun.h"
+
 #include "form/numbers.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -301,6 +304,20 @@ std::vector<Record> manySizes()
 }
 
 } // namespace
+
+// Файл → «Диаграммы подбора в отчете» is the report's option, off at first.
+TEST_F(SizesDesktop, TheMenuEntrySwitchesTheReportsCharts)
+{
+    auto* entry = view->findChild<QAction*>("Action_reportCharts");
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->isCheckable());
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_FALSE(vindral::reportrun::selectionCharts(win.f()));
+    entry->trigger();
+    EXPECT_TRUE(vindral::reportrun::selectionCharts(win.f()));
+    entry->trigger();
+    EXPECT_FALSE(vindral::reportrun::selectionCharts(win.f()));
+}
 
 // With VINDRAL_SHOTS set, pictures of the charts' tab on a light and a dark palette.
 TEST(SizesCharts, PicturesOfTheTabOnALightAndADarkPalette)
