@@ -52,6 +52,7 @@ bench: build
 	$(BUILD)/bench/catalog_load
 	$(BUILD)/bench/cli_script
 	$(BUILD)/bench/sizes_table
+	$(BUILD)/bench/charts_calc
 	$(BUILD)/bench/project_outputs
 	$(BUILD)/bench/project_big
 	$(BUILD)/bench/norms_load

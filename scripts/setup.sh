@@ -5,7 +5,7 @@
 # silent when everything is present already.
 set -e
 
-PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev libzip-dev \
+PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libzip-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation \
 xvfb xauth imagemagick poppler-utils qt6-translations-l10n desktop-file-utils groff-base man-db \
 libreoffice-writer-nogui libxlsxwriter-dev python3-openpyxl libifcplusplus-dev libboost-dev"

@@ -59,6 +59,7 @@ int usage()
         "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
         "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
         "                         [--norms \"WORDS\"]... [--air-change PER-HOUR]\n"
+        "                         [--max-count N] [--rule fewest|smallest]\n"
         "                         SCHEDULE.csv|MODEL.ifc OUT.vindral");
     return 2;
 }
@@ -249,7 +250,7 @@ struct Options {
     bool skipBad = false;
     std::optional<double> rate;
     outputs::BatchChoice choice;
-    QString scheme, limits[3];
+    QString scheme, limits[3], maxCount, rule;
     QStringList normActions;
 };
 
@@ -288,6 +289,10 @@ bool readOptions(const QStringList& args, Options* o)
             ok = value(&text) && (o->rate = airChangeRate(text)).has_value();
         } else if (import && a == "--norms")
             ok = value(&o->normActions.emplace_back());
+        else if (import && a == "--max-count")
+            ok = value(&o->maxCount);
+        else if (import && a == "--rule")
+            ok = value(&o->rule);
         else if (const QString* limit = std::ranges::find(kLimitOptions, a);
                  import && limit != std::end(kLimitOptions))
             ok = value(&o->limits[limit - kLimitOptions]);
@@ -400,6 +405,22 @@ int importRoomsCommand(Options& o, Started& started)
         err(error);
         return 2;
     }
+    if (!o.maxCount.isEmpty()) {
+        bool ok = false;
+        choice.maxCount = o.maxCount.toInt(&ok);
+        if (!ok || choice.maxCount < 1 || choice.maxCount > sizes::kMaxCount) {
+            err(QString("--max-count takes a whole number from 1 to %1").arg(sizes::kMaxCount));
+            return 2;
+        }
+    }
+    if (!o.rule.isEmpty()) {
+        const std::optional<sizes::Rule> r = sizes::ruleOf(o.rule);
+        if (!r) {
+            err("--rule takes fewest or smallest");
+            return 2;
+        }
+        choice.rule = *r;
+    }
     if (const std::optional<int> status = chooseNorms(o.normActions, started))
         return *status;
     choice.norms = started.form.state().norms.on;
@@ -441,7 +462,9 @@ int importRoomsCommand(Options& o, Started& started)
         for (const outputs::BatchOutcome& b : outcomes) {
             const project::Room& room = session.project().rooms[size_t(b.room)];
             out(outputs::roomTitle(room) + ": " +
-                (b.sized ? choice.model + " " + b.size : "типоразмер не подобран: " + b.reason));
+                (b.sized ? choice.model + " " + b.size +
+                               (b.count > 0 ? QString(", ВР: %1").arg(b.count) : QString())
+                         : "типоразмер не подобран: " + b.reason));
         }
     }
     QString writeError;

@@ -1,5 +1,6 @@
 #include "cli/runner.h"
 
+#include "charts/draw.h"
 #include "cli/outputs.h"
 #include "cli/sizes.h"
 #include "cli/state.h"
@@ -13,6 +14,7 @@
 #include "numbers/sizetext.h"
 #include "project/session.h"
 #include "reportrun/reportrun.h"
+#include "sizes/sizecharts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -43,7 +45,9 @@ const char* const kUsage =
     "       vindral-cli sizes [--program-dir DIR] [--locale NAME] [--report-dir DIR] [--csv]\n"
     "                         [--range-a FROM:TO:STEP] [--range-b FROM:TO:STEP]\n"
     "                         [--range-length FROM:TO:STEP]\n"
-    "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA] SCRIPT\n"
+    "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
+    "                         [--max-count N] [--rule fewest|smallest]\n"
+    "                         [--chart FILE.png|FILE.svg|FILE.csv] SCRIPT\n"
     "       vindral-cli project [--program-dir DIR] [--locale NAME] FILE.vindral\n"
     "       vindral-cli check [--program-dir DIR]\n"
     "       vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE.vindral OUT.docx\n"
@@ -53,7 +57,8 @@ const char* const kUsage =
     "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
     "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
     "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
-    "                         [--norms \"WORDS\"]... SCHEDULE.csv OUT.vindral\n"
+    "                         [--norms \"WORDS\"]... [--max-count N] [--rule fewest|smallest]\n"
+    "                         SCHEDULE.csv OUT.vindral\n"
     "       vindral-cli --help | --version";
 
 int usage()
@@ -76,6 +81,9 @@ struct SizesOptions {
     bool csv = false;
     std::optional<sizes::Range> a, b, length;
     sizes::Limits limits;
+    QString chart; // the charts' file, "" for none
+    int maxCount = 0;
+    sizes::Rule rule = sizes::Rule::FewestDevices;
 };
 
 // Prints the size table of the state the script reached; 4 when it cannot be made.
@@ -85,10 +93,24 @@ int printSizes(const Form& form, const SizesOptions& o)
     request.a = o.a.value_or(request.a);
     request.b = o.b.value_or(request.b);
     request.length = o.length.value_or(request.length);
+    request.maxCount = o.maxCount;
+    request.rule = o.rule;
     const sizes::Table table = sizes::calculate(form, request, o.limits);
     if (table.refusal) {
         err(*table.refusal);
         return 4;
+    }
+    if (!o.chart.isEmpty()) {
+        const charts::Chart c = sizes::chart(form, request, o.limits);
+        QString error;
+        if (c.refusal) {
+            err(*c.refusal);
+            return 4;
+        }
+        if (!charts::save(c, o.chart, &error)) {
+            err(error);
+            return 3;
+        }
     }
     if (o.csv) {
         // Its texts are the catalog's: shown as every other printed text,
@@ -403,10 +425,11 @@ private:
     bool ended_ = false;
 };
 
-void dump(const Form& form, Recorder& rec, ScriptSink& sink, const project::Session* project)
+void dump(const Form& form, Recorder& rec, ScriptSink& sink, const project::Session* project,
+          const QByteArray* chart)
 {
     writeStateJson(
-        form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); }, project);
+        form, rec, [&](QByteArrayView piece) { sink.outPiece(piece); }, project, chart);
     sink.outEnd();
 }
 
@@ -451,6 +474,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
     project::Session session(form);
 
     bool dumped = false;
+    std::optional<QByteArray> chart; // the last `chart` action's, for the dump
     // A line at a time: the script is never held whole.
     LineReader lines(script);
     for (QByteArray raw; lines.next(raw);) {
@@ -485,8 +509,26 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
         if (action == "dump") {
             if (!need(1))
                 return 2;
-            dump(form, rec, sink, &session);
+            dump(form, rec, sink, &session, chart ? &*chart : nullptr);
             dumped = true;
+            continue;
+        } else if (action == "chart") {
+            if (w.size() > 2) {
+                sink.err(where + "chart takes at most 1 argument(s)");
+                return 2;
+            }
+            const sizes::Request request = sizes::defaultRequest(form);
+            const charts::Chart c = sizes::chart(form, request);
+            if (c.refusal) {
+                sink.err(where + *c.refusal);
+                return 4;
+            }
+            QString error;
+            if (w.size() == 2 && !charts::save(c, w[1], &error)) {
+                sink.err(where + error);
+                return 3;
+            }
+            chart = charts::json(c);
             continue;
         } else if (action == "click") {
             if (!need(2))
@@ -531,6 +573,13 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
             UndoHistory& history = form.state().undo;
             action == "undo" ? history.undo(form) : history.redo(form);
             continue;
+        } else if (action == "report-charts") {
+            if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) {
+                sink.err(where + "report-charts takes on or off");
+                return 2;
+            }
+            reportrun::setSelectionCharts(form, w[1] == "on");
+            continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
         } else if (action == "report-format") {
@@ -561,7 +610,7 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
     if (after)
         return after(form);
     if (!dumped)
-        dump(form, rec, sink, &session);
+        dump(form, rec, sink, &session, chart ? &*chart : nullptr);
     return 0;
 }
 
@@ -633,7 +682,7 @@ int main(const QStringList& args, const QString& executableDir)
     QString programDir = executableDir, locale, reportDir, script;
     // `sizes` only: option texts, read once the locale is set.
     bool csv = false;
-    QString ranges[3], limits[3];
+    QString ranges[3], limits[3], chartFile, maxCount, rule;
     const QString rangeOptions[3] = {"--range-a", "--range-b", "--range-length"};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -649,6 +698,15 @@ int main(const QStringList& args, const QString& executableDir)
                 return usage();
         } else if (command == "sizes" && a == "--csv") {
             csv = true;
+        } else if (command == "sizes" && a == "--max-count") {
+            if (!value(&maxCount))
+                return usage();
+        } else if (command == "sizes" && a == "--rule") {
+            if (!value(&rule))
+                return usage();
+        } else if (command == "sizes" && a == "--chart") {
+            if (!value(&chartFile) || chartFile.isEmpty())
+                return usage();
         } else if (command == "sizes" && indexOf(rangeOptions, a) >= 0) {
             if (!value(&ranges[indexOf(rangeOptions, a)]))
                 return usage();
@@ -674,6 +732,23 @@ int main(const QStringList& args, const QString& executableDir)
             return usage();
         SizesOptions o;
         o.csv = csv;
+        o.chart = chartFile;
+        if (!maxCount.isEmpty()) {
+            bool ok = false;
+            o.maxCount = maxCount.toInt(&ok);
+            if (!ok || o.maxCount < 1 || o.maxCount > sizes::kMaxCount) {
+                err(QString("--max-count takes a whole number from 1 to %1").arg(sizes::kMaxCount));
+                return 2;
+            }
+        }
+        if (!rule.isEmpty()) {
+            const std::optional<sizes::Rule> r = sizes::ruleOf(rule);
+            if (!r) {
+                err("--rule takes fewest or smallest");
+                return 2;
+            }
+            o.rule = *r;
+        }
         QString error;
         std::optional<sizes::Range>* targets[3] = {&o.a, &o.b, &o.length};
         const QString names[3] = {"A", "B", "Длина"};

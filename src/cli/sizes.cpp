@@ -57,6 +57,12 @@ QString sizesJson(const sizes::Table& t, const sizes::Limits& limits)
             {"fits", r.fits},
             {"best", i == t.best},
         });
+        if (t.counts) {
+            QJsonObject o = rows.last().toObject();
+            o.insert("count", r.count);
+            o.insert("grid", r.grid);
+            rows.replace(rows.size() - 1, o);
+        }
     }
     const QJsonObject o{
         {"model", t.model},
@@ -68,6 +74,7 @@ QString sizesJson(const sizes::Table& t, const sizes::Limits& limits)
                                {"lpa", limitJson(limits.level)}}},
         {"rows", rows},
         {"best", t.best >= 0 ? QJsonValue(t.best) : QJsonValue()},
+        {"rule", t.counts ? QJsonValue(sizes::ruleKey(t.rule)) : QJsonValue()},
     };
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }

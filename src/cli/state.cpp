@@ -336,7 +336,7 @@ void writeShown(QByteArrayView json, const Write& write)
 }
 
 void writeStateJson(const Form& form, Recorder& rec, const Write& shown,
-                    const project::Session* project)
+                    const project::Session* project, const QByteArray* chart)
 {
     const Write write = [&shown](QByteArrayView piece) { writeShown(piece, shown); };
     const ModuleState& s = form.state();
@@ -351,6 +351,11 @@ void writeStateJson(const Form& form, Recorder& rec, const Write& shown,
                             {"CommaCount", s.acoustic.CommaCount}};
     // The keys in the order of a JSON object's keys: sorted.
     write("{");
+    if (chart) {
+        write("\"chart\":");
+        write(*chart);
+        write(",");
+    }
     if (const normcheck::Evaluation e = normcheck::evaluate(form); e.on) {
         write("\"check-norms\":");
         write(compact(normsJson(e, s.norms)));
@@ -401,11 +406,12 @@ void writeStateJson(const Form& form, Recorder& rec, const Write& shown,
     write("}");
 }
 
-QString stateJson(const Form& form, Recorder& rec, const project::Session* project)
+QString stateJson(const Form& form, Recorder& rec, const project::Session* project,
+                  const QByteArray* chart)
 {
     QByteArray json;
     writeStateJson(
-        form, rec, [&](QByteArrayView piece) { json += piece; }, project);
+        form, rec, [&](QByteArrayView piece) { json += piece; }, project, chart);
     return QString::fromUtf8(json);
 }
 

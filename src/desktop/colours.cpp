@@ -72,3 +72,24 @@ QColor quiet(const QPalette& p, QPalette::ColorRole background)
 }
 
 } // namespace vindral::colours
+
+namespace vindral::colours {
+
+charts::Style chartStyle(const QPalette& p)
+{
+    charts::Style s;
+    s.base = p.color(QPalette::Base);
+    s.text = p.color(QPalette::Text);
+    const QColor& b = s.base;
+    const QColor& t = s.text;
+    s.grid = QColor((b.red() * 5 + t.red()) / 6, (b.green() * 5 + t.green()) / 6,
+                    (b.blue() * 5 + t.blue()) / 6);
+    s.limit = readable(QColor(0xc0, 0x10, 0x20), b);
+    s.norm = readable(QColor(0x9a, 0x55, 0x00), b);
+    s.point = t;
+    for (QColor& c : s.curves)
+        c = readable(c, b, 3.0);
+    return s;
+}
+
+} // namespace vindral::colours

@@ -22,3 +22,13 @@ QColor within(const QPalette& p, QPalette::ColorRole background = QPalette::Wind
 QColor quiet(const QPalette& p, QPalette::ColorRole background = QPalette::Window);
 
 } // namespace vindral::colours
+
+#include "charts/draw.h"
+
+namespace vindral::colours {
+
+// The selection charts' colours on the base of the palette: every curve, the
+// limits and the texts readable on it, light or dark.
+charts::Style chartStyle(const QPalette& p);
+
+} // namespace vindral::colours

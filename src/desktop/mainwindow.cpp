@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "reportrun/reportrun.h"
+
 #include "artwork.h"
 #include "colours.h"
 #include "journalmodel.h"
@@ -551,6 +553,11 @@ void MainWindow::buildMenus()
         if (doc)
             printDocument(this, *doc, form_.programDir());
     });
+    // The report's option, remembered: the selection charts of the model in it.
+    QAction* reportCharts = add(fileMenu_, "reportCharts", "Диаграммы подбора в отчете", {},
+                                [this](bool on) { reportrun::setSelectionCharts(form_, on); });
+    reportCharts->setCheckable(true);
+    reportCharts->setChecked(reportrun::selectionCharts(form_));
     // Ctrl+S and Ctrl+Shift+S are left to documents of their own.
     add(fileMenu_, "saveJournal", "Сохранить журнал…", QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
         journal::saveAs(form_);

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -353,6 +354,18 @@ BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
         limits_[i]->setPlaceholderText("без ограничения");
         form->addRow(limitNames[i], limits_[i]);
     }
+    maxCount_ = new QSpinBox(this);
+    maxCount_->setObjectName("BatchMaxCount");
+    maxCount_->setRange(0, sizes::kMaxCount);
+    maxCount_->setSpecialValueText("как в помещении");
+    maxCount_->setToolTip("Перебирать 1 … N воздухораспределителей в помещении: расход делится "
+                          "между ними, модуль — по плану помещения, как при импорте");
+    form->addRow("Число ВР в помещении до", maxCount_);
+    rule_ = new QComboBox(this);
+    rule_->setObjectName("BatchRule");
+    rule_->addItem("наименьшее число ВР", int(sizes::Rule::FewestDevices));
+    rule_->addItem("наименьший типоразмер", int(sizes::Rule::SmallestSize));
+    form->addRow("Выбирать", rule_);
     layout->addLayout(form);
     norms_ = new QCheckBox("Результаты в пределах проверки по нормам", this);
     norms_->setEnabled(user.state().norms.on);
@@ -367,7 +380,8 @@ BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
     selected_->setChecked(selectedRooms > 1);
     layout->addWidget(selected_);
     layout->addWidget(new QLabel("Каждому помещению подбирается наименьший типоразмер, "
-                                 "выполняющий все ограничения, как в «Подбор типоразмера».",
+                                 "выполняющий все ограничения, как в «Подбор типоразмера»; с "
+                                 "числом ВР — сочетание по выбранному правилу.",
                                  this));
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
@@ -472,6 +486,8 @@ bool BatchDialog::choice(outputs::BatchChoice* c, QString* error) const
         if (!sizes::readLimit(limits_[i]->text(), names[i], targets[i], error))
             return false;
     c->norms = norms_->isChecked();
+    c->maxCount = maxCount_->value();
+    c->rule = sizes::Rule(rule_->currentData().toInt());
     return true;
 }
 

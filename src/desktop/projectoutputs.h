@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -111,6 +112,8 @@ private:
     QComboBox* model_ = nullptr;
     QComboBox* options_[3] = {}; // plenum, jet form, flow regulator
     QLabel* optionLabels_[3] = {};
+    QSpinBox* maxCount_ = nullptr; // 0: each room keeps its count
+    QComboBox* rule_ = nullptr;
     QComboBox* scheme_ = nullptr;
     QLineEdit* limits_[3] = {}; // ΔP, Vx, Lp(A)
     QCheckBox* norms_ = nullptr;

@@ -1,12 +1,17 @@
 #include "sizesdialog.h"
 
+#include "charts/draw.h"
+#include "chartview.h"
 #include "colours.h"
 #include "files/files.h"
 #include "form/names.h"
 #include "form/numbers.h"
+#include "sizes/sizecharts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,10 +19,16 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +39,7 @@ namespace vindral {
 
 namespace {
 
-enum Column { Size = 0, Loss, Velocity, Dtx, Distance, Level, Messages, ColumnCount };
+enum Column { Size = 0, Loss, Velocity, Dtx, Distance, Level, Messages, Count, ColumnCount };
 
 const QColor kFits(0xdf, 0xf0, 0xd8);
 const QColor kBest(0xa8, 0xd8, 0x98);
@@ -148,6 +159,29 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
         limitEdits_[i] = edit;
         connect(edit, &QLineEdit::textEdited, this, &SizesDialog::remark);
     }
+    // Counts: each size with 1 … N devices in the room.
+    auto* countLabel = new QLabel("ВР в помещении д&о", limits);
+    maxCount_ = new QSpinBox(limits);
+    maxCount_->setObjectName("sizesMaxCount");
+    maxCount_->setRange(0, sizes::kMaxCount);
+    maxCount_->setSpecialValueText("как в окне");
+    maxCount_->setToolTip("Перебирать 1 … N воздухораспределителей: расход помещения (L0 × "
+                          "число ВР окна) делится между ними, модуль — по плану помещения");
+    countLabel->setBuddy(maxCount_);
+    row->addWidget(countLabel);
+    row->addWidget(maxCount_);
+    rule_ = new QComboBox(limits);
+    rule_->setObjectName("sizesRule");
+    rule_->setAccessibleName("Лучшее сочетание");
+    rule_->addItem("меньше ВР", int(sizes::Rule::FewestDevices));
+    rule_->addItem("меньше типоразмер", int(sizes::Rule::SmallestSize));
+    row->addWidget(rule_);
+    connect(maxCount_, &QSpinBox::editingFinished, this, &SizesDialog::recalculate);
+    connect(rule_, &QComboBox::currentIndexChanged, this, [this] {
+        table_.rule = sizes::Rule(rule_->currentData().toInt());
+        request_.rule = table_.rule;
+        remark();
+    });
     row->addStretch(1);
     layout->addWidget(limits);
 
@@ -186,7 +220,16 @@ SizesDialog::SizesDialog(Form& form, QWidget* parent)
         const int row = tableRow(r);
         choose_->setEnabled(row >= 0 && !table_.rows[row].refusal);
     });
-    layout->addWidget(grid_, 1);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("sizesTabs");
+    tabs_->addTab(grid_, "&Таблица");
+    chartsTab_ = makeChartsTab();
+    tabs_->addTab(chartsTab_, "&Диаграммы");
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (tabs_->widget(i) == chartsTab_)
+            showCharts();
+    });
+    layout->addWidget(tabs_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
     choose_ = buttons->addButton("Выбрать типоразмер", QDialogButtonBox::AcceptRole);
@@ -223,9 +266,18 @@ void SizesDialog::recalculate()
             return;
         }
     }
+    request_.maxCount = maxCount_->value();
+    request_.rule = sizes::Rule(rule_->currentData().toInt());
+    const bool wasCounted = table_.counts;
     table_ = sizes::calculate(form_, request_);
+    // The charts' axis turns from L0 to the room's flow or back: its default again.
+    if (flowEdits_[0] && wasCounted != table_.counts)
+        flowEdits_[0]->clear();
+    plotted_ = false;
     fill();
     remark();
+    if (tabs_ && tabs_->currentWidget() == chartsTab_)
+        showCharts();
 }
 
 bool SizesDialog::readLimits(sizes::Limits* limits, QString* error) const
@@ -249,20 +301,29 @@ void SizesDialog::fill()
                                         "Δtx, °C",
                                         table_.distanceName + ", м",
                                         "Lp(A), дБА",
-                                        "Сообщения"};
+                                        "Сообщения",
+                                        "ВР (сетка)"};
     grid_->setHorizontalHeaderLabels(QStringList(std::begin(heads), std::end(heads)));
     const bool air = table_.scheme != "-";
     for (Column c : {Velocity, Dtx, Distance})
         grid_->setColumnHidden(c, !air);
+    grid_->setColumnHidden(Count, !table_.counts);
+    // The pair's count beside its size, the messages last.
+    grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(Count), 1);
     for (int i = 0; i < int(table_.rows.size()); ++i) {
         const sizes::Row& r = table_.rows[i];
-        const QString cells[ColumnCount] = {r.size,     r.loss,  r.velocity,     r.dtx,
-                                            r.distance, r.level, messagesText(r)};
+        const QString cells[ColumnCount] = {
+            r.size,          r.loss,
+            r.velocity,      r.dtx,
+            r.distance,      r.level,
+            messagesText(r), r.count > 0 ? QString("%1 (%2)").arg(r.count).arg(r.grid) : QString()};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new TableItem(cells[c]);
             item->setData(kRowRole, i);
             if (c == Size)
                 item->setData(kKeyRole, r.area);
+            else if (c == Count)
+                item->setData(kKeyRole, r.count);
             else if (c != Messages)
                 item->setData(kKeyRole,
                               r.refusal ? std::numeric_limits<double>::max() : sortKey(cells[c]));
@@ -348,6 +409,8 @@ bool SizesDialog::eventFilter(QObject* watched, QEvent* event)
 
 void SizesDialog::save()
 {
+    if (tabs_->currentWidget() == chartsTab_)
+        return saveChart();
     if (table_.refusal)
         return;
     const QString suggested =
@@ -382,6 +445,10 @@ void SizesDialog::remark()
     const bool limitsRead = readLimits(&limits, &error);
     if (limitsRead) {
         sizes::mark(table_, limits);
+        if (plotted_) {
+            charts::mark(chart_, limits);
+            chartView_->update();
+        }
     } else {
         // A limit that is not a number lets no row pass.
         for (sizes::Row& r : table_.rows)
@@ -414,6 +481,13 @@ void SizesDialog::remark()
         showNote("Ограничения не заданы: подходящие типоразмеры не отмечены. Введите ΔP, скорость "
                  "или Lp(A), чтобы отметить подходящие.",
                  false);
+    else if (table_.best >= 0 && table_.counts)
+        showNote(
+            QString("Лучшее сочетание (%1): %2 ВР × %3.")
+                .arg(table_.rule == sizes::Rule::FewestDevices ? "меньше ВР" : "меньше типоразмер")
+                .arg(table_.rows[table_.best].count)
+                .arg(table_.rows[table_.best].size),
+            false);
     else if (table_.best >= 0)
         showNote(
             QString("Наименьший подходящий типоразмер: %1.").arg(table_.rows[table_.best].size),
@@ -440,6 +514,229 @@ void SizesDialog::chooseCurrent()
         return;
     sizes::choose(form_, table_.rows[r]);
     accept();
+}
+
+QWidget* SizesDialog::makeChartsTab()
+{
+    auto* tab = new QWidget(this);
+    tab->setObjectName("sizesCharts");
+    auto* layout = new QVBoxLayout(tab);
+    auto* row = new QHBoxLayout;
+    auto* quantityLabel = new QLabel("&Величина:", tab);
+    quantity_ = new QComboBox(tab);
+    quantity_->setObjectName("chartQuantity");
+    quantityLabel->setBuddy(quantity_);
+    row->addWidget(quantityLabel);
+    row->addWidget(quantity_);
+    row->addSpacing(12);
+    auto* flowLabel = new QLabel("&Расход L0, м³/ч: от", tab);
+    row->addWidget(flowLabel);
+    const char* const names[3] = {"chartFlowFrom", "chartFlowTo", "chartFlowCount"};
+    const char* const accessible[3] = {"Расход от", "Расход до", "Число точек"};
+    for (int k = 0; k < 3; ++k) {
+        if (k == 1)
+            row->addWidget(new QLabel("до", tab));
+        if (k == 2)
+            row->addWidget(new QLabel("точек", tab));
+        flowEdits_[k] = new QLineEdit(tab);
+        flowEdits_[k]->setObjectName(names[k]);
+        flowEdits_[k]->setAccessibleName(accessible[k]);
+        flowEdits_[k]->setMaximumWidth(k == 2 ? 50 : 80);
+        row->addWidget(flowEdits_[k]);
+        connect(flowEdits_[k], &QLineEdit::returnPressed, this, &SizesDialog::replot);
+    }
+    flowLabel->setBuddy(flowEdits_[0]);
+    logarithmic_ = new QCheckBox("&Логарифмическая шкала", tab);
+    logarithmic_->setObjectName("chartLogarithmic");
+    row->addWidget(logarithmic_);
+    auto* plot = new QPushButton("&Построить", tab);
+    plot->setObjectName("chartPlot");
+    plot->setAutoDefault(false);
+    row->addWidget(plot);
+    row->addStretch(1);
+    connect(plot, &QPushButton::clicked, this, &SizesDialog::replot);
+    connect(logarithmic_, &QCheckBox::toggled, this, &SizesDialog::replot);
+    layout->addLayout(row);
+
+    chartNote_ = new QLabel(tab);
+    chartNote_->setObjectName("chartNote");
+    chartNote_->setTextFormat(Qt::PlainText);
+    chartNote_->setWordWrap(true);
+    layout->addWidget(chartNote_);
+
+    chartView_ = new ChartView(charts::Quantity::Loss, tab);
+    chartView_->setObjectName("chartView");
+    layout->addWidget(chartView_, 1);
+    connect(chartView_, &ChartView::sizePicked, this, &SizesDialog::pickSize);
+    connect(chartView_, &ChartView::copyRequested, this, &SizesDialog::copyChart);
+    connect(chartView_, &ChartView::sizeChosen, this, [this](int k) {
+        pickSize(k);
+        chooseCurrent();
+    });
+    connect(quantity_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!plotted_)
+            return;
+        const int q = quantity_->currentData().toInt();
+        auto* view = new ChartView(charts::Quantity(q), chartsTab_);
+        view->setObjectName("chartView");
+        view->setHighlighted(chartView_->highlighted());
+        view->setChart(&chart_);
+        chartsTab_->layout()->replaceWidget(chartView_, view);
+        setTabOrder(quantity_, view);
+        delete chartView_;
+        chartView_ = view;
+        connect(view, &ChartView::sizePicked, this, &SizesDialog::pickSize);
+        connect(view, &ChartView::copyRequested, this, &SizesDialog::copyChart);
+        connect(view, &ChartView::sizeChosen, this, [this](int k) {
+            pickSize(k);
+            chooseCurrent();
+        });
+    });
+
+    auto* copy = new QAction("Копировать диаграмму", tab);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, &SizesDialog::copyChart);
+    tab->addAction(copy);
+    return tab;
+}
+
+void SizesDialog::showCharts()
+{
+    if (plotted_)
+        return;
+    if (flowEdits_[0]->text().isEmpty()) {
+        // Half to twice the window's flow (the room's with counts), as the charts open.
+        std::optional<QString> refusal;
+        const charts::Request rq = sizes::chartRequest(form_, request_, {}, {}, &refusal);
+        if (!refusal && rq.range.from > 0) {
+            flowEdits_[0]->setText(numbers::show(rq.range.from, 1));
+            flowEdits_[1]->setText(numbers::show(rq.range.to, 1));
+        }
+        flowEdits_[2]->setText(QString::number(charts::kDefaultFlows));
+    }
+    replot();
+}
+
+void SizesDialog::replot()
+{
+    charts::FlowRange range;
+    const std::optional<double> from = numbers::readRegional(flowEdits_[0]->text());
+    const std::optional<double> to = numbers::readRegional(flowEdits_[1]->text());
+    bool countOk = false;
+    const int count = flowEdits_[2]->text().trimmed().toInt(&countOk);
+    std::optional<QString> problem;
+    if (!from || !to)
+        problem = QString("Диапазон расхода: «%1» не является числом. Введите число; десятичный "
+                          "разделитель — %2.")
+                      .arg(!from ? flowEdits_[0]->text() : flowEdits_[1]->text(),
+                           numbers::decimalSeparatorName());
+    else if (!countOk)
+        problem = QString("Число точек «%1» не является целым числом.").arg(flowEdits_[2]->text());
+    if (!problem) {
+        range = {*from, *to, count, logarithmic_->isChecked()};
+        problem = charts::rangeProblem(range);
+    }
+    if (problem) {
+        // What was drawn for another range is not shown beside the message.
+        chart_ = charts::Chart{};
+        chart_.refusal = problem;
+        plotted_ = false;
+        chartNote_->setText(*problem);
+        chartNote_->setStyleSheet(QString("color: %1;").arg(colours::exceeded(palette()).name()));
+        chartView_->setChart(&chart_);
+        return;
+    }
+    sizes::Limits limits;
+    QString error;
+    if (!readLimits(&limits, &error))
+        limits = {};
+    chart_ = sizes::chart(form_, request_, limits, range);
+    plotted_ = !chart_.refusal;
+    chartNote_->setStyleSheet(chart_.refusal
+                                  ? QString("color: %1;").arg(colours::exceeded(palette()).name())
+                                  : QString());
+    if (chart_.refusal) {
+        chartNote_->setText(*chart_.refusal);
+    } else {
+        int refused = 0;
+        for (const charts::Series& s : chart_.sizes)
+            refused += std::none_of(s.loss.begin(), s.loss.end(),
+                                    [](const auto& v) { return v.has_value(); })
+                           ? 1
+                           : 0;
+        QString note = "Щелчок по кривой выбирает строку типоразмера, двойной щелчок или Enter — "
+                       "типоразмер; стрелки переходят между кривыми. Ctrl+C копирует диаграмму.";
+        if (refused > 0)
+            note +=
+                QString(" Без результата во всём диапазоне: %1 (нет на диаграммах).").arg(refused);
+        chartNote_->setText(note);
+    }
+    const int shown = quantity_->currentData().isValid() ? quantity_->currentData().toInt() : 0;
+    {
+        const QSignalBlocker block(quantity_);
+        quantity_->clear();
+        for (charts::Quantity q : charts::kQuantities)
+            if (!chart_.refusal && chart_.has(q))
+                quantity_->addItem(charts::axisTitle(chart_, q), int(q));
+        const int at = quantity_->findData(shown);
+        quantity_->setCurrentIndex(at >= 0 ? at : 0);
+    }
+    if (chartView_->quantity() != charts::Quantity(quantity_->currentData().toInt()) &&
+        quantity_->count() > 0)
+        emit quantity_->currentIndexChanged(quantity_->currentIndex());
+    chartView_->setChart(&chart_);
+    // The table's current row is the highlighted curve.
+    chartView_->setHighlighted(tableRow(grid_->currentRow()));
+}
+
+void SizesDialog::pickSize(int size)
+{
+    const int row = gridRow(size);
+    if (row < 0)
+        return;
+    grid_->setCurrentCell(row, Size);
+    grid_->scrollToItem(grid_->item(row, Size));
+}
+
+QImage SizesDialog::chartImage() const
+{
+    if (!plotted_)
+        return {};
+    const QSize size = chartView_->size().expandedTo(QSize(520, 340));
+    QImage image(size * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    charts::paint(p, size, chart_, chartView_->quantity(), charts::Style(),
+                  chartView_->highlighted());
+    return image;
+}
+
+void SizesDialog::copyChart()
+{
+    const QImage image = chartImage();
+    if (!image.isNull())
+        QGuiApplication::clipboard()->setImage(image);
+}
+
+void SizesDialog::saveChart()
+{
+    if (!plotted_)
+        return;
+    const QString suggested =
+        QString("Диаграммы подбора %1.png").arg(chart_.model).replace('/', '-');
+    const auto choice = form_.environment().dialogs.chooseSaveFile(
+        "Сохранить диаграммы", suggested,
+        {"Рисунок PNG (*.png)", "Рисунок SVG (*.svg)", "Точки диаграмм, CSV (*.csv)"});
+    if (!choice || choice->path.isEmpty())
+        return;
+    QString path = choice->path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += choice->filter == 1 ? ".svg" : choice->filter == 2 ? ".csv" : ".png";
+    QString error;
+    if (!charts::save(chart_, path, &error))
+        form_.environment().dialogs.message("Подбор типоразмера", error);
 }
 
 } // namespace vindral

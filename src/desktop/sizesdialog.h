@@ -4,17 +4,24 @@
 // only shows it, reads the range and the limits, and chooses a row's size in
 // the window through the Form's entry points.
 
+#include "charts/chart.h"
 #include "sizes/sizes.h"
 
 #include <QDialog>
 
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
+class QSpinBox;
 class QPushButton;
 class QTableWidget;
 
 namespace vindral {
+
+class ChartView;
 
 class SizesDialog : public QDialog {
     Q_OBJECT
@@ -30,8 +37,18 @@ public:
     // The selected rows in their shown order under the shown column titles,
     // tab-separated (what Ctrl+C puts on the clipboard).
     QString selectedText() const;
-    // Asks for a file and writes the table to it as CSV, rows as sorted.
+    // Asks for a file and writes the table to it as CSV, rows as sorted;
+    // on the charts' tab the charts as PNG, SVG or the points as CSV.
     void save();
+
+    // The charts' tab: the charts of the table's sizes over the typed flows.
+    const charts::Chart& chart() const { return chart_; }
+    void showCharts();
+    // Calculates the charts for the typed flow range.
+    void replot();
+    // The shown chart as a picture (what Ctrl+C puts on the clipboard there).
+    QImage chartImage() const;
+    ChartView* chartView() const { return chartView_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +62,10 @@ private:
     void fill();
     bool readLimits(sizes::Limits* limits, QString* error) const;
     void showNote(const QString& text, bool problem);
+    QWidget* makeChartsTab();
+    void saveChart();
+    void copyChart();
+    void pickSize(int size);
 
     Form& form_;
     sizes::Request request_;
@@ -52,9 +73,20 @@ private:
     QGroupBox* range_ = nullptr;
     QLineEdit* rangeEdits_[2][3] = {}; // A (or length), B × from, to, step
     QLineEdit* limitEdits_[3] = {};    // ΔP, Vx, Lp(A)
+    QSpinBox* maxCount_ = nullptr;     // 0: the window's own count
+    QComboBox* rule_ = nullptr;
     QLabel* note_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QPushButton* choose_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* chartsTab_ = nullptr;
+    charts::Chart chart_;
+    bool plotted_ = false;
+    QLineEdit* flowEdits_[3] = {}; // from, to, count
+    QCheckBox* logarithmic_ = nullptr;
+    QComboBox* quantity_ = nullptr;
+    QLabel* chartNote_ = nullptr;
+    ChartView* chartView_ = nullptr;
 };
 
 } // namespace vindral

@@ -49,6 +49,9 @@ struct ReportTexts {
     QString documentFile;
     // What "Создать отчет" and the project report write.
     ReportFormat format = ReportFormat::Docx;
+    // The report's option: the selection charts of the chosen model in it
+    // (remembered in the settings where there are any).
+    bool selectionCharts = false;
 };
 
 // The journal: its lines as records (LstBx_Log shows them rendered) and its

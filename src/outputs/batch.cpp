@@ -1,5 +1,7 @@
 #include "outputs/batch.h"
 
+#include "sizes/counts.h"
+
 #include "airdist/scheme.h"
 #include "catalog/layout.h"
 #include "form/numbers.h"
@@ -204,8 +206,10 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             }
         }
         in = described(cat, resolved->selection, resolved->isothermal, in);
-        const sizes::Table table =
-            sizes::calculate(cat, in, sizes::defaultRequest(in), choice.limits);
+        sizes::Request request = sizes::defaultRequest(in);
+        request.maxCount = choice.maxCount;
+        request.rule = choice.rule;
+        const sizes::Table table = sizes::calculate(cat, in, request, choice.limits);
         if (table.refusal) {
             o.reason = o.brief = *table.refusal;
             room.status = project::Status::Unsized;
@@ -220,8 +224,15 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         for (int i = 0; i < int(table.rows.size()); ++i)
             if (table.limitsSet ? table.rows[i].fits : !table.rows[i].refusal)
                 fitting.push_back(i);
-        std::stable_sort(fitting.begin(), fitting.end(),
-                         [&](int a, int b) { return table.rows[a].area < table.rows[b].area; });
+        // By the rule: fewer devices then the smaller size, or the other way.
+        std::stable_sort(fitting.begin(), fitting.end(), [&](int a, int b) {
+            const sizes::Row &x = table.rows[a], &y = table.rows[b];
+            if (choice.rule == sizes::Rule::FewestDevices && x.count != y.count)
+                return x.count < y.count;
+            if (x.area != y.area)
+                return x.area < y.area;
+            return x.count < y.count;
+        });
         const bool checkNorms = choice.norms && user.state().norms.on;
         const bool acoustics = choice.limits.level.has_value() ||
                                (noiseNorm && hasAcousticInputs(in)) || in.acousticPanel;
@@ -229,8 +240,13 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         // "400х400: Vx 0,34 > 0,3", for the reason when no size keeps them.
         QStringList normsFailed;
         qsizetype fewest = 0;
+        // A count of devices shares the room's flow and module among them.
+        std::optional<sizes::RoomPlan> plan;
+        if (table.counts)
+            plan = sizes::roomPlan(in, table.scheme != "-", &why);
         for (int i : fitting) {
-            const Inputs sized = sizes::withSize(in, table.entry, table.rows[i]);
+            const Inputs counted = plan ? sizes::withCount(in, *plan, table.rows[i].count) : in;
+            const Inputs sized = sizes::withSize(counted, table.entry, table.rows[i]);
             const project::Calculated c =
                 project::calculate(cat, user.state().norms, sized, QString(), {true, acoustics});
             if (!c.missing.isEmpty() || !c.air)
@@ -241,7 +257,9 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                     if (normsFailed.isEmpty() || over.size() <= fewest) {
                         fewest = over.size();
                         normsFailed = over;
-                        normsFailed.first().prepend(table.rows[i].size + ": ");
+                        normsFailed.first().prepend(
+                            (table.counts ? QString("%1 × ").arg(table.rows[i].count) : QString()) +
+                            table.rows[i].size + ": ");
                     }
                     continue;
                 }
@@ -257,6 +275,9 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             room.brief.clear();
             o.sized = true;
             o.size = table.rows[i].size;
+            o.count = table.rows[i].count;
+            if (o.count > 0)
+                room.count = o.count;
             break;
         }
         if (!o.sized) {

@@ -23,6 +23,11 @@ struct BatchChoice {
     // Every verdict of the norm check (when the user's window has it on)
     // must be within its limit too.
     bool norms = false;
+    // With a maximum, each room is also tried with 1 … maxCount devices (its
+    // flow split among them, the module from its plan) and gets the pair
+    // the rule picks; 0 keeps each room's count.
+    int maxCount = 0;
+    sizes::Rule rule = sizes::Rule::FewestDevices;
 };
 
 // The choice as the project keeps it, and back.
@@ -33,6 +38,7 @@ struct BatchOutcome {
     int room = 0; // index in the project
     bool sized = false;
     QString size;   // the size chosen
+    int count = 0;  // the devices chosen with it (0: the room's, not varied)
     QString reason; // why no size was chosen
     QString brief;  // the same in a few words: "Vx 0,34 > 0,3"
 };

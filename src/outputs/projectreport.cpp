@@ -14,6 +14,7 @@
 #include "report/report_file.h"
 #include "reportbuild/report_builder.h"
 #include "reportrun/reportrun.h"
+#include "sizes/sizecharts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -356,7 +357,10 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         const project::Room& room = rooms[i];
         const QString title = roomTitle(room);
         if (loaded[i]) {
-            const ReportDocument single = reportbuild::buildReport(*loaded[i]);
+            ReportDocument single = reportbuild::buildReport(*loaded[i]);
+            if (reportrun::selectionCharts(user))
+                for (ReportParagraph& p : sizes::reportParagraphs(*loaded[i]))
+                    single.paragraphs.push_back(std::move(p));
             // The single report's title is the room's heading; what comes
             // before it (an empty line) is left out.
             bool titled = false;

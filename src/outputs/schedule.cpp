@@ -869,48 +869,6 @@ QString shown(double v)
 
 } // namespace
 
-std::pair<int, int> moduleGrid(int count, double length, double width)
-{
-    // The devices in a grid nx × ny = count, nx along the length: the grid
-    // whose cells are the most nearly square (ties: more along the length).
-    std::pair<int, int> best{count, 1};
-    double bestRatio = 0;
-    for (int nx = count; nx >= 1; --nx) {
-        if (count % nx != 0)
-            continue;
-        const int ny = count / nx;
-        const double a = length / nx, b = width / ny;
-        const double ratio = std::max(a, b) / std::min(a, b);
-        if (bestRatio == 0 || ratio < bestRatio - 1e-12) {
-            best = {nx, ny};
-            bestRatio = ratio;
-        }
-    }
-    return best;
-}
-
-std::vector<double> designPointDistances(double drop, int nx, int ny, double a, double b)
-{
-    // The design point at the top of the occupied zone under the device
-    // nearest the room's middle; the devices within 5 times the nearest
-    // distance count, as the acoustic panel asks (at most 100).
-    std::vector<double> out;
-    if (!(drop > 0))
-        return out;
-    const int ci = (nx - 1) / 2, cj = (ny - 1) / 2;
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < ny; ++j) {
-            const double dx = (i - ci) * a, dy = (j - cj) * b;
-            const double r = std::sqrt(drop * drop + dx * dx + dy * dy);
-            if (r <= 5 * drop)
-                out.push_back(r);
-        }
-    std::sort(out.begin(), out.end());
-    if (out.size() > size_t(acoustics::kMaxDistances))
-        out.resize(size_t(acoustics::kMaxDistances));
-    return out;
-}
-
 ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& base)
 {
     using airdist::Input;

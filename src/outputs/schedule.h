@@ -5,6 +5,7 @@
 
 #include "form/values.h"
 #include "project/project.h"
+#include "sizes/counts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -122,15 +123,10 @@ struct ImportedRoom {
     QString storey;
 };
 
-// The module of a room from its plan: the devices in a grid nx × ny = count
-// (nx along the length) whose cells are the most nearly square, ties going
-// to more devices along the length; a = length / nx, b = width / ny.
-std::pair<int, int> moduleGrid(int count, double length, double width);
-
-// The distances from the design point to the devices of that grid (module
-// a × b): the point `drop` = h0 − hоз below the device nearest the middle of
-// the room, each device within 5 times the nearest distance, nearest first.
-std::vector<double> designPointDistances(double drop, int nx, int ny, double a, double b);
+// The module of a room from its plan and the design point's distances: the
+// size table's rule, which the import shares.
+using sizes::designPointDistances;
+using sizes::moduleGrid;
 
 // The room a row gives (whether or not it has problems).
 ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& base);

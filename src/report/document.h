@@ -4,6 +4,7 @@
 
 #include "airdist/plot.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -52,6 +53,9 @@ struct ReportParagraph {
     // A picture the report draws itself: the jet trajectory or the octave chart.
     std::optional<airdist::Plot> plot;
     std::optional<OctaveChart> chart;
+    // A picture drawn beforehand, as PNG bytes (the selection charts); it
+    // shows at the size its stated resolution gives.
+    std::optional<QByteArray> png;
     // 1: a heading of the first level (a word processor's navigator lists it).
     int heading = 0;
     bool pageBreakBefore = false;

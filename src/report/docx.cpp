@@ -260,6 +260,8 @@ const Picture* Builder::drawn(const ReportParagraph& p)
         png = plotPng(*p.plot, QSizeF(289, 193));
     else if (p.chart)
         png = chartPng(*p.chart, QSizeF(360, 200));
+    else if (p.png)
+        png = *p.png;
     std::optional<Picture> pic = drawnPicture(png);
     if (!pic)
         return nullptr;
@@ -446,12 +448,16 @@ void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vect
             text(x, missingPictureText(*p.picture, path && QFileInfo::exists(*path)));
         }
     }
-    if (p.plot || p.chart) {
+    if (p.plot || p.chart || p.png) {
         if (const Picture* pic = drawn(p))
-            drawing(x, *pic, relate(rels, pic), p.plot ? "trajectory.png" : "levels.png");
+            drawing(x, *pic, relate(rels, pic),
+                    p.plot    ? "trajectory.png"
+                    : p.chart ? "levels.png"
+                              : "selection-charts.png");
         else
             text(x, p.plot ? QStringLiteral("Рисунок траектории струи не построен.")
-                           : QStringLiteral("Диаграмма уровней не построена."));
+                    : p.chart ? QStringLiteral("Диаграмма уровней не построена.")
+                              : QStringLiteral("Диаграммы подбора не построены."));
     }
     if (!p.text.isEmpty())
         text(x, p.text);

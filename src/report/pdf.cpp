@@ -258,9 +258,25 @@ void Pager::paragraph(const ReportParagraph& p)
             painter.restore();
         });
     }
+    if (p.png) {
+        // At the size its stated resolution gives (96 dpi when it states none).
+        QImage image;
+        if (image.loadFromData(*p.png, "PNG")) {
+            constexpr double kMetresPerInch = 0.0254;
+            const double dpmX =
+                image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / kMetresPerInch;
+            const double dpmY =
+                image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / kMetresPerInch;
+            const QSizeF size(inches(image.width() / dpmX / kMetresPerInch),
+                              inches(image.height() / dpmY / kMetresPerInch));
+            placeBox(size, [image](QPainter& painter, const QRectF& box) {
+                painter.drawImage(box, image);
+            });
+        }
+    }
     if (!text.isEmpty())
         flow(lay(text, f, width(), align), left_);
-    else if (!p.picture && !p.plot && !p.chart) {
+    else if (!p.picture && !p.plot && !p.chart && !p.png) {
         // An empty paragraph keeps the height of its size.
         if (lineHeight > room() && !atTop())
             newPage();

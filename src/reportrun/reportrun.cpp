@@ -1,5 +1,7 @@
 #include "reportrun/reportrun.h"
 
+#include "sizes/sizecharts.h"
+
 #include "airrun/airrun.h"
 #include "files/files.h"
 #include "form/groups.h"
@@ -127,11 +129,34 @@ void removeLeftovers(const QString& reportDir)
     }
 }
 
+namespace {
+const QString kSelectionChartsKey = QStringLiteral("report/selectionCharts");
+}
+
+bool selectionCharts(const Window& w)
+{
+    // Reading the settings changes nothing of the window.
+    if (const SettingsStore* store = const_cast<Window&>(w).environment().settings)
+        if (const QVariant v = store->value(kSelectionChartsKey); v.isValid())
+            return v.toBool();
+    return w.state().report.selectionCharts;
+}
+
+void setSelectionCharts(Window& w, bool on)
+{
+    w.state().report.selectionCharts = on;
+    if (SettingsStore* store = w.environment().settings)
+        store->setValue(kSelectionChartsKey, on);
+}
+
 std::optional<ReportDocument> currentReport(Window& w)
 {
     if (w.control(groups::resultBox(groups::Result::Vx)).text.isEmpty() && !airrun::run(w))
         return std::nullopt;
     ReportDocument doc = reportbuild::buildReport(w);
+    if (selectionCharts(w))
+        for (ReportParagraph& p : sizes::reportParagraphs(w))
+            doc.paragraphs.push_back(std::move(p));
     doc.footer =
         ReportFooter{w.environment().clock.now().date().toString(QStringLiteral("dd.MM.yyyy")),
                      QStringLiteral("Vindral ") + QString::fromUtf8(settings::kVersion)};

@@ -25,6 +25,12 @@ std::optional<ReportDocument> currentReport(Window& w);
 // writes it there; the file written, "" when none was.
 QString saveReportAs(Window& w, ReportFormat format);
 
+// The report's option, off until switched on: the selection charts of the
+// chosen model after the results (each room's in a project's report).
+// Remembered in the environment's settings where there are any.
+bool selectionCharts(const Window& w);
+void setSelectionCharts(Window& w, bool on);
+
 // The folder reports go to: the environment's, or one made for this session
 // under the system's temporary folder; "" when none can be made.
 QString reportFolder(Window& w);

@@ -1,11 +1,14 @@
 #include "sizes/sizes.h"
 
+#include "sizes/counts.h"
+
 #include "journal/saving.h"
 
 #include "acousticrun/acousticrun.h"
 #include "airrun/airrun.h"
 #include "catalog/layout.h"
 #include "catalog/rules.h"
+#include "charts/chart.h"
 #include "form/groups.h"
 #include "form/names.h"
 #include "form/numbers.h"
@@ -54,23 +57,6 @@ QString tooMany(double count)
 QString mm(double v)
 {
     return numbers::show(v, 3);
-}
-
-// Whether a value keeps a limit; no value keeps none.
-bool keeps(const std::optional<double>& value, const std::optional<double>& limit)
-{
-    return !limit || (value && *value <= *limit);
-}
-
-// Whether a level keeps a limit: "<10" keeps limits of 10 and more, ">100"
-// and "-" keep none.
-bool keepsLevel(const Row& r, const std::optional<double>& limit)
-{
-    if (!limit)
-        return true;
-    if (r.levelKind == acoustics::LevelKind::Below)
-        return *limit >= acoustics::kLevelFloor;
-    return r.levelKind == acoustics::LevelKind::Value && keeps(r.levelValue, limit);
 }
 
 } // namespace
@@ -173,6 +159,46 @@ void addRows(Table& t, const QStringList& entries, const Request& request)
     }
 }
 
+// Each size of the table once for every device count from 1 to the
+// request's most, the room's flow split among them (or the refusal).
+void addCounts(Table& t, const Inputs& in, bool airMode, const Request& request)
+{
+    t.rule = request.rule;
+    if (request.maxCount <= 0)
+        return;
+    if (request.maxCount > kMaxCount) {
+        t.refusal = QString("Число воздухораспределителей: можно не больше %1.").arg(kMaxCount);
+        t.rows.clear();
+        return;
+    }
+    QString why;
+    const std::optional<RoomPlan> plan = roomPlan(in, airMode, &why);
+    if (!plan) {
+        t.refusal = why;
+        t.rows.clear();
+        return;
+    }
+    if (double(t.rows.size()) * request.maxCount > kMaxPairs) {
+        t.refusal = QString("В таблицу попадает слишком много сочетаний числа ВР и "
+                            "типоразмера: %1. Можно не больше %2.")
+                        .arg(qint64(t.rows.size()) * request.maxCount)
+                        .arg(kMaxPairs);
+        t.rows.clear();
+        return;
+    }
+    std::vector<Row> pairs;
+    for (int n = 1; n <= request.maxCount; ++n)
+        for (Row r : t.rows) {
+            std::pair<int, int> grid;
+            withCount(in, *plan, n, &grid);
+            r.count = n;
+            r.grid = QString("%1 × %2").arg(grid.first).arg(grid.second);
+            pairs.push_back(r);
+        }
+    t.rows = std::move(pairs);
+    t.counts = true;
+}
+
 // The table's names of the velocity and the distance, and the rows marked.
 void finish(Table& t, const Limits& limits)
 {
@@ -233,7 +259,7 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
     return true;
 }
 
-Table calculate(const Form& w, const Request& request, const Limits& limits)
+Table listSizes(const Window& w, const Request& request)
 {
     const SelectionState& sel = w.state().selection;
     Table t;
@@ -251,6 +277,15 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
     addRows(t, w.control(ctl::Cmb_Tprzmr).items, request);
     if (t.refusal)
         return t;
+    addCounts(t, readInputs(w), sel.SchemesOffered == 1.0f, request);
+    return t;
+}
+
+Table calculate(const Form& w, const Request& request, const Limits& limits)
+{
+    Table t = listSizes(w, request);
+    if (t.refusal)
+        return t;
     // Each size on a fresh scratch window given the window's inputs with
     // that size, then the runs as "Считай!" and "Расчет акустики" make them.
     // What the last runs left in the module state (the jet's path, the
@@ -261,11 +296,16 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
     const std::unique_ptr<Form> pristine = Form::fresh(w, env);
     Form scratch(*pristine, env);
     const Inputs inputs = readInputs(w);
+    QString why;
+    const std::optional<RoomPlan> plan =
+        t.counts ? roomPlan(inputs, w.state().selection.SchemesOffered == 1.0f, &why)
+                 : std::nullopt;
     for (Row& r : t.rows) {
         scratch.copyFrom(*pristine);
         rec.messages.clear();
         QString error;
-        if (!applyInputs(scratch, withSize(inputs, t.entry, r), &error)) {
+        const Inputs given = plan ? withCount(inputs, *plan, r.count) : inputs;
+        if (!applyInputs(scratch, withSize(given, t.entry, r), &error)) {
             r.refusal = Message{"Подбор типоразмера", error};
             continue;
         }
@@ -338,9 +378,14 @@ Table calculate(const Catalog& cat, const Inputs& in, const Request& request, co
     addRows(t, entries, request);
     if (t.refusal)
         return t;
+    addCounts(t, in, o.airMode, request);
+    if (t.refusal)
+        return t;
+    const std::optional<RoomPlan> plan = t.counts ? roomPlan(in, o.airMode, &why) : std::nullopt;
     for (Row& r : t.rows) {
+        const Inputs given = plan ? withCount(in, *plan, r.count) : in;
         const std::optional<engine::Inputs> sized =
-            resolve(cat, withSize(in, t.entry, r), QString(), &why);
+            resolve(cat, withSize(given, t.entry, r), QString(), &why);
         if (!sized) {
             r.refusal = Message{"Подбор типоразмера", why};
             continue;
@@ -387,9 +432,26 @@ void mark(Table& table, const Limits& limits)
     table.limitsSet = limits.loss || limits.velocity || limits.level;
     for (int i = 0; i < int(table.rows.size()); ++i) {
         Row& r = table.rows[i];
-        r.fits = table.limitsSet && !r.refusal && keeps(r.lossValue, limits.loss) &&
-                 keeps(r.velocityValue, limits.velocity) && keepsLevel(r, limits.level);
-        if (r.fits && (table.best < 0 || r.area < table.rows[table.best].area))
+        charts::PointValues v;
+        v.refused = r.refusal.has_value();
+        v.loss = r.lossValue;
+        v.velocity = r.velocityValue;
+        v.level = r.levelValue;
+        v.levelBelow = r.levelKind == acoustics::LevelKind::Below;
+        r.fits = charts::fits(v, limits);
+        if (!r.fits)
+            continue;
+        if (table.best < 0) {
+            table.best = i;
+            continue;
+        }
+        // Fewer devices, then the smaller size; or the smaller size, then
+        // fewer devices. Equal ones keep the table's order.
+        const Row& b = table.rows[table.best];
+        const bool better = table.rule == Rule::FewestDevices
+                                ? (r.count < b.count || (r.count == b.count && r.area < b.area))
+                                : (r.area < b.area || (r.area == b.area && r.count < b.count));
+        if (better)
             table.best = i;
     }
 }
@@ -400,8 +462,17 @@ QByteArray csv(const Table& t, const std::vector<int>& order)
     auto record = [&out](const QStringList& fields) {
         out += journal::csvRecord(fields).toUtf8() + "\r\n";
     };
-    record({"Типоразмер", "ΔP, Па", t.velocityName + ", м/с", "Δtx, °C", t.distanceName + ", м",
-            "Lp(A), дБА", "Подходит", "Сообщения"});
+    QStringList head{"Типоразмер",
+                     "ΔP, Па",
+                     t.velocityName + ", м/с",
+                     "Δtx, °C",
+                     t.distanceName + ", м",
+                     "Lp(A), дБА",
+                     "Подходит",
+                     "Сообщения"};
+    if (t.counts)
+        head.insert(0, "ВР в помещении");
+    record(head);
     std::vector<int> rows = order;
     if (rows.empty())
         for (int i = 0; i < int(t.rows.size()); ++i)
@@ -416,6 +487,8 @@ QByteArray csv(const Table& t, const std::vector<int>& order)
         for (const Message& m : r.messages)
             texts << m.text;
         QStringList fields{r.size, r.loss, r.velocity, r.dtx, r.distance, r.level};
+        if (t.counts)
+            fields.insert(0, QString::number(r.count));
         fields << (!t.limitsSet  ? QString()
                    : i == t.best ? QStringLiteral("наименьший")
                    : r.fits      ? QStringLiteral("да")
@@ -428,6 +501,24 @@ QByteArray csv(const Table& t, const std::vector<int>& order)
 
 void choose(Form& w, const Row& row)
 {
+    if (row.count > 0) {
+        QString why;
+        const Inputs in = readInputs(w);
+        const bool airMode = w.state().selection.SchemesOffered == 1.0f;
+        if (const std::optional<RoomPlan> plan = roomPlan(in, airMode, &why)) {
+            const Inputs counted = withCount(in, *plan, row.count);
+            using airdist::Input;
+            for (Input i : {Input::A, Input::B, Input::L0})
+                if (counted.schemeInputs[size_t(i)] != in.schemeInputs[size_t(i)])
+                    w.type(groups::inputBox(i), counted.schemeInputs[size_t(i)]);
+            if (counted.lossOnlyFlow != in.lossOnlyFlow)
+                w.type(ctl::TxtBx_L_BS, counted.lossOnlyFlow);
+            if (counted.deviceCount != in.deviceCount)
+                w.type(ctl::TxtBx_NVR, counted.deviceCount);
+            if (counted.distances != in.distances)
+                w.type(ctl::TxtBx_SpskR, counted.distances);
+        }
+    }
     const SizeEntry entry = sizeEntry(w.catalog(), w.state().selection.ModelIndex);
     switch (entry) {
     case SizeEntry::List:
@@ -441,6 +532,20 @@ void choose(Form& w, const Row& row)
         w.type(groups::kLength, row.length);
         break;
     }
+}
+
+QString ruleKey(Rule rule)
+{
+    return rule == Rule::FewestDevices ? QStringLiteral("fewest") : QStringLiteral("smallest");
+}
+
+std::optional<Rule> ruleOf(const QString& key)
+{
+    if (key == "fewest")
+        return Rule::FewestDevices;
+    if (key == "smallest")
+        return Rule::SmallestSize;
+    return std::nullopt;
 }
 
 } // namespace vindral::sizes

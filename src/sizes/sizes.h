@@ -8,7 +8,9 @@
 
 #include "acoustics/results.h"
 #include "catalog/rules.h"
+#include "charts/chart.h"
 #include "form/form.h"
+#include "sizes/counts.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,19 +28,25 @@ struct Range {
     double from = 0, to = 0, step = 0;
 };
 
+// Which pair of a count and a size is the best of those that fit.
+enum class Rule { FewestDevices, SmallestSize };
+
+// The most count × size pairs one table holds.
+inline constexpr int kMaxPairs = 2000;
+
 // What the table goes through: the list of a list model, or for width ×
 // height every A of `a` with every B of `b`, for length every length of
-// `length`.
+// `length`; with `maxCount`, each size with 1 … maxCount devices in the
+// room (its flow split among them, the module from its plan).
 struct Request {
     Range a, b, length;
+    int maxCount = 0; // 0: the window's own count only
+    Rule rule = Rule::FewestDevices;
 };
 
-// Upper limits a size has to keep; nothing = no limit.
-struct Limits {
-    std::optional<double> loss;     // ΔP, Pa
-    std::optional<double> velocity; // Vx (or Vобр), m/s
-    std::optional<double> level;    // Lp(A), dB(A)
-};
+// Upper limits a size has to keep (ΔP, the velocity, dB(A)); the charts draw
+// the same limits.
+using Limits = charts::Limits;
 
 struct Message {
     QString title, text;
@@ -49,6 +57,8 @@ struct Row {
     QString a, b;    // typed sizes (width × height entry)
     QString length;  // typed length (length entry)
     int listRow = 0; // list entry: the entry's place in the list, 0-based
+    int count = 0;   // devices in the room (0: the window's, not varied)
+    QString grid;    // with a count: "2 × 3"
 
     // The run refused this size: its message only, no results.
     std::optional<Message> refusal;
@@ -76,8 +86,10 @@ struct Table {
     // The names of the rows, " / " between different ones.
     QString velocityName = "Vx", distanceName = "Xотр";
     std::vector<Row> rows;
-    int best = -1;          // the smallest size that fits, -1 when none does
-    bool limitsSet = false; // a limit was given; without one no row fits
+    int best = -1;                   // the smallest size that fits, -1 when none does
+    bool limitsSet = false;          // a limit was given; without one no row fits
+    bool counts = false;             // the rows are count × size pairs
+    Rule rule = Rule::FewestDevices; // what "best" is among pairs
 };
 
 // The request a table starts from: for typed sizes the size typed in the
@@ -89,6 +101,9 @@ Request defaultRequest(const Inputs& in);
 
 // The inputs with the size of a row.
 Inputs withSize(Inputs in, SizeEntry entry, const Row& row);
+
+// The sizes the table goes through, not calculated (or why there are none).
+Table listSizes(const Window& w, const Request& request);
 
 // The table for the window as it stands; limits mark the rows.
 Table calculate(const Form& w, const Request& request, const Limits& limits = {});
@@ -117,7 +132,12 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
                Range* range, QString* error);
 
 // Chooses a row's size in the window, as the user would: the list entry, or
-// the typed size.
+// the typed size; a row with a count types that count's inputs first (L0,
+// the module, the count and the distances).
 void choose(Form& w, const Row& row);
+
+// The rule's name for the user and the CLI: "fewest" / "smallest".
+QString ruleKey(Rule rule);
+std::optional<Rule> ruleOf(const QString& key);
 
 } // namespace vindral::sizes

@@ -1,20 +1,29 @@
 // The size table dialog: opened from the window, it shows the table, marks
 // the rows by the typed limits and chooses a row's size in the window.
+#include "chartview.h"
 #include "harness.h"
 #include "mainwindow.h"
 #include "sizesdialog.h"
 
+#include "reportrun/reportrun.h"
+
 #include "form/numbers.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -203,4 +212,169 @@ TEST_F(SizesDesktop, SortedCopiedAndSaved)
     EXPECT_TRUE(win.rec.messages[0].text.contains(out.filePath("нет/таблица.csv")));
 }
 
+// The charts' tab: one curve per size, a click on a curve picks its row, a
+// double click chooses it in the window; keys do the same; Ctrl+C copies the
+// picture, «Сохранить…» writes the charts.
+TEST_F(SizesDesktop, TheChartsTabPicksAndChoosesASizeAndSavesTheCharts)
+{
+    win.type("TxtBx_Ish_L", "800");
+    vindral::SizesDialog dialog(win.f(), view.get());
+    dialog.show();
+    auto* tabs = dialog.findChild<QTabWidget*>("sizesTabs");
+    auto* grid = dialog.findChild<QTableWidget*>("sizesTable");
+    tabs->setCurrentIndex(1);
+    const vindral::charts::Chart& c = dialog.chart();
+    ASSERT_FALSE(c.refusal) << c.refusal->toStdString();
+    ASSERT_EQ(c.sizes.size(), 3u);
+    EXPECT_EQ(c.point, 800);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("chartFlowFrom")->text(), "400");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("chartFlowTo")->text(), "1600");
+
+    // A click on the middle size's curve at the operating flow.
+    vindral::ChartView* chart = dialog.chartView();
+    const auto& mid = c.sizes[1];
+    const size_t at = c.flows.size() / 2;
+    ASSERT_TRUE(mid.loss[at]);
+    const QPointF on = vindral::charts::frameOf(c, chart->quantity(), chart->size())
+                           .at(c.flows[at], *mid.loss[at]);
+    QMouseEvent press(QEvent::MouseButtonPress, on, chart->mapToGlobal(on), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &press);
+    EXPECT_EQ(chart->highlighted(), 1);
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "200x100");
+    // The arrow picks the next one.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(chart, &down);
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "300x100");
+
+    // Ctrl+C: a picture on the clipboard.
+    chart->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+    QApplication::sendEvent(chart, &ctrlC);
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    // Сохранить… on this tab: the charts, as the chosen kind.
+    QTemporaryDir out;
+    win.rec.fileChoice = vindral::FileChoice{out.filePath("диаграммы"), 1};
+    dialog.findChild<QAbstractButton*>("sizesSave")->click();
+    EXPECT_TRUE(QFile::exists(out.filePath("диаграммы.svg")));
+    EXPECT_TRUE(win.rec.messages.empty());
+
+    // A range that is not one: the message, and no chart drawn for it.
+    dialog.findChild<QLineEdit*>("chartFlowTo")->setText("100");
+    dialog.findChild<QAbstractButton*>("chartPlot")->click();
+    EXPECT_TRUE(dialog.chart().refusal);
+    EXPECT_TRUE(dialog.findChild<QLabel*>("chartNote")->text().contains("«до»"));
+    dialog.findChild<QLineEdit*>("chartFlowTo")->setText("1600");
+    dialog.findChild<QAbstractButton*>("chartPlot")->click();
+    ASSERT_FALSE(dialog.chart().refusal);
+
+    // A double click chooses the size in the window, as a table row does.
+    chart = dialog.chartView();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, on, chart->mapToGlobal(on), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &twice);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(win.text("Cmb_Tprzmr"), "200x100");
+}
+
 } // namespace
+
+namespace {
+
+// Many sizes of one model, for the pictures of the tab.
+std::vector<Record> manySizes()
+{
+    Record r = catalog()[0];
+    r.model = "РТ-16";
+    r.rows.clear();
+    for (int i = 0; i < 16; ++i) {
+        const double area = 0.01 * (i + 1);
+        r.rows.push_back(Row{{layout::kSizeName, QString("%1x%2").arg(100 + 50 * i).arg(100)},
+                             {layout::kOutletArea, QString::number(area)},
+                             {layout::kRefArea, QString::number(area)},
+                             {layout::velCoef(1), "5"},
+                             {layout::zetaNoBox(1), "2.5"},
+                             {layout::jetFormCaption(1), "n"},
+                             {layout::flowRegCaption(1), "n"},
+                             {layout::schemeCode(1, fixture::Scheme::A), "А"}});
+    }
+    return {r};
+}
+
+} // namespace
+
+// Файл → «Диаграммы подбора в отчете» is the report's option, off at first.
+TEST_F(SizesDesktop, TheMenuEntrySwitchesTheReportsCharts)
+{
+    auto* entry = view->findChild<QAction*>("Action_reportCharts");
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->isCheckable());
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_FALSE(vindral::reportrun::selectionCharts(win.f()));
+    entry->trigger();
+    EXPECT_TRUE(vindral::reportrun::selectionCharts(win.f()));
+    entry->trigger();
+    EXPECT_FALSE(vindral::reportrun::selectionCharts(win.f()));
+}
+
+// With VINDRAL_SHOTS set, pictures of the charts' tab on a light and a dark palette.
+TEST(SizesCharts, PicturesOfTheTabOnALightAndADarkPalette)
+{
+    const QString shots = qEnvironmentVariable("VINDRAL_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "VINDRAL_SHOTS not set";
+    const QPalette system = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    for (const bool isDark : {false, true}) {
+        QApplication::setPalette(isDark ? dark : system);
+        fixture::Window win{manySizes()};
+        ASSERT_TRUE(win.started);
+        win.choose("Cmb_TipVR", "Решетки");
+        win.choose("Cmb_VidVR", "РТ-16");
+        win.choose("Cmb_Tprzmr", "400x100");
+        vindral::SizesDialog dialog(win.f());
+        dialog.resize(1000, 640);
+        dialog.show();
+        dialog.findChild<QLineEdit*>("sizesLimitLoss")->insert("60");
+        dialog.findChild<QTabWidget*>("sizesTabs")->setCurrentIndex(1);
+        dialog.chartView()->setHighlighted(6);
+        QApplication::processEvents();
+        EXPECT_TRUE(
+            dialog.grab().save(shots + (isDark ? "/charts-dark.png" : "/charts-light.png")));
+    }
+    QApplication::setPalette(system);
+}
+
+// Counts in the dialog: the pairs with their grid, the rule's best, and
+// choosing a pair types its count into the window.
+TEST_F(SizesDesktop, CountsListThePairsAndChooseOne)
+{
+    win.type("TxtBx_Rzmr1", "12");
+    win.type("TxtBx_Rzmr2", "8");
+    win.type("TxtBx_NVR", "1");
+    win.type("TxtBx_Ish_L", "1200");
+    vindral::SizesDialog dialog(win.f(), view.get());
+    auto* count = dialog.findChild<QSpinBox*>("sizesMaxCount");
+    count->setValue(4);
+    emit count->editingFinished();
+    ASSERT_TRUE(dialog.table().counts);
+    ASSERT_EQ(dialog.table().rows.size(), 12u);
+    auto* grid = dialog.findChild<QTableWidget*>("sizesTable");
+    EXPECT_FALSE(grid->isColumnHidden(7));
+    EXPECT_EQ(grid->item(11, 7)->text(), "4 (2 × 2)");
+    dialog.findChild<QLineEdit*>("sizesLimitLoss")->insert("60");
+    ASSERT_GE(dialog.table().best, 0);
+    const auto& best = dialog.table().rows[size_t(dialog.table().best)];
+    EXPECT_TRUE(dialog.findChild<QLabel*>("sizesNote")->text().contains("Лучшее сочетание"));
+    dialog.chooseCurrent();
+    EXPECT_EQ(win.text("TxtBx_NVR"), QString::number(best.count));
+    EXPECT_EQ(win.text("Cmb_Tprzmr"), best.size);
+}

@@ -3,6 +3,7 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "form/numbers.h"
 #include "harness.h"
 #include "normcheck/normcheck.h"
 #include "outputs/batch.h"
@@ -319,4 +320,67 @@ TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
     root["one_go"] = QJsonObject{{"type", 5}};
     EXPECT_TRUE(
         project::fromJson(QJsonDocument(root).toJson(), path).error.contains("one_go.type"));
+}
+
+// With a maximum count each room is also tried with more devices: the hall
+// that one grille cannot serve gets the fewest devices that keep the limits
+// (or the smallest size, by the rule), its count and its split flow; a room
+// no pair serves says which limit failed.
+TEST(OneGo, CountsGiveARoomTheFewestDevicesOrTheSmallestSize)
+{
+    Started s;
+    const Schedule sch = readSchedule("Номер;Наименование;L;Количество;tоз;t0;Размеры помещения\n"
+                                      "4;Зал;9000;1;22;18;12x8x6\n",
+                                      roomTypes());
+    QString error;
+    std::vector<project::Room> before;
+    for (const ImportedRoom& r :
+         importRooms(sch, FlowMeaning::Total, readInputs(s.form), false, &error))
+        before.push_back(toRoom(r, QDateTime()));
+    ASSERT_EQ(before.size(), 1u) << error.toStdString();
+    BatchChoice choice;
+    choice.type = "Решетки";
+    choice.model = "РВС";
+    choice.scheme = airdist::Scheme::A;
+    choice.limits.loss = 40;
+    choice.limits.velocity = 0.5;
+
+    auto select = [&](int maxCount, sizes::Rule rule) {
+        choice.maxCount = maxCount;
+        choice.rule = rule;
+        std::vector<project::Room> after = before;
+        std::vector<BatchOutcome> outcomes;
+        EXPECT_TRUE(selectInOneGo(s.form, after, {}, choice, &outcomes, &error))
+            << error.toStdString();
+        return std::make_pair(after[0], outcomes.at(0));
+    };
+    EXPECT_FALSE(select(0, sizes::Rule::FewestDevices).second.sized);
+
+    const auto [fewRoom, few] = select(12, sizes::Rule::FewestDevices);
+    ASSERT_TRUE(few.sized) << few.reason.toStdString();
+    EXPECT_GT(few.count, 1);
+    EXPECT_EQ(fewRoom.count, few.count);
+    EXPECT_EQ(fewRoom.inputs.deviceCount, QString::number(few.count));
+    EXPECT_EQ(numbers::readRegional(fewRoom.inputs.schemeInputs[size_t(airdist::Input::L0)]),
+              numbers::roundHalfEven(9000.0 / few.count, 3));
+    ASSERT_TRUE(fewRoom.air);
+    EXPECT_LE(*fewRoom.air->loss.value, 40);
+    EXPECT_LE(*fewRoom.air->velocity.value, 0.5);
+    // One device fewer keeps no limit with any size.
+    const auto [fewerRoom, fewer] = select(few.count - 1, sizes::Rule::FewestDevices);
+    EXPECT_FALSE(fewer.sized);
+
+    const auto [smallRoom, small] = select(12, sizes::Rule::SmallestSize);
+    ASSERT_TRUE(small.sized);
+    EXPECT_GE(small.count, few.count);
+    EXPECT_NE(small.size, few.size);
+    ASSERT_TRUE(smallRoom.air);
+    EXPECT_LE(*smallRoom.air->velocity.value, 0.5);
+
+    // Nothing keeps a velocity this low: the reason names it.
+    choice.limits.velocity = 0.01;
+    const auto [noneRoom, none] = select(3, sizes::Rule::FewestDevices);
+    EXPECT_FALSE(none.sized);
+    EXPECT_TRUE(none.reason.contains("скорость ≤")) << none.reason.toStdString();
+    EXPECT_EQ(noneRoom.count, 1);
 }

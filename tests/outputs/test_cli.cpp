@@ -329,3 +329,28 @@ TEST(OutputsCli, ReportFormatChoosesTheSingleReportsFile)
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains("report-format takes docx or pdf")) << r.err.toStdString();
 }
+
+// The one-go selection with counts: the hall that one grille cannot serve
+// gets a number of them; the line says how many.
+TEST(OutputsCli, ImportSelectionWithCounts)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "Номер;Наименование;L;Количество;tоз;t0;Размеры помещения\n"
+                    "103;Зал;9000;1;22;18;12x8x6\n");
+    const QString project = dir.filePath("p.vindral");
+    const QStringList base{"import-rooms", "--locale", "ru_RU",    "--type", "Решетки",
+                           "--model",      "РВС",      "--scheme", "А",      "--max-dp",
+                           "40",           "--max-vx", "0,5"};
+    Ran r = cli(base + QStringList{schedule, project});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("103 Зал: типоразмер не подобран")) << r.out.toStdString();
+    r = cli(base + QStringList{"--max-count", "12", schedule, project});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("103 Зал: РВС ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(", ВР: ")) << r.out.toStdString();
+    for (const QStringList& bad : {QStringList{"--max-count", "0"}, QStringList{"--max-count", "x"},
+                                   QStringList{"--rule", "cheapest"}})
+        EXPECT_EQ(cli(base + bad + QStringList{schedule, project}).status, 2)
+            << bad.join(' ').toStdString();
+}

@@ -9,11 +9,13 @@
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
 #include "report/docx.h"
+#include "reportrun/reportrun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -316,6 +318,32 @@ TEST(ProjectReport, TitlePageNamesTheReportOnce)
         EXPECT_EQ(t.count("Отчет по объекту"), 1);
         if (!name.isEmpty())
             EXPECT_EQ(t.count(name), 1);
+    }
+}
+
+// The report's option puts each room's selection charts in its section:
+// off by default, then a picture of the room's model after its results.
+TEST(ProjectReport, EachRoomHoldsItsSelectionChartsWhenTheOptionIsOn)
+{
+    Started s;
+    const project::Project p = smallProject(s.form);
+    auto charts = [&] {
+        std::vector<QImage> pictures;
+        for (const ReportParagraph& para : projectReport(s.form, p, s.clock.now()).paragraphs)
+            if (para.png)
+                pictures.push_back(QImage::fromData(*para.png, "PNG"));
+        return pictures;
+    };
+    EXPECT_FALSE(reportrun::selectionCharts(s.form));
+    EXPECT_TRUE(charts().empty());
+    reportrun::setSelectionCharts(s.form, true);
+    // The two rooms of the catalog's model; the one the catalog lacks has none.
+    const std::vector<QImage> on = charts();
+    EXPECT_EQ(on.size(), 2u);
+    for (const QImage& img : on) {
+        EXPECT_FALSE(img.isNull());
+        // At most the text width of an A4 page at the stated resolution.
+        EXPECT_LE(img.width() / (img.dotsPerMeterX() * 0.0254), 6.5);
     }
 }
 

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <cstring>
@@ -641,3 +643,137 @@ TEST(Cli, ReportIsWrittenToTheReportDirAndShownInTheDump)
 }
 
 } // namespace
+
+TEST(Cli, ChartWritesItsFilesAndPutsThePointsInTheDump)
+{
+    ProgramDir dir;
+    dir.addStandardPictures();
+    Record grille = listModel("Решетка Т", "Решетки", {"А", "", "В", "", "", ""},
+                              {"100x100", "200x100", "300x100"});
+    // The middle size has no outlet area: refused at every flow.
+    const char* const area[] = {"0.01", "0", "0.03"};
+    for (int i = 0; i < 3; ++i)
+        grille.rows[i].set(layout::kOutletArea, area[i]).set(layout::kRefArea, "0.02");
+    dir.writeCatalog({grille});
+    QTemporaryDir out;
+    const QByteArray pick = "choose Cmb_TipVR Решетки\nchoose Cmb_VidVR \"Решетка Т\"\n"
+                            "choose Cmb_Tprzmr 100x100\ntype TxtBx_Ish_L 800\n";
+    const QString svgPath = out.filePath("c.svg"), pngPath = out.filePath("c.png"),
+                  csvPath = out.filePath("c.csv");
+    const CliRun r = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "-"},
+                         pick + "chart " + svgPath.toUtf8() + "\nchart " + pngPath.toUtf8() +
+                             "\nchart " + csvPath.toUtf8() + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject c = QJsonDocument::fromJson(r.out.toUtf8())["chart"].toObject();
+    const QJsonArray flows = c["flows"].toArray();
+    ASSERT_EQ(flows.size(), 31);
+    EXPECT_EQ(flows.first().toDouble(), 400);
+    EXPECT_EQ(flows.last().toDouble(), 1600);
+    EXPECT_EQ(c["velocity_kind"], "jet");
+    EXPECT_EQ(c["point"].toObject()["L"], 800);
+    const QJsonObject limits = c["limits"].toObject();
+    for (const char* k : {"dP", "velocity", "LpA"})
+        EXPECT_TRUE(limits.contains(k) && limits[k].isNull()) << k;
+    const QJsonArray sizes = c["sizes"].toArray();
+    ASSERT_EQ(sizes.size(), 3);
+    for (const QJsonValue& v : sizes) {
+        const QJsonObject s = v.toObject();
+        SCOPED_TRACE(s["size"].toString().toStdString());
+        EXPECT_EQ(s["fits"], false); // no limit given
+        EXPECT_EQ(s["dP"].toArray().size(), 31);
+        EXPECT_EQ(s["velocity"].toArray().size(), 31);
+        EXPECT_EQ(s["dtx"].toArray().size(), 31); // not isothermal
+        EXPECT_TRUE(s["LpA"].isNull());           // no acoustic inputs
+    }
+    // The refused size: no value anywhere, none drawn as 0.
+    for (const char* k : {"dP", "velocity", "dtx"})
+        for (const QJsonValue& v : sizes[1].toObject()[k].toArray())
+            EXPECT_TRUE(v.isNull()) << k;
+    for (const QJsonValue& v : sizes[0].toObject()["dP"].toArray())
+        EXPECT_GT(v.toDouble(), 0);
+    // The loss grows with the flow.
+    const QJsonArray loss = sizes[2].toObject()["dP"].toArray();
+    EXPECT_LT(loss.first().toDouble(), loss.last().toDouble());
+
+    // The files: an SVG that parses and names its axes, a PNG, the points.
+    QFile svg(svgPath);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray svgBytes = svg.readAll();
+    QXmlStreamReader xml(svgBytes);
+    QString drawn, desc;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"desc")
+            desc = xml.readElementText();
+        else if (xml.isCharacters())
+            drawn += xml.text();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    // Drawn as runs of one script each, and named whole in the description.
+    for (const char* title : {"L0, м³/ч", "ΔP, Па", "Vx (скорость струи), м/с", "Δtx, °C"})
+        EXPECT_TRUE(desc.contains(title)) << title;
+    for (const char* run : {"м³/ч", "скорость струи", "Па"})
+        EXPECT_TRUE(drawn.contains(run)) << run;
+    const QImage png(pngPath);
+    EXPECT_FALSE(png.isNull());
+    EXPECT_GT(png.width(), 500);
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 3 * 31);
+    EXPECT_EQ(lines[0], "Типоразмер;L0, м³/ч;ΔP, Па;Vx (скорость струи), м/с;Δtx, °C;Подходит");
+    EXPECT_EQ(lines[32].section(';', 0, 2), "200x100;400;"); // refused: empty, not 0
+
+    // Scheme В names its velocity; isothermal, no Δtx.
+    const CliRun v = cli({"run", "--program-dir", dir.path(), "--locale", "en_US", "-"},
+                         pick + "click Opt_ShV\ntype TxtBx_Ish_t0 22\nchart\n");
+    ASSERT_EQ(v.exitCode, 0) << v.err.toStdString();
+    const QJsonObject cv = QJsonDocument::fromJson(v.out.toUtf8())["chart"].toObject();
+    EXPECT_EQ(cv["velocity_kind"], "reverse");
+    EXPECT_TRUE(cv["sizes"].toArray()[0].toObject()["dtx"].isNull());
+
+    // While the norm check is on, its velocity limit is drawn and fits count it.
+    dir.writeFile("norms/normy.txt", shippedNorms());
+    const CliRun n = cli({"run", "--program-dir", dir.path(), "--locale", "ru_RU", "-"},
+                         pick + "norms on\nnorms vx 50\nchart\n");
+    ASSERT_EQ(n.exitCode, 0) << n.err.toStdString();
+    const QJsonObject cn = QJsonDocument::fromJson(n.out.toUtf8())["chart"].toObject();
+    EXPECT_EQ(cn["norm_limits"].toObject()["velocity"].toDouble(), 50);
+    EXPECT_TRUE(cn["limits"].toObject()["velocity"].isNull());
+    // Every calculated size keeps 50 m/s; the refused one fits nothing.
+    const QJsonArray ns = cn["sizes"].toArray();
+    ASSERT_EQ(ns.size(), 3);
+    EXPECT_EQ(ns[0].toObject()["fits"], true);
+    EXPECT_EQ(ns[1].toObject()["fits"], false);
+    EXPECT_EQ(ns[2].toObject()["fits"], true);
+
+    // Without a chart action the dump has no chart; errors stop the run.
+    const CliRun none = cli({"run", "--program-dir", dir.path(), "-"}, pick);
+    EXPECT_FALSE(QJsonDocument::fromJson(none.out.toUtf8()).object().contains("chart"));
+    struct Bad {
+        QByteArray script;
+        int exitCode;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {"chart\n", 4, "не выбран"},
+        {pick + "chart " + out.filePath("c.txt").toUtf8() + "\n", 3, "PNG, SVG или CSV"},
+        {pick + "chart " + out.filePath("no/such/c.png").toUtf8() + "\n", 3, "не записан"},
+        {pick + "chart a.png b.png\n", 2, "at most 1"},
+        {pick + "type TxtBx_Ish_L abc\nchart\n", 4, "abc"},
+    };
+    for (const Bad& b : bad) {
+        const CliRun e = cli({"run", "--program-dir", dir.path(), "-"}, b.script);
+        EXPECT_EQ(e.exitCode, b.exitCode) << b.script.toStdString();
+        EXPECT_TRUE(e.err.contains(b.says)) << e.err.toStdString();
+    }
+
+    // `sizes --chart` writes the chart beside the table.
+    const CliRun s = cli({"sizes", "--program-dir", dir.path(), "--chart", out.filePath("s.csv"),
+                          "--max-dp", "300", "-"},
+                         pick);
+    ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath("s.csv")));
+    EXPECT_EQ(QJsonDocument::fromJson(s.out.toUtf8())["model"], "Решетка Т");
+}

@@ -511,3 +511,79 @@ TEST(SizeTable, NeedsAModel)
 }
 
 } // namespace
+
+// Counts: each size with 1 … N devices in the room, the room's flow split
+// among them and the module from its plan; a pair is what the window gives
+// once it is chosen there; the rule picks the best pair.
+TEST(SizeTable, CountsSplitTheRoomsFlowAndTheRulePicksThePair)
+{
+    Session base(catalogFile());
+    base.pick("Решетки", "Решетка С");
+    base.type("TxtBx_Rzmr1", "12");
+    base.type("TxtBx_Rzmr2", "8");
+    base.type("TxtBx_NVR", "2");
+    base.type("TxtBx_Ish_L", "600"); // the room: 1200 m³/h
+    sizes::Request rq;
+    rq.maxCount = 4;
+    const sizes::Table t = sizes::calculate(base.f(), rq);
+    ASSERT_FALSE(t.refusal) << t.refusal->toStdString();
+    ASSERT_TRUE(t.counts);
+    ASSERT_EQ(t.rows.size(), 4u * 4u);
+    EXPECT_EQ(t.rows[0].count, 1);
+    EXPECT_EQ(t.rows[15].count, 4);
+    EXPECT_EQ(t.rows[15].grid, "2 × 2"); // 12 × 8 m: cells 6 × 4 m
+    EXPECT_EQ(t.rows[8].grid, "3 × 1");
+    // The window is as it was.
+    EXPECT_EQ(base.c("TxtBx_NVR").text, "2");
+    EXPECT_EQ(base.c("TxtBx_Ish_L").text, "600");
+
+    // A pair chosen in the window: its count's inputs typed, and "Считай!"
+    // shows the pair's numbers.
+    for (int i : {1, 9, 13}) {
+        const sizes::Row& r = t.rows[size_t(i)];
+        SCOPED_TRACE(r.size.toStdString() + " × " + std::to_string(r.count));
+        Session w(catalogFile());
+        w.pick("Решетки", "Решетка С");
+        w.type("TxtBx_Rzmr1", "12");
+        w.type("TxtBx_Rzmr2", "8");
+        w.type("TxtBx_NVR", "2");
+        w.type("TxtBx_Ish_L", "600");
+        sizes::choose(w.f(), r);
+        EXPECT_EQ(w.c("TxtBx_NVR").text, QString::number(r.count));
+        EXPECT_EQ(w.c("TxtBx_Ish_L").text, loc(1200.0 / r.count));
+        const auto [nx, ny] = vindral::sizes::moduleGrid(r.count, 12, 8);
+        EXPECT_EQ(w.c("TxtBx_Ish_a").text, loc(12.0 / nx));
+        EXPECT_EQ(w.c("TxtBx_Ish_b").text, loc(8.0 / ny));
+        w.click("Cmd_Start");
+        if (r.refusal)
+            continue;
+        EXPECT_EQ(w.c("TxtBx_p").text, r.loss);
+        EXPECT_EQ(w.c("TxtBx_Vx").text, r.velocity);
+    }
+
+    // A limit several pairs keep: the fewest devices first, or the smallest size first.
+    sizes::Table fewest = t;
+    // ΔP ≤ 50 Pa: one device of 400x200 (26 Pa) keeps it, so do four of 200x100 (42 Pa).
+    sizes::Limits l;
+    l.loss = 50;
+    sizes::mark(fewest, l);
+    ASSERT_GE(fewest.best, 0);
+    EXPECT_EQ(fewest.rows[size_t(fewest.best)].count, 1);
+    sizes::Table smallest = t;
+    smallest.rule = sizes::Rule::SmallestSize;
+    sizes::mark(smallest, l);
+    ASSERT_GE(smallest.best, 0);
+    const sizes::Row& s = smallest.rows[size_t(smallest.best)];
+    EXPECT_EQ(fewest.rows[size_t(fewest.best)].size, "400x200");
+    EXPECT_EQ(s.count, 4);
+    EXPECT_EQ(s.size, "200x100");
+    for (const sizes::Row& r : smallest.rows)
+        if (r.fits)
+            EXPECT_GE(r.area, s.area);
+
+    // A room whose plan is not a number cannot be split.
+    base.type("TxtBx_Rzmr2", "ширина");
+    const sizes::Table bad = sizes::calculate(base.f(), rq);
+    ASSERT_TRUE(bad.refusal);
+    EXPECT_TRUE(bad.refusal->contains("ширина")) << bad.refusal->toStdString();
+}
