@@ -163,13 +163,14 @@ std::optional<EventResult> outputAction(Form& form, const Recorder& rec, project
             form.message(title, *fileError);
             return EventResult{};
         }
-        const outputs::Schedule schedule = outputs::readRoomsFile(
+        outputs::Schedule schedule = outputs::readRoomsFile(
             w[2], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
         if (!schedule.error.isEmpty()) {
             *fileError = QDir::toNativeSeparators(w[2]) + ": " + schedule.error;
             form.message(title, schedule.error);
             return EventResult{};
         }
+        outputs::warnNumbersInProject(schedule, session.project());
         QString error;
         const std::vector<outputs::ImportedRoom> rooms =
             outputs::importRooms(schedule, flow, readInputs(form), skip, &error);

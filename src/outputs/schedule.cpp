@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace vindral::outputs {
 
@@ -1126,6 +1127,31 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
         if (r.problems.isEmpty() && r.skipped.isEmpty())
             out.push_back(importedRoom(r, flow, base));
     return out;
+}
+
+void warnNumbersInProject(Schedule& s, const project::Project& p)
+{
+    std::set<QString> had;
+    for (const project::Room& r : p.rooms)
+        if (!r.number.trimmed().isEmpty())
+            had.insert(key(r.number));
+    if (had.empty())
+        return;
+    std::map<QString, QStringList> rows;
+    std::vector<QString> order;
+    std::map<QString, QString> shown;
+    for (const ScheduleRow& r : s.rows) {
+        if (!r.skipped.isEmpty() || r.number.isEmpty() || !had.count(key(r.number)))
+            continue;
+        QStringList& at = rows[key(r.number)];
+        if (at.isEmpty()) {
+            order.push_back(key(r.number));
+            shown[key(r.number)] = r.number;
+        }
+        at << s.rowName(r.line);
+    }
+    for (const QString& k : order)
+        s.warnings << QString("номер %1 уже есть в объекте: %2").arg(shown[k], rows[k].join(", "));
 }
 
 } // namespace vindral::outputs
