@@ -327,10 +327,13 @@ TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
     Inputs base = readInputs(started.form);
     base.roomType = roomTypes()[4];
     const Schedule s =
+        // "100,004" would be a thousands group where the locale groups with ",".
         readSchedule(utf8("Номер;Наименование;Длина, м;Ширина, м;Высота, м;hоз;L;Количество;"
                           "Тип помещения\n"
                           "101;Офис;6;4;3,2;2;1000;3;1\n"
-                          "102;Зал;6;4;3,2;2;100,004;2;\n"
+                          "102;Зал;6;4;3,2;2;" +
+                          local("100.004") +
+                          ";2;\n"
                           "103;Склад;;;;;500;;\n"
                           "104;Угловая;5,123456789;4;3;;450;1;\n"),
                      roomTypes());
