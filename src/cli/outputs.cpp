@@ -131,8 +131,8 @@ QStringList importNotes(const outputs::Schedule& s)
 
 } // namespace
 
-std::optional<EventResult> outputAction(Form& form, project::Session& session, const QStringList& w,
-                                        QString* fileError)
+std::optional<EventResult> outputAction(Form& form, const Recorder& rec, project::Session& session,
+                                        const QStringList& w, QString* fileError)
 {
     const QString what = w.value(1);
     const int args = int(w.size()) - 2;
@@ -157,17 +157,25 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
         }
         const QString title = QStringLiteral("Импорт помещений");
         const files::FileRead file = files::readRegularFile(w[2], outputs::kMaxImportBytes);
+        // A file that cannot be read, or is no schedule at all, ends the
+        // script as `project open` does; rows with problems are the preview's.
         if (!file.ok) {
-            form.message(title, QString("Файл «%1» не открывается: %2.")
-                                    .arg(QDir::toNativeSeparators(w[2]), file.reason));
+            *fileError = QString("Файл «%1» не открывается: %2.")
+                             .arg(QDir::toNativeSeparators(w[2]), file.reason);
+            form.message(title, *fileError);
             return EventResult{};
         }
-        const outputs::Schedule schedule = outputs::readRoomsFile(
+        outputs::Schedule schedule = outputs::readRoomsFile(
             w[2], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
-        QString error = schedule.error;
-        std::vector<outputs::ImportedRoom> rooms;
-        if (error.isEmpty())
-            rooms = outputs::importRooms(schedule, flow, readInputs(form), skip, &error);
+        if (!schedule.error.isEmpty()) {
+            *fileError = QDir::toNativeSeparators(w[2]) + ": " + schedule.error;
+            form.message(title, schedule.error);
+            return EventResult{};
+        }
+        outputs::warnNumbersInProject(schedule, session.project());
+        QString error;
+        const std::vector<outputs::ImportedRoom> rooms =
+            outputs::importRooms(schedule, flow, readInputs(form), skip, &error);
         if (!error.isEmpty()) {
             QStringList lines{error};
             for (const outputs::ScheduleRow& r : schedule.rows)
@@ -214,7 +222,10 @@ std::optional<EventResult> outputAction(Form& form, project::Session& session, c
     if (what == "report") {
         if (args != 0)
             return EventResult::fail("project report takes no arguments");
-        outputs::makeProjectReport(form, session.project());
+        const size_t said = rec.messages.size();
+        if (outputs::makeProjectReport(form, session.project()).isEmpty())
+            *fileError = rec.messages.size() > said ? rec.messages.back().text
+                                                    : QStringLiteral("Отчет не создан.");
         return EventResult{};
     }
     if (what == "spec") {

@@ -24,9 +24,9 @@ inline constexpr int kOutOfMemory = 2;  // the memory cannot hold it, as a scrip
 // Script actions on the window's project: `project import PATH [total|
 // per-device] [skip]`, `project select TYPE MODEL [SCHEME DP VX LPA PLENUM
 // JET-FORM FLOW-REG]` ("" for none), `project report`, `project spec PATH`.
-// Nothing when `words` names none of them; a file that cannot be written
-// sets `fileError`.
-std::optional<EventResult> outputAction(Form& form, project::Session& session,
+// Nothing when `words` names none of them; a file that cannot be written,
+// or read for the import, sets `fileError`. `rec` is the window's recorder.
+std::optional<EventResult> outputAction(Form& form, const Recorder& rec, project::Session& session,
                                         const QStringList& words, QString* fileError);
 
 // Runs the command when `args` names one of them; nothing otherwise.

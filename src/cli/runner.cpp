@@ -292,7 +292,7 @@ EventResult projectAction(Form& form, Recorder& rec, project::Session& session,
         QString error;
         if (!(what == "save" ? session.save(w[2], &error) : session.open(w[2], &error)))
             *fileError = error;
-    } else if (auto done = outputAction(form, session, w, fileError)) {
+    } else if (auto done = outputAction(form, rec, session, w, fileError)) {
         return *done;
     } else {
         return EventResult::fail("unknown project action " + what);

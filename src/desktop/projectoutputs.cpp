@@ -569,16 +569,19 @@ void ProjectOutputs::importFile(const QString& path)
         model = outputs::readIfcFile(path, options.ifc);
         progress.reset();
     }
-    const outputs::Schedule schedule = model ? outputs::ifcSchedule(*model, std::nullopt)
-                                             : outputs::readSchedule(read.bytes, roomTypes());
+    outputs::Schedule schedule = model ? outputs::ifcSchedule(*model, std::nullopt)
+                                       : outputs::readSchedule(read.bytes, roomTypes());
     if (!schedule.error.isEmpty()) {
         form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
         return;
     }
+    outputs::warnNumbersInProject(schedule, session_.project());
     ImportDialog::Rebuild rebuild;
     if (model)
-        rebuild = [model](std::optional<double> rate) {
-            return outputs::ifcSchedule(*model, rate);
+        rebuild = [model, this](std::optional<double> rate) {
+            outputs::Schedule again = outputs::ifcSchedule(*model, rate);
+            outputs::warnNumbersInProject(again, session_.project());
+            return again;
         };
     ImportDialog dialog(schedule, path, readInputs(form_), window_, rebuild);
     if (dialog.exec() != QDialog::Accepted)

@@ -183,18 +183,31 @@ inline int writeAll(int fd, const QByteArray& bytes)
 // Replaces the content of `path` (a file the user chose) by `bytes` as one
 // step: written whole under a temporary name beside it, then renamed over
 // it. A write that fails part-way (a full disk, the file size limit) leaves
-// the old file as it was. Saving through a link updates the link's target.
+// the old file as it was. Saving through a link updates the link's target,
+// and creates it when the link points at nothing yet: the link stays.
 // What exists and is no regular file (a device, a FIFO, a folder) is left
 // alone: renaming over it would replace, say, /dev/null. "" when saved,
 // otherwise the reason.
 inline QString replaceFile(const QString& path, const QByteArray& bytes, quint64 random)
 {
+    // Followed by hand: realpath() fails on a link whose target is missing,
+    // and renaming over the link itself would lose it.
     QString target = path;
     struct stat st {};
-    if (::lstat(path.toLocal8Bit().constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char real[PATH_MAX];
-        if (::realpath(path.toLocal8Bit().constData(), real))
-            target = QString::fromLocal8Bit(real);
+    for (int hops = 0;; ++hops) {
+        const QByteArray at = target.toLocal8Bit();
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (hops == 40)
+            return systemReason(ELOOP);
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(at.constData(), to, sizeof to);
+        if (n < 0 || n == ssize_t(sizeof to))
+            return systemReason(n < 0 ? errno : ENAMETOOLONG);
+        const QString next = QString::fromLocal8Bit(to, qsizetype(n));
+        const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+        target =
+            next.startsWith(QLatin1Char('/')) || slash < 0 ? next : target.left(slash + 1) + next;
     }
     if (::stat(target.toLocal8Bit().constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? QStringLiteral("это папка, а не файл")

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace vindral::outputs {
 
@@ -473,13 +474,45 @@ QChar separatorOf(const QString& text)
     return QChar(',');
 }
 
-// A number with a decimal comma or point; blanks inside (thousands) ignored.
-std::optional<double> number(const QString& text)
+QString withoutBlanks(const QString& text)
 {
     QString t;
     for (QChar c : text)
         if (!c.isSpace() && c != QChar(0x00A0) && c != QChar(0x202F))
             t += c;
+    return t;
+}
+
+// Where the locale groups thousands with "," or ".", "1,000" may be a
+// thousand or one: what the user should write instead, or "" when the text
+// means one number only. Integer parts that start with 0 are never grouped.
+QString ambiguity(const QString& text)
+{
+    const QString group = QLocale().groupSeparator();
+    if (group != QLatin1String(",") && group != QLatin1String("."))
+        return {};
+    const QString t = withoutBlanks(text);
+    static const QRegularExpression grouped(
+        QStringLiteral("^([-+−]?)([1-9]\\d{0,2})((?:[.,]\\d{3})+)$"));
+    const QRegularExpressionMatch m = grouped.match(t);
+    if (!m.hasMatch() || !m.captured(3).startsWith(group) ||
+        m.captured(3).count(group[0]) * 4 != m.captured(3).size())
+        return {};
+    QString digits = m.captured(3);
+    digits.remove(group[0]);
+    const QString whole = m.captured(1) + m.captured(2) + digits;
+    if (m.captured(3).size() > 4)
+        return QString("разделители разрядов не читаются: напишите %1").arg(whole);
+    const QString point = group == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
+    return QString("неоднозначно: «%1» может отделять и тысячи, и дробную часть; напишите %2 "
+                   "без разделителя или %3%4%5 с десятичным знаком «%4»")
+        .arg(group, whole, m.captured(1) + m.captured(2), point, digits);
+}
+
+// A number with a decimal comma or point; blanks inside (thousands) ignored.
+std::optional<double> number(const QString& text)
+{
+    QString t = withoutBlanks(text);
     if (t.isEmpty())
         return std::nullopt;
     if (t.contains(',') && t.contains('.'))
@@ -698,10 +731,11 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
             continue;
         }
         auto problem = [&row](const QString& text) { row.problems << text; };
+        // The row is named by its first line already; a later line of a
+        // quoted field that runs over lines is named.
         if (const auto bad = badIn(rec))
-            problem(QString("в строке %1 %2: сохраните файл в UTF-8 целиком")
-                        .arg(bad->first)
-                        .arg(bad->second));
+            problem((bad->first == rec.line ? QString() : QString("в строке %1 ").arg(bad->first)) +
+                    bad->second + ": сохраните файл в UTF-8 целиком");
         if (rec.fields.size() > head.fields.size())
             problem(QString("полей %1, а в заголовке %2")
                         .arg(rec.fields.size())
@@ -752,6 +786,13 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
                 const QStringList parts =
                     field.split(QRegularExpression(QStringLiteral("\\s*[xXхХ×*]\\s*")));
                 bool good = parts.size() == 3;
+                QString why;
+                for (int k = 0; good && why.isEmpty() && k < 3; ++k)
+                    if (why = ambiguity(parts[k]); !why.isEmpty())
+                        problem(QString("в столбце %1: %2 — %3")
+                                    .arg(name, quoted(parts[k].trimmed()), why));
+                if (!why.isEmpty())
+                    continue;
                 for (int k = 0; good && k < 3; ++k) {
                     const std::optional<double> v = number(parts[k]);
                     good = v && *v > 0;
@@ -773,6 +814,10 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
             if (field.isEmpty()) {
                 if (info.column == Column::Flow)
                     problem(QString("не указан расход в столбце %1").arg(name));
+                continue;
+            }
+            if (const QString why = ambiguity(field); !why.isEmpty()) {
+                problem(QString("в столбце %1: %2 — %3").arg(name, quoted(field), why));
                 continue;
             }
             const std::optional<double> read = number(field);
@@ -1040,6 +1085,31 @@ std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const
         if (r.problems.isEmpty() && r.skipped.isEmpty())
             out.push_back(importedRoom(r, flow, base));
     return out;
+}
+
+void warnNumbersInProject(Schedule& s, const project::Project& p)
+{
+    std::set<QString> had;
+    for (const project::Room& r : p.rooms)
+        if (!r.number.trimmed().isEmpty())
+            had.insert(key(r.number));
+    if (had.empty())
+        return;
+    std::map<QString, QStringList> rows;
+    std::vector<QString> order;
+    std::map<QString, QString> shown;
+    for (const ScheduleRow& r : s.rows) {
+        if (!r.skipped.isEmpty() || r.number.isEmpty() || !had.count(key(r.number)))
+            continue;
+        QStringList& at = rows[key(r.number)];
+        if (at.isEmpty()) {
+            order.push_back(key(r.number));
+            shown[key(r.number)] = r.number;
+        }
+        at << s.rowName(r.line);
+    }
+    for (const QString& k : order)
+        s.warnings << QString("номер %1 уже есть в объекте: %2").arg(shown[k], rows[k].join(", "));
 }
 
 } // namespace vindral::outputs

@@ -138,6 +138,11 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
 std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const Inputs& base,
                                       bool skipProblems, QString* error);
 
+// Adds to `s.warnings` the room numbers of its rows that `p` already has
+// ("номер 101 уже есть в объекте: строки 2, 5"), as the repeats within the
+// file are warned: importing the same schedule twice is seen.
+void warnNumbersInProject(Schedule& s, const project::Project& p);
+
 } // namespace vindral::outputs
 
 namespace vindral::project {

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -299,6 +302,21 @@ TEST(OutputsCli, ImportTellsTheSkippedTotalsAndTheRepeatedNumbers)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Импортировано помещений: 2.\\nстрока 5 пропущена"))
         << r.out.left(800).toStdString();
+    EXPECT_FALSE(r.out.contains("уже есть в объекте"));
+
+    // The same schedule again: its numbers are the project's already.
+    write(dir.filePath("s.script"),
+          QString("project import %1\nproject import %1\ndump\n").arg(schedule).toUtf8());
+    r = cli({"run", "--locale", "ru_RU", dir.filePath("s.script")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonArray messages =
+        QJsonDocument::fromJson(r.out.split('\n', Qt::SkipEmptyParts).last().toUtf8())["messages"]
+            .toArray();
+    ASSERT_EQ(messages.size(), 2) << r.out.left(800).toStdString();
+    EXPECT_FALSE(messages[0].toObject()["text"].toString().contains("уже есть"));
+    EXPECT_TRUE(messages[1].toObject()["text"].toString().contains(
+        "внимание: номер 101 уже есть в объекте: строка 3, строка 4"))
+        << messages[1].toObject()["text"].toString().toStdString();
 }
 
 // `report-format` chooses what «Создать отчет» writes: the .docx by

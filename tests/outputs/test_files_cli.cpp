@@ -97,6 +97,11 @@ TEST(FilesCli, WhatIsNoRegularFileIsNeitherReadNorReplaced)
          6,
          notFile},
         {"project open: a FIFO", {"run", "-"}, "project open " + fifo.toUtf8() + "\n", 3, notFile},
+        {"project import: a FIFO",
+         {"run", "-"},
+         "project import " + csvFifo.toUtf8() + "\ndump\n",
+         3,
+         notFile},
         {"spec onto a FIFO", {"spec", project, csvFifo}, {}, 7, notFile},
         {"project-report onto a FIFO", {"project-report", project, docxFifo}, {}, 7, notFile},
         {"import-rooms onto a FIFO", {"import-rooms", schedule, fifo}, {}, 7, notFile},
@@ -113,14 +118,6 @@ TEST(FilesCli, WhatIsNoRegularFileIsNeitherReadNorReplaced)
         EXPECT_EQ(r.status, c.status) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
-    // A script's import names the reason in its message and goes on.
-    const Ran imported = cli({"run", "-"}, "project import " + csvFifo.toUtf8() + "\ndump\n");
-    EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
-    const QJsonArray messages =
-        QJsonDocument::fromJson(imported.out.toUtf8())["messages"].toArray();
-    ASSERT_EQ(messages.size(), 1) << imported.out.toStdString();
-    EXPECT_TRUE(messages[0].toObject()["text"].toString().contains(notFile));
-
     EXPECT_TRUE(isFifo(fifo));
     EXPECT_TRUE(isFifo(csvFifo));
     EXPECT_TRUE(isFifo(docxFifo));

@@ -147,6 +147,83 @@ TEST(Schedule, AwkwardFiles)
     }
 }
 
+// Where the locale groups thousands with the mark the reader also takes as
+// decimal, a comma or point before exactly three digits may be either: the
+// row's problem, with what to write. Elsewhere the same text is one number.
+TEST(Schedule, ANumberThatMayBeGroupedIsTheRowsProblem)
+{
+    const struct {
+        const char* locale;
+        const char* field;
+        std::optional<double> flow; // none: the row has a problem
+        const char* says;
+    } cases[] = {
+        {"en_US", "1,000", {}, "«1,000» — неоднозначно"},
+        {"en_US", "-1,000", {}, "напишите -1000 без разделителя или -1.000"},
+        {"en_US", "12,345,678", {}, "разделители разрядов не читаются: напишите 12345678"},
+        {"en_US", "1,5", 1.5, ""},
+        {"en_US", "1,0000", 1.0, ""},
+        {"en_US", "0,500", 0.5, ""},
+        {"en_US", "1.000", 1.0, ""},
+        {"en_US", "1 000", 1000.0, ""},
+        {"ru_RU", "1,000", 1.0, ""},
+        {"ru_RU", "1.000", 1.0, ""},
+        {"de_DE", "1.000", {}, "напишите 1000 без разделителя или 1,000 с десятичным знаком «,»"},
+        {"de_DE", "1,000", 1.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.field);
+        QLocale::setDefault(QLocale(c.locale));
+        // The flow, t0 (negative allowed) and a size in one cell read alike.
+        const QString field = QString::fromUtf8(c.field);
+        const bool negative = field.startsWith('-');
+        const Schedule s =
+            readSchedule(utf8(QString("Номер;L;t0;Размеры помещения\n1;%1;%2;%3x4x3\n")
+                                  .arg(negative ? "100" : field, negative ? field : "20",
+                                       negative ? "6" : field)),
+                         roomTypes());
+        useTestLocale();
+        ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+        ASSERT_EQ(s.rows.size(), 1u);
+        const QStringList& problems = s.rows[0].problems;
+        if (c.flow) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            EXPECT_EQ(s.rows[0].values[int(Column::Flow)], c.flow);
+            continue;
+        }
+        ASSERT_FALSE(problems.isEmpty());
+        const QString column = negative ? "«t0»" : "«L»";
+        EXPECT_TRUE(problems[0].startsWith("в столбце " + column + ": «" + field + "» — "))
+            << problems.join('\n').toStdString();
+        EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.says)))
+            << problems.join('\n').toStdString();
+        if (!negative) {
+            ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
+            EXPECT_TRUE(problems[1].startsWith("в столбце «размеры помещения»: «" + field + "» — "))
+                << problems[1].toStdString();
+        }
+    }
+}
+
+// A stray byte is named once with the row's line, and with its own line
+// when a quoted field carries it onto a later one.
+TEST(Schedule, AStrayByteIsNamedWithItsLineOnce)
+{
+    QByteArray bytes = utf8("Номер;Наименование;L\n101;Офис;300\n102;\"Склад\nзадний\";200\n");
+    bytes.insert(bytes.indexOf("Офис") + 4, '\xE9');
+    bytes.insert(bytes.indexOf("задний") + 6, '\xE9');
+    const Schedule s = readSchedule(bytes, roomTypes());
+    ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    ASSERT_EQ(s.rows.size(), 2u);
+    const QString said =
+        "байт 0xE9 не является частью символа UTF-8: сохраните файл в UTF-8 целиком";
+    EXPECT_EQ(s.rows[0].problems, QStringList{said});
+    EXPECT_EQ(s.rows[1].problems, QStringList{"в строке 4 " + said});
+    QString error;
+    importRooms(s, FlowMeaning::Total, Inputs{}, false, &error);
+    EXPECT_TRUE(error.contains("строка 2: " + said)) << error.toStdString();
+}
+
 TEST(Schedule, FilesThatCannotBeUsed)
 {
     const struct {
@@ -250,10 +327,13 @@ TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
     Inputs base = readInputs(started.form);
     base.roomType = roomTypes()[4];
     const Schedule s =
+        // "100,004" would be a thousands group where the locale groups with ",".
         readSchedule(utf8("Номер;Наименование;Длина, м;Ширина, м;Высота, м;hоз;L;Количество;"
                           "Тип помещения\n"
                           "101;Офис;6;4;3,2;2;1000;3;1\n"
-                          "102;Зал;6;4;3,2;2;100,004;2;\n"
+                          "102;Зал;6;4;3,2;2;" +
+                          local("100.004") +
+                          ";2;\n"
                           "103;Склад;;;;;500;;\n"
                           "104;Угловая;5,123456789;4;3;;450;1;\n"),
                      roomTypes());

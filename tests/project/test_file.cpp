@@ -538,6 +538,37 @@ TEST(ProjectFile, SavingRefusesWhatIsNoRegularFileAndWritesThroughLinks)
     const Read back = readFile(real);
     ASSERT_TRUE(back.project);
     EXPECT_EQ(back.project->rooms.size(), 2u);
+
+    // A link whose target does not exist yet: the target is created, the
+    // link stays, through a relative link and a chain of them alike.
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("sub")));
+    const QString relative = dir.filePath("relative.vindral"),
+                  chain = dir.filePath("chain.vindral");
+    ASSERT_EQ(::symlink("sub/new.vindral", relative.toLocal8Bit().constData()), 0);
+    ASSERT_TRUE(QFile::link(relative, chain));
+    const struct {
+        QString path;
+        int rooms;
+    } dangling[] = {{relative, 1}, {chain, 3}};
+    for (const auto& c : dangling) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(writeFile(sampleProject(c.rooms), c.path, &error)) << error.toStdString();
+        const Read created = readFile(dir.filePath("sub/new.vindral"));
+        ASSERT_TRUE(created.project) << created.error.toStdString();
+        EXPECT_EQ(created.project->rooms.size(), size_t(c.rooms));
+    }
+    EXPECT_TRUE(QFileInfo(relative).isSymLink());
+    EXPECT_TRUE(QFileInfo(chain).isSymLink());
+    EXPECT_EQ(entries(dir.filePath("sub")), QStringList{"new.vindral"});
+
+    // Links that lead to each other are refused and stay links.
+    const QString loopA = dir.filePath("a.vindral"), loopB = dir.filePath("b.vindral");
+    ASSERT_TRUE(QFile::link(loopB, loopA));
+    ASSERT_TRUE(QFile::link(loopA, loopB));
+    EXPECT_FALSE(writeFile(sampleProject(1), loopA, &error));
+    EXPECT_TRUE(error.contains("символических ссылок")) << error.toStdString();
+    EXPECT_EQ(QFileInfo(loopA).symLinkTarget(), loopB);
+    EXPECT_EQ(QFileInfo(loopB).symLinkTarget(), loopA);
 }
 
 // A disk that takes no more names the reason in Russian: the writer's lower

@@ -59,14 +59,18 @@ std::vector<Example> readmeExamples(const QString& text, QStringList* strays)
 }
 
 // The options named for each command: "vindral-cli COMMAND" starts a
-// command's part, the lines up to the next such line continue it.
+// command's part, the lines up to the next such line (or one that `end`
+// matches) continue it.
 std::map<QString, QSet<QString>> optionsByCommand(const QStringList& lines,
-                                                  const QRegularExpression& start)
+                                                  const QRegularExpression& start,
+                                                  const QRegularExpression* end = nullptr)
 {
     static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
     std::map<QString, QSet<QString>> out;
     QString command;
     for (const QString& line : lines) {
+        if (end && end->match(line).hasMatch())
+            command.clear();
         if (const QRegularExpressionMatch m = start.match(line); m.hasMatch())
             // "vindral-cli --help": the options that stand alone.
             command = m.captured(1).startsWith("--") ? QString("(alone)") : m.captured(1);
@@ -129,7 +133,7 @@ TEST(Readme, EveryExampleScriptRunsOnTheDemoCatalogWithItsExitStatus)
 }
 
 // Every option the usage names for a command is in that command's synopsis
-// of each manual page.
+// of each manual page and of the README.
 TEST(ManualPages, SynopsisNamesEveryOptionOfTheUsage)
 {
     QProcess p;
@@ -159,4 +163,15 @@ TEST(ManualPages, SynopsisNamesEveryOptionOfTheUsage)
                 EXPECT_TRUE(shown.contains(command) && shown.at(command).contains(o))
                     << command.toStdString() << " " << o.toStdString();
     }
+    // The README's synopses: its code lines, each block ending at the prose.
+    QFile readme(QStringLiteral(VINDRAL_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QRegularExpression prose(QStringLiteral("^(?!    )"));
+    const auto shown = optionsByCommand(
+        QString::fromUtf8(readme.readAll()).split('\n'),
+        QRegularExpression(QStringLiteral("^    build/vindral-cli ([a-z-]+)")), &prose);
+    for (const auto& [command, options] : expected)
+        for (const QString& o : options)
+            EXPECT_TRUE(shown.contains(command) && shown.at(command).contains(o))
+                << "README: " << command.toStdString() << " " << o.toStdString();
 }

@@ -222,13 +222,25 @@ TEST(ProjectCli, FailuresAndTheirStatuses)
         {"project add 1 x 0\n", 2, "line 1: project add: the count"},
         {"project save /no/such/folder/a.vindral\n", 3, "line 1: Объект не сохранен"},
         {"project open \"" + f.file("bad.vindral").toUtf8() + "\"\n", 3, "line 1: Файл объекта"},
+        {"project import \"" + f.file("none.csv").toUtf8() + "\"\n", 3,
+         "line 1: Файл «" + f.file("none.csv") + "» не открывается"},
+        {"project import \"" + f.file("names.csv").toUtf8() + "\"\n", 3,
+         "line 1: " + f.file("names.csv") + ": В заголовке (строка 1) нет столбца «L»"},
     };
+    f.dir.writeFile("names.csv", "Номер;Название\n101;Офис\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.toStdString());
         r = f.run(c.script);
         EXPECT_EQ(r.exitCode, c.status);
         EXPECT_TRUE(r.err.startsWith(c.says)) << r.err.toStdString();
     }
+    // The project report into a folder that cannot be made (a file is there).
+    r = cli({"run", "--program-dir", f.dir.path(), "--locale", "ru_RU", "--report-dir",
+             f.file("bad.vindral"), "-"},
+            buildScript(f.file("p.vindral"), ",") + "project report\ndump\n");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.err.startsWith("line 17: Отчет не создан")) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("\"messages\"")) << "the script went on past the failure";
 }
 
 // The catalog writes its sizes with the Cyrillic «х»; a user types the Latin
