@@ -1,13 +1,29 @@
 // The import preview of a building model: where each value came from, the
-// air-change rate for spaces without a flow.
+// air-change rate for spaces without a flow; the window's whole import path.
+#include "driver.h"
 #include "outputs/ifc.h"
+#include "projectdesk.h"
 #include "projectoutputs.h"
+#include "projectpanel.h"
+
+#include "../form/common.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <clocale>
+#include <string>
 
 using namespace vindral;
 
@@ -114,4 +130,87 @@ TEST(IfcPreview, ShowsSourcesAndTakesARateForSpacesWithoutAFlow)
         d.resize(1366, 420);
         d.grab().save(shots + "/ifc-preview.png");
     }
+}
+
+// From the menu entry to the undo step, as the user goes: the file chosen in
+// the file dialog, the read under a progress dialog that is gone afterwards,
+// the preview answered with a rate for the corridor, the rooms in the panel,
+// and one undo that takes them all out again.
+TEST(IfcImport, TheWindowsWholePathFromTheFileToTheUndoStep)
+{
+    ViewDriver d{{fixture::listModel("Р1", "Решетки", {"А", "Б", "", "", "", ""}, {"200x100"})}};
+    QTemporaryDir dir;
+    project::Session session{d.win.f()};
+    auto* desk = new ProjectDesk(*d.view, session, dir.path());
+    auto* outputs = new ProjectOutputs(d.view.get(), d.win.f(), session);
+    QMenu menu;
+    outputs->addToMenu(&menu);
+    d.view->insertFileActions(menu.actions());
+    QAction* entry = nullptr;
+    for (QAction* a : d.view->fileMenu()->actions())
+        if (a->objectName() == "ActionImportRooms")
+            entry = a;
+    ASSERT_TRUE(entry);
+
+    const QString path = dir.filePath("office.ifc");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(officeFloor());
+    }
+    const QString before = QLocale().toString(2.5);
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+
+    // Each modal window is answered once it is up; the read in between runs
+    // the event loop, so the answers wait for the window they expect.
+    bool fileAnswered = false, previewAnswered = false;
+    int previewRows = -1;
+    QString corridorProblem, labelDuringRead;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* p = d.view->findChild<QProgressDialog*>(); p && labelDuringRead.isEmpty())
+            labelDuringRead = p->labelText();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal); files && !fileAnswered) {
+            fileAnswered = true;
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->accept(); // QFileDialog hides it
+        } else if (auto* preview = qobject_cast<ImportDialog*>(modal);
+                   preview && !previewAnswered) {
+            previewAnswered = true;
+            previewRows = preview->grid()->rowCount();
+            for (int r = 0; r < previewRows; ++r)
+                if (preview->grid()->item(r, 1)->text() == "304")
+                    corridorProblem = preview->grid()->item(r, 0)->text();
+            preview->rateBox()->setText("2");
+            preview->importButton()->click();
+        }
+    });
+    poll.start(0);
+    entry->trigger();
+    poll.stop();
+
+    ASSERT_TRUE(fileAnswered);
+    ASSERT_TRUE(previewAnswered) << d.win.rec.messages.size();
+    EXPECT_EQ(previewRows, 4);
+    EXPECT_EQ(corridorProblem, "#130");
+    EXPECT_EQ(labelDuringRead, "Чтение модели office.ifc…");
+    for (QProgressDialog* p : d.view->findChildren<QProgressDialog*>())
+        EXPECT_FALSE(p->isVisible());
+
+    const project::Project& project = session.project();
+    ASSERT_EQ(project.rooms.size(), 4u);
+    EXPECT_EQ(desk->panel()->table()->rowCount(), 4);
+    QStringList numbers;
+    for (const auto& room : project.rooms)
+        numbers << room.number;
+    numbers.sort();
+    EXPECT_EQ(numbers, QStringList({"301", "302", "303", "304"}));
+    // The reader leaves the locale alone, Qt's and the C library's.
+    EXPECT_EQ(QLocale().toString(2.5), before);
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), cBefore);
+
+    d.win.f().state().undo.undo(d.win.f());
+    EXPECT_TRUE(session.project().rooms.empty());
+    EXPECT_EQ(desk->panel()->table()->rowCount(), 0);
 }
