@@ -932,11 +932,16 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     Inputs in = base;
     auto& scheme = in.schemeInputs;
     const auto baseText = [&base](Input i) { return base.schemeInputs[size_t(i)]; };
+    // What the room keeps of the window; an empty box is said so, not "hоз =  м".
+    const auto kept = [](const QString& label, const QString& text, const QString& unit) {
+        return text.trimmed().isEmpty() ? label + ": в окне не задано"
+                                        : label + " = " + text + unit;
+    };
     auto put = [&](Column c, Input i, const char* label, const char* unit) {
         if (value(c))
             scheme[size_t(i)] = exact(*value(c));
         else
-            room.defaults << QString("%1 = %2%3").arg(label, baseText(i), unit);
+            room.defaults << kept(label, baseText(i), unit);
     };
 
     // The room: its own columns, then the one cell of sizes, then a square of its area.
@@ -959,15 +964,19 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     if (height)
         in.roomH = exact(*height);
     if (!length || !width)
-        room.defaults << QString("длина × ширина помещения = %1 × %2 м").arg(in.roomA, in.roomB);
+        room.defaults << kept("длина × ширина помещения",
+                              in.roomA.trimmed().isEmpty() || in.roomB.trimmed().isEmpty()
+                                  ? QString()
+                                  : in.roomA + " × " + in.roomB,
+                              " м");
     if (!height)
-        room.defaults << QString("высота помещения = %1 м").arg(in.roomH);
+        room.defaults << kept("высота помещения", in.roomH, " м");
 
     // h is the room's height; the module from its columns, else from the room.
     if (height)
         scheme[size_t(Input::H)] = exact(*height);
     else
-        room.defaults << "h = " + baseText(Input::H) + " м";
+        room.defaults << kept("h", baseText(Input::H), " м");
     if (!value(Column::H) && height)
         room.derived << "h = высота помещения";
     std::optional<double> a = value(Column::A), b = value(Column::B);
@@ -987,11 +996,11 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     if (a)
         scheme[size_t(Input::A)] = exact(*a);
     else
-        room.defaults << "a = " + baseText(Input::A) + " м";
+        room.defaults << kept("a", baseText(Input::A), " м");
     if (b)
         scheme[size_t(Input::B)] = exact(*b);
     else
-        room.defaults << "b = " + baseText(Input::B) + " м";
+        room.defaults << kept("b", baseText(Input::B), " м");
 
     // Without its own column the device is taken at the ceiling: h0 = h. For
     // the schemes of a device on a wall (Б, В) that is a guess, and said so.
@@ -1044,7 +1053,7 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         room.derived << QString("расстояния до ВР %1 м (точка на высоте hоз под средним ВР)")
                             .arg(in.distances);
     } else {
-        room.defaults << "расстояния до ВР = " + base.distances + " м";
+        room.defaults << kept("расстояния до ВР", base.distances, " м");
     }
     if (!r.roomType.isEmpty())
         in.roomType = r.roomType;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 using namespace vindral;
@@ -318,6 +319,27 @@ TEST(Schedule, TotalsRowsAreSkippedAndRepeatedNumbersWarned)
     const std::vector<ImportedRoom> rooms =
         importRooms(s, FlowMeaning::Total, Inputs{}, false, &error);
     EXPECT_EQ(rooms.size(), 4u) << error.toStdString();
+}
+
+// A room takes what the window lacks as lacking: each kept input that the
+// window left empty is named as such, never as "hоз =  м".
+TEST(Schedule, InputsTheWindowLeftEmptyAreSaidToBeMissing)
+{
+    Inputs base;
+    base.schemeInputs[size_t(Input::H0)] = "3";
+    const Schedule s = readSchedule(utf8("Номер;L\n101;400\n"), roomTypes());
+    ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    QString error;
+    const std::vector<ImportedRoom> rooms = importRooms(s, FlowMeaning::Total, base, false, &error);
+    ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
+    const QStringList& kept = rooms[0].defaults;
+    for (const QString& part :
+         {"h0 = 3 м", "hоз: в окне не задано", "h: в окне не задано", "a: в окне не задано",
+          "длина × ширина помещения: в окне не задано", "расстояния до ВР: в окне не задано"})
+        EXPECT_TRUE(kept.contains(part))
+            << part.toStdString() << " in " << kept.join("; ").toStdString();
+    for (const QString& line : kept)
+        EXPECT_FALSE(line.contains(QRegularExpression("= *(×|м|°|$)"))) << line.toStdString();
 }
 
 TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
