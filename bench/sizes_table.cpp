@@ -6,6 +6,11 @@
 //
 // DIR holds the catalog A/b (default: the folder of this program's parent,
 // where the build copies the demo catalog). Target: 200 sizes in at most 50 ms.
+//
+// Measured side by side on the development machine (median of 20 runs), with
+// each size on a scratch window given the inputs and clicked, and now with
+// each size one engine call: 200 sizes 10.5 ms before, 4.4 ms now; the
+// 8-size list 0.52 ms before, 0.18 ms now.
 
 #include "app/app.h"
 #include "form/environment.h"

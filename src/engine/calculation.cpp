@@ -326,7 +326,9 @@ void closeResult(const Catalog& catalog, int row, int model, AirOutcome& a)
 
 AirOutcome calculateAir(const Catalog& catalog, const Inputs& in)
 {
-    return calculateAir(catalog, in, offer(catalog, in.selection, in.isothermal));
+    Offer shown = offer(catalog, in.selection, in.isothermal);
+    shown.distanceKind = in.distanceKind;
+    return calculateAir(catalog, in, shown);
 }
 
 AirOutcome calculateAir(const Catalog& catalog, const Inputs& in, const Offer& shown)

@@ -37,8 +37,11 @@ struct Inputs {
     // ("1.7, 2.2" or "1,7; 2,2"): the list's own rule reads it.
     QString distances = QStringLiteral("1.7, 2.2, 3.5");
 
-    // What a previous run of the same window left (a fresh window: 0).
+    // What a previous run of the same window left (a fresh window: 0, and
+    // the separation distance). A stage that does not name its distance
+    // keeps the kind the last run named.
     float JetX = 0, Xotr = 0;
+    DistanceKind distanceKind = DistanceKind::Separation;
     // The result that window still shows (none when fresh or reset): a result
     // box the stage leaves alone keeps its text.
     std::optional<AirResult> shownBefore;

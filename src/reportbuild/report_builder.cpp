@@ -72,9 +72,8 @@ const char* const kBandLines[8] = {
 // While the norm check is on, the report ends with its section: every
 // checked result with its verdict and limit, each group of results followed
 // by the source of its limits.
-void normSection(Typist& t, const Window& w)
+void normSection(Typist& t, const normcheck::Evaluation& e)
 {
-    const normcheck::Evaluation e = normcheck::evaluate(w);
     if (!e.on)
         return;
     t.line(QString());
@@ -158,17 +157,58 @@ QStringList levelLines(const AcousticResult& sound)
     return lines;
 }
 
-ReportDocument buildReport(const Window& w)
+ReportInputs reportInputs(const Window& w)
 {
     const ModuleState& state = w.state();
     const ReportTexts& r = state.report;
     auto text = [&w](const char* name) { return w.control(name).text; };
     auto shown = [&w](const char* name) { return w.control(name).visible; };
+    ReportInputs in;
+    in.title = text(ctl::Txt_Titl);
+    in.devicePicture =
+        "jpg/" + w.catalog().text(layout::kPictureName, 1, state.selection.ModelIndex) + ".jpg";
+    in.model = text(ctl::Cmb_VidVR);
+    in.sizeWording = r.ReportSize;
+    in.boxFrame = shown(ctl::Frm_KSD);
+    in.jetFormFrame = shown(ctl::Frm_RegForm);
+    in.flowRegFrame = shown(ctl::Frm_RegRash);
+    in.box = r.ReportBox;
+    in.jetForm = r.ReportJetForm;
+    in.flowReg = r.ReportFlowReg;
+    in.airMode = state.selection.SchemesOffered != 0;
+    in.scheme = r.ReportScheme;
+    in.schemePicture = r.ReportSchemePicture;
+    in.inputs = readInputs(w);
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        in.inputShown[size_t(i)] = shown(groups::inputBox(Input(i)));
+    in.isothermal = w.control(ctl::Chk_Iztrm).checked;
+    if (shown(ctl::PicBx_Gr) && w.plot())
+        in.plot = *w.plot();
+    in.roomA = text(ctl::TxtBx_Rzmr1);
+    in.roomB = text(ctl::TxtBx_Rzmr2);
+    in.roomH = text(ctl::TxtBx_Rzmr3);
+    in.roomType = text(groups::kRoomType);
+    in.deviceCount = text(ctl::TxtBx_NVR);
+    in.distances = text(ctl::TxtBx_SpskR);
+    in.nearDevices = state.acoustic.CommaCount + 1;
+    in.air = state.airResult;
+    in.resultNote = state.air.ResultNote;
+    in.sound = state.acousticResult;
+    if (in.sound)
+        in.chart = acousticrun::octaveChart(w);
+    in.norm = normcheck::evaluate(w);
+    return in;
+}
 
-    const Inputs in = readInputs(w);
+ReportDocument buildReport(const Window& w)
+{
+    return buildReport(reportInputs(w));
+}
 
+ReportDocument buildReport(const ReportInputs& r)
+{
     ReportDocument doc;
-    doc.title = text(ctl::Txt_Titl);
+    doc.title = r.title;
     doc.headerPicture = kReportHeaderPicture;
     Typist t(doc);
 
@@ -178,61 +218,58 @@ ReportDocument buildReport(const Window& w)
     t.align(ReportAlign::Center);
     t.line(doc.title);
     t.line(QString());
-    t.picture("jpg/" + w.catalog().text(layout::kPictureName, 1, state.selection.ModelIndex) +
-              ".jpg");
+    t.picture(r.devicePicture);
 
     t.regular();
-    t.line("Воздухораспределитель: " + text(ctl::Cmb_VidVR) + " " + r.ReportSize);
+    t.line("Воздухораспределитель: " + r.model + " " + r.sizeWording);
     Configuration c;
-    if (shown(ctl::Frm_KSD))
-        c.box = r.ReportBox;
-    if (shown(ctl::Frm_RegForm))
-        c.jetForm = r.ReportJetForm;
-    if (shown(ctl::Frm_RegRash))
-        c.flowReg = r.ReportFlowReg;
+    if (r.boxFrame)
+        c.box = r.box;
+    if (r.jetFormFrame)
+        c.jetForm = r.jetForm;
+    if (r.flowRegFrame)
+        c.flowReg = r.flowReg;
     for (const QString& l : configurationLines(c))
         t.line(l);
 
-    if (state.selection.SchemesOffered == 0) {
-        t.line(lossOnlyFlowLine(in));
+    if (!r.airMode) {
+        t.line(lossOnlyFlowLine(r.inputs));
         t.font(16, false, true);
         t.align(ReportAlign::Center);
         t.line("Результаты расчета");
         t.regular();
-        t.line("Потери полного давления P = " +
-               (state.airResult ? state.airResult->loss.text : QString()) + " Па");
-        normSection(t, w);
+        t.line("Потери полного давления P = " + (r.air ? r.air->loss.text : QString()) + " Па");
+        normSection(t, r.norm);
         return doc;
     }
 
     t.line(QString());
     t.align(ReportAlign::Center);
-    t.line("Схема " + r.ReportScheme);
-    t.picture("jpg/" + r.ReportSchemePicture);
+    t.line("Схема " + r.scheme);
+    t.picture("jpg/" + r.schemePicture);
     // The trajectory the window draws over the scheme picture of scheme Б.
-    if (shown("PicBx_Gr") && w.plot())
-        t.plot(*w.plot());
+    if (r.plot)
+        t.plot(*r.plot);
 
     t.regular();
-    const auto listed = [&](Input i) { return i == Input::L0 || shown(groups::inputBox(i)); };
-    for (const QString& l : schemeInputLines(in, listed))
+    const auto listed = [&](Input i) { return i == Input::L0 || r.inputShown[size_t(i)]; };
+    for (const QString& l : schemeInputLines(r.inputs, listed))
         t.line(l);
-    if (w.control(ctl::Chk_Iztrm).checked)
+    if (r.isothermal)
         t.line("Изотермическая струя");
 
-    const std::optional<AcousticResult>& sound = state.acousticResult;
+    const std::optional<AcousticResult>& sound = r.sound;
     const bool acoustics =
         sound && !sound->levels[8].text.isEmpty() && sound->levels[8].text != "-";
     if (acoustics) {
         t.line(QString());
-        t.line("Размеры помещения: " + text(ctl::TxtBx_Rzmr1) + " x " + text(ctl::TxtBx_Rzmr2) +
-               " x " + text(ctl::TxtBx_Rzmr3) + " м");
-        t.line("Тип помещения: " + text(groups::kRoomType));
-        t.line("Количество всех воздухораспределителей в помещении: " + text(ctl::TxtBx_NVR));
+        t.line("Размеры помещения: " + r.roomA + " x " + r.roomB + " x " + r.roomH + " м");
+        t.line("Тип помещения: " + r.roomType);
+        t.line("Количество всех воздухораспределителей в помещении: " + r.deviceCount);
         t.line("Количество ближайших к расчетной точке ВР, расстояние до которых Ri <= 5Rmin "
                "(Rmin - расстояние до ближайшего ВР): " +
-               QString::number(state.acoustic.CommaCount + 1));
-        t.line("Расстояния до ближайших к расчетной точке ВР: " + text(ctl::TxtBx_SpskR) + " м");
+               QString::number(r.nearDevices));
+        t.line("Расстояния до ближайших к расчетной точке ВР: " + r.distances + " м");
     }
 
     t.line(QString());
@@ -241,22 +278,21 @@ ReportDocument buildReport(const Window& w)
     t.line("Результаты расчета");
 
     t.regular();
-    for (const QString& l :
-         airResultLines(state.airResult.value_or(AirResult{}), state.air.ResultNote))
+    for (const QString& l : airResultLines(r.air.value_or(AirResult{}), r.resultNote))
         t.line(l);
 
     if (acoustics) {
         t.line(QString());
         t.line(kLevelsHeading);
-        if (const auto chart = acousticrun::octaveChart(w)) {
+        if (r.chart) {
             t.align(ReportAlign::Center);
-            t.chart(*chart);
+            t.chart(*r.chart);
             t.regular();
         }
         for (const QString& l : levelLines(*sound))
             t.line(l);
     }
-    normSection(t, w);
+    normSection(t, r.norm);
     return doc;
 }
 

@@ -2,11 +2,13 @@
 // The report of the current calculation, built from what the window shows.
 
 #include "form/values.h"
+#include "form/verdicts.h"
 #include "form/window.h"
 #include "report/document.h"
 
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -20,6 +22,33 @@ inline const QString kReportHeaderPicture = QStringLiteral("jpg/shapka.png");
 // are any, the acoustic levels, from the window's texts as they are shown
 // and the report texts of the last air-distribution run. Computes nothing.
 ReportDocument buildReport(const Window& w);
+
+// What the report says of a calculation, as values: the texts as they were
+// typed or shown, and what the runs gave. The window's report gathers it
+// from the window; nothing in it needs one.
+struct ReportInputs {
+    QString title;
+    QString devicePicture; // "jpg/<name>.jpg"
+    QString model;         // as the model box shows it
+    QString sizeWording;
+    bool boxFrame = false, jetFormFrame = false, flowRegFrame = false;
+    QString box, jetForm, flowReg; // the captions of the chosen options
+    bool airMode = false;
+    QString scheme, schemePicture; // the letter; "<file>"
+    Inputs inputs;
+    std::array<bool, airdist::kInputCount> inputShown{};
+    bool isothermal = false;
+    std::optional<airdist::Plot> plot;                             // drawn over the scheme picture
+    QString roomA, roomB, roomH, roomType, deviceCount, distances; // as typed
+    int nearDevices = 0; // the nearest devices the distances name
+    std::optional<AirResult> air;
+    QString resultNote;
+    std::optional<AcousticResult> sound;
+    std::optional<OctaveChart> chart;
+    verdicts::Evaluation norm; // the norm section while the check is on
+};
+ReportInputs reportInputs(const Window& w);
+ReportDocument buildReport(const ReportInputs& r);
 
 // The report's wording of a calculation from its values. The single report
 // words the window's values with them, a project's report the saved ones of

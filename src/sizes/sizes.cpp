@@ -4,8 +4,6 @@
 
 #include "journal/saving.h"
 
-#include "acousticrun/acousticrun.h"
-#include "airrun/airrun.h"
 #include "catalog/layout.h"
 #include "catalog/rules.h"
 #include "charts/chart.h"
@@ -281,48 +279,40 @@ Table listSizes(const Window& w, const Request& request)
     return t;
 }
 
-Table calculate(const Form& w, const Request& request, const Limits& limits)
+namespace {
+
+// What the window's last run left for the next one (a fresh window: nothing).
+struct Carried {
+    float JetX = 0, Xotr = 0;
+    DistanceKind distanceKind = DistanceKind::Separation;
+};
+
+// Each row of the table: the inputs with its size (and its count) through
+// the engine, the air run and then the acoustic one, as the two buttons
+// would make them on a window given those inputs.
+void calculateRows(const Catalog& cat, Table& t, const Inputs& in, bool airMode,
+                   const Carried& carried)
 {
-    Table t = listSizes(w, request);
-    if (t.refusal)
-        return t;
-    // Each size on a fresh scratch window given the window's inputs with
-    // that size, then the runs as "Считай!" and "Расчет акустики" make them.
-    // What the last runs left in the module state (the jet's path, the
-    // distance's caption) is the window's, as for a run of the user's.
-    Recorder rec;
-    SystemClock clock;
-    const Environment env{rec, rec, rec, clock, QString()};
-    const std::unique_ptr<Form> pristine = Form::fresh(w, env);
-    Form scratch(*pristine, env);
-    const Inputs inputs = readInputs(w);
     QString why;
-    const std::optional<RoomPlan> plan =
-        t.counts ? roomPlan(inputs, w.state().selection.SchemesOffered == 1.0f, &why)
-                 : std::nullopt;
+    const std::optional<RoomPlan> plan = t.counts ? roomPlan(in, airMode, &why) : std::nullopt;
     for (Row& r : t.rows) {
-        scratch.copyFrom(*pristine);
-        rec.messages.clear();
-        QString error;
-        const Inputs given = plan ? withCount(inputs, *plan, r.count) : inputs;
-        if (!applyInputs(scratch, withSize(given, t.entry, r), &error)) {
-            r.refusal = Message{"Подбор типоразмера", error};
+        const Inputs given = plan ? withCount(in, *plan, r.count) : in;
+        std::optional<engine::Inputs> sized =
+            resolve(cat, withSize(given, t.entry, r), QString(), &why);
+        if (!sized) {
+            r.refusal = Message{"Подбор типоразмера", why};
             continue;
         }
-        AirState& air = scratch.state().air;
-        air.JetX = w.state().air.JetX;
-        air.Xotr = w.state().air.Xotr;
-        air.distanceKind = w.state().air.distanceKind;
-        airrun::isothermalSwitch(scratch);
-        const airrun::Calculation run = airrun::calculate(scratch);
-        if (run.refusal) {
-            r.refusal = Message{run.refusal->title, run.refusal->text};
-            r.loss = r.velocity = r.dtx = r.distance = r.level = "";
+        sized->JetX = carried.JetX;
+        sized->Xotr = carried.Xotr;
+        sized->distanceKind = carried.distanceKind;
+        const engine::Outcome run = engine::calculate(cat, *sized);
+        if (run.air.refusal) {
+            r.refusal = Message{run.air.refusal->title, run.air.refusal->text};
             continue;
         }
-        airrun::apply(scratch, run);
-        const AirResult result = scratch.state().airResult.value_or(AirResult{});
-        r.area = run.shown.airMode ? run.supply.F0 : run.supply.FdP;
+        const AirResult& result = run.air.result;
+        r.area = run.air.area;
         r.loss = result.loss.text;
         r.lossValue = result.loss.value;
         if (result.airMode) {
@@ -335,19 +325,33 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
         } else {
             r.velocity = r.dtx = r.distance = "-";
         }
-        for (const Recorder::Message& m : rec.messages)
+        for (const Note& m : result.notes)
             r.messages.push_back({m.title, m.text});
-        // The noise of the size, from the scratch window that now shows its results.
-        const acousticrun::Calculation noise = acousticrun::calculate(scratch);
-        if (noise.refusal) {
-            r.messages.push_back({noise.refusal->title, noise.refusal->text});
+        if (run.acoustic->refusal) {
+            r.messages.push_back({run.acoustic->refusal->title, run.acoustic->refusal->text});
         } else {
             const int dBA = acoustics::kLevels - 1;
-            r.level = noise.result.levels[dBA].text;
-            r.levelKind = noise.result.kinds[dBA];
-            r.levelValue = noise.result.levels[dBA].value;
+            const AcousticResult& sound = run.acoustic->result;
+            r.level = sound.levels[dBA].text;
+            r.levelKind = sound.kinds[dBA];
+            if (r.levelKind == acoustics::LevelKind::Value)
+                r.levelValue = sound.levels[dBA].value;
         }
     }
+}
+
+} // namespace
+
+Table calculate(const Form& w, const Request& request, const Limits& limits)
+{
+    Table t = listSizes(w, request);
+    if (t.refusal)
+        return t;
+    // The window's inputs as typed, and what its last run left: the real
+    // window stays untouched.
+    const AirState& air = w.state().air;
+    calculateRows(w.catalog(), t, readInputs(w), w.state().selection.SchemesOffered == 1.0f,
+                  {air.JetX, air.Xotr, air.distanceKind});
     finish(t, limits);
     return t;
 }
@@ -381,47 +385,7 @@ Table calculate(const Catalog& cat, const Inputs& in, const Request& request, co
     addCounts(t, in, o.airMode, request);
     if (t.refusal)
         return t;
-    const std::optional<RoomPlan> plan = t.counts ? roomPlan(in, o.airMode, &why) : std::nullopt;
-    for (Row& r : t.rows) {
-        const Inputs given = plan ? withCount(in, *plan, r.count) : in;
-        const std::optional<engine::Inputs> sized =
-            resolve(cat, withSize(given, t.entry, r), QString(), &why);
-        if (!sized) {
-            r.refusal = Message{"Подбор типоразмера", why};
-            continue;
-        }
-        const engine::Outcome run = engine::calculate(cat, *sized);
-        if (run.air.refusal) {
-            r.refusal = Message{run.air.refusal->title, run.air.refusal->text};
-            continue;
-        }
-        const AirResult& result = run.air.result;
-        r.area = run.air.area;
-        r.loss = result.loss.text;
-        r.lossValue = result.loss.value;
-        if (result.airMode) {
-            r.velocity = result.velocity.text;
-            r.velocityValue = result.velocity.value;
-            r.dtx = result.dtxShown ? result.dtx.text : QStringLiteral("-");
-            r.distance = result.distanceShown ? result.distance.text : QStringLiteral("-");
-            r.velocityName = result.velocityKind == VelocityKind::ReverseFlow ? "Vобр" : "Vx";
-            r.distanceName = result.distanceKind == DistanceKind::EntryPoint ? "Xв" : "Xотр";
-        } else {
-            r.velocity = r.dtx = r.distance = "-";
-        }
-        for (const Note& m : result.notes)
-            r.messages.push_back({m.title, m.text});
-        if (run.acoustic->refusal) {
-            r.messages.push_back({run.acoustic->refusal->title, run.acoustic->refusal->text});
-        } else {
-            const int dBA = acoustics::kLevels - 1;
-            const AcousticResult& sound = run.acoustic->result;
-            r.level = sound.levels[dBA].text;
-            r.levelKind = sound.kinds[dBA];
-            if (r.levelKind == acoustics::LevelKind::Value)
-                r.levelValue = sound.levels[dBA].value;
-        }
-    }
+    calculateRows(cat, t, in, o.airMode, {});
     finish(t, limits);
     return t;
 }

@@ -2,9 +2,9 @@
 // The size table ("Подбор типоразмера"): every size of the chosen model, or a
 // range of typed sizes, calculated with the window's options, scheme and
 // inputs as "Считай!" and "Расчет акустики" would, side by side, without
-// touching the window. The window's inputs with each size are given to a
-// fresh scratch window, so that every rule of the selection applies, and the
-// runs' results there give the row.
+// touching the window. The window's inputs with each size go through the
+// engine, which applies every rule of the selection as a fresh window given
+// them would; its results give the row.
 
 #include "acoustics/results.h"
 #include "catalog/rules.h"

@@ -158,6 +158,7 @@ inline std::string compare(Base& base, const engine::Inputs& in)
     const bool applied = applyInputs(*w, texts, &error);
     w->state().air.JetX = in.JetX;
     w->state().air.Xotr = in.Xotr;
+    w->state().air.distanceKind = in.distanceKind;
 
     const engine::Outcome e = engine::calculate(base.catalog(), in);
     if (!applied) {

@@ -121,6 +121,10 @@ const Variant kVariants[] = {
          in.JetX = 2.5f;
          in.Xotr = 3.25f;
      }},
+    // Schemes В, Г and Ж without a ceiling jet name no distance: the kind
+    // the last run named stays.
+    {"after a run that named the entry point",
+     [](engine::Inputs& in) { in.distanceKind = vindral::airdist::DistanceKind::EntryPoint; }},
 };
 
 } // namespace

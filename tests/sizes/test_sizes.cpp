@@ -310,6 +310,41 @@ TEST(SizeTable, LeavesTheWindowAsItWas)
     EXPECT_TRUE(w.rec.messages.empty());
 }
 
+// Scheme Г names no distance of its own: the window keeps the kind its last
+// run named (Б: the entry point), and every size of the table says the same.
+TEST(SizeTable, KeepsTheDistanceKindTheWindowsLastRunNamed)
+{
+    struct Case {
+        const char* name;
+        bool runBFirst;
+        const char* distanceName;
+    };
+    for (const Case& c : {Case{"after a run of Б", true, "Xв"}, Case{"fresh", false, "Xотр"}}) {
+        SCOPED_TRACE(c.name);
+        Window w({listModel("Р", "Решетки", {"А", "Б", "", "Г", "", ""}, {"100x100", "200x100"})});
+        w.pickSized("Решетки", "Р");
+        if (c.runBFirst) {
+            w.click("Opt_ShB");
+            w.click("Cmd_Start");
+            ASSERT_TRUE(w.f().state().airResult);
+        }
+        w.click("Opt_ShG");
+        const sizes::Table t = sizes::calculate(w.f(), {});
+        ASSERT_EQ(t.rows.size(), 2u);
+        for (const sizes::Row& r : t.rows) {
+            EXPECT_FALSE(r.refusal) << r.refusal->text.toStdString();
+            EXPECT_EQ(r.distanceName, c.distanceName);
+        }
+        EXPECT_EQ(t.distanceName, c.distanceName);
+        // The window's own run of Г names the same.
+        w.click("Cmd_Start");
+        ASSERT_TRUE(w.f().state().airResult);
+        EXPECT_EQ(w.f().state().airResult->distanceKind ==
+                      vindral::airdist::DistanceKind::EntryPoint,
+                  QString(c.distanceName) == "Xв");
+    }
+}
+
 TEST(SizeTable, RowsNameTheSizeAndARefusingSizeShowsWhy)
 {
     Window w(catalog());
