@@ -51,6 +51,7 @@ fuzz:
 bench: build
 	$(BUILD)/bench/catalog_load
 	$(BUILD)/bench/cli_script
+	$(BUILD)/bench/engine_calc
 	$(BUILD)/bench/sizes_table
 	$(BUILD)/bench/charts_calc
 	$(BUILD)/bench/project_outputs
