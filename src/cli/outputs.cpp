@@ -9,6 +9,7 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "form/resolve.h"
 #include "outputs/batch.h"
 #include "outputs/equipment.h"
 #include "outputs/ifc.h"
@@ -73,13 +74,18 @@ struct Started {
     }
 };
 
-std::optional<project::Project> readProject(const QString& path, int* status)
+// The project with each room's inputs as the catalog's entry takes its size.
+std::optional<project::Project> readProject(const QString& path, int* status,
+                                            const Catalog& catalog)
 {
-    const project::Read r = project::readFile(path);
+    project::Read r = project::readFile(path);
     if (!r.project) {
         err(r.error);
         *status = r.outOfMemory ? kOutOfMemory : kBadInputFile;
+        return std::nullopt;
     }
+    for (project::Room& room : r.project->rooms)
+        room.inputs = entrySizes(catalog, room.inputs);
     return r.project;
 }
 
@@ -315,7 +321,7 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
         if (suffix != "docx" && suffix != "pdf")
             return usage();
         int status = 0;
-        const auto p = readProject(files[0], &status);
+        const auto p = readProject(files[0], &status, started.form.catalog());
         if (!p)
             return status;
         const QDateTime now = started.form.environment().clock.now();
@@ -335,7 +341,7 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
         if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
             return usage();
         int status = 0;
-        const auto p = readProject(files[0], &status);
+        const auto p = readProject(files[0], &status, started.form.catalog());
         if (!p)
             return status;
         if (const QString gaps = outputs::gapsText(outputs::listGaps(*p)); !gaps.isEmpty())

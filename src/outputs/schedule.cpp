@@ -928,10 +928,10 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         room.defaults << "количество ВР = 1";
     Inputs in = base;
     auto& scheme = in.schemeInputs;
-    const auto baseText = [&base](Input i) { return base.schemeInputs[size_t(i)]; };
+    const auto baseText = [&base](Input i) { return inputText(base.schemeInputs[size_t(i)]); };
     auto put = [&](Column c, Input i, const char* label, const char* unit) {
         if (value(c))
-            scheme[size_t(i)] = exact(*value(c));
+            scheme[size_t(i)] = value(c);
         else
             room.defaults << QString("%1 = %2%3").arg(label, baseText(i), unit);
     };
@@ -950,19 +950,20 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
                             .arg(shown(*length), shown(*value(Column::Area)));
     }
     if (length)
-        in.roomA = exact(*length);
+        in.roomA = length;
     if (width)
-        in.roomB = exact(*width);
+        in.roomB = width;
     if (height)
-        in.roomH = exact(*height);
+        in.roomH = height;
     if (!length || !width)
-        room.defaults << QString("длина × ширина помещения = %1 × %2 м").arg(in.roomA, in.roomB);
+        room.defaults << QString("длина × ширина помещения = %1 × %2 м")
+                             .arg(inputText(in.roomA), inputText(in.roomB));
     if (!height)
-        room.defaults << QString("высота помещения = %1 м").arg(in.roomH);
+        room.defaults << QString("высота помещения = %1 м").arg(inputText(in.roomH));
 
     // h is the room's height; the module from its columns, else from the room.
     if (height)
-        scheme[size_t(Input::H)] = exact(*height);
+        scheme[size_t(Input::H)] = height;
     else
         room.defaults << "h = " + baseText(Input::H) + " м";
     if (!value(Column::H) && height)
@@ -982,11 +983,11 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         }
     }
     if (a)
-        scheme[size_t(Input::A)] = exact(*a);
+        scheme[size_t(Input::A)] = a;
     else
         room.defaults << "a = " + baseText(Input::A) + " м";
     if (b)
-        scheme[size_t(Input::B)] = exact(*b);
+        scheme[size_t(Input::B)] = b;
     else
         room.defaults << "b = " + baseText(Input::B) + " м";
 
@@ -1010,7 +1011,7 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         l /= room.count;
         room.derived << QString("L0 = L / %1 = %2 м³/ч на ВР").arg(room.count).arg(shown(l));
     }
-    scheme[size_t(Input::L0)] = exact(l);
+    scheme[size_t(Input::L0)] = l;
     in.lossOnlyFlow = scheme[size_t(Input::L0)];
     // Without both temperatures the jet is isothermal.
     if (!value(Column::Toz) && !value(Column::T0)) {
@@ -1022,26 +1023,24 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         put(Column::Toz, Input::Toz, "tоз", " °C");
         put(Column::T0, Input::T0, "t0", " °C");
     }
-    in.deviceCount = QString::number(room.count);
+    in.deviceCount = room.count;
 
     // The distances from the design point to the nearest devices.
     const double drop =
-        (h0 ? *h0 : numbers::readRegional(baseText(Input::H0)).value_or(0)) -
+        (h0 ? *h0 : base.schemeInputs[size_t(Input::H0)].value_or(0)) -
         (value(Column::Hoz) ? *value(Column::Hoz)
-                            : numbers::readRegional(baseText(Input::Hoz)).value_or(0));
+                            : base.schemeInputs[size_t(Input::Hoz)].value_or(0));
     const std::vector<double> distances =
         h0 && a && b ? designPointDistances(drop, nx, ny, *a, *b) : std::vector<double>{};
     if (!distances.empty()) {
         // Rounded to the centimetre: the design point itself is a rule, not a measure.
-        QStringList items;
+        in.distances.emplace();
         for (double d : distances)
-            items << QString::number(numbers::roundHalfEven(d, 2), 'f', 2)
-                         .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-        in.distances = items.join(", ");
+            in.distances->push_back(numbers::roundHalfEven(d, 2));
         room.derived << QString("расстояния до ВР %1 м (точка на высоте hоз под средним ВР)")
-                            .arg(in.distances);
+                            .arg(distanceText(in.distances));
     } else {
-        room.defaults << "расстояния до ВР = " + base.distances + " м";
+        room.defaults << "расстояния до ВР = " + distanceText(base.distances) + " м";
     }
     if (!r.roomType.isEmpty())
         in.roomType = r.roomType;
@@ -1100,7 +1099,6 @@ project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
     room.storey = r.storey;
     room.count = r.count;
     room.inputs = r.inputs;
-    room.locale = QLocale().name();
     room.time = time;
     room.defaults = r.defaults;
     return room;

@@ -110,18 +110,19 @@ QStringList configurationLines(const Configuration& c)
     return lines;
 }
 
-QStringList schemeInputLines(const Inputs& in, const std::function<bool(Input)>& listed)
+QStringList schemeInputLines(const std::function<QString(Input)>& text,
+                             const std::function<bool(Input)>& listed)
 {
     QStringList lines;
     for (const InputLine& l : kInputLines)
         if (listed(l.input))
-            lines << l.label + in.schemeInputs[size_t(l.input)] + l.unit;
+            lines << l.label + text(l.input) + l.unit;
     return lines;
 }
 
-QString lossOnlyFlowLine(const Inputs& in)
+QString lossOnlyFlowLine(const QString& flow)
 {
-    return "Объемный расход приточного воздуха L0 = " + in.lossOnlyFlow + " м3/ч";
+    return "Объемный расход приточного воздуха L0 = " + flow + " м3/ч";
 }
 
 QStringList airResultLines(const AirResult& air, const QString& note)
@@ -158,14 +159,18 @@ QStringList levelLines(const AcousticResult& sound)
     return lines;
 }
 
-ReportDocument buildReport(const Window& w)
+ReportDocument buildReport(const Window& w, const Inputs* saved)
 {
     const ModuleState& state = w.state();
     const ReportTexts& r = state.report;
     auto text = [&w](const char* name) { return w.control(name).text; };
     auto shown = [&w](const char* name) { return w.control(name).visible; };
 
-    const Inputs in = readInputs(w);
+    // The inputs as the user typed them: the report is of this window.
+    auto typed = [&w, saved](Input i) {
+        return saved ? shownValue(saved->schemeInputs[size_t(i)], decimalsOf(i))
+                     : w.control(groups::inputBox(i)).text;
+    };
 
     ReportDocument doc;
     doc.title = text(ctl::Txt_Titl);
@@ -194,7 +199,8 @@ ReportDocument buildReport(const Window& w)
         t.line(l);
 
     if (state.selection.SchemesOffered == 0) {
-        t.line(lossOnlyFlowLine(in));
+        t.line(lossOnlyFlowLine(saved ? shownValue(saved->lossOnlyFlow, kFlowDecimals)
+                                      : text(groups::kLossOnlyFlow)));
         t.font(16, false, true);
         t.align(ReportAlign::Center);
         t.line("Результаты расчета");
@@ -215,7 +221,7 @@ ReportDocument buildReport(const Window& w)
 
     t.regular();
     const auto listed = [&](Input i) { return i == Input::L0 || shown(groups::inputBox(i)); };
-    for (const QString& l : schemeInputLines(in, listed))
+    for (const QString& l : schemeInputLines(typed, listed))
         t.line(l);
     if (w.control(ctl::Chk_Iztrm).checked)
         t.line("Изотермическая струя");

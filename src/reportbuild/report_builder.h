@@ -19,7 +19,9 @@ inline const QString kReportHeaderPicture = QStringLiteral("jpg/shapka.png");
 // pictures, the configuration and the inputs, the results and, when there
 // are any, the acoustic levels, from the window's texts as they are shown
 // and the report texts of the last air-distribution run. Computes nothing.
-ReportDocument buildReport(const Window& w);
+// `saved`, when given, words the scheme inputs and the flow instead of the
+// boxes' texts: a room's saved values, rounded, where nobody typed them.
+ReportDocument buildReport(const Window& w, const Inputs* saved = nullptr);
 
 // The report's wording of a calculation from its values. The single report
 // words the window's values with them, a project's report the saved ones of
@@ -31,11 +33,12 @@ struct Configuration {
 };
 QStringList configurationLines(const Configuration& c);
 
-// The scheme inputs in report order, those `listed` names, as typed.
-QStringList schemeInputLines(const Inputs& in, const std::function<bool(airdist::Input)>& listed);
+// The scheme inputs in report order, those `listed` names, each as `text` words it.
+QStringList schemeInputLines(const std::function<QString(airdist::Input)>& text,
+                             const std::function<bool(airdist::Input)>& listed);
 
 // The flow line of the pressure-loss-only mode.
-QString lossOnlyFlowLine(const Inputs& in);
+QString lossOnlyFlowLine(const QString& flow);
 
 // The results under "Результаты расчета": ΔP, the velocity, Δtx, the
 // distance by their kinds as far as they were shown, then the stage's note.

@@ -82,8 +82,7 @@ Request defaultRequest(const Window& w)
 
 Request defaultRequest(const Inputs& in)
 {
-    auto typed = [](const QString& text, double design) {
-        const std::optional<double> v = numbers::readRegional(text);
+    auto typed = [](const Value& v, double design) {
         return v && *v > 0 && *v < 1e6 ? numbers::roundHalfEven(*v, 3) : design;
     };
     Request r;
@@ -103,11 +102,11 @@ Inputs withSize(Inputs in, SizeEntry entry, const Row& row)
         in.size = row.size;
         break;
     case SizeEntry::WidthHeight:
-        in.sizeA = row.a;
-        in.sizeB = row.b;
+        in.sizeA = numbers::readRegional(row.a);
+        in.sizeB = numbers::readRegional(row.b);
         break;
     case SizeEntry::Length:
-        in.length = row.length;
+        in.length = numbers::readRegional(row.length);
         break;
     }
     return in;
@@ -316,7 +315,7 @@ Table calculate(const Catalog& cat, const Inputs& in, const Request& request, co
 {
     Table t;
     QString why;
-    const std::optional<engine::Inputs> base = resolve(cat, in, QString(), &why);
+    const std::optional<engine::Inputs> base = resolve(cat, in, &why);
     const int model = base ? base->selection.model : 0;
     if (model <= 0) {
         t.refusal = base ? QString("Воздухораспределитель не выбран. Выберите тип и модель "
@@ -340,7 +339,7 @@ Table calculate(const Catalog& cat, const Inputs& in, const Request& request, co
         return t;
     for (Row& r : t.rows) {
         const std::optional<engine::Inputs> sized =
-            resolve(cat, withSize(in, t.entry, r), QString(), &why);
+            resolve(cat, withSize(in, t.entry, r), &why);
         if (!sized) {
             r.refusal = Message{"Подбор типоразмера", why};
             continue;

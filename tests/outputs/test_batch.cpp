@@ -69,7 +69,7 @@ TEST(OneGo, EachRoomGetsTheSizeTablesSmallestFittingSize)
         in.type = choice.type;
         in.model = choice.model;
         in.scheme = choice.scheme;
-        std::unique_ptr<Form> w = bench.load(in, before[i].locale, &error);
+        std::unique_ptr<Form> w = bench.load(in, &error);
         ASSERT_TRUE(w) << error.toStdString();
         const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
         ASSERT_FALSE(table.refusal);
@@ -170,7 +170,7 @@ TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
     in.scheme = choice.scheme;
     in.size = "150х100";
     in.plenum = "КСД";
-    std::unique_ptr<Form> w = bench.load(in, QLocale().name(), &error);
+    std::unique_ptr<Form> w = bench.load(in, &error);
     ASSERT_TRUE(w) << error.toStdString();
     const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
     ASSERT_GE(table.best, 0);
@@ -190,7 +190,7 @@ TEST(OneGo, ANoiseNormGetsEachRoomsNoiseCalculated)
     ASSERT_TRUE(normcheck::setOn(s.form, true));
     ASSERT_TRUE(normcheck::evaluate(s.form).noise);
     std::vector<project::Room> after = rooms(s.form);
-    after[1].inputs.distances.clear(); // no point to calculate the noise at
+    after[1].inputs.distances.reset(); // no point to calculate the noise at
     BatchChoice choice;
     choice.type = "Решетки";
     choice.model = "РВС";
@@ -241,7 +241,7 @@ TEST(OneGo, ARoomWithoutASizeIsMarkedWithTheNearestValueAgainstTheLimit)
     in.type = choice.type;
     in.model = choice.model;
     in.scheme = choice.scheme;
-    std::unique_ptr<Form> w = bench.load(in, hall.locale, &error);
+    std::unique_ptr<Form> w = bench.load(in, &error);
     ASSERT_TRUE(w);
     const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
     const sizes::Row* least = nullptr;

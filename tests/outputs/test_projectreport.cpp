@@ -155,7 +155,6 @@ project::Project smallProject(const Form& w)
         room.count = r.count;
         room.inputs = r.inputs;
         room.inputs.acousticPanel = true;
-        room.locale = QLocale().name();
         p.rooms.push_back(room);
     }
     BatchChoice choice;
@@ -353,28 +352,28 @@ TEST(ProjectReport, SummaryBreaksNoWordOnThePage)
             EXPECT_TRUE(onPage.contains(word)) << word.toStdString();
 }
 
-// One device's flow and the room's, rounded where shown, in the room's own
-// notation as the row's results are.
+// One device's flow and the room's, rounded to 0,01 m³/h where shown, in the
+// notation of the locale as the row's results are.
 TEST(ProjectReport, SummaryShowsTheDevicesAndTheRoomsFlow)
 {
+    const QString point = QLocale().decimalPoint();
     const struct {
-        const char* locale;
-        QString typed;
+        Value flow;
         int count;
         QString device, room;
     } cases[] = {
-        {"ru_RU", "333,333333", 3, "333,33", "1000"},
-        {"en_US", "333.333333", 3, "333.33", "1000"},
-        {"ru_RU", "150", 1, "150", "150"},
-        {"ru_RU", "", 2, "", ""},
+        {1000.0 / 3, 3, "333" + point + "33", "1000"},
+        {333.333333, 3, "333" + point + "33", "1000"},
+        {150, 1, "150", "150"},
+        {0.005, 1, "0", "0"}, // half to even
+        {std::nullopt, 2, "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.locale + (" " + c.typed).toStdString());
+        SCOPED_TRACE(c.device.toStdString());
         project::Room room;
         room.number = "101";
         room.count = c.count;
-        room.locale = c.locale;
-        room.inputs.schemeInputs[size_t(airdist::Input::L0)] = c.typed;
+        room.inputs.schemeInputs[size_t(airdist::Input::L0)] = c.flow;
         const QStringList cells = summaryCells(room);
         EXPECT_EQ(summaryHeader().mid(4, 2), (QStringList{"L0 на ВР, м3/ч", "L всего, м3/ч"}));
         EXPECT_EQ(cells.mid(4, 2), (QStringList{c.device, c.room}));
