@@ -107,6 +107,16 @@ Value number(const Window& w, const char* box, const QString& shownName, QString
 
 } // namespace
 
+void copyInputTexts(const Window& from, Form& to)
+{
+    auto copy = [&](const char* box) { typeIfChanged(to, box, from.control(box).text); };
+    for (const groups::SchemeInput& in : groups::kSchemeInputs)
+        copy(in.group.box);
+    copy(groups::kLossOnlyFlow);
+    for (const char* box : groups::kAcousticInputs)
+        copy(box);
+}
+
 QString inputText(const Value& v)
 {
     return v ? engine::exact(*v) : QString();
@@ -159,7 +169,8 @@ std::optional<std::vector<double>> distanceValues(const QString& text, const QSt
         // The list is read in single precision: kept as the shortest digits of
         // that, so that it reads back to the same distance.
         char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, list.Distances[size_t(k)]).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, list.Distances[size_t(k)]).ptr;
         out.push_back(QByteArray(digits, int(end - digits)).toDouble());
     }
     return out;

@@ -71,6 +71,11 @@ class Form;
 // (when given) the window's message for the first such box, as «Считай!»
 // words it.
 Inputs readInputs(const Window& w, QString* problem = nullptr);
+// The texts of the input boxes but the sizes, as `from` holds them, typed
+// into `to` where they differ: a scratch copy of a window reads (and
+// refuses) them as that window would, a text that is no number included.
+void copyInputTexts(const Window& from, Form& to);
+
 // A value as an input box shows it in the current locale (shortest exact
 // digits, no group separators); "" for none.
 QString inputText(const Value& v);

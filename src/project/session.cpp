@@ -431,14 +431,15 @@ void Session::recount(Room& room) const
             return;
         }
     } else {
+        // No levels for the new count, and no verdicts of the old one.
         room.acoustic.reset();
         room.status = Status::Missing;
         room.change = c.missing;
+        std::erase_if(room.verdicts, [](const Verdict& v) { return v.quantity.startsWith("Lp("); });
+        return;
     }
     // The levels' verdicts were for the old count: not checked unless judged again.
-    Calculated now = c;
-    now.acoustic = room.acoustic;
-    unjudge(window_.state().norms, shownOf(now), room.verdicts);
+    unjudge(window_.state().norms, shownOf(c), room.verdicts);
 }
 
 void Session::rename(int index, const QString& number, const QString& name, int count)
@@ -526,9 +527,8 @@ Recalculation Session::calculate(const Room& room) const
     out.acoustic = room.acoustic;
     out.normsChecked = room.normsChecked;
     out.verdicts = room.verdicts;
-    const Calculated c =
-        project::calculate(window_.catalog(), window_.state().norms, room.inputs,
-                           {room.air.has_value(), room.acoustic.has_value()});
+    const Calculated c = project::calculate(window_.catalog(), window_.state().norms, room.inputs,
+                                            {room.air.has_value(), room.acoustic.has_value()});
     if (!c.missing.isEmpty()) {
         out.status = Status::Missing;
         out.change = c.missing;

@@ -268,6 +268,7 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
             r.refusal = Message{"Подбор типоразмера", error};
             continue;
         }
+        copyInputTexts(w, scratch);
         AirState& air = scratch.state().air;
         air.JetX = w.state().air.JetX;
         air.Xotr = w.state().air.Xotr;
@@ -338,8 +339,7 @@ Table calculate(const Catalog& cat, const Inputs& in, const Request& request, co
     if (t.refusal)
         return t;
     for (Row& r : t.rows) {
-        const std::optional<engine::Inputs> sized =
-            resolve(cat, withSize(in, t.entry, r), &why);
+        const std::optional<engine::Inputs> sized = resolve(cat, withSize(in, t.entry, r), &why);
         if (!sized) {
             r.refusal = Message{"Подбор типоразмера", why};
             continue;

@@ -212,16 +212,24 @@ TEST(ProjectFile, DamagedFilesNameTheFileAndTheFault)
                       r["inputs"] = in;
                   }),
          "«rooms[0].inputs.scheme»"},
-        {"typed text a number",
+        {"an input number a text",
          editRoom(0,
                   [](QJsonObject& r) {
                       QJsonObject in = r["inputs"].toObject();
                       QJsonObject s = in["scheme_inputs"].toObject();
-                      s["L0"] = 0.1;
+                      s["L0"] = "0,1";
                       in["scheme_inputs"] = s;
                       r["inputs"] = in;
                   }),
-         "«rooms[0].inputs.scheme_inputs.L0» должно быть строкой"},
+         "«rooms[0].inputs.scheme_inputs.L0» должно быть числом или null"},
+        {"a distance a text",
+         editRoom(0,
+                  [](QJsonObject& r) {
+                      QJsonObject in = r["inputs"].toObject();
+                      in["distances"] = QJsonArray{1.7, "2,2"};
+                      r["inputs"] = in;
+                  }),
+         "«rooms[0].inputs.distances» должно быть списком чисел или null"},
         {"loss value a text",
          editRoom(0,
                   [](QJsonObject& r) {
