@@ -242,8 +242,8 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                     continue;
                 }
             }
-            room.inputs = entrySizes(
-                cat, described(cat, c.inputs->selection, c.inputs->isothermal, sized));
+            room.inputs =
+                entrySizes(cat, described(cat, c.inputs->selection, c.inputs->isothermal, sized));
             room.air = c.air;
             room.acoustic = c.acoustic;
             room.normsChecked = c.normsChecked;

@@ -254,8 +254,7 @@ std::vector<Position> projectPositions(const project::Project& p)
     std::vector<DeviceLine> lines;
     lines.reserve(p.rooms.size());
     for (const project::Room& r : p.rooms)
-        lines.push_back(
-            deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
+        lines.push_back(deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
     return groupPositions(lines);
 }
 

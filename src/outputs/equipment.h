@@ -5,8 +5,8 @@
 // written as a .docx table, an .xlsx sheet or a CSV file.
 
 #include "form/values.h"
-#include "reportbuild/report_document.h"
 #include "report/sheet.h"
+#include "reportbuild/report_document.h"
 
 #include <QByteArray>
 #include <QDateTime>

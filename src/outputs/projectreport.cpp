@@ -1,6 +1,5 @@
 #include "outputs/projectreport.h"
 
-
 #include "airdist/scheme.h"
 #include "engine/sizewording.h"
 #include "files/files.h"
@@ -319,8 +318,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
                                                 : QStringLiteral(": ") + messages.back().text);
             }
         }
-        if (w && (w->state().airResult != room.air ||
-                  w->state().acousticResult != room.acoustic)) {
+        if (w && (w->state().airResult != room.air || w->state().acousticResult != room.acoustic)) {
             // The summary shows what the section below shows: the results
             // made again, judged again or not checked.
             room.air = w->state().airResult;

@@ -1026,10 +1026,9 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     in.deviceCount = room.count;
 
     // The distances from the design point to the nearest devices.
-    const double drop =
-        (h0 ? *h0 : base.schemeInputs[size_t(Input::H0)].value_or(0)) -
-        (value(Column::Hoz) ? *value(Column::Hoz)
-                            : base.schemeInputs[size_t(Input::Hoz)].value_or(0));
+    const double drop = (h0 ? *h0 : base.schemeInputs[size_t(Input::H0)].value_or(0)) -
+                        (value(Column::Hoz) ? *value(Column::Hoz)
+                                            : base.schemeInputs[size_t(Input::Hoz)].value_or(0));
     const std::vector<double> distances =
         h0 && a && b ? designPointDistances(drop, nx, ny, *a, *b) : std::vector<double>{};
     if (!distances.empty()) {

@@ -508,8 +508,7 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
     room.time = QDateTime::fromString(time, Qt::ISODate);
     if (!r.failed() && !room.time.isValid())
         r.fail(Reader::join(path, "time"), "должно быть датой и временем (ISO 8601)");
-    room.inputs =
-        readInputs(r, r.object(o, path, "inputs"), Reader::join(path, "inputs"), locale);
+    room.inputs = readInputs(r, r.object(o, path, "inputs"), Reader::join(path, "inputs"), locale);
     if (const auto air = r.objectOrNull(o, path, "air"))
         room.air = readAir(r, *air, Reader::join(path, "air"));
     if (const auto ac = r.objectOrNull(o, path, "acoustic"))

@@ -190,10 +190,7 @@ TEST(Equipment, SizesOfTheSameValueAreOnePosition)
          room("1", typed(600, 300)),
          room("2", typed(600.0, 300)),
          {"АМН 600х300"}},
-        {"the same length",
-         room("1", slot(2.5)),
-         room("2", slot(2.5)),
-         {"ЗУК " + local("2.5")}},
+        {"the same length", room("1", slot(2.5)), room("2", slot(2.5)), {"ЗУК " + local("2.5")}},
         {"a list entry with a Latin and a Cyrillic x",
          room("1", grille("200x100")),
          room("2", grille("200х100")),
@@ -309,8 +306,8 @@ TEST(Equipment, GapsNameRoomsWithoutADeviceAndRoomsOutOfNorm)
         return v;
     };
     project::Project p;
-    p.rooms = {room("101", grille("200x100")), room("102", Inputs{}), room("103", grille("200x100"), 0),
-               room("104", grille("200x100"))};
+    p.rooms = {room("101", grille("200x100")), room("102", Inputs{}),
+               room("103", grille("200x100"), 0), room("104", grille("200x100"))};
     p.rooms[1].name = "Склад";
     p.rooms[0].normsChecked = true;
     p.rooms[0].verdicts = {verdict("Vx", "exceeded"), verdict("Δtx", "within"),

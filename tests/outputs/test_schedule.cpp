@@ -274,7 +274,9 @@ TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
 
     // The room is the acoustic room; h is its height, h0 the ceiling, the
     // module the most nearly square grid of the devices: 3 in 6 × 4 → 3 × 1.
-    EXPECT_EQ(inputText(office.roomA) + "|" + inputText(office.roomB) + "|" + inputText(office.roomH), "6|4|" + local("3.2"));
+    EXPECT_EQ(inputText(office.roomA) + "|" + inputText(office.roomB) + "|" +
+                  inputText(office.roomH),
+              "6|4|" + local("3.2"));
     EXPECT_EQ(inputText(office.schemeInputs[size_t(Input::H)]), local("3.2"));
     EXPECT_EQ(inputText(office.schemeInputs[size_t(Input::H0)]), local("3.2"));
     EXPECT_EQ(inputText(office.schemeInputs[size_t(Input::A)]), "2");
@@ -296,13 +298,15 @@ TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
     const ImportedRoom& store = rooms[2];
     EXPECT_EQ(store.count, 1);
     EXPECT_EQ(inputText(store.inputs.roomA), inputText(base.roomA));
-    EXPECT_EQ(inputText(store.inputs.schemeInputs[size_t(Input::H0)]), inputText(base.schemeInputs[size_t(Input::H0)]));
+    EXPECT_EQ(inputText(store.inputs.schemeInputs[size_t(Input::H0)]),
+              inputText(base.schemeInputs[size_t(Input::H0)]));
     EXPECT_EQ(distanceText(store.inputs.distances), distanceText(base.distances));
     EXPECT_EQ(store.inputs.roomType, roomTypes()[4]);
     const QString kept = store.defaults.join("; ");
     for (const QString& part :
          QStringList{QString("количество ВР = 1"),
-                     "длина × ширина помещения = " + inputText(base.roomA) + " × " + inputText(base.roomB) + " м",
+                     "длина × ширина помещения = " + inputText(base.roomA) + " × " +
+                         inputText(base.roomB) + " м",
                      "h0 = " + inputText(base.schemeInputs[size_t(Input::H0)]) + " м",
                      "hоз = ", "расстояния до ВР = ", "тип помещения «" + roomTypes()[4] + "»"})
         EXPECT_TRUE(kept.contains(part)) << part.toStdString() << " in " << kept.toStdString();
@@ -339,11 +343,14 @@ TEST(Schedule, ImportTakesNothingWhileARowHasAProblemUnlessSkipped)
     ASSERT_EQ(rooms.size(), 3u);
     EXPECT_EQ(rooms[0].number, "101");
     EXPECT_TRUE(rooms[0].inputs.isothermal); // no temperatures given
-    EXPECT_EQ(inputText(rooms[0].inputs.roomA) + "|" + inputText(rooms[0].inputs.roomB) + "|" + inputText(rooms[0].inputs.roomH),
+    EXPECT_EQ(inputText(rooms[0].inputs.roomA) + "|" + inputText(rooms[0].inputs.roomB) + "|" +
+                  inputText(rooms[0].inputs.roomH),
               "12|6|" + local("3.2"));
     // «×», Cyrillic «х» and Latin "x" write the same size.
     for (const ImportedRoom& r : {rooms[1], rooms[2]})
-        EXPECT_EQ(inputText(r.inputs.roomA) + "|" + inputText(r.inputs.roomB) + "|" + inputText(r.inputs.roomH), "12|8|4");
+        EXPECT_EQ(inputText(r.inputs.roomA) + "|" + inputText(r.inputs.roomB) + "|" +
+                      inputText(r.inputs.roomH),
+                  "12|8|4");
 }
 
 TEST(Schedule, ModuleGridAndDesignPointDistances)

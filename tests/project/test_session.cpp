@@ -405,36 +405,59 @@ TEST(ProjectSession, FirstVersionTextsTypedUnderAnotherLocaleReadTheSame)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"ru_RU", "2,5", 2.5},        {"en_US", "2.5", 2.5},
-        {"ru_RU", "5", 5},            {"en_US", "1,000", std::nullopt},
-        {"ru_RU", "12 м", std::nullopt}, {"en_US", "", std::nullopt},
-        {"en_US", "-0.50", -0.5},     {"ru_RU", "2.5", std::nullopt},
+        {"ru_RU", "2,5", 2.5},
+        {"en_US", "2.5", 2.5},
+        {"ru_RU", "5", 5},
+        {"en_US", "1,000", std::nullopt},
+        {"ru_RU", "12 м", std::nullopt},
+        {"en_US", "", std::nullopt},
+        {"en_US", "-0.50", -0.5},
+        {"ru_RU", "2.5", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " " + c.typed);
         QJsonObject scheme;
         for (const char* key : {"a", "b", "h", "h0", "hoz", "alfa", "L0", "toz", "t0"})
             scheme[key] = QString::fromUtf8(c.typed);
-        const QJsonObject inputs{
-            {"type", ""},         {"model", ""},         {"size", ""},
-            {"a", "600"},         {"b", "300"},          {"length", "1000"},
-            {"plenum", ""},       {"jet_form", ""},      {"flow_regulator", ""},
-            {"scheme", QJsonValue()}, {"scheme_inputs", scheme}, {"loss_only_flow", "1000"},
-            {"isothermal", false}, {"room_a", QString::fromUtf8(c.typed)}, {"room_b", "10"},
-            {"room_h", "5"},      {"room_type", ""},     {"device_count", "4"},
-            {"distances", "1,7; 2,2"}, {"acoustic_panel", false}, {"journal_panel", false}};
-        const QJsonObject room{{"number", "1"},   {"name", ""},
-                               {"count", 1},      {"locale", c.from},
-                               {"time", "2026-12-01T09:00:00"}, {"inputs", inputs},
-                               {"air", QJsonValue()}, {"acoustic", QJsonValue()},
-                               {"norms_checked", false}, {"verdicts", QJsonArray()}};
-        const QJsonObject root{{"format", project::kFormatName},
-                               {"version", 1},
+        const QJsonObject inputs{{"type", ""},
+                                 {"model", ""},
+                                 {"size", ""},
+                                 {"a", "600"},
+                                 {"b", "300"},
+                                 {"length", "1000"},
+                                 {"plenum", ""},
+                                 {"jet_form", ""},
+                                 {"flow_regulator", ""},
+                                 {"scheme", QJsonValue()},
+                                 {"scheme_inputs", scheme},
+                                 {"loss_only_flow", "1000"},
+                                 {"isothermal", false},
+                                 {"room_a", QString::fromUtf8(c.typed)},
+                                 {"room_b", "10"},
+                                 {"room_h", "5"},
+                                 {"room_type", ""},
+                                 {"device_count", "4"},
+                                 {"distances", "1,7; 2,2"},
+                                 {"acoustic_panel", false},
+                                 {"journal_panel", false}};
+        const QJsonObject room{{"number", "1"},
                                {"name", ""},
-                               {"author", ""},
-                               {"note", ""},
-                               {"catalog", QJsonObject{{"bytes", 0}, {"records", 0}, {"modified", ""}}},
-                               {"rooms", QJsonArray{room}}};
+                               {"count", 1},
+                               {"locale", c.from},
+                               {"time", "2026-12-01T09:00:00"},
+                               {"inputs", inputs},
+                               {"air", QJsonValue()},
+                               {"acoustic", QJsonValue()},
+                               {"norms_checked", false},
+                               {"verdicts", QJsonArray()}};
+        const QJsonObject root{
+            {"format", project::kFormatName},
+            {"version", 1},
+            {"name", ""},
+            {"author", ""},
+            {"note", ""},
+            {"catalog", QJsonObject{{"bytes", 0}, {"records", 0}, {"modified", ""}}},
+            {"rooms", QJsonArray{room}}};
         const QByteArray bytes = QJsonDocument(root).toJson();
         for (const char* target : {"ru_RU", "en_US"}) {
             QLocale::setDefault(QLocale(target));
