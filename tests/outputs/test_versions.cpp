@@ -102,3 +102,35 @@ TEST(FileVersions, FirstVersionFilesOfEitherLocaleOpenAsTheSameRooms)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_TRUE(opened[0] == opened[1]);
 }
+
+// Rooms put in from the window hold the size their model takes: three A × B
+// rooms are listed and named by A × B (never by the window's length box), a
+// length model by its length.
+TEST(FileVersions, RoomsFromTheWindowAreListedByTheirOwnSize)
+{
+    Desk d;
+    d.pick("Решетки", "РВД");
+    const QString point = QLocale().decimalPoint();
+    const std::pair<QString, QString> sizes[] = {
+        {"600", "300"}, {"400", "200"}, {"600" + point + "0", "300"}};
+    for (const auto& [a, b] : sizes) {
+        d.type("TxtBx_A", a);
+        d.type("TxtBx_B", b);
+        d.click("Cmd_Start");
+        ASSERT_GE(d.s().add(), 0);
+    }
+    d.pick("Щелевые", "ЩЛ");
+    d.type("TxtBx_Dlina", "1500");
+    d.click("Cmd_Start");
+    ASSERT_GE(d.s().add(), 0);
+    QStringList marks;
+    QList<qint64> quantities;
+    for (const outputs::Position& p : outputs::projectPositions(d.p())) {
+        marks << p.mark;
+        quantities << p.quantity;
+    }
+    EXPECT_EQ(marks, (QStringList{"РВД 600х300", "РВД 400х200", "ЩЛ 1500"}));
+    EXPECT_EQ(quantities, (QList<qint64>{2, 1, 1}));
+    EXPECT_FALSE(d.p().rooms[0].inputs.length);
+    EXPECT_FALSE(d.p().rooms[3].inputs.sizeA);
+}

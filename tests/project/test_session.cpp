@@ -6,6 +6,7 @@
 #include "project/file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -682,4 +683,104 @@ TEST(ProjectSession, AnUndonePutLeavesTheCalculationNotPutIn)
     d.rec.answer = Answer::Cancel;
     EXPECT_FALSE(d.s().load(0));
     EXPECT_EQ(d.rec.questions.size(), 1u);
+}
+
+// A room whose results change with nobody judging them again says so: after
+// a new device count, or a recalculation, with the norm check off, a verdict
+// whose value changed is «не проверено» («?»), its limit kept, never «в норме».
+TEST(ProjectSession, ResultsChangedWithTheCheckOffAreNotChecked)
+{
+    Desk d;
+    ASSERT_TRUE(normcheck::setOn(d.f(), true));
+    normcheck::chooseNoise(d.f(), d.f().state().norms.file.data.noise.front().rooms);
+    d.click("Chk_Akust");
+    d.pick("Решетки", "РВС");
+    d.click("Opt_ShA");
+    d.type("TxtBx_NVR", "1");
+    d.type("TxtBx_Ish_L", "300");
+    d.click("Cmd_Start");
+    d.click("Cmd_StartAkust");
+    d.s().add("1", "Зал", 1);
+    auto lpA = [](const Room& r) {
+        const auto v =
+            std::find_if(r.verdicts.begin(), r.verdicts.end(),
+                         [](const project::Verdict& v) { return v.quantity == "Lp(А)"; });
+        return v == r.verdicts.end() ? project::Verdict{} : *v;
+    };
+    const project::Verdict judged = lpA(d.p().rooms[0]);
+    ASSERT_FALSE(judged.limit.isEmpty());
+    ASSERT_NE(judged.outcome, "not-checked");
+
+    ASSERT_TRUE(normcheck::setOn(d.f(), false));
+    d.s().rename(0, "1", "Зал", 6);
+    const Room& six = d.p().rooms[0];
+    ASSERT_TRUE(six.acoustic);
+    EXPECT_EQ(lpA(six).outcome, "not-checked");
+    EXPECT_EQ(lpA(six).mark, "?");
+    EXPECT_EQ(lpA(six).limit, judged.limit);
+    EXPECT_EQ(lpA(six).value, six.acoustic->levels[8].text);
+    // The air results did not change: their verdicts stand.
+    for (const project::Verdict& v : six.verdicts)
+        if (!v.quantity.startsWith("Lp("))
+            EXPECT_NE(v.outcome, "not-checked") << v.quantity.toStdString();
+
+    // The flow changed in the file, opened with the check off: the same.
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+    QFile f(d.file("a.vindral"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    QJsonArray rooms = root["rooms"].toArray();
+    QJsonObject room = rooms[0].toObject();
+    QJsonObject in = room["inputs"].toObject();
+    QJsonObject scheme = in["scheme_inputs"].toObject();
+    scheme["L0"] = 900;
+    in["scheme_inputs"] = scheme;
+    room["inputs"] = in;
+    room["verdicts"] = QJsonArray{QJsonObject{{"quantity", "Vx"},
+                                              {"value", six.air->velocity.text},
+                                              {"unit", "м/с"},
+                                              {"limit", "5"},
+                                              {"outcome", "within"},
+                                              {"text", "в норме"},
+                                              {"mark", "✓"},
+                                              {"source", ""}}};
+    rooms[0] = room;
+    root["rooms"] = rooms;
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(root).toJson());
+    f.close();
+    ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
+    const Room& changed = d.p().rooms[0];
+    EXPECT_EQ(changed.status, Status::Changed);
+    ASSERT_EQ(changed.verdicts.size(), 1u);
+    EXPECT_EQ(changed.verdicts[0].outcome, "not-checked");
+    EXPECT_EQ(changed.verdicts[0].value, changed.air->velocity.text);
+    EXPECT_EQ(changed.verdicts[0].limit, "5");
+}
+
+// A box whose text is no number cannot become a room's value: «В объект» and
+// «Новым помещением» refuse with the message «Считай!» gives, and nothing
+// changes in the project.
+TEST(ProjectSession, ATextThatIsNoNumberIsRefused)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add("1", "Холл", 1);
+    ASSERT_TRUE(d.s().load(0));
+    const project::Project before = d.p();
+    d.type("TxtBx_Ish_hoz", "два");
+    d.rec.messages.clear();
+    EXPECT_EQ(d.s().add("2", "Зал", 1), -1);
+    EXPECT_EQ(d.s().put(), -1);
+    EXPECT_TRUE(d.p() == before);
+    ASSERT_EQ(d.rec.messages.size(), 2u);
+    EXPECT_TRUE(d.rec.messages[0].text.contains("«два»")) << d.rec.messages[0].text.toStdString();
+    d.click("Cmd_Start");
+    ASSERT_FALSE(d.rec.messages.empty());
+    EXPECT_EQ(d.rec.messages.back().text, d.rec.messages[0].text);
+    EXPECT_EQ(d.s().loadedRoom(), 0);
+    EXPECT_TRUE(d.s().windowChanged());
 }
