@@ -406,7 +406,7 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
         err(QString("Файл «%1» не открывается: %2.").arg(files[0], file.reason));
         return file.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
-    const outputs::Schedule schedule = outputs::readRoomsFile(
+    outputs::Schedule schedule = outputs::readRoomsFile(
         files[0], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
     if (!schedule.error.isEmpty()) {
         err(files[0] + ": " + schedule.error);
@@ -418,7 +418,7 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
     for (const QString& note : importNotes(schedule))
         err(files[0] + ": " + note);
     QString error;
-    const std::vector<outputs::ImportedRoom> imported = outputs::importRooms(
+    std::vector<outputs::ImportedRoom> imported = outputs::importRooms(
         schedule, flow == "total" ? outputs::FlowMeaning::Total : outputs::FlowMeaning::PerDevice,
         readInputs(started.form), skipBad, &error);
     if (!error.isEmpty()) {
@@ -428,7 +428,11 @@ std::optional<int> runOutputCommandUnguarded(const QStringList& args, const QStr
     project::Session session(started.form);
     session.setProperties(name.isEmpty() ? QFileInfo(files[0]).completeBaseName() : name, QString(),
                           QString());
+    // What was read is let go before the rooms are calculated and written:
+    // the project alone is held then.
+    schedule = outputs::Schedule{};
     outputs::importIntoSession(session, imported);
+    std::vector<outputs::ImportedRoom>().swap(imported);
     if (!choice.model.isEmpty()) {
         std::vector<outputs::BatchOutcome> outcomes;
         if (!outputs::selectInSession(session, started.form, {}, choice, &outcomes, &error)) {

@@ -630,6 +630,14 @@ QByteArray toJson(const Project& p)
     out += "\"rooms\": [";
     for (size_t i = 0; i < p.rooms.size(); ++i) {
         const QByteArray room = QJsonDocument(roomJson(p.rooms[i])).toJson(QJsonDocument::Indented);
+        if (i == 0) {
+            // Room by room the document grows by about this much: reserved
+            // once, so that a large project is not copied as it grows.
+            const double perRoom = double(room.size() + 8 * room.count('\n') + 2) * 1.25;
+            out.reserve(qsizetype(
+                std::min(double(out.size() + frame.size()) + perRoom * double(p.rooms.size()),
+                         double(kMaxFileBytes))));
+        }
         out += i == 0 ? "\n" : ",\n";
         // Two levels deeper than on its own; the last line feed is the list's.
         qsizetype line = 0;

@@ -631,11 +631,13 @@ CatalogStamp Session::catalogStamp() const
 
 bool Session::save(const QString& path, QString* error)
 {
-    Project p = project_;
-    p.catalog = catalogStamp();
-    if (!writeFile(p, path, error))
+    // Written from the project itself: a large one is not held twice.
+    const CatalogStamp before = project_.catalog;
+    project_.catalog = catalogStamp();
+    if (!writeFile(project_, path, error)) {
+        project_.catalog = before;
         return false;
-    project_.catalog = p.catalog;
+    }
     path_ = QFileInfo(path).absoluteFilePath();
     savedRevision_ = revision_;
     notify();
