@@ -5,8 +5,8 @@
 
 #include "airdist/entry.h"
 #include "form/window.h"
-#include "reportbuild/report_document.h"
 #include "project/project.h"
+#include "reportbuild/report_document.h"
 
 #include <QDateTime>
 #include <QString>
