@@ -409,3 +409,41 @@ TEST(ProjectReport, TheSummarySaysWhatWasNotChecked)
         EXPECT_EQ(summaryCells(room).last(), QString::fromUtf8(c.text)) << c.text;
     }
 }
+
+// A room whose inputs now give other results, with the norm check off: the
+// summary shows what its section shows, the old verdict «не проверено», and
+// the room's flow rounded where the report shows it.
+TEST(ProjectReport, TheSummaryShowsTheResultsMadeAgain)
+{
+    Started s;
+    ASSERT_FALSE(s.form.state().norms.on);
+    project::Project p = smallProject(s.form);
+    project::Room& office = p.rooms[0];
+    ASSERT_TRUE(office.air);
+    const QString before = office.air->loss.text;
+    office.normsChecked = true;
+    office.verdicts = {{"Vx", office.air->velocity.text, "м/с", "5", "within", "в норме", "✓", ""}};
+    office.inputs.schemeInputs[size_t(airdist::Input::L0)] = 1000.0 / 3;
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+
+    const ReportParagraph* summary = nullptr;
+    for (const ReportParagraph& para : doc.paragraphs)
+        if (para.table && !summary)
+            summary = &para;
+    ASSERT_TRUE(summary);
+    const std::vector<QString>& row = summary->table->rows[1];
+    ASSERT_EQ(row[0], "101");
+    const QString loss = row[7];
+    EXPECT_NE(loss, before);
+    EXPECT_TRUE(
+        resultTexts(doc, "101 Офис").contains("Потери полного давления P = " + loss + " Па"))
+        << resultTexts(doc, "101 Офис").join('\n').toStdString();
+    EXPECT_EQ(row.back(), "не проверено: Vx");
+
+    const QString flow =
+        "Объемный расход приточного воздуха L0 = 333" + QLocale().decimalPoint() + "33 м3/ч";
+    bool shown = false;
+    for (const ReportParagraph& para : doc.paragraphs)
+        shown = shown || para.text == flow;
+    EXPECT_TRUE(shown) << flow.toStdString();
+}
