@@ -112,12 +112,14 @@ int main(int argc, char** argv)
             // Parsing the typed texts at the edge is part of the engine's call.
             engine::Inputs in;
             in.selection = s;
-            in.selection.sizeA = engine::Number::typed(typed.sizeA);
-            in.selection.sizeB = engine::Number::typed(typed.sizeB);
-            in.selection.length = engine::Number::typed(typed.length);
+            auto text = [&w](const char* box) { return w->control(box).text; };
+            in.selection.sizeA = engine::Number::typed(text(groups::kSizeA));
+            in.selection.sizeB = engine::Number::typed(text(groups::kSizeB));
+            in.selection.length = engine::Number::typed(text(groups::kLength));
             for (int i = 0; i < airdist::kInputCount; ++i)
-                in.scheme[size_t(i)] = engine::Number::typed(typed.schemeInputs[size_t(i)]);
-            in.lossOnlyFlow = engine::Number::typed(typed.lossOnlyFlow);
+                in.scheme[size_t(i)] =
+                    engine::Number::typed(text(groups::kSchemeInputs[i].group.box));
+            in.lossOnlyFlow = engine::Number::typed(text(groups::kLossOnlyFlow));
             in.isothermal = typed.isothermal;
             const engine::AirOutcome out = engine::calculateAir(cat, in);
             const auto d = Steady::now();

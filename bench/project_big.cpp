@@ -6,6 +6,10 @@
 //   recalc  opened and every room recalculated (what `vindral-cli project` does)
 //   save    opened and saved under another name
 //   spec    opened and the equipment list written as .csv
+//   import  a schedule of as many rows imported into a project and saved
+//           (what `vindral-cli import-rooms` does), and with a device chosen
+//           for every room in one go (`--type Решетки --model РВС`); their
+//           "× file" is of the project written
 // The goal is a peak above the floor of at most 3 × the file, and a time
 // that grows with the rooms and no faster.
 //
@@ -103,6 +107,33 @@ int runStep(Form& form, const QString& step, const QString& file, const QString&
         QString error;
         if (!r.project || !project::writeFile(*r.project, out, &error)) {
             fprintf(stderr, "%s%s\n", r.error.toUtf8().constData(), error.toUtf8().constData());
+            return 1;
+        }
+        return 0;
+    }
+    if (step == "import" || step == "import-typed") {
+        QFile csv(file);
+        if (!csv.open(QIODevice::ReadOnly))
+            return 1;
+        QString error;
+        outputs::Schedule s = outputs::readSchedule(csv.readAll(), roomTypes());
+        std::vector<outputs::ImportedRoom> imported =
+            outputs::importRooms(s, outputs::FlowMeaning::Total, readInputs(form), false, &error);
+        s = outputs::Schedule{};
+        project::Session session(form);
+        outputs::importIntoSession(session, imported);
+        std::vector<outputs::ImportedRoom>().swap(imported);
+        if (step == "import-typed") {
+            outputs::BatchChoice c;
+            c.type = "Решетки";
+            c.model = "РВС";
+            if (!outputs::selectInSession(session, form, {}, c, nullptr, &error)) {
+                fprintf(stderr, "%s\n", error.toUtf8().constData());
+                return 1;
+            }
+        }
+        if (!session.save(out, &error)) {
+            fprintf(stderr, "%s\n", error.toUtf8().constData());
             return 1;
         }
         return 0;
@@ -221,6 +252,26 @@ int main(int argc, char** argv)
             fflush(stdout);
         }
         QFile::remove(file);
+
+        const QString csv = tmp.filePath(QString("rooms-%1.csv").arg(rooms));
+        QFile rows(csv);
+        if (!rows.open(QIODevice::WriteOnly) || rows.write(schedule(rooms)) < 0)
+            return 1;
+        rows.close();
+        for (const char* s : {"import", "import-typed"}) {
+            const QString written = tmp.filePath("imported.vindral");
+            const Measured m = measureStep(app.applicationFilePath(), programDir, s, csv, written);
+            const double writtenMb = double(QFileInfo(written).size()) / (1024.0 * 1024.0);
+            if (!m.ok) {
+                printf("%8d %9.1f %-7s FAILED\n", rooms, writtenMb, s);
+                continue;
+            }
+            printf("%8d %9.1f %-7s %9.2f %10.1f %10.2f × file\n", rooms, writtenMb, s, m.seconds,
+                   m.peakMb, (m.peakMb - floor) / writtenMb);
+            fflush(stdout);
+            QFile::remove(written);
+        }
+        QFile::remove(csv);
     }
     return 0;
 }

@@ -55,7 +55,6 @@ std::vector<project::Room> imported(const Form& w, int rooms)
         room.count = r.count;
         room.inputs = r.inputs;
         room.inputs.acousticPanel = true;
-        room.locale = QLocale().name();
         out.push_back(room);
     }
     return out;

@@ -56,6 +56,19 @@ DistanceList parseDistances(const QString& text, const QLocale& locale)
     return list;
 }
 
+QString listProblem(const DistanceList& list)
+{
+    if (list.tooMany())
+        return QString("В списке расстояний %1 чисел; допускается не более %2.")
+            .arg(list.items())
+            .arg(kMaxDistances);
+    if (list.badItem > 0)
+        return QString("Расстояние %1 в списке, «%2», не является числом. В списке, разделенном "
+                       "точкой с запятой, дробная часть отделяется так же, как в других полях.")
+            .arg(QString::number(list.badItem), numbers::shortened(list.badText));
+    return {};
+}
+
 double invR2Sum(const DistanceList& list)
 {
     double sum = 0;

@@ -35,6 +35,10 @@ struct DistanceList {
 // long.
 DistanceList parseDistances(const QString& text, const QLocale& locale = QLocale::c());
 
+// Why the list cannot be read at all (too long, an item of a ";" list that
+// is not a number); "" when it can.
+QString listProblem(const DistanceList& list);
+
 // Σ 1/R² over the listed distances, each squared in double precision.
 double invR2Sum(const DistanceList& list);
 

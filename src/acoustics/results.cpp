@@ -59,14 +59,8 @@ std::optional<QString> checkInputs(const Inputs& in, const DistanceList& list)
         return "Длина воздухораспределителя должна быть больше нуля.";
     if (!positive(in.omega))
         return "Телесный угол излучения звука воздухораспределителем не определен.";
-    if (list.tooMany())
-        return QString("В списке расстояний %1 чисел; допускается не более %2.")
-            .arg(list.items())
-            .arg(kMaxDistances);
-    if (list.badItem > 0)
-        return QString("Расстояние %1 в списке, «%2», не является числом. В списке, разделенном "
-                       "точкой с запятой, дробная часть отделяется так же, как в других полях.")
-            .arg(QString::number(list.badItem), numbers::shortened(list.badText));
+    if (const QString why = listProblem(list); !why.isEmpty())
+        return why;
     for (int k = 1; k <= list.items(); ++k)
         if (!positive(list.Distances[k]))
             return QString("Расстояние %1 в списке не является положительным числом. ").arg(k) +

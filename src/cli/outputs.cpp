@@ -9,6 +9,7 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "form/resolve.h"
 #include "outputs/batch.h"
 #include "outputs/equipment.h"
 #include "outputs/ifc.h"
@@ -75,13 +76,18 @@ struct Started {
     }
 };
 
-std::optional<project::Project> readProject(const QString& path, int* status)
+// The project with each room's inputs as the catalog's entry takes its size.
+std::optional<project::Project> readProject(const QString& path, int* status,
+                                            const Catalog& catalog)
 {
-    const project::Read r = project::readFile(path);
+    project::Read r = project::readFile(path);
     if (!r.project) {
         err(r.error);
         *status = r.outOfMemory ? kOutOfMemory : kBadInputFile;
+        return std::nullopt;
     }
+    for (project::Room& room : r.project->rooms)
+        room.inputs = entrySizes(catalog, room.inputs);
     return r.project;
 }
 
@@ -325,7 +331,7 @@ int projectReportCommand(const Options& o, Started& started)
     if (suffix != "docx" && suffix != "pdf")
         return usage();
     int status = 0;
-    const auto p = readProject(o.files[0], &status);
+    const auto p = readProject(o.files[0], &status, started.form.catalog());
     if (!p)
         return status;
     const QDateTime now = started.form.environment().clock.now();
@@ -349,7 +355,7 @@ int specCommand(const Options& o, Started& started)
     if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
         return usage();
     int status = 0;
-    const auto p = readProject(o.files[0], &status);
+    const auto p = readProject(o.files[0], &status, started.form.catalog());
     if (!p)
         return status;
     if (const QString gaps = outputs::gapsText(outputs::listGaps(*p)); !gaps.isEmpty())
@@ -441,7 +447,7 @@ int importRoomsCommand(Options& o, Started& started)
         err(QString("Файл «%1» не открывается: %2.").arg(source, file.reason));
         return file.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
-    const outputs::Schedule schedule = outputs::readRoomsFile(
+    outputs::Schedule schedule = outputs::readRoomsFile(
         source, file.bytes, {roomTypes(), o.rate, {QCoreApplication::applicationFilePath(), {}}});
     if (!schedule.error.isEmpty()) {
         err(source + ": " + schedule.error);
@@ -453,7 +459,7 @@ int importRoomsCommand(Options& o, Started& started)
     for (const QString& note : importNotes(schedule))
         err(source + ": " + note);
     QString error;
-    const std::vector<outputs::ImportedRoom> imported = outputs::importRooms(
+    std::vector<outputs::ImportedRoom> imported = outputs::importRooms(
         schedule, o.flow == "total" ? outputs::FlowMeaning::Total : outputs::FlowMeaning::PerDevice,
         readInputs(started.form), o.skipBad, &error);
     if (!error.isEmpty()) {
@@ -463,7 +469,11 @@ int importRoomsCommand(Options& o, Started& started)
     project::Session session(started.form);
     session.setProperties(o.name.isEmpty() ? QFileInfo(source).completeBaseName() : o.name,
                           QString(), QString());
+    // What was read is let go before the rooms are calculated and written:
+    // the project alone is held then.
+    schedule = outputs::Schedule{};
     outputs::importIntoSession(session, imported);
+    std::vector<outputs::ImportedRoom>().swap(imported);
     if (!choice.model.isEmpty()) {
         std::vector<outputs::BatchOutcome> outcomes;
         if (!outputs::selectInSession(session, started.form, {}, choice, &outcomes, &error)) {

@@ -29,15 +29,15 @@ QString shown(const Shown& s, int decimals)
     return s.value ? numbers::show(*s.value, decimals) : s.text;
 }
 
-// A room without a model has no device, whatever size texts its inputs carry
-// (the window's defaults of A × B and length are always there).
+// A room without a model has no device; with one, the size its entry takes.
 QString device(const Inputs& in)
 {
     if (in.model.isEmpty())
         return "не выбран";
-    QString size = in.size;
-    if (size.isEmpty() && !in.sizeA.isEmpty() && !in.sizeB.isEmpty())
-        size = in.sizeA + "×" + in.sizeB;
+    const std::optional<airdist::Entry> entry = sizeEntryOf(in);
+    const QString size = entry == airdist::Entry::WidthHeight
+                             ? inputText(in.sizeA) + "×" + inputText(in.sizeB)
+                             : engine::sizeWording(sizeGiven(in), entry);
     return (in.model + " " + size).trimmed();
 }
 

@@ -11,25 +11,9 @@ namespace vindral {
 
 namespace {
 
-// One locale-dependent number text converted, or kept when it is not a number in `from`.
-QString convertNumber(const QString& text, const QLocale& from, const QLocale& to)
+engine::Number numberOf(const Value& v)
 {
-    bool ok = false;
-    const double v = from.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return text;
-    // The digits as typed where only the separator differs ("2,5" → "2.5");
-    // a number with group separators is written plainly instead, so that it
-    // reads the same ("1,000" typed in en_US is 1000, not 1,0).
-    QString out = text;
-    out.replace(from.decimalPoint(), to.decimalPoint());
-    bool ok2 = false;
-    const double back = to.toDouble(out.trimmed(), &ok2);
-    if (ok2 && back == v)
-        return out;
-    QLocale plain = to;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(v, 'g', QLocale::FloatingPointShortest);
+    return v ? engine::Number::of(*v) : engine::Number{};
 }
 
 bool fail(QString* why, const QString& text)
@@ -88,9 +72,13 @@ bool resolveSelection(const Catalog& cat, const Inputs& in, engine::Selection& s
             return fail(why, QString("Типоразмера «%1» нет в каталоге").arg(in.size));
         s.sizeRow = at + 1;
     }
-    s.sizeA = engine::Number::typed(in.sizeA);
-    s.sizeB = engine::Number::typed(in.sizeB);
-    s.length = engine::Number::typed(in.length);
+    // A size the entry does not take stays as a fresh window has it.
+    if (in.sizeA)
+        s.sizeA = engine::Number::of(*in.sizeA);
+    if (in.sizeB)
+        s.sizeB = engine::Number::of(*in.sizeB);
+    if (in.length)
+        s.length = engine::Number::of(*in.length);
 
     // Each option as the window takes it: after the choices before it.
     engine::Offer o = engine::offer(cat, s);
@@ -116,38 +104,14 @@ bool resolveSelection(const Catalog& cat, const Inputs& in, engine::Selection& s
 
 } // namespace
 
-Inputs localized(const Inputs& in, const QString& from)
+std::optional<engine::Inputs> resolve(const Catalog& catalog, const Inputs& in, QString* why)
 {
-    const QLocale source(from.isEmpty() ? QLocale().name() : from);
-    const QLocale target;
-    if (source.decimalPoint() == target.decimalPoint())
-        return in;
-    Inputs out = in;
-    for (QString* t : {&out.sizeA, &out.sizeB, &out.length, &out.lossOnlyFlow, &out.roomA,
-                       &out.roomB, &out.roomH, &out.deviceCount})
-        *t = convertNumber(*t, source, target);
-    for (QString& t : out.schemeInputs)
-        t = convertNumber(t, source, target);
-    // A distance list read as regional numbers only when it holds ";".
-    if (out.distances.contains(';')) {
-        QStringList items = out.distances.split(';');
-        for (QString& item : items)
-            item = convertNumber(item, source, target);
-        out.distances = items.join(';');
-    }
-    return out;
-}
-
-std::optional<engine::Inputs> resolve(const Catalog& catalog, const Inputs& saved,
-                                      const QString& locale, QString* why)
-{
-    const Inputs in = localized(saved, locale.isEmpty() ? QLocale().name() : locale);
     engine::Inputs out;
     if (!resolveSelection(catalog, in, out.selection, why))
         return std::nullopt;
     for (int i = 0; i < airdist::kInputCount; ++i)
-        out.scheme[size_t(i)] = engine::Number::typed(in.schemeInputs[size_t(i)]);
-    out.lossOnlyFlow = engine::Number::typed(in.lossOnlyFlow);
+        out.scheme[size_t(i)] = numberOf(in.schemeInputs[size_t(i)]);
+    out.lossOnlyFlow = numberOf(in.lossOnlyFlow);
     out.isothermal = in.isothermal;
     if (!in.roomType.isEmpty()) {
         out.roomType = int(roomTypes().indexOf(in.roomType));
@@ -156,12 +120,37 @@ std::optional<engine::Inputs> resolve(const Catalog& catalog, const Inputs& save
             return std::nullopt;
         }
     }
-    out.roomA = engine::Number::typed(in.roomA);
-    out.roomB = engine::Number::typed(in.roomB);
-    out.roomH = engine::Number::typed(in.roomH);
-    out.deviceCount = engine::Number::typed(in.deviceCount);
-    out.distances = in.distances;
+    out.roomA = numberOf(in.roomA);
+    out.roomB = numberOf(in.roomB);
+    out.roomH = numberOf(in.roomH);
+    out.deviceCount = numberOf(in.deviceCount);
+    out.distances = distanceText(in.distances);
     return out;
+}
+
+Inputs entrySizes(const Catalog& catalog, Inputs in)
+{
+    engine::Selection s;
+    QString why;
+    Inputs bare;
+    bare.type = in.type;
+    bare.model = in.model;
+    if (in.model.isEmpty() || !resolveSelection(catalog, bare, s, &why) || s.model == 0)
+        return in;
+    switch (sizeEntry(catalog, s.model)) {
+    case SizeEntry::List:
+        in.sizeA = in.sizeB = in.length = std::nullopt;
+        break;
+    case SizeEntry::WidthHeight:
+        in.size.clear();
+        in.length = std::nullopt;
+        break;
+    case SizeEntry::Length:
+        in.size.clear();
+        in.sizeA = in.sizeB = std::nullopt;
+        break;
+    }
+    return in;
 }
 
 Inputs described(const Catalog& catalog, const engine::Selection& s, bool isothermal, Inputs in)

@@ -1,7 +1,7 @@
 #pragma once
-// A calculation's saved inputs (texts as typed, catalog entries by name,
-// options by caption) as the engine takes them, and back: the one place that
-// reads the input texts as numbers and names the catalog's entries.
+// A calculation's saved inputs (numbers, catalog entries by name, options by
+// caption) as the engine takes them, and back: the one place that finds the
+// catalog's entries by name.
 
 #include "catalog/catalog.h"
 #include "engine/calculation.h"
@@ -13,17 +13,14 @@
 
 namespace vindral {
 
-// The locale-dependent number texts of `in`, typed under `from`, with the
-// decimal separator of the current locale (digits as typed); texts that are
-// not numbers in `from` stay as they are.
-Inputs localized(const Inputs& in, const QString& from);
-
 // The inputs as the engine takes them, or nothing with `why` naming the entry
 // the catalog lacks («Модели «X» нет в каталоге»), as a window given them
-// would refuse. `locale` is the one the texts were typed in ("" for the
-// current one).
-std::optional<engine::Inputs> resolve(const Catalog& catalog, const Inputs& in,
-                                      const QString& locale, QString* why);
+// would refuse.
+std::optional<engine::Inputs> resolve(const Catalog& catalog, const Inputs& in, QString* why);
+
+// `in` with only the size its model's entry takes (a file of the first
+// version held every size box's text); unchanged when the catalog lacks the model.
+Inputs entrySizes(const Catalog& catalog, Inputs in);
 
 // `in` with the selection as a window that was given it shows it: the
 // options chosen in the shown frames by caption ("" for a hidden frame) and

@@ -1,10 +1,16 @@
-// Reading a calculation's inputs from the window and giving them to another.
+// Reading a calculation's inputs from the window and giving them to another:
+// the only place where the input boxes' texts become numbers and back.
 #include "form/values.h"
 
+#include "acoustics/distances.h"
+#include "catalog/rules.h"
+#include "engine/number.h"
 #include "form/form.h"
 #include "form/groups.h"
 #include "form/names.h"
 #include "numbers/sizetext.h"
+
+#include <charconv>
 
 namespace vindral {
 
@@ -75,23 +81,132 @@ void typeIfChanged(Form& w, const char* box, const QString& text)
         w.type(box, text);
 }
 
+// Types a value as the locale writes it, unless the box holds that number
+// already (its text, "4,50" for 4.5, stays then). None types nothing.
+void typeValue(Form& w, const char* box, const Value& v)
+{
+    if (v && engine::readRegional(w.control(box).text) != v)
+        w.type(box, inputText(v));
+}
+
 void checkIfChanged(Form& w, const char* box, bool checked)
 {
     if (w.control(box).checked != checked)
         w.click(box);
 }
 
+// The number a box holds, or none with the first problem noted.
+Value number(const Window& w, const char* box, const QString& shownName, QString* problem)
+{
+    const QString& text = w.control(box).text;
+    const std::optional<double> v = engine::readRegional(text);
+    if (!v && problem && problem->isEmpty())
+        *problem = engine::notANumber(shownName, text);
+    return v;
+}
+
 } // namespace
 
-Inputs readInputs(const Window& w)
+void copyInputTexts(const Window& from, Form& to)
 {
+    auto copy = [&](const char* box) { typeIfChanged(to, box, from.control(box).text); };
+    for (const groups::SchemeInput& in : groups::kSchemeInputs)
+        copy(in.group.box);
+    copy(groups::kLossOnlyFlow);
+    for (const char* box : groups::kAcousticInputs)
+        copy(box);
+}
+
+QString inputText(const Value& v)
+{
+    return v ? engine::exact(*v) : QString();
+}
+
+engine::SizeGiven sizeGiven(const Inputs& in)
+{
+    return {in.size, inputText(in.sizeA), inputText(in.sizeB), inputText(in.length)};
+}
+
+std::optional<airdist::Entry> sizeEntryOf(const Inputs& in)
+{
+    if (!in.size.isEmpty())
+        return airdist::Entry::List;
+    if (in.sizeA || in.sizeB)
+        return airdist::Entry::WidthHeight;
+    if (in.length)
+        return airdist::Entry::Length;
+    return std::nullopt;
+}
+
+QString shownValue(const Value& v, int decimals)
+{
+    return v ? engine::show(*v, decimals) : QString();
+}
+
+int decimalsOf(airdist::Input input)
+{
+    using airdist::Input;
+    switch (input) {
+    case Input::L0:
+        return kFlowDecimals;
+    case Input::Alfa:
+    case Input::Toz:
+    case Input::T0:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+std::optional<std::vector<double>> distanceValues(const QString& text, const QString& locale)
+{
+    const acoustics::DistanceList list =
+        acoustics::parseDistances(text, locale.isEmpty() ? QLocale() : QLocale(locale));
+    if (!acoustics::listProblem(list).isEmpty())
+        return std::nullopt;
+    std::vector<double> out;
+    for (int k = 1; k <= list.items(); ++k) {
+        // The list is read in single precision: kept as the shortest digits of
+        // that, so that it reads back to the same distance.
+        char digits[32];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, list.Distances[size_t(k)]).ptr;
+        out.push_back(QByteArray(digits, int(end - digits)).toDouble());
+    }
+    return out;
+}
+
+QString distanceText(const std::optional<std::vector<double>>& d)
+{
+    if (!d)
+        return {};
+    // Commas between the items and a point in each: the list reads so in any locale.
+    QStringList items;
+    for (double v : *d)
+        items << QString::number(v, 'g', QLocale::FloatingPointShortest);
+    return items.join(", ");
+}
+
+Inputs readInputs(const Window& w, QString* problem)
+{
+    if (problem)
+        problem->clear();
     Inputs in;
     in.type = chosenEntry(w, ctl::Cmb_TipVR);
     in.model = chosenEntry(w, ctl::Cmb_VidVR);
-    in.size = chosenEntry(w, ctl::Cmb_Tprzmr);
-    in.sizeA = w.control(groups::kSizeA).text;
-    in.sizeB = w.control(groups::kSizeB).text;
-    in.length = w.control(groups::kLength).text;
+    const SelectionState& sel = w.state().selection;
+    const bool chosen = sel.modelChosen && sel.ModelIndex > 0;
+    const SizeEntry entry = chosen ? sizeEntry(w.catalog(), sel.ModelIndex) : SizeEntry::List;
+    // Only the size the model's entry takes: the other boxes hold what a
+    // fresh window holds and mean nothing for this device.
+    if (chosen && entry == SizeEntry::List)
+        in.size = chosenEntry(w, ctl::Cmb_Tprzmr);
+    if (chosen && entry == SizeEntry::WidthHeight) {
+        in.sizeA = number(w, groups::kSizeA, "A", problem);
+        in.sizeB = number(w, groups::kSizeB, "B", problem);
+    }
+    if (chosen && entry == SizeEntry::Length)
+        in.length = number(w, groups::kLength, "Длина", problem);
     in.plenum = chosenCaption(w, ctl::Frm_KSD, groups::kPlenumOptions);
     in.jetForm = chosenCaption(w, ctl::Frm_RegForm, groups::kJetFormOptions);
     in.flowReg = chosenCaption(w, ctl::Frm_RegRash, groups::kFlowRegOptions);
@@ -99,15 +214,19 @@ Inputs readInputs(const Window& w)
         if (w.control(groups::schemeOption(s)).checked)
             in.scheme = s;
     for (int i = 0; i < airdist::kInputCount; ++i)
-        in.schemeInputs[size_t(i)] = w.control(groups::kSchemeInputs[i].group.box).text;
-    in.lossOnlyFlow = w.control(groups::kLossOnlyFlow).text;
+        in.schemeInputs[size_t(i)] = number(w, groups::kSchemeInputs[i].group.box,
+                                            groups::kSchemeInputs[i].shownName, problem);
+    in.lossOnlyFlow = number(w, groups::kLossOnlyFlow, "L0", problem);
     in.isothermal = w.control(ctl::Chk_Iztrm).checked;
-    in.roomA = w.control(groups::kAcousticInputs[0]).text;
-    in.roomB = w.control(groups::kAcousticInputs[1]).text;
-    in.roomH = w.control(groups::kAcousticInputs[2]).text;
+    in.roomA = number(w, groups::kAcousticInputs[0], "Размеры помещения", problem);
+    in.roomB = number(w, groups::kAcousticInputs[1], "Размеры помещения", problem);
+    in.roomH = number(w, groups::kAcousticInputs[2], "Размеры помещения", problem);
     in.roomType = chosenEntry(w, groups::kRoomType);
-    in.deviceCount = w.control(groups::kAcousticInputs[3]).text;
-    in.distances = w.control(groups::kAcousticInputs[4]).text;
+    in.deviceCount = number(w, groups::kAcousticInputs[3], "Кол-во ВР", problem);
+    const QString& list = w.control(groups::kAcousticInputs[4]).text;
+    in.distances = distanceValues(list);
+    if (!in.distances && problem && problem->isEmpty())
+        *problem = acoustics::listProblem(acoustics::parseDistances(list, QLocale()));
     in.acousticPanel = w.control(ctl::Chk_Akust).checked;
     in.journalPanel = w.control(ctl::Chk_Log).checked;
     in.reportTitle = w.control(ctl::Txt_Titl).text;
@@ -131,9 +250,10 @@ bool applyInputs(Form& w, const Inputs& in, QString* error)
         !chooseEntry(w, ctl::Cmb_Tprzmr, at >= 0 ? w.control(ctl::Cmb_Tprzmr).items[at] : in.size,
                      "Типоразмера", error))
         return false;
-    typeIfChanged(w, groups::kSizeA, in.sizeA);
-    typeIfChanged(w, groups::kSizeB, in.sizeB);
-    typeIfChanged(w, groups::kLength, in.length);
+    // A size the entry does not take keeps the window's text.
+    typeValue(w, groups::kSizeA, in.sizeA);
+    typeValue(w, groups::kSizeB, in.sizeB);
+    typeValue(w, groups::kLength, in.length);
     if (!chooseCaption(w, ctl::Frm_KSD, groups::kPlenumOptions, in.plenum, "Камеры", error) ||
         !chooseCaption(w, ctl::Frm_RegForm, groups::kJetFormOptions, in.jetForm,
                        "Положения регулятора формы струи", error) ||
@@ -151,19 +271,20 @@ bool applyInputs(Form& w, const Inputs& in, QString* error)
         }
     }
 
-    // The texts as typed, then the switch (a scheme choice unticks it).
+    // The numbers, then the switch (a scheme choice unticks it).
     for (int i = 0; i < airdist::kInputCount; ++i)
-        typeIfChanged(w, groups::kSchemeInputs[i].group.box, in.schemeInputs[size_t(i)]);
-    typeIfChanged(w, groups::kLossOnlyFlow, in.lossOnlyFlow);
+        typeValue(w, groups::kSchemeInputs[i].group.box, in.schemeInputs[size_t(i)]);
+    typeValue(w, groups::kLossOnlyFlow, in.lossOnlyFlow);
     checkIfChanged(w, ctl::Chk_Iztrm, in.isothermal);
 
     if (!chooseEntry(w, groups::kRoomType, in.roomType, "Типа помещения", error))
         return false;
-    typeIfChanged(w, groups::kAcousticInputs[0], in.roomA);
-    typeIfChanged(w, groups::kAcousticInputs[1], in.roomB);
-    typeIfChanged(w, groups::kAcousticInputs[2], in.roomH);
-    typeIfChanged(w, groups::kAcousticInputs[3], in.deviceCount);
-    typeIfChanged(w, groups::kAcousticInputs[4], in.distances);
+    typeValue(w, groups::kAcousticInputs[0], in.roomA);
+    typeValue(w, groups::kAcousticInputs[1], in.roomB);
+    typeValue(w, groups::kAcousticInputs[2], in.roomH);
+    typeValue(w, groups::kAcousticInputs[3], in.deviceCount);
+    if (in.distances && distanceValues(w.control(groups::kAcousticInputs[4]).text) != in.distances)
+        w.type(groups::kAcousticInputs[4], distanceText(in.distances));
     typeIfChanged(w, ctl::Txt_Titl, in.reportTitle);
     return true;
 }

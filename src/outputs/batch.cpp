@@ -48,10 +48,7 @@ bool noiseNormChosen(const Window& user)
 
 bool hasAcousticInputs(const Inputs& in)
 {
-    for (const QString* t : {&in.roomA, &in.roomB, &in.roomH, &in.deviceCount, &in.distances})
-        if (t->trimmed().isEmpty())
-            return false;
-    return true;
+    return in.roomA && in.roomB && in.roomH && in.deviceCount && in.distances;
 }
 
 struct Why {
@@ -177,8 +174,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         project::Room& room = result[index];
         BatchOutcome o;
         o.room = index;
-        Inputs in =
-            project::localized(room.inputs, room.locale.isEmpty() ? QLocale().name() : room.locale);
+        Inputs in = room.inputs;
         in.type = choice.type;
         in.model = choice.model;
         in.size.clear();
@@ -187,7 +183,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         in.flowReg = choice.flowReg;
         in.scheme = choice.scheme;
         QString why;
-        std::optional<engine::Inputs> resolved = resolve(cat, in, QString(), &why);
+        std::optional<engine::Inputs> resolved = resolve(cat, in, &why);
         if (!resolved) {
             // The choice itself is wrong for every room: nothing changes.
             *error = why;
@@ -199,7 +195,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
         if (model > 0 && sizeEntry(cat, model) == SizeEntry::List &&
             !cat.text(layout::kSizeName, 1, model).isEmpty()) {
             in.size = cat.text(layout::kSizeName, 1, model);
-            resolved = resolve(cat, in, QString(), &why);
+            resolved = resolve(cat, in, &why);
             if (!resolved) {
                 *error = why;
                 return false;
@@ -248,7 +244,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             const Inputs counted = plan ? sizes::withCount(in, *plan, table.rows[i].count) : in;
             const Inputs sized = sizes::withSize(counted, table.entry, table.rows[i]);
             const project::Calculated c =
-                project::calculate(cat, user.state().norms, sized, QString(), {true, acoustics});
+                project::calculate(cat, user.state().norms, sized, {true, acoustics});
             if (!c.missing.isEmpty() || !c.air)
                 continue;
             if (checkNorms) {
@@ -264,8 +260,8 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                     continue;
                 }
             }
-            room.inputs = described(cat, c.inputs->selection, c.inputs->isothermal, sized);
-            room.locale = QLocale().name();
+            room.inputs =
+                entrySizes(cat, described(cat, c.inputs->selection, c.inputs->isothermal, sized));
             room.air = c.air;
             room.acoustic = c.acoustic;
             room.normsChecked = c.normsChecked;

@@ -19,16 +19,6 @@ namespace vindral::outputs {
 
 namespace {
 
-std::optional<double> readIn(const QString& text, QLocale from)
-{
-    from.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = from.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 QString valueKey(double v)
 {
     return QString::number(v == 0 ? 0.0 : v, 'g', 17);
@@ -36,15 +26,17 @@ QString valueKey(double v)
 
 // The numbers of a size written "600x300" (Latin or Cyrillic x, or ×), or
 // of a single number; nothing when a part is not a number in `from`.
-std::optional<QString> sizeValues(const QString& text, const QLocale& from)
+std::optional<QString> sizeValues(const QString& text, QLocale from)
 {
     static const QRegularExpression times(QStringLiteral("[xXхХ×*]"));
+    from.setNumberOptions(QLocale::RejectGroupSeparator);
     QStringList keys;
     for (const QString& part : text.split(times)) {
-        const auto v = readIn(part, from);
-        if (!v)
+        bool ok = false;
+        const double v = from.toDouble(part.trimmed(), &ok);
+        if (!ok || !std::isfinite(v))
             return std::nullopt;
-        keys << valueKey(*v);
+        keys << valueKey(v);
     }
     return keys.join('x');
 }
@@ -54,29 +46,29 @@ const QChar kKeySep = QChar(0x1F);
 
 } // namespace
 
-DeviceLine deviceLine(const QString& room, int count, const Inputs& in, const QString& locale)
+DeviceLine deviceLine(const QString& room, int count, const Inputs& in)
 {
-    const QLocale from = locale.isEmpty() ? QLocale() : QLocale(locale);
     DeviceLine d;
     d.room = room;
     d.count = count;
     d.type = in.type;
     d.model = in.model;
+    // A room holds only the size its model's entry takes: the one that is there names it.
     QString sizeKey;
+    std::optional<airdist::Entry> entry;
     if (!in.size.isEmpty()) {
         // A catalog entry is named as the catalog names it.
-        sizeKey = "s" + sizeValues(in.size, from).value_or(in.size.simplified());
-    } else if (!in.length.isEmpty()) {
-        const auto v = readIn(in.length, from);
-        sizeKey = "l" + (v ? valueKey(*v) : in.length.simplified());
-    } else if (!in.sizeA.isEmpty() || !in.sizeB.isEmpty()) {
-        const auto a = readIn(in.sizeA, from), b = readIn(in.sizeB, from);
-        if (a && b)
-            sizeKey = "ab" + valueKey(*a) + "x" + valueKey(*b);
-        else
-            sizeKey = "ab" + in.sizeA.simplified() + kKeySep + in.sizeB.simplified();
+        sizeKey = "s" + sizeValues(in.size, QLocale()).value_or(in.size.simplified());
+        entry = airdist::Entry::List;
+    } else if (in.sizeA || in.sizeB) {
+        sizeKey = "ab" + (in.sizeA ? valueKey(*in.sizeA) : QString()) + "x" +
+                  (in.sizeB ? valueKey(*in.sizeB) : QString());
+        entry = airdist::Entry::WidthHeight;
+    } else if (in.length) {
+        sizeKey = "l" + valueKey(*in.length);
+        entry = airdist::Entry::Length;
     }
-    d.size = engine::sizeWording({in.size, in.sizeA, in.sizeB, in.length}, std::nullopt, from);
+    d.size = engine::sizeWording(sizeGiven(in), entry);
     if (!in.plenum.isEmpty())
         d.options << "камера статического давления: " + in.plenum;
     if (!in.jetForm.isEmpty())
@@ -262,8 +254,7 @@ std::vector<Position> projectPositions(const project::Project& p)
     std::vector<DeviceLine> lines;
     lines.reserve(p.rooms.size());
     for (const project::Room& r : p.rooms)
-        lines.push_back(
-            deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs, r.locale));
+        lines.push_back(deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
     return groupPositions(lines);
 }
 

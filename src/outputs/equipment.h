@@ -34,12 +34,10 @@ struct DeviceLine {
     QString key;
 };
 
-// A room's devices from its inputs, whose numbers are read in `locale` (the
-// room's, "" = the current one): the size as the report names it (list entry,
-// A "х" B, or the length, numbers in the current locale), the options of the
-// frames shown.
-DeviceLine deviceLine(const QString& room, int count, const Inputs& in,
-                      const QString& locale = QString());
+// A room's devices from its inputs: the size as the report names it (list
+// entry, A "х" B, or the length, numbers in the current locale), grouped by
+// its values, and the options of the frames shown.
+DeviceLine deviceLine(const QString& room, int count, const Inputs& in);
 
 struct Position {
     int number = 0; // 1, 2, …

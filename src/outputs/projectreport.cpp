@@ -9,6 +9,7 @@
 #include "normcheck/normcheck.h"
 #include "outputs/equipment.h"
 #include "outputs/workbench.h"
+#include "project/calculation.h"
 #include "report/docx.h"
 #include "report/pdf.h"
 #include "report/report_file.h"
@@ -56,9 +57,7 @@ QString deviceText(const project::Room& room, std::optional<airdist::Entry> entr
     const Inputs& in = room.inputs;
     if (in.model.isEmpty())
         return QStringLiteral("не выбран");
-    const QLocale typedIn = room.locale.isEmpty() ? QLocale() : QLocale(room.locale);
-    const QString size =
-        engine::sizeWording({in.size, in.sizeA, in.sizeB, in.length}, entry, typedIn);
+    const QString size = engine::sizeWording(sizeGiven(in), entry ? entry : sizeEntryOf(in));
     return (in.model + " " + size).trimmed();
 }
 
@@ -117,9 +116,11 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
     if (airMode)
         lines(reportbuild::schemeInputLines(
-            in, [&in](Input i) { return !in.schemeInputs[size_t(i)].isEmpty(); }));
+            [&in](Input i) { return shownValue(in.schemeInputs[size_t(i)], decimalsOf(i)); },
+            [&in](Input i) { return in.schemeInputs[size_t(i)].has_value(); }));
     else
-        doc.paragraphs.push_back(line(reportbuild::lossOnlyFlowLine(in)));
+        doc.paragraphs.push_back(
+            line(reportbuild::lossOnlyFlowLine(shownValue(in.lossOnlyFlow, kFlowDecimals))));
     doc.paragraphs.push_back(line(QString()));
     ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
     results.underline = true;
@@ -145,20 +146,9 @@ void savedSection(ReportDocument& doc, const project::Room& room)
 // A room's flow text read in the locale it was typed in, times `times`, and
 // shown rounded in that locale, as the row's results are; a text that is no
 // number stays as it is.
-QString flowShown(const QString& text, const QString& locale, double times = 1)
+QString flowShown(const Value& v, double times = 1)
 {
-    QLocale loc = locale.isEmpty() ? QLocale() : QLocale(locale);
-    loc.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
-    bool ok = false;
-    const double v = loc.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return times == 1 ? text : QString();
-    QString shown = loc.toString(numbers::roundHalfEven(v * times, 2), 'f', 2);
-    while (shown.endsWith('0'))
-        shown.chop(1);
-    if (shown.endsWith(loc.decimalPoint()))
-        shown.chop(loc.decimalPoint().size());
-    return shown;
+    return v ? shownValue(*v * times, kFlowDecimals) : QString();
 }
 
 // The width of a word at `points`, in twips, as a serif face sets it: wide
@@ -241,9 +231,9 @@ QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry
     if (room.status == project::Status::Missing)
         device += QStringLiteral(" (") + project::kMissingMark + ")";
     const bool airMode = !room.air || room.air->airMode;
-    const QString typed = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
-    const QString flow = flowShown(typed, room.locale);
-    const QString roomFlow = flowShown(typed, room.locale, room.count);
+    const Value given = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
+    const QString flow = flowShown(given);
+    const QString roomFlow = flowShown(given, room.count);
     QString scheme =
         airMode && in.scheme ? QString(airdist::info(*in.scheme).letter) : QStringLiteral("-");
     QString loss, velocity, dtx, distance, level;
@@ -313,7 +303,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         std::unique_ptr<Form> w;
         QString why;
         if (room.status != project::Status::Missing && bench.error().isEmpty()) {
-            w = bench.load(room.inputs, room.locale, &why);
+            w = bench.load(room.inputs, &why);
             if (!w) {
                 room.status = project::Status::Missing;
                 room.change = why;
@@ -328,6 +318,18 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
                               (messages.empty() ? QStringLiteral(".")
                                                 : QStringLiteral(": ") + messages.back().text);
             }
+        }
+        if (w && (w->state().airResult != room.air || w->state().acousticResult != room.acoustic)) {
+            // The summary shows what the section below shows: the results
+            // made again, judged again or not checked.
+            room.air = w->state().airResult;
+            room.acoustic = w->state().acousticResult;
+            const verdicts::Results now = verdicts::shownBy(*w);
+            const verdicts::Evaluation e = verdicts::evaluate(w->state().norms, now);
+            if (e.on)
+                room.verdicts = project::verdictsOf(e, &room.normsChecked);
+            else
+                project::unjudge(w->state().norms, now, room.verdicts);
         }
         loaded.push_back(std::move(w));
     }
@@ -357,7 +359,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         const project::Room& room = rooms[i];
         const QString title = roomTitle(room);
         if (loaded[i]) {
-            ReportDocument single = reportbuild::buildReport(*loaded[i]);
+            ReportDocument single = reportbuild::buildReport(*loaded[i], &room.inputs);
             if (reportrun::selectionCharts(user))
                 for (ReportParagraph& p : sizes::reportParagraphs(*loaded[i]))
                     single.paragraphs.push_back(std::move(p));

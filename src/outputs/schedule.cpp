@@ -931,7 +931,7 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         room.defaults << "количество ВР = 1";
     Inputs in = base;
     auto& scheme = in.schemeInputs;
-    const auto baseText = [&base](Input i) { return base.schemeInputs[size_t(i)]; };
+    const auto baseText = [&base](Input i) { return inputText(base.schemeInputs[size_t(i)]); };
     // What the room keeps of the window; an empty box is said so, not "hоз =  м".
     const auto kept = [](const QString& label, const QString& text, const QString& unit) {
         return text.trimmed().isEmpty() ? label + ": в окне не задано"
@@ -939,7 +939,7 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     };
     auto put = [&](Column c, Input i, const char* label, const char* unit) {
         if (value(c))
-            scheme[size_t(i)] = exact(*value(c));
+            scheme[size_t(i)] = value(c);
         else
             room.defaults << kept(label, baseText(i), unit);
     };
@@ -958,23 +958,22 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
                             .arg(shown(*length), shown(*value(Column::Area)));
     }
     if (length)
-        in.roomA = exact(*length);
+        in.roomA = length;
     if (width)
-        in.roomB = exact(*width);
+        in.roomB = width;
     if (height)
-        in.roomH = exact(*height);
+        in.roomH = height;
     if (!length || !width)
-        room.defaults << kept("длина × ширина помещения",
-                              in.roomA.trimmed().isEmpty() || in.roomB.trimmed().isEmpty()
-                                  ? QString()
-                                  : in.roomA + " × " + in.roomB,
-                              " м");
+        room.defaults << kept(
+            "длина × ширина помещения",
+            !in.roomA || !in.roomB ? QString() : inputText(in.roomA) + " × " + inputText(in.roomB),
+            " м");
     if (!height)
-        room.defaults << kept("высота помещения", in.roomH, " м");
+        room.defaults << kept("высота помещения", inputText(in.roomH), " м");
 
     // h is the room's height; the module from its columns, else from the room.
     if (height)
-        scheme[size_t(Input::H)] = exact(*height);
+        scheme[size_t(Input::H)] = height;
     else
         room.defaults << kept("h", baseText(Input::H), " м");
     if (!value(Column::H) && height)
@@ -994,11 +993,11 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         }
     }
     if (a)
-        scheme[size_t(Input::A)] = exact(*a);
+        scheme[size_t(Input::A)] = a;
     else
         room.defaults << kept("a", baseText(Input::A), " м");
     if (b)
-        scheme[size_t(Input::B)] = exact(*b);
+        scheme[size_t(Input::B)] = b;
     else
         room.defaults << kept("b", baseText(Input::B), " м");
 
@@ -1022,7 +1021,7 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         l /= room.count;
         room.derived << QString("L0 = L / %1 = %2 м³/ч на ВР").arg(room.count).arg(shown(l));
     }
-    scheme[size_t(Input::L0)] = exact(l);
+    scheme[size_t(Input::L0)] = l;
     in.lossOnlyFlow = scheme[size_t(Input::L0)];
     // Without both temperatures the jet is isothermal.
     if (!value(Column::Toz) && !value(Column::T0)) {
@@ -1034,26 +1033,23 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
         put(Column::Toz, Input::Toz, "tоз", " °C");
         put(Column::T0, Input::T0, "t0", " °C");
     }
-    in.deviceCount = QString::number(room.count);
+    in.deviceCount = room.count;
 
     // The distances from the design point to the nearest devices.
-    const double drop =
-        (h0 ? *h0 : numbers::readRegional(baseText(Input::H0)).value_or(0)) -
-        (value(Column::Hoz) ? *value(Column::Hoz)
-                            : numbers::readRegional(baseText(Input::Hoz)).value_or(0));
+    const double drop = (h0 ? *h0 : base.schemeInputs[size_t(Input::H0)].value_or(0)) -
+                        (value(Column::Hoz) ? *value(Column::Hoz)
+                                            : base.schemeInputs[size_t(Input::Hoz)].value_or(0));
     const std::vector<double> distances =
         h0 && a && b ? designPointDistances(drop, nx, ny, *a, *b) : std::vector<double>{};
     if (!distances.empty()) {
         // Rounded to the centimetre: the design point itself is a rule, not a measure.
-        QStringList items;
+        in.distances.emplace();
         for (double d : distances)
-            items << QString::number(numbers::roundHalfEven(d, 2), 'f', 2)
-                         .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-        in.distances = items.join(", ");
+            in.distances->push_back(numbers::roundHalfEven(d, 2));
         room.derived << QString("расстояния до ВР %1 м (точка на высоте hоз под средним ВР)")
-                            .arg(in.distances);
+                            .arg(distanceText(in.distances));
     } else {
-        room.defaults << kept("расстояния до ВР", base.distances, " м");
+        room.defaults << kept("расстояния до ВР", distanceText(base.distances), " м");
     }
     if (!r.roomType.isEmpty())
         in.roomType = r.roomType;
@@ -1137,7 +1133,6 @@ project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
     room.storey = r.storey;
     room.count = r.count;
     room.inputs = r.inputs;
-    room.locale = QLocale().name();
     room.time = time;
     room.defaults = r.defaults;
     return room;

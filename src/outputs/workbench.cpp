@@ -28,14 +28,13 @@ Workbench::Workbench(const Window& user)
     rec_.messages.clear();
 }
 
-std::unique_ptr<Form> Workbench::load(const Inputs& in, const QString& locale, QString* why)
+std::unique_ptr<Form> Workbench::load(const Inputs& in, QString* why)
 {
     auto w = std::make_unique<Form>(*pristine_,
                                     Environment{rec_, rec_, rec_, clock_, QString(), nullptr});
     w->state().norms = pristine_->state().norms;
     QString error;
-    if (!applyInputs(*w, project::localized(in, locale.isEmpty() ? QLocale().name() : locale),
-                     &error)) {
+    if (!applyInputs(*w, in, &error)) {
         if (why)
             *why = error;
         return nullptr;
@@ -59,7 +58,6 @@ bool Workbench::calculate(Form& w, bool acoustics)
 void Workbench::store(const Form& w, project::Room& room)
 {
     room.inputs = readInputs(w);
-    room.locale = QLocale().name();
     room.air = w.state().airResult;
     room.acoustic = w.state().acousticResult;
     room.verdicts.clear();

@@ -21,7 +21,7 @@ public:
 
     // A fresh window with the room's inputs applied through the ordinary
     // entry points; nothing when the catalog lacks an entry (`why` says which).
-    std::unique_ptr<Form> load(const Inputs& in, const QString& locale, QString* why);
+    std::unique_ptr<Form> load(const Inputs& in, QString* why);
 
     // Runs "Считай!" and, when the inputs ask for it or `acoustics` is set,
     // "Расчет акустики" on a loaded window. False when the air run refused.

@@ -22,11 +22,34 @@ std::vector<Verdict> verdictsOf(const verdicts::Evaluation& e, bool* on)
     return out;
 }
 
+verdicts::Results shownOf(const Calculated& c)
+{
+    return verdicts::Results{c.air, c.airMode, c.dt0, c.acoustic};
+}
+
+void unjudge(NormCheckState check, const verdicts::Results& now, std::vector<Verdict>& kept)
+{
+    check.on = true;
+    const verdicts::Evaluation e = verdicts::evaluate(check, now);
+    for (Verdict& v : kept) {
+        QString value; // "" when the result is not shown now
+        for (const verdicts::Item& it : e.items)
+            if (it.quantity == v.quantity)
+                value = it.value;
+        if (value == v.value)
+            continue;
+        v.value = value;
+        v.outcome = norms::outcomeKey(norms::Outcome::NotChecked);
+        v.text = "не проверено: результат изменился после проверки";
+        v.mark = verdicts::kNotCheckedMark;
+    }
+}
+
 Calculated calculate(const Catalog& catalog, const NormCheckState& norms, const Inputs& saved,
-                     const QString& locale, Runs runs)
+                     Runs runs)
 {
     Calculated out;
-    out.inputs = resolve(catalog, saved, locale, &out.missing);
+    out.inputs = resolve(catalog, saved, &out.missing);
     const std::optional<engine::Inputs>& in = out.inputs;
     if (!in)
         return out;

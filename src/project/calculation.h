@@ -1,9 +1,8 @@
 #pragma once
-// A room's calculation without a window: its saved inputs (texts in the
-// room's locale, catalog entries by name, options by caption) resolved
-// against the catalog into the engine's inputs, the engine's results, and
-// their norm verdicts as the window's norm check words them. The only place
-// that reads a room's input texts as numbers.
+// A room's calculation without a window: its saved inputs (numbers, catalog
+// entries by name, options by caption) resolved against the catalog into the
+// engine's inputs, the engine's results, and their norm verdicts as the
+// window's norm check words them.
 
 #include "catalog/catalog.h"
 #include "engine/calculation.h"
@@ -41,7 +40,15 @@ struct Calculated {
 };
 
 Calculated calculate(const Catalog& catalog, const NormCheckState& norms, const Inputs& in,
-                     const QString& locale, Runs runs);
+                     Runs runs);
+
+// The results a calculation shows, as the norm check reads them.
+verdicts::Results shownOf(const Calculated& c);
+
+// The verdicts judged before the results were made again with the check off:
+// one whose value is no longer the result's (`now`) is not checked now, its
+// limit kept, so that nothing says «в норме» about a value nobody judged.
+void unjudge(NormCheckState check, const verdicts::Results& now, std::vector<Verdict>& kept);
 
 // The verdicts as a room keeps them; `on` says whether the check was on.
 std::vector<Verdict> verdictsOf(const verdicts::Evaluation& e, bool* on);

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <cmath>
 #include <new>
@@ -73,27 +74,34 @@ QJsonObject inputsJson(const Inputs& in)
 {
     QJsonObject scheme;
     for (int i = 0; i < airdist::kInputCount; ++i)
-        scheme[kInputKeys[i]] = in.schemeInputs[size_t(i)];
+        scheme[kInputKeys[i]] = orNull(in.schemeInputs[size_t(i)]);
+    QJsonValue distances;
+    if (in.distances) {
+        QJsonArray list;
+        for (double d : *in.distances)
+            list.append(d);
+        distances = list;
+    }
     return QJsonObject{
         {"type", in.type},
         {"model", in.model},
         {"size", in.size},
-        {"a", in.sizeA},
-        {"b", in.sizeB},
-        {"length", in.length},
+        {"a", orNull(in.sizeA)},
+        {"b", orNull(in.sizeB)},
+        {"length", orNull(in.length)},
         {"plenum", in.plenum},
         {"jet_form", in.jetForm},
         {"flow_regulator", in.flowReg},
         {"scheme", in.scheme ? QJsonValue(schemeKey(*in.scheme)) : QJsonValue()},
         {"scheme_inputs", scheme},
-        {"loss_only_flow", in.lossOnlyFlow},
+        {"loss_only_flow", orNull(in.lossOnlyFlow)},
         {"isothermal", in.isothermal},
-        {"room_a", in.roomA},
-        {"room_b", in.roomB},
-        {"room_h", in.roomH},
+        {"room_a", orNull(in.roomA)},
+        {"room_b", orNull(in.roomB)},
+        {"room_h", orNull(in.roomH)},
         {"room_type", in.roomType},
-        {"device_count", in.deviceCount},
-        {"distances", in.distances},
+        {"device_count", orNull(in.deviceCount)},
+        {"distances", distances},
         {"acoustic_panel", in.acousticPanel},
         {"journal_panel", in.journalPanel},
         {"report_title", in.reportTitle},
@@ -139,7 +147,6 @@ QJsonObject roomJson(const Room& room)
         {"number", room.number},
         {"name", room.name},
         {"count", room.count},
-        {"locale", room.locale},
         {"time", room.time.toString(Qt::ISODateWithMs)},
         {"inputs", inputsJson(room.inputs)},
         {"air", room.air ? QJsonValue(airJson(*room.air)) : QJsonValue()},
@@ -170,6 +177,7 @@ namespace {
 class Reader {
 public:
     QString error;
+    int version = kFormatVersion; // of the file being read
 
     bool failed() const { return !error.isEmpty(); }
 
@@ -368,15 +376,37 @@ airdist::Plot readPlot(Reader& r, const QJsonObject& o, const QString& path)
     return plot;
 }
 
-Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path)
+// A number of version 1, held as the text typed in the room's locale: what
+// that window read in it, none where it read no number.
+Value typedIn(const QString& text, const QLocale& locale)
 {
+    QLocale loc = locale;
+    loc.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = loc.toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(v) ? Value(v) : std::nullopt;
+}
+
+// A number of version 2 (or null).
+Value value(Reader& r, const QJsonObject& o, const QString& path, const QString& key)
+{
+    return r.numberOrNull(o, path, key);
+}
+
+Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path, const QString& locale)
+{
+    const bool texts = r.version < 2;
+    const QLocale typed = locale.isEmpty() ? QLocale() : QLocale(locale);
+    auto number = [&](const QJsonObject& from, const QString& at, const char* key) {
+        return texts ? typedIn(r.string(from, at, key), typed) : value(r, from, at, key);
+    };
     Inputs in;
     in.type = r.string(o, path, "type");
     in.model = r.string(o, path, "model");
     in.size = r.string(o, path, "size");
-    in.sizeA = r.string(o, path, "a");
-    in.sizeB = r.string(o, path, "b");
-    in.length = r.string(o, path, "length");
+    in.sizeA = number(o, path, "a");
+    in.sizeB = number(o, path, "b");
+    in.length = number(o, path, "length");
     in.plenum = r.string(o, path, "plenum");
     in.jetForm = r.string(o, path, "jet_form");
     in.flowReg = r.string(o, path, "flow_regulator");
@@ -384,15 +414,31 @@ Inputs readInputs(Reader& r, const QJsonObject& o, const QString& path)
     const QJsonObject scheme = r.object(o, path, "scheme_inputs");
     for (int i = 0; i < airdist::kInputCount; ++i)
         in.schemeInputs[size_t(i)] =
-            r.string(scheme, Reader::join(path, "scheme_inputs"), kInputKeys[i]);
-    in.lossOnlyFlow = r.string(o, path, "loss_only_flow");
+            number(scheme, Reader::join(path, "scheme_inputs"), kInputKeys[i]);
+    in.lossOnlyFlow = number(o, path, "loss_only_flow");
     in.isothermal = r.boolean(o, path, "isothermal");
-    in.roomA = r.string(o, path, "room_a");
-    in.roomB = r.string(o, path, "room_b");
-    in.roomH = r.string(o, path, "room_h");
+    in.roomA = number(o, path, "room_a");
+    in.roomB = number(o, path, "room_b");
+    in.roomH = number(o, path, "room_h");
     in.roomType = r.string(o, path, "room_type");
-    in.deviceCount = r.string(o, path, "device_count");
-    in.distances = r.string(o, path, "distances");
+    in.deviceCount = number(o, path, "device_count");
+    if (texts) {
+        in.distances = distanceValues(r.string(o, path, "distances"), typed.name());
+    } else {
+        const QJsonValue d = r.field(o, path, "distances");
+        if (d.isArray()) {
+            in.distances.emplace();
+            for (const QJsonValue& item : d.toArray()) {
+                if (!item.isDouble()) {
+                    r.fail(Reader::join(path, "distances"), "должно быть списком чисел или null");
+                    break;
+                }
+                in.distances->push_back(item.toDouble());
+            }
+        } else if (!d.isNull() && !d.isUndefined()) {
+            r.fail(Reader::join(path, "distances"), "должно быть списком чисел или null");
+        }
+    }
     in.acousticPanel = r.boolean(o, path, "acoustic_panel");
     in.journalPanel = r.boolean(o, path, "journal_panel");
     // Added to the format after its first files: a file without it has no title.
@@ -456,12 +502,13 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
     room.number = r.string(o, path, "number");
     room.name = r.string(o, path, "name");
     room.count = r.integer(o, path, "count", 1, 100000);
-    room.locale = r.string(o, path, "locale");
+    // Version 1 held the inputs as texts typed in the room's locale.
+    const QString locale = r.version < 2 ? r.string(o, path, "locale") : QString();
     const QString time = r.string(o, path, "time");
     room.time = QDateTime::fromString(time, Qt::ISODate);
     if (!r.failed() && !room.time.isValid())
         r.fail(Reader::join(path, "time"), "должно быть датой и временем (ISO 8601)");
-    room.inputs = readInputs(r, r.object(o, path, "inputs"), Reader::join(path, "inputs"));
+    room.inputs = readInputs(r, r.object(o, path, "inputs"), Reader::join(path, "inputs"), locale);
     if (const auto air = r.objectOrNull(o, path, "air"))
         room.air = readAir(r, *air, Reader::join(path, "air"));
     if (const auto ac = r.objectOrNull(o, path, "acoustic"))
@@ -583,6 +630,14 @@ QByteArray toJson(const Project& p)
     out += "\"rooms\": [";
     for (size_t i = 0; i < p.rooms.size(); ++i) {
         const QByteArray room = QJsonDocument(roomJson(p.rooms[i])).toJson(QJsonDocument::Indented);
+        if (i == 0) {
+            // Room by room the document grows by about this much: reserved
+            // once, so that a large project is not copied as it grows.
+            const double perRoom = double(room.size() + 8 * room.count('\n') + 2) * 1.25;
+            out.reserve(qsizetype(
+                std::min(double(out.size() + frame.size()) + perRoom * double(p.rooms.size()),
+                         double(kMaxFileBytes))));
+        }
         out += i == 0 ? "\n" : ",\n";
         // Two levels deeper than on its own; the last line feed is the list's.
         qsizetype line = 0;
@@ -728,6 +783,7 @@ Read parse(const QByteArray& bytes, const QString& fileName, bool split)
                 .arg(fileName)
                 .arg(version)
                 .arg(kFormatVersion));
+    r.version = version;
     Project p;
     p.name = r.string(root, "", "name");
     p.author = r.string(root, "", "author");

@@ -14,7 +14,7 @@
 
 namespace vindral::project {
 
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
 inline constexpr char kFormatName[] = "vindral-project";
 inline constexpr char kExtension[] = "vindral";
 inline constexpr char kMimeType[] = "application/x-vindral-project";

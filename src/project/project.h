@@ -42,10 +42,7 @@ struct Room {
     QString name;   // "Офис"
     QString storey; // of the building, when the room came from a model or a schedule with one
     int count = 1;  // devices in the room
-    Inputs inputs;
-    // The locale the inputs were typed in ("ru_RU"), so that their numbers
-    // read the same under another one.
-    QString locale;
+    Inputs inputs;  // numbers, so that they read the same under any locale
     std::optional<AirResult> air;
     std::optional<AcousticResult> acoustic;
     bool normsChecked = false;     // the norm check was on

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cmath>
 #include <csignal>
 #include <unistd.h>
 
@@ -227,12 +228,11 @@ Room Session::current(const QString& number, const QString& name, int count) con
     r.number = number;
     r.name = name;
     r.inputs = readInputs(window_);
-    r.locale = QLocale().name();
     r.time = window_.environment().clock.now();
     // The room holds what its inputs give, whatever the window went through
     // to show them: the runs the window shows, made again on the inputs.
     const Calculated c = project::calculate(
-        window_.catalog(), window_.state().norms, r.inputs, r.locale,
+        window_.catalog(), window_.state().norms, r.inputs,
         {window_.state().airResult.has_value(), window_.state().acousticResult.has_value()});
     if (c.missing.isEmpty()) {
         r.air = c.air;
@@ -247,9 +247,8 @@ Room Session::current(const QString& number, const QString& name, int count) con
     }
     if (count <= 0) {
         // The device count the noise was calculated for, if it was.
-        bool ok = false;
-        const int n = r.inputs.deviceCount.trimmed().toInt(&ok);
-        count = ok && n > 0 && r.acoustic ? n : 1;
+        const double n = r.inputs.deviceCount.value_or(0);
+        count = n >= 1 && n <= 1e6 && n == std::floor(n) && r.acoustic ? int(n) : 1;
     }
     r.count = count;
     return r;
@@ -258,9 +257,16 @@ Room Session::current(const QString& number, const QString& name, int count) con
 bool Session::refuseWithoutDevice()
 {
     const SelectionState& sel = window_.state().selection;
-    if (sel.modelChosen && sel.ModelIndex > 0)
+    if (!(sel.modelChosen && sel.ModelIndex > 0)) {
+        window_.message(selection::kInputTitle, selection::kNoDeviceChosen);
+        return true;
+    }
+    // A room holds numbers: a box whose text is none is refused as «Считай!» refuses it.
+    QString problem;
+    readInputs(window_, &problem);
+    if (problem.isEmpty())
         return false;
-    window_.message(selection::kInputTitle, selection::kNoDeviceChosen);
+    window_.message(selection::kInputTitle, problem);
     return true;
 }
 
@@ -326,7 +332,7 @@ bool Session::load(int index, QString* error)
         return false;
     };
     // Nothing is asked about a room that cannot be loaded.
-    if (!resolve(window_.catalog(), room.inputs, room.locale, &why))
+    if (!resolve(window_.catalog(), room.inputs, &why))
         return refuse();
 
     if (windowChanged()) {
@@ -362,7 +368,7 @@ bool Session::load(int index, QString* error)
         Form::fresh(window_, Environment{quiet, quiet, quiet, window_.environment().clock,
                                          window_.environment().reportDir, &settings});
     shown->state().norms = window_.state().norms;
-    if (!applyInputs(*shown, localized(room.inputs, room.locale), &why))
+    if (!applyInputs(*shown, room.inputs, &why))
         return refuse();
     if (room.air)
         shown->click(ctl::Cmd_Start);
@@ -408,11 +414,11 @@ void Session::replaceRooms(const QString& text, std::vector<Room> rooms)
 void Session::recount(Room& room) const
 {
     // The acoustic calculation's device count is the room's.
-    room.inputs.deviceCount = QString::number(room.count);
+    room.inputs.deviceCount = room.count;
     if (!room.acoustic)
         return;
     const Calculated c = project::calculate(window_.catalog(), window_.state().norms, room.inputs,
-                                            room.locale, {room.air.has_value(), true});
+                                            {room.air.has_value(), true});
     if (c.missing.isEmpty()) {
         room.acoustic = c.acoustic;
         if (!room.acoustic) {
@@ -425,12 +431,15 @@ void Session::recount(Room& room) const
             return;
         }
     } else {
+        // No levels for the new count, and no verdicts of the old one.
         room.acoustic.reset();
         room.status = Status::Missing;
         room.change = c.missing;
+        std::erase_if(room.verdicts, [](const Verdict& v) { return v.quantity.startsWith("Lp("); });
+        return;
     }
-    // The levels' verdicts were for the old count: not kept unless judged again.
-    std::erase_if(room.verdicts, [](const Verdict& v) { return v.quantity.startsWith("Lp("); });
+    // The levels' verdicts were for the old count: not checked unless judged again.
+    unjudge(window_.state().norms, shownOf(c), room.verdicts);
 }
 
 void Session::rename(int index, const QString& number, const QString& name, int count)
@@ -518,9 +527,8 @@ Recalculation Session::calculate(const Room& room) const
     out.acoustic = room.acoustic;
     out.normsChecked = room.normsChecked;
     out.verdicts = room.verdicts;
-    const Calculated c =
-        project::calculate(window_.catalog(), window_.state().norms, room.inputs, room.locale,
-                           {room.air.has_value(), room.acoustic.has_value()});
+    const Calculated c = project::calculate(window_.catalog(), window_.state().norms, room.inputs,
+                                            {room.air.has_value(), room.acoustic.has_value()});
     if (!c.missing.isEmpty()) {
         out.status = Status::Missing;
         out.change = c.missing;
@@ -548,6 +556,8 @@ Recalculation Session::calculate(const Room& room) const
     if (c.normsChecked) {
         out.normsChecked = true;
         out.verdicts = c.verdicts;
+    } else if (!diffs.isEmpty()) {
+        unjudge(window_.state().norms, shownOf(c), out.verdicts);
     }
     if (!diffs.isEmpty()) {
         out.status = Status::Changed;
@@ -561,6 +571,7 @@ int Session::recalculate()
     int marked = 0;
     bool any = false;
     for (Room& room : project_.rooms) {
+        room.inputs = entrySizes(window_.catalog(), room.inputs);
         const Recalculation r = calculate(room);
         room.status = r.status;
         room.change = r.change;
@@ -620,11 +631,13 @@ CatalogStamp Session::catalogStamp() const
 
 bool Session::save(const QString& path, QString* error)
 {
-    Project p = project_;
-    p.catalog = catalogStamp();
-    if (!writeFile(p, path, error))
+    // Written from the project itself: a large one is not held twice.
+    const CatalogStamp before = project_.catalog;
+    project_.catalog = catalogStamp();
+    if (!writeFile(project_, path, error)) {
+        project_.catalog = before;
         return false;
-    project_.catalog = p.catalog;
+    }
     path_ = QFileInfo(path).absoluteFilePath();
     savedRevision_ = revision_;
     notify();

@@ -171,8 +171,6 @@ private:
     std::shared_ptr<int> generation_;
 };
 
-using vindral::localized;
-
 // The recovery copies in `folder` that no running program owns.
 QStringList staleRecoveries(const QString& folder);
 // This program's recovery copy in `folder`.

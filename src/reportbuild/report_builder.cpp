@@ -109,18 +109,19 @@ QStringList configurationLines(const Configuration& c)
     return lines;
 }
 
-QStringList schemeInputLines(const Inputs& in, const std::function<bool(Input)>& listed)
+QStringList schemeInputLines(const std::function<QString(Input)>& text,
+                             const std::function<bool(Input)>& listed)
 {
     QStringList lines;
     for (const InputLine& l : kInputLines)
         if (listed(l.input))
-            lines << l.label + in.schemeInputs[size_t(l.input)] + l.unit;
+            lines << l.label + text(l.input) + l.unit;
     return lines;
 }
 
-QString lossOnlyFlowLine(const Inputs& in)
+QString lossOnlyFlowLine(const QString& flow)
 {
-    return "Объемный расход приточного воздуха L0 = " + in.lossOnlyFlow + " м3/ч";
+    return "Объемный расход приточного воздуха L0 = " + flow + " м3/ч";
 }
 
 QStringList airResultLines(const AirResult& air, const QString& note)
@@ -157,7 +158,7 @@ QStringList levelLines(const AcousticResult& sound)
     return lines;
 }
 
-ReportInputs reportInputs(const Window& w)
+ReportInputs reportInputs(const Window& w, const Inputs* saved)
 {
     const ModuleState& state = w.state();
     const ReportTexts& r = state.report;
@@ -179,6 +180,14 @@ ReportInputs reportInputs(const Window& w)
     in.scheme = r.ReportScheme;
     in.schemePicture = r.ReportSchemePicture;
     in.inputs = readInputs(w);
+    // The inputs as the user typed them, or a room's saved values rounded
+    // where nobody typed them.
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        in.typed[size_t(i)] = saved
+                                  ? shownValue(saved->schemeInputs[size_t(i)], decimalsOf(Input(i)))
+                                  : w.control(groups::inputBox(Input(i))).text;
+    in.lossOnlyFlow =
+        saved ? shownValue(saved->lossOnlyFlow, kFlowDecimals) : text(groups::kLossOnlyFlow);
     for (int i = 0; i < airdist::kInputCount; ++i)
         in.inputShown[size_t(i)] = shown(groups::inputBox(Input(i)));
     in.isothermal = w.control(ctl::Chk_Iztrm).checked;
@@ -200,9 +209,9 @@ ReportInputs reportInputs(const Window& w)
     return in;
 }
 
-ReportDocument buildReport(const Window& w)
+ReportDocument buildReport(const Window& w, const Inputs* saved)
 {
-    return buildReport(reportInputs(w));
+    return buildReport(reportInputs(w, saved));
 }
 
 ReportDocument buildReport(const ReportInputs& r)
@@ -233,7 +242,7 @@ ReportDocument buildReport(const ReportInputs& r)
         t.line(l);
 
     if (!r.airMode) {
-        t.line(lossOnlyFlowLine(r.inputs));
+        t.line(lossOnlyFlowLine(r.lossOnlyFlow));
         t.font(16, false, true);
         t.align(ReportAlign::Center);
         t.line("Результаты расчета");
@@ -253,7 +262,8 @@ ReportDocument buildReport(const ReportInputs& r)
 
     t.regular();
     const auto listed = [&](Input i) { return i == Input::L0 || r.inputShown[size_t(i)]; };
-    for (const QString& l : schemeInputLines(r.inputs, listed))
+    const auto typed = [&](Input i) { return r.typed[size_t(i)]; };
+    for (const QString& l : schemeInputLines(typed, listed))
         t.line(l);
     if (r.isothermal)
         t.line("Изотермическая струя");

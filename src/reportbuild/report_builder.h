@@ -21,7 +21,9 @@ inline const QString kReportHeaderPicture = QStringLiteral("jpg/shapka.png");
 // pictures, the configuration and the inputs, the results and, when there
 // are any, the acoustic levels, from the window's texts as they are shown
 // and the report texts of the last air-distribution run. Computes nothing.
-ReportDocument buildReport(const Window& w);
+// `saved`, when given, words the scheme inputs and the flow instead of the
+// boxes' texts: a room's saved values, rounded, where nobody typed them.
+ReportDocument buildReport(const Window& w, const Inputs* saved = nullptr);
 
 // What the report says of a calculation, as values: the texts as they were
 // typed or shown, and what the runs gave. The window's report gathers it
@@ -36,6 +38,9 @@ struct ReportInputs {
     bool airMode = false;
     QString scheme, schemePicture; // the letter; "<file>"
     Inputs inputs;
+    // The scheme inputs and the loss-only flow as the report words them.
+    std::array<QString, airdist::kInputCount> typed;
+    QString lossOnlyFlow;
     std::array<bool, airdist::kInputCount> inputShown{};
     bool isothermal = false;
     std::optional<airdist::Plot> plot;                             // drawn over the scheme picture
@@ -47,7 +52,7 @@ struct ReportInputs {
     std::optional<OctaveChart> chart;
     verdicts::Evaluation norm; // the norm section while the check is on
 };
-ReportInputs reportInputs(const Window& w);
+ReportInputs reportInputs(const Window& w, const Inputs* saved = nullptr);
 ReportDocument buildReport(const ReportInputs& r);
 
 // The report's wording of a calculation from its values. The single report
@@ -60,11 +65,12 @@ struct Configuration {
 };
 QStringList configurationLines(const Configuration& c);
 
-// The scheme inputs in report order, those `listed` names, as typed.
-QStringList schemeInputLines(const Inputs& in, const std::function<bool(airdist::Input)>& listed);
+// The scheme inputs in report order, those `listed` names, each as `text` words it.
+QStringList schemeInputLines(const std::function<QString(airdist::Input)>& text,
+                             const std::function<bool(airdist::Input)>& listed);
 
 // The flow line of the pressure-loss-only mode.
-QString lossOnlyFlowLine(const Inputs& in);
+QString lossOnlyFlowLine(const QString& flow);
 
 // The results under "Результаты расчета": ΔP, the velocity, Δtx, the
 // distance by their kinds as far as they were shown, then the stage's note.

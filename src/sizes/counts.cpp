@@ -52,33 +52,23 @@ std::vector<double> designPointDistances(double drop, int nx, int ny, double a, 
     return out;
 }
 
-namespace {
-
-QString shown(double v)
-{
-    return numbers::show(v, 3);
-}
-
-} // namespace
-
 std::optional<RoomPlan> roomPlan(const Inputs& in, bool airMode, QString* why)
 {
     using airdist::Input;
-    auto read = [](const QString& t) -> std::optional<double> {
-        const std::optional<double> v = numbers::readRegional(t);
+    auto positive = [](const Value& v) -> Value {
         return v && std::isfinite(*v) && *v > 0 ? v : std::nullopt;
     };
-    const QString& flowText = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
-    const std::optional<double> flow = read(flowText), count = read(in.deviceCount),
-                                length = read(in.roomA), width = read(in.roomB);
-    auto refuse = [why](const QString& what, const QString& text) {
+    const Value& flowValue = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
+    const Value flow = positive(flowValue), count = positive(in.deviceCount),
+                length = positive(in.roomA), width = positive(in.roomB);
+    auto refuse = [why](const QString& what, const Value& v) {
         *why = QString("Число воздухораспределителей не варьируется: %1 «%2» не является "
                        "положительным числом.")
-                   .arg(what, text);
+                   .arg(what, inputText(v));
         return std::nullopt;
     };
     if (!flow)
-        return refuse(airMode ? "L0" : "L", flowText);
+        return refuse(airMode ? "L0" : "L", flowValue);
     if (!count || *count != std::floor(*count))
         return refuse("количество ВР в помещении", in.deviceCount);
     if (!length)
@@ -89,8 +79,8 @@ std::optional<RoomPlan> roomPlan(const Inputs& in, bool airMode, QString* why)
     r.flow = *flow * *count;
     r.length = *length;
     r.width = *width;
-    const std::optional<double> h0 = numbers::readRegional(in.schemeInputs[size_t(Input::H0)]),
-                                hoz = numbers::readRegional(in.schemeInputs[size_t(Input::Hoz)]);
+    const Value& h0 = in.schemeInputs[size_t(Input::H0)];
+    const Value& hoz = in.schemeInputs[size_t(Input::Hoz)];
     r.drop = h0 && hoz ? *h0 - *hoz : 0;
     return r;
 }
@@ -101,18 +91,20 @@ Inputs withCount(Inputs in, const RoomPlan& room, int count, std::pair<int, int>
     const auto [nx, ny] = moduleGrid(count, room.length, room.width);
     if (grid)
         *grid = {nx, ny};
+    // The room shared among the devices, nothing rounded away.
     const double a = room.length / nx, b = room.width / ny;
-    in.schemeInputs[size_t(Input::A)] = shown(a);
-    in.schemeInputs[size_t(Input::B)] = shown(b);
-    in.schemeInputs[size_t(Input::L0)] = shown(room.flow / count);
+    in.schemeInputs[size_t(Input::A)] = a;
+    in.schemeInputs[size_t(Input::B)] = b;
+    in.schemeInputs[size_t(Input::L0)] = room.flow / count;
     in.lossOnlyFlow = in.schemeInputs[size_t(Input::L0)];
-    in.deviceCount = QString::number(count);
+    in.deviceCount = count;
     const std::vector<double> distances = designPointDistances(room.drop, nx, ny, a, b);
     if (!distances.empty()) {
-        QStringList items;
-        for (double d : distances)
-            items << numbers::show(d, 2);
-        in.distances = items.join("; ");
+        // Rounded to the centimetre: the design point itself is a rule, not a measure.
+        std::vector<double> d;
+        for (double x : distances)
+            d.push_back(numbers::roundHalfEven(x, 2));
+        in.distances = d;
     }
     return in;
 }

@@ -36,20 +36,22 @@ engine::Inputs engineInputs(const Window& w)
     const SelectionState& sel = w.state().selection;
     e.selection.model = sel.modelChosen ? sel.ModelIndex : 0;
     e.selection.sizeRow = w.control(ctl::Cmb_Tprzmr).text.isEmpty() ? 0 : sel.SizeIndex;
-    e.selection.sizeA = Number::typed(in.sizeA);
-    e.selection.sizeB = Number::typed(in.sizeB);
-    e.selection.length = Number::typed(in.length);
+    // The boxes' texts as typed: the engine quotes them in its messages.
+    auto typed = [&w](const char* box) { return Number::typed(w.control(box).text); };
+    e.selection.sizeA = typed(groups::kSizeA);
+    e.selection.sizeB = typed(groups::kSizeB);
+    e.selection.length = typed(groups::kLength);
     e.selection.scheme = in.scheme;
     for (int i = 0; i < airdist::kInputCount; ++i)
-        e.scheme[size_t(i)] = Number::typed(in.schemeInputs[size_t(i)]);
-    e.lossOnlyFlow = Number::typed(in.lossOnlyFlow);
+        e.scheme[size_t(i)] = typed(groups::inputBox(airdist::Input(i)));
+    e.lossOnlyFlow = typed(groups::kLossOnlyFlow);
     e.isothermal = in.isothermal;
-    e.roomA = Number::typed(in.roomA);
-    e.roomB = Number::typed(in.roomB);
-    e.roomH = Number::typed(in.roomH);
+    e.roomA = typed(ctl::TxtBx_Rzmr1);
+    e.roomB = typed(ctl::TxtBx_Rzmr2);
+    e.roomH = typed(ctl::TxtBx_Rzmr3);
     e.roomType = int(w.control(groups::kRoomType).items.indexOf(in.roomType));
-    e.deviceCount = Number::typed(in.deviceCount);
-    e.distances = in.distances;
+    e.deviceCount = typed(ctl::TxtBx_NVR);
+    e.distances = w.control(ctl::TxtBx_SpskR).text;
     e.JetX = w.state().air.JetX;
     e.Xotr = w.state().air.Xotr;
     // The options as captions: each size shows its own.
@@ -88,10 +90,11 @@ charts::Request chartRequest(const Window& w, const Request& request, const Limi
             // The count's own inputs, read as the window would read them typed.
             const Inputs counted = withCount(in, *plan, r.count);
             engine::Inputs e = rq.inputs;
+            auto number = [](const Value& v) { return v ? Number::of(*v) : Number{}; };
             for (airdist::Input i : {airdist::Input::A, airdist::Input::B})
-                e.input(i) = Number::typed(counted.schemeInputs[size_t(i)]);
-            e.deviceCount = Number::typed(counted.deviceCount);
-            e.distances = counted.distances;
+                e.input(i) = number(counted.schemeInputs[size_t(i)]);
+            e.deviceCount = number(counted.deviceCount);
+            e.distances = distanceText(counted.distances);
             c.inputs = e;
             c.flowShare = 1.0 / r.count;
         }
@@ -127,12 +130,12 @@ charts::Request chartRequest(const Window& w, const Request& request, const Limi
     if (t.entry == SizeEntry::List)
         rq.chosen = w.control(ctl::Cmb_Tprzmr).text;
     else if (t.entry == SizeEntry::WidthHeight)
-        rq.chosen = in.sizeA + "х" + in.sizeB;
+        rq.chosen = w.control(groups::kSizeA).text + "х" + w.control(groups::kSizeB).text;
     else
-        rq.chosen = in.length;
+        rq.chosen = w.control(groups::kLength).text;
     // Among counts, the window's own count of the chosen size.
     if (plan && !rq.chosen.isEmpty())
-        rq.chosen = QString("%1 × %2").arg(in.deviceCount.trimmed(), rq.chosen);
+        rq.chosen = QString("%1 × %2").arg(w.control(ctl::TxtBx_NVR).text.trimmed(), rq.chosen);
 
     // The norm's limits in force.
     const normcheck::Evaluation ev = normcheck::evaluate(w);

@@ -66,8 +66,7 @@ Request defaultRequest(const Window& w)
 
 Request defaultRequest(const Inputs& in)
 {
-    auto typed = [](const QString& text, double design) {
-        const std::optional<double> v = numbers::readRegional(text);
+    auto typed = [](const Value& v, double design) {
         return v && *v > 0 && *v < 1e6 ? numbers::roundHalfEven(*v, 3) : design;
     };
     Request r;
@@ -87,11 +86,11 @@ Inputs withSize(Inputs in, SizeEntry entry, const Row& row)
         in.size = row.size;
         break;
     case SizeEntry::WidthHeight:
-        in.sizeA = row.a;
-        in.sizeB = row.b;
+        in.sizeA = numbers::readRegional(row.a);
+        in.sizeB = numbers::readRegional(row.b);
         break;
     case SizeEntry::Length:
-        in.length = row.length;
+        in.length = numbers::readRegional(row.length);
         break;
     }
     return in;
@@ -290,19 +289,43 @@ struct Carried {
 // Each row of the table: the inputs with its size (and its count) through
 // the engine, the air run and then the acoustic one, as the two buttons
 // would make them on a window given those inputs.
+// The boxes' texts where a row takes the window's own: a text that is no
+// number is refused, quoted, as the window's run refuses it. A count of
+// devices gives the row its own flow, module and distances.
+void typedFromWindow(const Window& w, engine::Inputs& e, bool counted)
+{
+    using airdist::Input;
+    auto typed = [&w](const char* box) { return engine::Number::typed(w.control(box).text); };
+    for (int i = 0; i < airdist::kInputCount; ++i) {
+        const Input input = Input(i);
+        if (counted && (input == Input::A || input == Input::B || input == Input::L0))
+            continue;
+        e.scheme[size_t(i)] = typed(groups::inputBox(input));
+    }
+    e.roomA = typed(ctl::TxtBx_Rzmr1);
+    e.roomB = typed(ctl::TxtBx_Rzmr2);
+    e.roomH = typed(ctl::TxtBx_Rzmr3);
+    if (counted)
+        return;
+    e.lossOnlyFlow = typed(groups::kLossOnlyFlow);
+    e.deviceCount = typed(ctl::TxtBx_NVR);
+    e.distances = w.control(ctl::TxtBx_SpskR).text;
+}
+
 void calculateRows(const Catalog& cat, Table& t, const Inputs& in, bool airMode,
-                   const Carried& carried)
+                   const Carried& carried, const Window* typed = nullptr)
 {
     QString why;
     const std::optional<RoomPlan> plan = t.counts ? roomPlan(in, airMode, &why) : std::nullopt;
     for (Row& r : t.rows) {
         const Inputs given = plan ? withCount(in, *plan, r.count) : in;
-        std::optional<engine::Inputs> sized =
-            resolve(cat, withSize(given, t.entry, r), QString(), &why);
+        std::optional<engine::Inputs> sized = resolve(cat, withSize(given, t.entry, r), &why);
         if (!sized) {
             r.refusal = Message{"Подбор типоразмера", why};
             continue;
         }
+        if (typed)
+            typedFromWindow(*typed, *sized, plan.has_value());
         sized->JetX = carried.JetX;
         sized->Xotr = carried.Xotr;
         sized->distanceKind = carried.distanceKind;
@@ -351,7 +374,7 @@ Table calculate(const Form& w, const Request& request, const Limits& limits)
     // window stays untouched.
     const AirState& air = w.state().air;
     calculateRows(w.catalog(), t, readInputs(w), w.state().selection.SchemesOffered == 1.0f,
-                  {air.JetX, air.Xotr, air.distanceKind});
+                  {air.JetX, air.Xotr, air.distanceKind}, &w);
     finish(t, limits);
     return t;
 }
@@ -360,7 +383,7 @@ Table calculate(const Catalog& cat, const Inputs& in, const Request& request, co
 {
     Table t;
     QString why;
-    const std::optional<engine::Inputs> base = resolve(cat, in, QString(), &why);
+    const std::optional<engine::Inputs> base = resolve(cat, in, &why);
     const int model = base ? base->selection.model : 0;
     if (model <= 0) {
         t.refusal = base ? QString("Воздухораспределитель не выбран. Выберите тип и модель "
@@ -474,13 +497,13 @@ void choose(Form& w, const Row& row)
             using airdist::Input;
             for (Input i : {Input::A, Input::B, Input::L0})
                 if (counted.schemeInputs[size_t(i)] != in.schemeInputs[size_t(i)])
-                    w.type(groups::inputBox(i), counted.schemeInputs[size_t(i)]);
+                    w.type(groups::inputBox(i), inputText(counted.schemeInputs[size_t(i)]));
             if (counted.lossOnlyFlow != in.lossOnlyFlow)
-                w.type(ctl::TxtBx_L_BS, counted.lossOnlyFlow);
+                w.type(ctl::TxtBx_L_BS, inputText(counted.lossOnlyFlow));
             if (counted.deviceCount != in.deviceCount)
-                w.type(ctl::TxtBx_NVR, counted.deviceCount);
+                w.type(ctl::TxtBx_NVR, inputText(counted.deviceCount));
             if (counted.distances != in.distances)
-                w.type(ctl::TxtBx_SpskR, counted.distances);
+                w.type(ctl::TxtBx_SpskR, distanceText(counted.distances));
         }
     }
     const SizeEntry entry = sizeEntry(w.catalog(), w.state().selection.ModelIndex);

@@ -71,8 +71,8 @@ TEST(ImportDialog, MarksEachColumnsUseAndEachRoomsDerivedAndKeptInputs)
         roomTypes());
     ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
     Inputs base;
-    base.schemeInputs[size_t(airdist::Input::Hoz)] = "2";
-    base.distances = "1.7, 2.2, 3.5";
+    base.schemeInputs[size_t(airdist::Input::Hoz)] = 2;
+    base.distances = std::vector<double>{1.7, 2.2, 3.5};
     ImportDialog d(s, "rooms.csv", base);
     const QTableWidget* g = d.grid();
     auto header = [g](int c) { return g->horizontalHeaderItem(c)->text(); };
@@ -364,12 +364,17 @@ TEST(ProjectOutputs, TheOneGoDialogKeepsItsChoiceBetweenRuns)
 TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
 {
     project::Room r;
-    r.inputs.sizeA = "600";
-    r.inputs.sizeB = "300"; // the window's defaults, with no model chosen
+    r.inputs.sizeA = 600;
+    r.inputs.sizeB = 300; // the window's defaults, with no model chosen
     const int device = 3, norms = 9, status = 10;
     EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "не выбран");
     r.inputs.model = "РВС";
     EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "РВС 600×300");
+    // A length model is named by its length, never by sizes it does not take.
+    project::Room slot;
+    slot.inputs.model = "ЩЛ";
+    slot.inputs.length = 1500;
+    EXPECT_EQ(ProjectPanel::rowTexts(slot)[device], "ЩЛ 1500");
 
     auto verdict = [](const char* outcome) {
         project::Verdict v;

@@ -69,8 +69,8 @@ template <size_t N> int firstOfCaption(const std::array<engine::Option, N>& opti
     return position;
 }
 
-// The window's inputs for the engine's, every number as its text.
-inline Inputs windowInputs(const Catalog& cat, const engine::Inputs& in)
+// The window's choices for the engine's; the numbers are typed as texts after them.
+inline Inputs windowChoices(const Catalog& cat, const engine::Inputs& in)
 {
     Inputs w;
     const engine::Selection& s = in.selection;
@@ -80,9 +80,6 @@ inline Inputs windowInputs(const Catalog& cat, const engine::Inputs& in)
     }
     if (s.sizeRow > 0)
         w.size = cat.text(layout::kSizeName, s.sizeRow, s.model);
-    w.sizeA = text(s.sizeA);
-    w.sizeB = text(s.sizeB);
-    w.length = text(s.length);
     const engine::Offer o = engine::offer(cat, s);
     auto caption = [](const auto& options, int p) {
         return p >= 1 && p <= int(options.size()) ? options[size_t(p - 1)].caption : QString();
@@ -91,16 +88,31 @@ inline Inputs windowInputs(const Catalog& cat, const engine::Inputs& in)
     w.jetForm = caption(o.jetForms, s.jetForm);
     w.flowReg = caption(o.flowRegs, s.flowReg);
     w.scheme = s.scheme;
-    for (int i = 0; i < airdist::kInputCount; ++i)
-        w.schemeInputs[size_t(i)] = text(in.scheme[size_t(i)]);
-    w.lossOnlyFlow = text(in.lossOnlyFlow);
     w.isothermal = in.isothermal;
-    w.roomA = text(in.roomA);
-    w.roomB = text(in.roomB);
-    w.roomH = text(in.roomH);
-    w.deviceCount = text(in.deviceCount);
-    w.distances = in.distances;
     return w;
+}
+
+// Every number of the engine's inputs typed into its box as its text, as a user would.
+inline void typeTexts(Form& w, const engine::Inputs& in)
+{
+    auto type = [&w](const char* box, const QString& t) {
+        if (w.control(box).text != t)
+            w.type(box, t);
+    };
+    type(groups::kSizeA, text(in.selection.sizeA));
+    type(groups::kSizeB, text(in.selection.sizeB));
+    type(groups::kLength, text(in.selection.length));
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        type(groups::kSchemeInputs[i].group.box, text(in.scheme[size_t(i)]));
+    type(groups::kLossOnlyFlow, text(in.lossOnlyFlow));
+    type(groups::kAcousticInputs[0], text(in.roomA));
+    type(groups::kAcousticInputs[1], text(in.roomB));
+    type(groups::kAcousticInputs[2], text(in.roomH));
+    type(groups::kAcousticInputs[3], text(in.deviceCount));
+    type(groups::kAcousticInputs[4], in.distances);
+    // A text typed does not touch the switch; the choices set it before.
+    if (w.control(ctl::Chk_Iztrm).checked != in.isothermal)
+        w.click(ctl::Chk_Iztrm);
 }
 
 inline std::string str(const QString& s)
@@ -151,11 +163,13 @@ inline std::string compare(Base& base, const engine::Inputs& in)
     std::ostringstream diff;
     fixture::Recording rec;
     const std::unique_ptr<Form> w = Form::fresh(*base.form, fixture::recordingEnvironment(rec));
-    Inputs texts = windowInputs(base.catalog(), in);
+    Inputs texts = windowChoices(base.catalog(), in);
     if (in.roomType >= 0)
         texts.roomType = w->control(groups::kRoomType).items.value(in.roomType);
     QString error;
     const bool applied = applyInputs(*w, texts, &error);
+    if (applied)
+        typeTexts(*w, in);
     w->state().air.JetX = in.JetX;
     w->state().air.Xotr = in.Xotr;
     w->state().air.distanceKind = in.distanceKind;

@@ -2,6 +2,7 @@
 // the same window, and the same runs give the same results.
 #include "common.h"
 
+#include "engine/number.h"
 #include "form/numbers.h"
 #include "form/values.h"
 
@@ -38,14 +39,40 @@ struct Session {
 };
 
 // Everything the two windows show and keep must be the same.
-void expectSameWindow(Session& a, Session& b)
+// The journal writes the numbers as typed: compared only where they were
+// typed as the locale writes them (`journal`).
+void expectSameWindow(Session& a, Session& b, bool journal = true)
 {
     const auto& ca = a.f().controls();
     const auto& cb = b.f().controls();
     ASSERT_EQ(ca.size(), cb.size());
-    for (size_t i = 0; i < ca.size(); ++i)
-        EXPECT_TRUE(ca[i] == cb[i]) << ca[i].name.toStdString() << ": «" << ca[i].text.toStdString()
-                                    << "» «" << cb[i].text.toStdString() << "»";
+    // A number box holds the same number, however it is written ("5,0" and
+    // "5"); a size box the model does not take holds what it held.
+    const vindral::Inputs held = vindral::readInputs(a.f());
+    auto numberBox = [](const QString& name) {
+        return name.startsWith("TxtBx_Ish_") || name == "TxtBx_L_BS" ||
+               name.startsWith("TxtBx_Rzmr") || name == "TxtBx_NVR";
+    };
+    for (size_t i = 0; i < ca.size(); ++i) {
+        const QString& name = ca[i].name;
+        if (!journal && name == "LstBx_Log")
+            continue;
+        if ((name == "TxtBx_A" || name == "TxtBx_B") && !held.sizeA)
+            continue;
+        if (name == "TxtBx_Dlina" && !held.length)
+            continue;
+        vindral::Control x = ca[i], y = cb[i];
+        const auto vx = vindral::engine::readRegional(x.text),
+                   vy = vindral::engine::readRegional(y.text);
+        if ((numberBox(name) || name == "TxtBx_A" || name == "TxtBx_B" || name == "TxtBx_Dlina") &&
+            vx && vx == vy)
+            x.text = y.text;
+        if (name == "TxtBx_SpskR" && vindral::distanceValues(x.text) &&
+            vindral::distanceValues(x.text) == vindral::distanceValues(y.text))
+            x.text = y.text;
+        EXPECT_TRUE(x == y) << name.toStdString() << ": «" << ca[i].text.toStdString() << "» «"
+                            << cb[i].text.toStdString() << "»";
+    }
     const vindral::ModuleState& sa = a.f().state();
     const vindral::ModuleState& sb = b.f().state();
     EXPECT_EQ(sa.selection.ModelIndex, sb.selection.ModelIndex);
@@ -57,11 +84,12 @@ void expectSameWindow(Session& a, Session& b)
     EXPECT_TRUE(sa.acousticResult == sb.acousticResult);
     EXPECT_TRUE(a.f().plot() == b.f().plot());
     EXPECT_EQ(a.f().windowHeight(), b.f().windowHeight());
-    EXPECT_EQ(vindral::journal::lines(a.f()), vindral::journal::lines(b.f()));
+    if (journal)
+        EXPECT_EQ(vindral::journal::lines(a.f()), vindral::journal::lines(b.f()));
 }
 
 // Reads `from`, applies to a fresh window, compares; then both calculate.
-void expectRoundTrip(const QByteArray& catalog, Session& from)
+void expectRoundTrip(const QByteArray& catalog, Session& from, bool journal = true)
 {
     const vindral::Inputs in = vindral::readInputs(from.f());
     Session to(catalog);
@@ -69,12 +97,12 @@ void expectRoundTrip(const QByteArray& catalog, Session& from)
     ASSERT_TRUE(vindral::applyInputs(to.f(), in, &error)) << error.toStdString();
     EXPECT_TRUE(vindral::readInputs(to.f()) == in);
     from.rec.messages.clear();
-    expectSameWindow(from, to);
+    expectSameWindow(from, to, journal);
     for (const char* run : {"Cmd_Start", "Cmd_StartAkust"}) {
         from.click(run);
         to.click(run);
         SCOPED_TRACE(run);
-        expectSameWindow(from, to);
+        expectSameWindow(from, to, journal);
         ASSERT_EQ(from.rec.messages.size(), to.rec.messages.size());
         for (size_t i = 0; i < from.rec.messages.size(); ++i)
             EXPECT_EQ(from.rec.messages[i].text, to.rec.messages[i].text);
@@ -139,22 +167,30 @@ TEST(Inputs, RoundTripOnEveryDemoModelAndScheme)
     EXPECT_GT(cases, 40);
 }
 
-// Texts are held as typed: what the user wrote comes back character for
-// character, and the run reads it as it would have.
-TEST(Inputs, TextsAreKeptAsTyped)
+// A typed number comes back as that number, and the run reads it as it
+// would have; a text that is no number in the locale is none, with the
+// window's message for the first such box.
+TEST(Inputs, TypedNumbersComeBackAsNumbers)
 {
     const QByteArray demo = demoCatalog();
+    const bool comma = QLocale().decimalPoint() == ",";
     struct Case {
         const char* name;
         const char* box;
         QString text;
+        bool number; // in the current locale
     };
     const Case cases[] = {
-        {"decimal comma", "TxtBx_Ish_a", "7,5"},     {"decimal point", "TxtBx_Ish_a", "7.5"},
-        {"trailing zero", "TxtBx_Ish_h", "5.0"},     {"whole number", "TxtBx_Ish_h", "5"},
-        {"empty flow", "TxtBx_Ish_L", ""},           {"blanks around", "TxtBx_Ish_t0", " 25 "},
-        {"empty room", "TxtBx_Rzmr1", ""},           {"distance list", "TxtBx_SpskR", "1,7; 2,2"},
-        {"same temperatures", "TxtBx_Ish_t0", "22"}, {"report title", "Txt_Titl", "Офис, 2 этаж"},
+        {"decimal comma", "TxtBx_Ish_a", "7,5", comma},
+        {"decimal point", "TxtBx_Ish_a", "7.5", !comma},
+        {"trailing zero", "TxtBx_Ish_h", comma ? "5,0" : "5.0", true},
+        {"whole number", "TxtBx_Ish_h", "5", true},
+        {"empty flow", "TxtBx_Ish_L", "", false},
+        {"blanks around", "TxtBx_Ish_t0", " 25 ", true},
+        {"empty room", "TxtBx_Rzmr1", "", false},
+        {"distance list", "TxtBx_SpskR", "1,7; 2,2", comma},
+        {"same temperatures", "TxtBx_Ish_t0", "22", true},
+        {"report title", "Txt_Titl", "Офис, 2 этаж", true},
     };
     Session probe(demo);
     const QString type = probe.c("Cmb_TipVR").items.first();
@@ -169,10 +205,29 @@ TEST(Inputs, TextsAreKeptAsTyped)
         if (from.c("Frm_Tprzmr").visible)
             from.choose("Cmb_Tprzmr", from.c("Cmb_Tprzmr").items.first());
         from.type(c.box, c.text);
-        EXPECT_EQ(vindral::readInputs(from.f()).schemeInputs.size(), 9u);
-        expectRoundTrip(demo, from);
+        QString problem;
+        vindral::readInputs(from.f(), &problem);
+        if (!c.number) {
+            EXPECT_FALSE(problem.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        const auto v = vindral::engine::readRegional(c.text);
+        const bool asWritten =
+            QString(c.box) == "TxtBx_SpskR"
+                ? vindral::distanceText(vindral::distanceValues(c.text)) == c.text
+                : !v || vindral::inputText(v) == c.text;
+        expectRoundTrip(demo, from, asWritten);
         EXPECT_EQ(from.c(c.box).text, c.text);
     }
+    // The message names the box as «Считай!» does.
+    Session from(demo);
+    from.choose("Cmb_TipVR", type);
+    from.choose("Cmb_VidVR", model);
+    from.type("TxtBx_Ish_hoz", "два");
+    QString problem;
+    vindral::readInputs(from.f(), &problem);
+    EXPECT_TRUE(problem.contains("hоз") && problem.contains("два")) << problem.toStdString();
 }
 
 // Typed sizes and an isothermal jet come back too; an entry the catalog does
@@ -199,11 +254,12 @@ TEST(Inputs, TypedSizesIsothermalAndUnknownEntries)
         Session from(demo);
         from.choose("Cmb_TipVR", typedType);
         from.choose("Cmb_VidVR", typedModel);
+        // Written with a trailing zero in the locale: the same number comes back.
         for (const char* box : {"TxtBx_A", "TxtBx_B", "TxtBx_Dlina"})
-            from.type(box, "600,0");
+            from.type(box, "600" + QLocale().decimalPoint() + "0");
         from.click("Chk_Iztrm");
         ASSERT_TRUE(from.c("Chk_Iztrm").checked);
-        expectRoundTrip(demo, from);
+        expectRoundTrip(demo, from, false);
     }
 
     vindral::Inputs in;

@@ -70,7 +70,7 @@ TEST(OneGo, EachRoomGetsTheSizeTablesSmallestFittingSize)
         in.type = choice.type;
         in.model = choice.model;
         in.scheme = choice.scheme;
-        std::unique_ptr<Form> w = bench.load(in, before[i].locale, &error);
+        std::unique_ptr<Form> w = bench.load(in, &error);
         ASSERT_TRUE(w) << error.toStdString();
         const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
         ASSERT_FALSE(table.refusal);
@@ -171,7 +171,7 @@ TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
     in.scheme = choice.scheme;
     in.size = "150х100";
     in.plenum = "КСД";
-    std::unique_ptr<Form> w = bench.load(in, QLocale().name(), &error);
+    std::unique_ptr<Form> w = bench.load(in, &error);
     ASSERT_TRUE(w) << error.toStdString();
     const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
     ASSERT_GE(table.best, 0);
@@ -191,7 +191,7 @@ TEST(OneGo, ANoiseNormGetsEachRoomsNoiseCalculated)
     ASSERT_TRUE(normcheck::setOn(s.form, true));
     ASSERT_TRUE(normcheck::evaluate(s.form).noise);
     std::vector<project::Room> after = rooms(s.form);
-    after[1].inputs.distances.clear(); // no point to calculate the noise at
+    after[1].inputs.distances.reset(); // no point to calculate the noise at
     BatchChoice choice;
     choice.type = "Решетки";
     choice.model = "РВС";
@@ -242,7 +242,7 @@ TEST(OneGo, ARoomWithoutASizeIsMarkedWithTheNearestValueAgainstTheLimit)
     in.type = choice.type;
     in.model = choice.model;
     in.scheme = choice.scheme;
-    std::unique_ptr<Form> w = bench.load(in, hall.locale, &error);
+    std::unique_ptr<Form> w = bench.load(in, &error);
     ASSERT_TRUE(w);
     const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
     const sizes::Row* least = nullptr;
@@ -360,9 +360,9 @@ TEST(OneGo, CountsGiveARoomTheFewestDevicesOrTheSmallestSize)
     ASSERT_TRUE(few.sized) << few.reason.toStdString();
     EXPECT_GT(few.count, 1);
     EXPECT_EQ(fewRoom.count, few.count);
-    EXPECT_EQ(fewRoom.inputs.deviceCount, QString::number(few.count));
-    EXPECT_EQ(numbers::readRegional(fewRoom.inputs.schemeInputs[size_t(airdist::Input::L0)]),
-              numbers::roundHalfEven(9000.0 / few.count, 3));
+    EXPECT_EQ(fewRoom.inputs.deviceCount, double(few.count));
+    // The room's flow shared among the devices, nothing rounded away.
+    EXPECT_EQ(fewRoom.inputs.schemeInputs[size_t(airdist::Input::L0)], 9000.0 / few.count);
     ASSERT_TRUE(fewRoom.air);
     EXPECT_LE(*fewRoom.air->loss.value, 40);
     EXPECT_LE(*fewRoom.air->velocity.value, 0.5);

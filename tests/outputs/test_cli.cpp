@@ -295,7 +295,7 @@ TEST(OutputsCli, ImportTellsTheSkippedTotalsAndTheRepeatedNumbers)
     QFile project(dir.filePath("p.vindral"));
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(project.readAll());
-    EXPECT_TRUE(text.contains("\"L0\": \"360\"")) << text.left(600).toStdString(); // 100 l/s
+    EXPECT_TRUE(text.contains("\"L0\": 360,")) << text.left(600).toStdString(); // 100 l/s
 
     write(dir.filePath("s.script"), QString("project import %1\ndump\n").arg(schedule).toUtf8());
     r = cli({"run", "--locale", "ru_RU", dir.filePath("s.script")});

@@ -34,12 +34,12 @@ std::vector<Position> sample()
     Inputs slot;
     slot.type = "Щелевой";
     slot.model = "ЗУК";
-    slot.length = "1500";
+    slot.length = 1500;
     Inputs typed;
     typed.type = "Решетка";
     typed.model = "АМН";
-    typed.sizeA = "600";
-    typed.sizeB = "300";
+    typed.sizeA = 600;
+    typed.sizeB = 300;
     return groupPositions({
         deviceLine("101", 2, grille("200x100")), deviceLine("102", 3, grille("200x100")),
         deviceLine("103", 1, grille("200x100", "закрыт на 50%")), deviceLine("104", 4, slot),
@@ -140,17 +140,16 @@ for row in ws.iter_rows(values_only=True):
 
 namespace {
 
-project::Room room(const QString& number, const Inputs& in, const QString& locale, int count = 1)
+project::Room room(const QString& number, const Inputs& in, int count = 1)
 {
     project::Room r;
     r.number = number;
     r.count = count;
     r.inputs = in;
-    r.locale = locale;
     return r;
 }
 
-Inputs slot(const QString& length)
+Inputs slot(Value length)
 {
     Inputs in;
     in.type = "Щелевой";
@@ -159,7 +158,7 @@ Inputs slot(const QString& length)
     return in;
 }
 
-Inputs typed(const QString& a, const QString& b)
+Inputs typed(double a, double b)
 {
     Inputs in;
     in.type = "Решетка";
@@ -178,8 +177,8 @@ QString local(const QString& pointText)
 
 } // namespace
 
-// Two rooms are one position when their sizes have the same value, however
-// each was typed and in whichever locale; the note lists both rooms.
+// Two rooms are one position when their sizes have the same value; the note
+// lists both rooms.
 TEST(Equipment, SizesOfTheSameValueAreOnePosition)
 {
     const struct {
@@ -187,30 +186,27 @@ TEST(Equipment, SizesOfTheSameValueAreOnePosition)
         project::Room first, second;
         QStringList marks;
     } cases[] = {
-        {"a trailing zero",
-         room("1", typed("600", "300"), "ru_RU"),
-         room("2", typed("600,0", "300"), "ru_RU"),
+        {"the same sizes",
+         room("1", typed(600, 300)),
+         room("2", typed(600.0, 300)),
          {"АМН 600х300"}},
-        {"a length typed in each locale",
-         room("1", slot("2,5"), "ru_RU"),
-         room("2", slot("2.5"), "en_US"),
-         {"ЗУК " + local("2.5")}},
+        {"the same length", room("1", slot(2.5)), room("2", slot(2.5)), {"ЗУК " + local("2.5")}},
         {"a list entry with a Latin and a Cyrillic x",
-         room("1", grille("200x100"), "ru_RU"),
-         room("2", grille("200х100"), "en_US"),
+         room("1", grille("200x100")),
+         room("2", grille("200х100")),
          {"АДН 200x100"}},
         {"another value",
-         room("1", slot("2,5"), "ru_RU"),
-         room("2", slot("2.6"), "en_US"),
+         room("1", slot(2.5)),
+         room("2", slot(2.6)),
          {"ЗУК " + local("2.5"), "ЗУК " + local("2.6")}},
         {"another option",
-         room("1", grille("200x100"), "ru_RU"),
-         room("2", grille("200x100", "закрыт"), "ru_RU"),
+         room("1", grille("200x100")),
+         room("2", grille("200x100", "закрыт")),
          {"АДН 200x100", "АДН 200x100"}},
-        {"a size that is no number groups as written",
-         room("1", slot("длинный"), "ru_RU"),
-         room("2", slot("длинный"), "en_US"),
-         {"ЗУК длинный"}},
+        {"a length a first-version file held as no number",
+         room("1", slot(std::nullopt)),
+         room("2", slot(std::nullopt)),
+         {"ЗУК"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +269,7 @@ TEST(Equipment, XlsxOfAPositionInThousandsOfRoomsIsWrittenWithTheNoteShortened)
     std::vector<DeviceLine> lines;
     for (int i = 0; i < 6000; ++i)
         lines.push_back(deviceLine(QString("Помещение %1").arg(i + 1), 1, grille("200x100")));
-    lines.push_back(deviceLine("1", 1, slot("1500")));
+    lines.push_back(deviceLine("1", 1, slot(1500)));
     const std::vector<Position> p = groupPositions(lines);
     ASSERT_EQ(p.size(), 2u);
     ASSERT_GT(p[0].note().size(), kSheetCellChars);
@@ -310,8 +306,8 @@ TEST(Equipment, GapsNameRoomsWithoutADeviceAndRoomsOutOfNorm)
         return v;
     };
     project::Project p;
-    p.rooms = {room("101", grille("200x100"), "ru_RU"), room("102", Inputs{}, "ru_RU"),
-               room("103", grille("200x100"), "ru_RU", 0), room("104", grille("200x100"), "")};
+    p.rooms = {room("101", grille("200x100")), room("102", Inputs{}),
+               room("103", grille("200x100"), 0), room("104", grille("200x100"))};
     p.rooms[1].name = "Склад";
     p.rooms[0].normsChecked = true;
     p.rooms[0].verdicts = {verdict("Vx", "exceeded"), verdict("Δtx", "within"),
@@ -331,7 +327,7 @@ TEST(Equipment, GapsNameRoomsWithoutADeviceAndRoomsOutOfNorm)
     // A long list is cut in the question, not in the list.
     project::Project many;
     for (int i = 1; i <= 25; ++i)
-        many.rooms.push_back(room(QString::number(i), Inputs{}, ""));
+        many.rooms.push_back(room(QString::number(i), Inputs{}));
     EXPECT_TRUE(gapsText(listGaps(many)).endsWith("19, 20, … и ещё 5."))
         << gapsText(listGaps(many)).toStdString();
     EXPECT_TRUE(gapsText(listGaps(project::Project{})).isEmpty());

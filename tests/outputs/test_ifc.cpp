@@ -239,9 +239,8 @@ TEST(IfcRooms, SpacesImportAsScheduleRowsWithTheRoomRules)
     const auto rooms = outputs::importRooms(s, outputs::FlowMeaning::Total, {}, true, &error);
     ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
     EXPECT_EQ(rooms[0].storey, QString::fromUtf8("Этаж 2"));
-    EXPECT_EQ(numbers::readRegional(rooms[0].inputs.roomH), 3.0);
-    EXPECT_EQ(numbers::readRegional(rooms[0].inputs.schemeInputs[size_t(airdist::Input::L0)]),
-              360.0);
+    EXPECT_EQ(rooms[0].inputs.roomH, 3.0);
+    EXPECT_EQ(rooms[0].inputs.schemeInputs[size_t(airdist::Input::L0)], 360.0);
     EXPECT_TRUE(rooms[0].derived.join(";").contains("квадрат площади"));
     EXPECT_TRUE(rooms[0].derived.join(";").contains("h0 = h"));
 
@@ -255,8 +254,7 @@ TEST(IfcRooms, SpacesImportAsScheduleRowsWithTheRoomRules)
     const auto fromRate = outputs::importRooms(outputs::ifcSchedule(withVolume, 2.0),
                                                outputs::FlowMeaning::Total, {}, false, &error);
     ASSERT_EQ(fromRate.size(), 1u) << error.toStdString();
-    EXPECT_EQ(numbers::readRegional(fromRate[0].inputs.schemeInputs[size_t(airdist::Input::L0)]),
-              140.0);
+    EXPECT_EQ(fromRate[0].inputs.schemeInputs[size_t(airdist::Input::L0)], 140.0);
     EXPECT_TRUE(fromRate[0].derived.join(";").contains("кратности"));
 }
 

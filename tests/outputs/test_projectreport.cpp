@@ -157,7 +157,6 @@ project::Project smallProject(const Form& w)
         room.count = r.count;
         room.inputs = r.inputs;
         room.inputs.acousticPanel = true;
-        room.locale = QLocale().name();
         p.rooms.push_back(room);
     }
     BatchChoice choice;
@@ -381,28 +380,28 @@ TEST(ProjectReport, SummaryBreaksNoWordOnThePage)
             EXPECT_TRUE(onPage.contains(word)) << word.toStdString();
 }
 
-// One device's flow and the room's, rounded where shown, in the room's own
-// notation as the row's results are.
+// One device's flow and the room's, rounded to 0,01 m³/h where shown, in the
+// notation of the locale as the row's results are.
 TEST(ProjectReport, SummaryShowsTheDevicesAndTheRoomsFlow)
 {
+    const QString point = QLocale().decimalPoint();
     const struct {
-        const char* locale;
-        QString typed;
+        Value flow;
         int count;
         QString device, room;
     } cases[] = {
-        {"ru_RU", "333,333333", 3, "333,33", "1000"},
-        {"en_US", "333.333333", 3, "333.33", "1000"},
-        {"ru_RU", "150", 1, "150", "150"},
-        {"ru_RU", "", 2, "", ""},
+        {1000.0 / 3, 3, "333" + point + "33", "1000"},
+        {333.333333, 3, "333" + point + "33", "1000"},
+        {150, 1, "150", "150"},
+        {0.005, 1, "0", "0"}, // half to even
+        {std::nullopt, 2, "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.locale + (" " + c.typed).toStdString());
+        SCOPED_TRACE(c.device.toStdString());
         project::Room room;
         room.number = "101";
         room.count = c.count;
-        room.locale = c.locale;
-        room.inputs.schemeInputs[size_t(airdist::Input::L0)] = c.typed;
+        room.inputs.schemeInputs[size_t(airdist::Input::L0)] = c.flow;
         const QStringList cells = summaryCells(room);
         EXPECT_EQ(summaryHeader().mid(4, 2), (QStringList{"L0 на ВР, м3/ч", "L всего, м3/ч"}));
         EXPECT_EQ(cells.mid(4, 2), (QStringList{c.device, c.room}));
@@ -437,4 +436,42 @@ TEST(ProjectReport, TheSummarySaysWhatWasNotChecked)
         room.verdicts = c.verdicts;
         EXPECT_EQ(summaryCells(room).last(), QString::fromUtf8(c.text)) << c.text;
     }
+}
+
+// A room whose inputs now give other results, with the norm check off: the
+// summary shows what its section shows, the old verdict «не проверено», and
+// the room's flow rounded where the report shows it.
+TEST(ProjectReport, TheSummaryShowsTheResultsMadeAgain)
+{
+    Started s;
+    ASSERT_FALSE(s.form.state().norms.on);
+    project::Project p = smallProject(s.form);
+    project::Room& office = p.rooms[0];
+    ASSERT_TRUE(office.air);
+    const QString before = office.air->loss.text;
+    office.normsChecked = true;
+    office.verdicts = {{"Vx", office.air->velocity.text, "м/с", "5", "within", "в норме", "✓", ""}};
+    office.inputs.schemeInputs[size_t(airdist::Input::L0)] = 1000.0 / 3;
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+
+    const ReportParagraph* summary = nullptr;
+    for (const ReportParagraph& para : doc.paragraphs)
+        if (para.table && !summary)
+            summary = &para;
+    ASSERT_TRUE(summary);
+    const std::vector<QString>& row = summary->table->rows[1];
+    ASSERT_EQ(row[0], "101");
+    const QString loss = row[7];
+    EXPECT_NE(loss, before);
+    EXPECT_TRUE(
+        resultTexts(doc, "101 Офис").contains("Потери полного давления P = " + loss + " Па"))
+        << resultTexts(doc, "101 Офис").join('\n').toStdString();
+    EXPECT_EQ(row.back(), "не проверено: Vx");
+
+    const QString flow =
+        "Объемный расход приточного воздуха L0 = 333" + QLocale().decimalPoint() + "33 м3/ч";
+    bool shown = false;
+    for (const ReportParagraph& para : doc.paragraphs)
+        shown = shown || para.text == flow;
+    EXPECT_TRUE(shown) << flow.toStdString();
 }

@@ -326,7 +326,7 @@ TEST(Schedule, TotalsRowsAreSkippedAndRepeatedNumbersWarned)
 TEST(Schedule, InputsTheWindowLeftEmptyAreSaidToBeMissing)
 {
     Inputs base;
-    base.schemeInputs[size_t(Input::H0)] = "3";
+    base.schemeInputs[size_t(Input::H0)] = 3.0;
     const Schedule s = readSchedule(utf8("Номер;L\n101;400\n"), roomTypes());
     ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
     QString error;
@@ -366,53 +366,57 @@ TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
 
     // The flow over the devices sums to the room's; a read number stays whole.
     const Inputs& office = rooms[0].inputs;
-    const auto l0 = numbers::readRegional(office.schemeInputs[size_t(Input::L0)]);
+    const auto l0 = numbers::readRegional(inputText(office.schemeInputs[size_t(Input::L0)]));
     ASSERT_TRUE(l0);
     EXPECT_EQ(*l0, 1000.0 / 3);
     EXPECT_NEAR(*l0 * 3, 1000, 1e-9);
-    EXPECT_EQ(rooms[1].inputs.schemeInputs[size_t(Input::L0)], local("50.002"));
-    EXPECT_EQ(rooms[3].inputs.roomA, local("5.123456789"));
-    EXPECT_EQ(rooms[3].inputs.schemeInputs[size_t(Input::A)], local("5.123456789"));
+    EXPECT_EQ(inputText(rooms[1].inputs.schemeInputs[size_t(Input::L0)]), local("50.002"));
+    EXPECT_EQ(inputText(rooms[3].inputs.roomA), local("5.123456789"));
+    EXPECT_EQ(inputText(rooms[3].inputs.schemeInputs[size_t(Input::A)]), local("5.123456789"));
 
     // The room is the acoustic room; h is its height, h0 the ceiling, the
     // module the most nearly square grid of the devices: 3 in 6 × 4 → 3 × 1.
-    EXPECT_EQ(office.roomA + "|" + office.roomB + "|" + office.roomH, "6|4|" + local("3.2"));
-    EXPECT_EQ(office.schemeInputs[size_t(Input::H)], local("3.2"));
-    EXPECT_EQ(office.schemeInputs[size_t(Input::H0)], local("3.2"));
-    EXPECT_EQ(office.schemeInputs[size_t(Input::A)], "2");
-    EXPECT_EQ(office.schemeInputs[size_t(Input::B)], "4");
-    EXPECT_EQ(office.deviceCount, "3");
+    EXPECT_EQ(inputText(office.roomA) + "|" + inputText(office.roomB) + "|" +
+                  inputText(office.roomH),
+              "6|4|" + local("3.2"));
+    EXPECT_EQ(inputText(office.schemeInputs[size_t(Input::H)]), local("3.2"));
+    EXPECT_EQ(inputText(office.schemeInputs[size_t(Input::H0)]), local("3.2"));
+    EXPECT_EQ(inputText(office.schemeInputs[size_t(Input::A)]), "2");
+    EXPECT_EQ(inputText(office.schemeInputs[size_t(Input::B)]), "4");
+    EXPECT_EQ(inputText(office.deviceCount), "3");
     EXPECT_EQ(office.roomType, roomTypes()[0]);
     // The design point 1,2 m under the middle device; its neighbours 2 m to either side.
-    EXPECT_EQ(office.distances, "1.2, 2.33, 2.33");
+    EXPECT_EQ(distanceText(office.distances), "1.2, 2.33, 2.33");
     EXPECT_TRUE(rooms[0].defaults.filter("α = ").size() == 1)
         << rooms[0].defaults.join("; ").toStdString();
     EXPECT_TRUE(rooms[0].defaults.filter("длина × ширина").isEmpty());
     EXPECT_TRUE(rooms[0].derived.join("\n").contains("сеткой 3 × 1"));
 
     // Two devices in a 6 × 4 room: a = 3, b = 4.
-    EXPECT_EQ(rooms[1].inputs.schemeInputs[size_t(Input::A)], "3");
-    EXPECT_EQ(rooms[1].inputs.schemeInputs[size_t(Input::B)], "4");
+    EXPECT_EQ(inputText(rooms[1].inputs.schemeInputs[size_t(Input::A)]), "3");
+    EXPECT_EQ(inputText(rooms[1].inputs.schemeInputs[size_t(Input::B)]), "4");
 
     // A row without sizes keeps the window's and lists each one it kept.
     const ImportedRoom& store = rooms[2];
     EXPECT_EQ(store.count, 1);
-    EXPECT_EQ(store.inputs.roomA, base.roomA);
-    EXPECT_EQ(store.inputs.schemeInputs[size_t(Input::H0)], base.schemeInputs[size_t(Input::H0)]);
-    EXPECT_EQ(store.inputs.distances, base.distances);
+    EXPECT_EQ(inputText(store.inputs.roomA), inputText(base.roomA));
+    EXPECT_EQ(inputText(store.inputs.schemeInputs[size_t(Input::H0)]),
+              inputText(base.schemeInputs[size_t(Input::H0)]));
+    EXPECT_EQ(distanceText(store.inputs.distances), distanceText(base.distances));
     EXPECT_EQ(store.inputs.roomType, roomTypes()[4]);
     const QString kept = store.defaults.join("; ");
     for (const QString& part :
          QStringList{QString("количество ВР = 1"),
-                     "длина × ширина помещения = " + base.roomA + " × " + base.roomB + " м",
-                     "h0 = " + base.schemeInputs[size_t(Input::H0)] + " м",
+                     "длина × ширина помещения = " + inputText(base.roomA) + " × " +
+                         inputText(base.roomB) + " м",
+                     "h0 = " + inputText(base.schemeInputs[size_t(Input::H0)]) + " м",
                      "hоз = ", "расстояния до ВР = ", "тип помещения «" + roomTypes()[4] + "»"})
         EXPECT_TRUE(kept.contains(part)) << part.toStdString() << " in " << kept.toStdString();
 
     // Per device, the flow is each device's as read.
     const std::vector<ImportedRoom> perDevice =
         importRooms(s, FlowMeaning::PerDevice, base, false, &error);
-    EXPECT_EQ(perDevice[0].inputs.schemeInputs[size_t(Input::L0)], "1000");
+    EXPECT_EQ(inputText(perDevice[0].inputs.schemeInputs[size_t(Input::L0)]), "1000");
 
     // The list goes with the room into its file and back.
     project::Project p;
@@ -441,11 +445,14 @@ TEST(Schedule, ImportTakesNothingWhileARowHasAProblemUnlessSkipped)
     ASSERT_EQ(rooms.size(), 3u);
     EXPECT_EQ(rooms[0].number, "101");
     EXPECT_TRUE(rooms[0].inputs.isothermal); // no temperatures given
-    EXPECT_EQ(rooms[0].inputs.roomA + "|" + rooms[0].inputs.roomB + "|" + rooms[0].inputs.roomH,
+    EXPECT_EQ(inputText(rooms[0].inputs.roomA) + "|" + inputText(rooms[0].inputs.roomB) + "|" +
+                  inputText(rooms[0].inputs.roomH),
               "12|6|" + local("3.2"));
     // «×», Cyrillic «х» and Latin "x" write the same size.
     for (const ImportedRoom& r : {rooms[1], rooms[2]})
-        EXPECT_EQ(r.inputs.roomA + "|" + r.inputs.roomB + "|" + r.inputs.roomH, "12|8|4");
+        EXPECT_EQ(inputText(r.inputs.roomA) + "|" + inputText(r.inputs.roomB) + "|" +
+                      inputText(r.inputs.roomH),
+                  "12|8|4");
 }
 
 TEST(Schedule, ModuleGridAndDesignPointDistances)
@@ -496,7 +503,7 @@ TEST(Schedule, AnImportedRoomSoundsAsLargeAsItIs)
     auto level = [&w](const Inputs& in) -> QString {
         Workbench bench(w);
         QString why;
-        std::unique_ptr<Form> room = bench.load(in, QLocale().name(), &why);
+        std::unique_ptr<Form> room = bench.load(in, &why);
         EXPECT_TRUE(room) << why.toStdString();
         if (!room || !Workbench::calculate(*room, true) || !room->state().acousticResult)
             return "refused";
@@ -504,15 +511,15 @@ TEST(Schedule, AnImportedRoomSoundsAsLargeAsItIs)
     };
     Inputs typed = readInputs(w);
     const Inputs window = typed;
-    typed.roomA = "4";
-    typed.roomB = "4";
-    typed.roomH = local("3.2");
-    typed.deviceCount = "1";
-    typed.distances = "1.2"; // h0 = h = 3,2 m above hоз = 2 m
-    typed.schemeInputs[size_t(Input::H)] = local("3.2");
-    typed.schemeInputs[size_t(Input::H0)] = local("3.2");
-    typed.schemeInputs[size_t(Input::A)] = "4";
-    typed.schemeInputs[size_t(Input::B)] = "4";
+    typed.roomA = 4;
+    typed.roomB = 4;
+    typed.roomH = 3.2;
+    typed.deviceCount = 1;
+    typed.distances = std::vector<double>{1.2}; // h0 = h = 3,2 m above hоз = 2 m
+    typed.schemeInputs[size_t(Input::H)] = 3.2;
+    typed.schemeInputs[size_t(Input::H0)] = 3.2;
+    typed.schemeInputs[size_t(Input::A)] = 4;
+    typed.schemeInputs[size_t(Input::B)] = 4;
     typed.isothermal = true;
     const QString imported = level(rooms[0].inputs);
     EXPECT_EQ(imported, level(typed));

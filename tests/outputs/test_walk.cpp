@@ -46,11 +46,10 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A number of the project file.
 double parse(const QJsonValue& v)
 {
-    bool ok = false;
-    const double d = QLocale(QLocale::Russian).toDouble(v.toString(), &ok);
-    return ok ? d : std::nan("");
+    return v.isDouble() ? v.toDouble() : std::nan("");
 }
 
 } // namespace
@@ -120,7 +119,7 @@ TEST(OfficeJob, ImportSelectReportAndListGiveTheRoomsOwnNumbers)
         // Litres per second converted, split over the devices unrounded.
         EXPECT_NEAR(parse(scheme["L0"]) * r.count, r.flow * 3.6, 1e-9);
         imported += parse(scheme["L0"]) * r.count;
-        EXPECT_EQ(in["device_count"].toString(), QString::number(r.count));
+        EXPECT_EQ(in["device_count"].toDouble(), r.count);
 
         // The norm check judged the noise it calculated, and nothing else is ✓.
         ASSERT_TRUE(room["norms_checked"].toBool());
@@ -141,7 +140,7 @@ TEST(OfficeJob, ImportSelectReportAndListGiveTheRoomsOwnNumbers)
     // A room the size of 101 is quieter than the same device in the window's
     // default 10 × 10 × 5 m room would make it look: it is its own room.
     const QJsonObject first = rooms[0].toObject();
-    EXPECT_NE(first["inputs"]["distances"].toString(), "1.7, 2.2, 3.5");
+    EXPECT_NE(first["inputs"]["distances"], (QJsonArray{1.7, 2.2, 3.5}));
 
     // The equipment list counts every device once, by value.
     const QStringList lines =

@@ -32,7 +32,6 @@ Room sampleRoom(int k)
     r.number = QString::number(200 + k);
     r.name = "Офис «Север», 2-й этаж";
     r.count = k + 1;
-    r.locale = "ru_RU";
     r.time = QDateTime(QDate(2026, 12, 1), QTime(9, k % 60, 0));
     r.inputs.type = "Решетки";
     r.inputs.model = "АМН";
@@ -40,9 +39,9 @@ Room sampleRoom(int k)
     r.inputs.jetForm = "0°";
     r.inputs.reportTitle = "Расчет «Север»";
     r.inputs.scheme = airdist::Scheme::B;
-    r.inputs.schemeInputs = {"6", "4,5", "3.0", "2,80", "", "-15", "0,1", "20", "16"};
+    r.inputs.schemeInputs = {6, 4.5, 3.0, 2.8, std::nullopt, -15, 0.1, 20, 16};
     r.inputs.isothermal = k % 2;
-    r.inputs.distances = "1.7, 2.2";
+    r.inputs.distances = std::vector<double>{1.7, 2.2};
     r.inputs.acousticPanel = true;
     AirResult air;
     air.scheme = airdist::Scheme::B;
@@ -213,16 +212,24 @@ TEST(ProjectFile, DamagedFilesNameTheFileAndTheFault)
                       r["inputs"] = in;
                   }),
          "«rooms[0].inputs.scheme»"},
-        {"typed text a number",
+        {"an input number a text",
          editRoom(0,
                   [](QJsonObject& r) {
                       QJsonObject in = r["inputs"].toObject();
                       QJsonObject s = in["scheme_inputs"].toObject();
-                      s["L0"] = 0.1;
+                      s["L0"] = "0,1";
                       in["scheme_inputs"] = s;
                       r["inputs"] = in;
                   }),
-         "«rooms[0].inputs.scheme_inputs.L0» должно быть строкой"},
+         "«rooms[0].inputs.scheme_inputs.L0» должно быть числом или null"},
+        {"a distance a text",
+         editRoom(0,
+                  [](QJsonObject& r) {
+                      QJsonObject in = r["inputs"].toObject();
+                      in["distances"] = QJsonArray{1.7, "2,2"};
+                      r["inputs"] = in;
+                  }),
+         "«rooms[0].inputs.distances» должно быть списком чисел или null"},
         {"loss value a text",
          editRoom(0,
                   [](QJsonObject& r) {

@@ -3,8 +3,13 @@
 #include "desk.h"
 
 #include "journal/saving.h"
+#include "project/file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace desk;
 using namespace vindral;
@@ -120,9 +125,9 @@ TEST(ProjectSession, RoomsOfEverySchemeSurviveSaveAndOpen)
     }
 }
 
-// Saved under one locale, opened under the other: the typed texts stay as
-// typed, nothing is marked changed, and a loaded room calculates the same
-// values in the other locale's writing.
+// Saved under one locale, opened under the other: the numbers stay the same,
+// nothing is marked changed, and a loaded room calculates the same values in
+// the other locale's writing.
 TEST(ProjectSession, OpenedUnderTheOtherLocale)
 {
     const QLocale own;
@@ -146,7 +151,7 @@ TEST(ProjectSession, OpenedUnderTheOtherLocale)
     EXPECT_TRUE(saved(b.p().rooms) == a.p().rooms);
     for (const Room& r : b.p().rooms)
         EXPECT_EQ(r.status, Status::Ok) << r.number.toStdString() << ": " << r.change.toStdString();
-    EXPECT_EQ(b.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], loc("17.5"));
+    EXPECT_EQ(b.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], 17.5);
     for (size_t i = 0; i < loaded.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& [was, now] = loaded[i];
@@ -183,7 +188,7 @@ TEST(ProjectSession, LoadingARoomShowsWhatWasSavedAndKeepsTheJournal)
     d.click("Cmd_Start");
     EXPECT_EQ(d.s().put(), 0);
     EXPECT_EQ(d.p().rooms.size(), 7u);
-    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], loc("19.5"));
+    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], 19.5);
     EXPECT_EQ(d.p().rooms[0].number, "101");
 }
 
@@ -389,37 +394,84 @@ TEST(ProjectSession, TheCloseQuestionCoversProjectAndJournal)
     EXPECT_EQ(d.rec.fileRequests.back().suggestedName, "_..-Корпус А-Б.vindral");
 }
 
-// Number texts typed under one locale, given to a window under the other:
-// the same numbers, the digits as typed where only the separator differs.
-TEST(ProjectSession, InputsTypedUnderAnotherLocaleReadTheSame)
+// A first-version file held number texts typed under the room's locale: each
+// opens as the number that window read, under either locale, and a text that
+// window read as no number opens as none.
+TEST(ProjectSession, FirstVersionTextsTypedUnderAnotherLocaleReadTheSame)
 {
     const QLocale own;
     struct Case {
         const char* from;
         const char* typed;
-        const char* ru; // what a decimal-comma window gets
-        const char* en; // what a decimal-point window gets
+        std::optional<double> value;
     };
     const Case cases[] = {
-        {"ru_RU", "2,5", "2,5", "2.5"},
-        {"en_US", "2.5", "2,5", "2.5"},
-        {"ru_RU", "5", "5", "5"},
-        {"en_US", "1,000", "1000", "1,000"},
-        {"ru_RU", "12 м", "12 м", "12 м"},
-        {"en_US", "", "", ""},
-        {"en_US", "-0.50", "-0,50", "-0.50"},
+        {"ru_RU", "2,5", 2.5},
+        {"en_US", "2.5", 2.5},
+        {"ru_RU", "5", 5},
+        {"en_US", "1,000", std::nullopt},
+        {"ru_RU", "12 м", std::nullopt},
+        {"en_US", "", std::nullopt},
+        {"en_US", "-0.50", -0.5},
+        {"ru_RU", "2.5", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " " + c.typed);
-        Inputs in;
-        in.schemeInputs[size_t(airdist::Input::A)] = c.typed;
-        in.roomA = c.typed;
+        QJsonObject scheme;
+        for (const char* key : {"a", "b", "h", "h0", "hoz", "alfa", "L0", "toz", "t0"})
+            scheme[key] = QString::fromUtf8(c.typed);
+        const QJsonObject inputs{{"type", ""},
+                                 {"model", ""},
+                                 {"size", ""},
+                                 {"a", "600"},
+                                 {"b", "300"},
+                                 {"length", "1000"},
+                                 {"plenum", ""},
+                                 {"jet_form", ""},
+                                 {"flow_regulator", ""},
+                                 {"scheme", QJsonValue()},
+                                 {"scheme_inputs", scheme},
+                                 {"loss_only_flow", "1000"},
+                                 {"isothermal", false},
+                                 {"room_a", QString::fromUtf8(c.typed)},
+                                 {"room_b", "10"},
+                                 {"room_h", "5"},
+                                 {"room_type", ""},
+                                 {"device_count", "4"},
+                                 {"distances", "1,7; 2,2"},
+                                 {"acoustic_panel", false},
+                                 {"journal_panel", false}};
+        const QJsonObject room{{"number", "1"},
+                               {"name", ""},
+                               {"count", 1},
+                               {"locale", c.from},
+                               {"time", "2026-12-01T09:00:00"},
+                               {"inputs", inputs},
+                               {"air", QJsonValue()},
+                               {"acoustic", QJsonValue()},
+                               {"norms_checked", false},
+                               {"verdicts", QJsonArray()}};
+        const QJsonObject root{
+            {"format", project::kFormatName},
+            {"version", 1},
+            {"name", ""},
+            {"author", ""},
+            {"note", ""},
+            {"catalog", QJsonObject{{"bytes", 0}, {"records", 0}, {"modified", ""}}},
+            {"rooms", QJsonArray{room}}};
+        const QByteArray bytes = QJsonDocument(root).toJson();
         for (const char* target : {"ru_RU", "en_US"}) {
             QLocale::setDefault(QLocale(target));
-            const Inputs out = project::localized(in, c.from);
-            const QString want = QString(target) == "ru_RU" ? c.ru : c.en;
-            EXPECT_EQ(out.schemeInputs[size_t(airdist::Input::A)], want) << target;
-            EXPECT_EQ(out.roomA, want) << target;
+            const project::Read read = project::fromJson(bytes, "old.vindral");
+            ASSERT_TRUE(read.project) << read.error.toStdString();
+            const Inputs& in = read.project->rooms[0].inputs;
+            EXPECT_EQ(in.schemeInputs[size_t(airdist::Input::A)], c.value) << target;
+            EXPECT_EQ(in.roomA, c.value) << target;
+            // A ";" list is read in the room's locale too.
+            const std::optional<std::vector<double>> list =
+                QString(c.from) == "ru_RU" ? std::optional(std::vector<double>{1.7, 2.2})
+                                           : std::nullopt;
+            EXPECT_EQ(in.distances, list) << target;
         }
     }
     QLocale::setDefault(own);
@@ -511,7 +563,7 @@ TEST(ProjectSession, LoadingAnotherRoomAsksBeforeTheWindowsCalculationGoes)
         EXPECT_EQ(d.c("TxtBx_Ish_t0").text, c.loaded ? "16" : "14");
         EXPECT_EQ(d.s().windowChanged(), !c.loaded);
         EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)],
-                  c.putIntoRoom ? "14" : "18");
+                  c.putIntoRoom ? 14 : 18);
         EXPECT_EQ(d.p().rooms[0] == before, !c.putIntoRoom);
         EXPECT_EQ(d.p().rooms.size(), 2u);
     }
@@ -531,14 +583,14 @@ TEST(ProjectSession, AnswerSaveWithoutALoadedRoomAddsOne)
     ASSERT_TRUE(d.s().load(0));
     ASSERT_EQ(d.p().rooms.size(), 2u);
     EXPECT_TRUE(d.rec.questions.back().text.contains("новым помещением"));
-    EXPECT_EQ(d.p().rooms[1].inputs.schemeInputs[size_t(airdist::Input::T0)], "15");
+    EXPECT_EQ(d.p().rooms[1].inputs.schemeInputs[size_t(airdist::Input::T0)], 15);
     EXPECT_EQ(d.s().loadedRoom(), 0);
     EXPECT_NE(d.c("TxtBx_Ish_t0").text, "15");
 
     d.type("TxtBx_Ish_t0", "13");
     ASSERT_TRUE(d.s().load(0));
     EXPECT_EQ(d.c("TxtBx_Ish_t0").text, "13");
-    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], "13");
+    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], 13);
     EXPECT_FALSE(d.s().windowChanged());
 }
 
@@ -576,7 +628,7 @@ TEST(ProjectSession, ANewDeviceCountRecalculatesTheLevels)
 
     d.s().rename(0, "1", "Зал", 4);
     const Room& r = d.p().rooms[0];
-    EXPECT_EQ(r.inputs.deviceCount, "4");
+    EXPECT_EQ(r.inputs.deviceCount, 4);
     ASSERT_TRUE(r.acoustic);
     EXPECT_TRUE(*r.acoustic == *four);
     EXPECT_EQ(r.status, Status::Ok);
@@ -631,4 +683,104 @@ TEST(ProjectSession, AnUndonePutLeavesTheCalculationNotPutIn)
     d.rec.answer = Answer::Cancel;
     EXPECT_FALSE(d.s().load(0));
     EXPECT_EQ(d.rec.questions.size(), 1u);
+}
+
+// A room whose results change with nobody judging them again says so: after
+// a new device count, or a recalculation, with the norm check off, a verdict
+// whose value changed is «не проверено» («?»), its limit kept, never «в норме».
+TEST(ProjectSession, ResultsChangedWithTheCheckOffAreNotChecked)
+{
+    Desk d;
+    ASSERT_TRUE(normcheck::setOn(d.f(), true));
+    normcheck::chooseNoise(d.f(), d.f().state().norms.file.data.noise.front().rooms);
+    d.click("Chk_Akust");
+    d.pick("Решетки", "РВС");
+    d.click("Opt_ShA");
+    d.type("TxtBx_NVR", "1");
+    d.type("TxtBx_Ish_L", "300");
+    d.click("Cmd_Start");
+    d.click("Cmd_StartAkust");
+    d.s().add("1", "Зал", 1);
+    auto lpA = [](const Room& r) {
+        const auto v =
+            std::find_if(r.verdicts.begin(), r.verdicts.end(),
+                         [](const project::Verdict& v) { return v.quantity == "Lp(А)"; });
+        return v == r.verdicts.end() ? project::Verdict{} : *v;
+    };
+    const project::Verdict judged = lpA(d.p().rooms[0]);
+    ASSERT_FALSE(judged.limit.isEmpty());
+    ASSERT_NE(judged.outcome, "not-checked");
+
+    ASSERT_TRUE(normcheck::setOn(d.f(), false));
+    d.s().rename(0, "1", "Зал", 6);
+    const Room& six = d.p().rooms[0];
+    ASSERT_TRUE(six.acoustic);
+    EXPECT_EQ(lpA(six).outcome, "not-checked");
+    EXPECT_EQ(lpA(six).mark, "?");
+    EXPECT_EQ(lpA(six).limit, judged.limit);
+    EXPECT_EQ(lpA(six).value, six.acoustic->levels[8].text);
+    // The air results did not change: their verdicts stand.
+    for (const project::Verdict& v : six.verdicts)
+        if (!v.quantity.startsWith("Lp("))
+            EXPECT_NE(v.outcome, "not-checked") << v.quantity.toStdString();
+
+    // The flow changed in the file, opened with the check off: the same.
+    QString error;
+    ASSERT_TRUE(d.s().save(d.file("a.vindral"), &error));
+    QFile f(d.file("a.vindral"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    QJsonArray rooms = root["rooms"].toArray();
+    QJsonObject room = rooms[0].toObject();
+    QJsonObject in = room["inputs"].toObject();
+    QJsonObject scheme = in["scheme_inputs"].toObject();
+    scheme["L0"] = 900;
+    in["scheme_inputs"] = scheme;
+    room["inputs"] = in;
+    room["verdicts"] = QJsonArray{QJsonObject{{"quantity", "Vx"},
+                                              {"value", six.air->velocity.text},
+                                              {"unit", "м/с"},
+                                              {"limit", "5"},
+                                              {"outcome", "within"},
+                                              {"text", "в норме"},
+                                              {"mark", "✓"},
+                                              {"source", ""}}};
+    rooms[0] = room;
+    root["rooms"] = rooms;
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(root).toJson());
+    f.close();
+    ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
+    const Room& changed = d.p().rooms[0];
+    EXPECT_EQ(changed.status, Status::Changed);
+    ASSERT_EQ(changed.verdicts.size(), 1u);
+    EXPECT_EQ(changed.verdicts[0].outcome, "not-checked");
+    EXPECT_EQ(changed.verdicts[0].value, changed.air->velocity.text);
+    EXPECT_EQ(changed.verdicts[0].limit, "5");
+}
+
+// A box whose text is no number cannot become a room's value: «В объект» and
+// «Новым помещением» refuse with the message «Считай!» gives, and nothing
+// changes in the project.
+TEST(ProjectSession, ATextThatIsNoNumberIsRefused)
+{
+    Desk d({fixture::listModel("Р1", "Решетки")});
+    d.pick("Решетки", "Р1");
+    d.click("Cmd_Start");
+    d.s().add("1", "Холл", 1);
+    ASSERT_TRUE(d.s().load(0));
+    const project::Project before = d.p();
+    d.type("TxtBx_Ish_hoz", "два");
+    d.rec.messages.clear();
+    EXPECT_EQ(d.s().add("2", "Зал", 1), -1);
+    EXPECT_EQ(d.s().put(), -1);
+    EXPECT_TRUE(d.p() == before);
+    ASSERT_EQ(d.rec.messages.size(), 2u);
+    EXPECT_TRUE(d.rec.messages[0].text.contains("«два»")) << d.rec.messages[0].text.toStdString();
+    d.click("Cmd_Start");
+    ASSERT_FALSE(d.rec.messages.empty());
+    EXPECT_EQ(d.rec.messages.back().text, d.rec.messages[0].text);
+    EXPECT_EQ(d.s().loadedRoom(), 0);
+    EXPECT_TRUE(d.s().windowChanged());
 }

@@ -140,7 +140,7 @@ TEST(ProjectCli, ActionsAndTheDump)
     EXPECT_EQ(first["name"], "Школа");
     const QJsonArray rooms = first["rooms"].toArray();
     ASSERT_EQ(rooms.size(), 3);
-    EXPECT_EQ(rooms[0]["inputs"]["scheme_inputs"]["t0"], "17,5");
+    EXPECT_EQ(rooms[0]["inputs"]["scheme_inputs"]["t0"], 17.5);
     EXPECT_EQ(rooms[1]["inputs"]["scheme"], "Б");
     EXPECT_EQ(rooms[1]["count"], 1);
     EXPECT_EQ(rooms[2]["inputs"]["model"], "Р2");
@@ -319,9 +319,9 @@ TEST(ProjectCli, LoadingOverAChangedCalculationTakesAnAnswer)
 
     struct Case {
         const char* answer;
-        const char* room1; // t0 of room 1 afterwards
+        double room1; // t0 of room 1 afterwards
     };
-    for (const Case& c : {Case{"put", "14"}, Case{"discard", "18"}}) {
+    for (const Case& c : {Case{"put", 14}, Case{"discard", 18}}) {
         SCOPED_TRACE(c.answer);
         r = f.run(rooms + "project load 2 " + c.answer + "\n");
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
