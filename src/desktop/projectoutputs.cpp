@@ -661,7 +661,7 @@ void ProjectOutputs::equipmentList()
     QString path = chosen->path;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
-        path += QStringList{".docx", ".xlsx", ".csv", ".pdf"}.value(chosen->filter, ".docx");
+        path += QStringList{".docx", ".pdf", ".xlsx", ".csv"}.value(chosen->filter, ".docx");
     QString error, notice;
     if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(),
                                      form_.environment().clock.now(), &error, &notice,

@@ -242,6 +242,16 @@ TEST(ProjectOutputs, ListAndReportAskFirstAndAreOfferedBesideTheProject)
     ASSERT_EQ(rec.fileRequests.size(), 1u);
     EXPECT_EQ(rec.fileRequests[0].suggestedName, dir.filePath("Спецификация.docx"));
     EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
+    // No suffix typed: the file type chosen in the dialog gives it.
+    const QStringList kinds{"docx", "pdf", "xlsx", "csv"};
+    for (int filter = 0; filter < int(kinds.size()); ++filter) {
+        rec.fileChoice = FileChoice{dir.filePath(QString("typed-%1").arg(filter)), filter};
+        outputs.equipmentList();
+        EXPECT_TRUE(
+            QFile::exists(dir.filePath(QString("typed-%1.%2").arg(filter).arg(kinds[filter]))))
+            << kinds[filter].toStdString();
+    }
+    rec.fileRequests.resize(1);
 
     // The report: nothing written when the choice is cancelled.
     rec.documents.clear();
