@@ -7,6 +7,7 @@
 //
 // Target: the charts of the tab in under 50 ms.
 
+#include "app/app.h"
 #include "charts/draw.h"
 #include "fixture.h"
 #include "form/environment.h"
@@ -64,6 +65,7 @@ double millis(std::chrono::steady_clock::time_point a, std::chrono::steady_clock
 
 int main(int argc, char** argv)
 {
+    vindral::app::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int repeat = 15;

@@ -50,15 +50,17 @@ const char* const kUsage =
     "                         [--chart FILE.png|FILE.svg|FILE.csv] SCRIPT\n"
     "       vindral-cli project [--program-dir DIR] [--locale NAME] FILE.vindral\n"
     "       vindral-cli check [--program-dir DIR]\n"
-    "       vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE.vindral OUT.docx\n"
-    "       vindral-cli spec [--program-dir DIR] FILE.vindral OUT.docx|OUT.xlsx|OUT.csv\n"
+    "       vindral-cli project-report [--program-dir DIR] [--locale NAME] FILE.vindral\n"
+    "                         OUT.docx|OUT.pdf\n"
+    "       vindral-cli spec [--program-dir DIR] FILE.vindral OUT.docx|OUT.pdf|OUT.xlsx|OUT.csv\n"
     "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME]\n"
     "                         [--flow total|per-device] [--skip-bad] [--name NAME]\n"
     "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
     "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
     "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
-    "                         [--norms \"WORDS\"]... [--max-count N] [--rule fewest|smallest]\n"
-    "                         SCHEDULE.csv OUT.vindral\n"
+    "                         [--norms \"WORDS\"]... [--air-change PER-HOUR]\n"
+    "                         [--max-count N] [--rule fewest|smallest]\n"
+    "                         SCHEDULE.csv|MODEL.ifc OUT.vindral\n"
     "       vindral-cli --help | --version";
 
 int usage()

@@ -651,8 +651,8 @@ void ProjectOutputs::equipmentList()
         !gaps.isEmpty() &&
         !form_.environment().dialogs.confirm(kListTitle, gaps + "\n\nСоставить спецификацию так?"))
         return;
-    const QStringList filters = {"Документ Word (*.docx)", "Документ PDF (*.pdf)",
-                                 "Книга Excel (*.xlsx)", "CSV, поля через точку с запятой (*.csv)"};
+    const QStringList filters = {"Документ Word (*.docx)", "Книга Excel (*.xlsx)",
+                                 "CSV, поля через точку с запятой (*.csv)", "Документ PDF (*.pdf)"};
     const QString base = (p.name.isEmpty() ? QString("Спецификация") : "Спецификация " + p.name);
     const auto chosen = form_.environment().dialogs.chooseSaveFile(
         kListTitle, outputs::suggestedOutputPath(session_.path(), base, "docx"), filters);
@@ -661,7 +661,7 @@ void ProjectOutputs::equipmentList()
     QString path = chosen->path;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "docx" && suffix != "pdf" && suffix != "xlsx" && suffix != "csv")
-        path += QStringList{".docx", ".pdf", ".xlsx", ".csv"}.value(chosen->filter, ".docx");
+        path += QStringList{".docx", ".xlsx", ".csv", ".pdf"}.value(chosen->filter, ".docx");
     QString error, notice;
     if (!outputs::writeEquipmentList(positions, p.name, path, form_.programDir(),
                                      form_.environment().clock.now(), &error, &notice,

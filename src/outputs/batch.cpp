@@ -12,7 +12,9 @@
 
 #include <QLocale>
 
+#include <QRegularExpression>
 #include <algorithm>
+
 #include <numeric>
 
 namespace vindral::outputs {
@@ -155,6 +157,51 @@ BatchChoice recalled(const project::OneGoChoice& k)
     return c;
 }
 
+namespace {
+
+// Whether a size's selection has every option asked for (a size whose frame
+// is hidden has none of that frame's).
+bool offersAsked(const engine::Selection& s, const BatchChoice& choice)
+{
+    return (choice.plenum.isEmpty() || s.box > 0) && (choice.jetForm.isEmpty() || s.jetForm > 0) &&
+           (choice.flowReg.isEmpty() || s.flowReg > 0);
+}
+
+// The refusal of an option asked for that no size of the model offers; "" when one does.
+QString optionNoSizeOffers(const Catalog& cat, const Inputs& in, int model)
+{
+    if (in.plenum.isEmpty() && in.jetForm.isEmpty() && in.flowReg.isEmpty())
+        return {};
+    BatchChoice asked;
+    asked.plenum = in.plenum;
+    asked.jetForm = in.jetForm;
+    asked.flowReg = in.flowReg;
+    QString first;
+    const bool list = sizeEntry(cat, model) == SizeEntry::List;
+    for (int r = 1; r <= (list ? kMaxRows : 1); ++r) {
+        Inputs sized = in;
+        if (list) {
+            sized.size = cat.text(layout::kSizeName, r, model);
+            if (sized.size.isEmpty())
+                break;
+        }
+        QString why;
+        const std::optional<engine::Inputs> e = resolve(cat, sized, &why);
+        if (e && offersAsked(e->selection, asked))
+            return {};
+        if (first.isEmpty())
+            first = why;
+    }
+    return !first.isEmpty() ? first
+                            : QString("Ни один типоразмер модели «%1» не предлагает исполнение "
+                                      "«%2».")
+                                  .arg(in.model, QStringList{in.plenum, in.jetForm, in.flowReg}
+                                                     .filter(QRegularExpression(".+"))
+                                                     .join("», «"));
+}
+
+} // namespace
+
 bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                    const std::vector<int>& which, const BatchChoice& choice,
                    std::vector<BatchOutcome>* outcomes, QString* error)
@@ -202,6 +249,17 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             }
         }
         in = described(cat, resolved->selection, resolved->isothermal, in);
+        // The options asked for stand for every size: the first one may lack
+        // a frame that the others show.
+        for (auto [asked, held] :
+             {std::pair{&choice.plenum, &in.plenum}, std::pair{&choice.jetForm, &in.jetForm},
+              std::pair{&choice.flowReg, &in.flowReg}})
+            if (!asked->isEmpty())
+                *held = *asked;
+        if (const QString missing = optionNoSizeOffers(cat, in, model); !missing.isEmpty()) {
+            *error = missing;
+            return false;
+        }
         sizes::Request request = sizes::defaultRequest(in);
         request.maxCount = choice.maxCount;
         request.rule = choice.rule;
@@ -245,7 +303,8 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             const Inputs sized = sizes::withSize(counted, table.entry, table.rows[i]);
             const project::Calculated c =
                 project::calculate(cat, user.state().norms, sized, {true, acoustics});
-            if (!c.missing.isEmpty() || !c.air)
+            if (!c.missing.isEmpty() || !c.air || !c.inputs ||
+                !offersAsked(c.inputs->selection, choice))
                 continue;
             if (checkNorms) {
                 const QStringList over = exceededNorms(c);
@@ -272,8 +331,17 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             o.sized = true;
             o.size = table.rows[i].size;
             o.count = table.rows[i].count;
-            if (o.count > 0)
+            if (o.count > 0) {
                 room.count = o.count;
+                // The count, the module and the distances are the selection's
+                // now, none of them the window's.
+                const QStringList byCount{"количество ВР", "a", "b", "расстояния до ВР"};
+                room.defaults.removeIf([&byCount](const QString& d) {
+                    return std::any_of(byCount.begin(), byCount.end(), [&d](const QString& k) {
+                        return d.startsWith(k + " =") || d.startsWith(k + ":");
+                    });
+                });
+            }
             break;
         }
         if (!o.sized) {

@@ -243,13 +243,16 @@ TEST(ProjectOutputs, ListAndReportAskFirstAndAreOfferedBesideTheProject)
     EXPECT_EQ(rec.fileRequests[0].suggestedName, dir.filePath("Спецификация.docx"));
     EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
     // No suffix typed: the file type chosen in the dialog gives it.
-    const QStringList kinds{"docx", "pdf", "xlsx", "csv"};
+    const QStringList kinds{"docx", "xlsx", "csv", "pdf"};
     for (int filter = 0; filter < int(kinds.size()); ++filter) {
         rec.fileChoice = FileChoice{dir.filePath(QString("typed-%1").arg(filter)), filter};
         outputs.equipmentList();
         EXPECT_TRUE(
             QFile::exists(dir.filePath(QString("typed-%1.%2").arg(filter).arg(kinds[filter]))))
             << kinds[filter].toStdString();
+        // The filter the user picked names that type.
+        EXPECT_TRUE(rec.fileRequests.back().filters.value(filter).contains("*." + kinds[filter]))
+            << rec.fileRequests.back().filters.join("; ").toStdString();
     }
     rec.fileRequests.resize(1);
 

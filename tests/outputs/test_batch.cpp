@@ -360,6 +360,11 @@ TEST(OneGo, CountsGiveARoomTheFewestDevicesOrTheSmallestSize)
     ASSERT_TRUE(few.sized) << few.reason.toStdString();
     EXPECT_GT(few.count, 1);
     EXPECT_EQ(fewRoom.count, few.count);
+    // What the selection gave the room is no longer listed as the window's.
+    for (const QString& d : fewRoom.defaults)
+        EXPECT_FALSE(d.startsWith("количество ВР") || d.startsWith("a ") || d.startsWith("b ") ||
+                     d.startsWith("расстояния"))
+            << d.toStdString();
     EXPECT_EQ(fewRoom.inputs.deviceCount, double(few.count));
     // The room's flow shared among the devices, nothing rounded away.
     EXPECT_EQ(fewRoom.inputs.schemeInputs[size_t(airdist::Input::L0)], 9000.0 / few.count);

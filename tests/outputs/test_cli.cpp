@@ -372,3 +372,29 @@ TEST(OutputsCli, ImportSelectionWithCounts)
         EXPECT_EQ(cli(base + bad + QStringList{schedule, project}).status, 2)
             << bad.join(' ').toStdString();
 }
+
+// The options asked for hold for every size the selection goes through, the
+// first size's frames or not; one that no size offers is refused.
+TEST(OutputsCli, OneGoSelectionKeepsTheOptionsAskedForOrRefusesThem)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "Номер;Наименование;Длина, м;Ширина, м;Высота, м;Расход, м³/ч;Количество ВР\n"
+                    "101;Кабинет;6;4;3,2;300;2\n102;Зал;12;8;4;2000;4\n");
+    const QString project = dir.filePath("p.vindral");
+    Ran r = cli({"import-rooms", "--locale", "ru_RU", "--type", "Решетки", "--model", "РВС",
+                 "--max-vx", "0,5", "--jet-form", "Веерная 45°", schedule, project});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray rooms = QJsonDocument::fromJson(file.readAll())["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), 2);
+    for (const QJsonValue& room : rooms)
+        EXPECT_EQ(room["inputs"]["jet_form"].toString(), "Веерная 45°");
+
+    r = cli({"import-rooms", "--locale", "ru_RU", "--type", "Решетки", "--model", "РВС",
+             "--jet-form", "Нет такой", schedule, dir.filePath("q.vindral")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("«Нет такой»")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("q.vindral")));
+}
