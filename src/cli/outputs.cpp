@@ -267,7 +267,7 @@ struct Options {
     bool skipBad = false;
     std::optional<double> rate;
     outputs::BatchChoice choice;
-    QString scheme, limits[3], maxCount, rule;
+    QString scheme, limits[3], maxCount, rule, airChange;
     QStringList normActions;
 };
 
@@ -301,10 +301,9 @@ bool readOptions(const QStringList& args, Options* o)
             ok = value(&o->choice.jetForm);
         else if (import && a == "--flow-reg")
             ok = value(&o->choice.flowReg);
-        else if (import && a == "--air-change") {
-            QString text;
-            ok = value(&text) && (o->rate = airChangeRate(text)).has_value();
-        } else if (import && a == "--norms")
+        else if (import && a == "--air-change")
+            ok = value(&o->airChange);
+        else if (import && a == "--norms")
             ok = value(&o->normActions.emplace_back());
         else if (import && a == "--max-count")
             ok = value(&o->maxCount);
@@ -420,6 +419,14 @@ int importRoomsCommand(Options& o, Started& started)
     }
     if (QString error; !readLimits(o.limits, &choice.limits, &error)) {
         err(error);
+        return 2;
+    }
+    if (!o.airChange.isEmpty() && !(o.rate = airChangeRate(o.airChange))) {
+        err("--air-change takes air changes per hour, a number above 0 and at most 1000");
+        return 2;
+    }
+    if ((!o.maxCount.isEmpty() || !o.rule.isEmpty()) && choice.model.isEmpty()) {
+        err("--max-count and --rule go with --type and --model (the selection in one go)");
         return 2;
     }
     if (!o.maxCount.isEmpty()) {

@@ -80,8 +80,8 @@ QString acousticInputsText(const Form& form)
     auto text = [&form](const char* name) { return form.control(name).text; };
     return QString("Lp(A) — по исходным данным акустического расчета окна: помещение %1 x %2 x %3 "
                    "м, %4; воздухораспределителей %5; расстояния до ближайших %6 м.")
-        .arg(text("TxtBx_Rzmr1"), text("TxtBx_Rzmr2"), text("TxtBx_Rzmr3"),
-             form.control("Cmb_TipPom").text, text("TxtBx_NVR"), text("TxtBx_SpskR"));
+        .arg(text(ctl::TxtBx_Rzmr1), text(ctl::TxtBx_Rzmr2), text(ctl::TxtBx_Rzmr3),
+             text(ctl::Cmb_TipPom), text(ctl::TxtBx_NVR), text(ctl::TxtBx_SpskR));
 }
 
 QString messagesText(const sizes::Row& r)

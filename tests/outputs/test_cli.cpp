@@ -398,3 +398,29 @@ TEST(OutputsCli, OneGoSelectionKeepsTheOptionsAskedForOrRefusesThem)
     EXPECT_TRUE(r.err.contains("«Нет такой»")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("q.vindral")));
 }
+
+// A wrong option value of import-rooms is refused with its reason, nothing written.
+TEST(OutputsCli, ImportOptionsThatCannotBeUsedAreRefusedWithTheirReason)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "Номер;L\n101;400\n");
+    const struct {
+        QStringList options;
+        const char* says;
+    } cases[] = {
+        {{"--air-change", "abc"}, "--air-change takes"},
+        {{"--air-change", "0"}, "--air-change takes"},
+        {{"--max-count", "3"}, "go with --type and --model"},
+        {{"--rule", "fewest"}, "go with --type and --model"},
+        {{"--type", "Решетки", "--model", "РВС", "--max-count", "0"}, "--max-count takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const QString out = dir.filePath("p.vindral");
+        const Ran r = cli(QStringList{"import-rooms"} + c.options + QStringList{schedule, out});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
