@@ -77,7 +77,9 @@ public:
     double pt(double v) const { return v * dpi_ / 72; }
     double width() const { return page_.width() - left_ - right_; }
 
-    void paragraph(const ReportParagraph& p);
+    // `next`, when given, is the paragraph after: a line that introduces a
+    // drawing goes to the next page with it rather than end a page alone.
+    void paragraph(const ReportParagraph& p, const ReportParagraph* next = nullptr);
     std::vector<Page> pages() { return std::move(pages_); }
     QStringList missing, problems;
 
@@ -194,7 +196,7 @@ void Pager::flow(const Lines& lines, double x)
     }
 }
 
-void Pager::paragraph(const ReportParagraph& p)
+void Pager::paragraph(const ReportParagraph& p, const ReportParagraph* next)
 {
     if (p.pageBreakBefore && !atTop())
         newPage();
@@ -225,6 +227,24 @@ void Pager::paragraph(const ReportParagraph& p)
         add([paint, box](QPainter& painter) { paint(painter, box); });
         y_ += size.height();
     };
+
+    // A line of text before a drawn picture (a chart's heading) keeps to it.
+    if (next && !p.picture && !p.plot && !p.chart && !p.png && !p.table && !p.text.isEmpty() &&
+        next->text.isEmpty() && next->png && !atTop()) {
+        QImage image;
+        if (image.loadFromData(*next->png, "PNG") && image.width() > 0) {
+            constexpr double kMetresPerInch = 0.0254;
+            const double dpmY =
+                image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / kMetresPerInch;
+            const double dpmX =
+                image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / kMetresPerInch;
+            const double w = inches(image.width() / dpmX / kMetresPerInch);
+            const double h = inches(image.height() / dpmY / kMetresPerInch);
+            const double fit = std::min(1.0, width() / w);
+            if (lineHeight + h * fit > room())
+                newPage();
+        }
+    }
 
     QString text = p.text;
     if (p.picture) {
@@ -627,8 +647,9 @@ Painted paintDocument(const ReportDocument& doc, const QString& programDir,
         device.setPageOrientation(layout.orientation());
     }
     Pager pager(doc, programDir, device);
-    for (const ReportParagraph& p : doc.paragraphs)
-        pager.paragraph(p);
+    for (size_t i = 0; i < doc.paragraphs.size(); ++i)
+        pager.paragraph(doc.paragraphs[i],
+                        i + 1 < doc.paragraphs.size() ? &doc.paragraphs[i + 1] : nullptr);
     out.missingPictures = pager.missing;
     out.pictureProblems = pager.problems;
     const std::vector<Page> pages = pager.pages();

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -349,6 +350,31 @@ TEST(Charts, TheSingleReportHoldsThemWhenTheOptionIsOn)
         return pdf.readAll().count("/Subtype /Image");
     };
     EXPECT_EQ(pdfImages(true), pdfImages(false) + 1);
+
+    // The charts' heading stands on the page of the picture, never alone at
+    // the foot of the page before.
+    pdfImages(true);
+    const QString pdf = form.state().report.documentFile;
+    auto run = [](const QString& tool, const QStringList& args) {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    const QString list = run("pdfimages", {"-list", pdf});
+    if (list.isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    int chartPage = 0;
+    for (const QString& line : list.split('\n').mid(2)) {
+        const QStringList f = line.simplified().split(' ');
+        // The chart is the picture taller than the page header's strip.
+        if (f.size() > 4 && f[3].toInt() > 0 && f[4].toInt() > f[3].toInt())
+            chartPage = f[0].toInt();
+    }
+    ASSERT_GT(chartPage, 0) << list.toStdString();
+    EXPECT_TRUE(run("pdftotext",
+                    {"-f", QString::number(chartPage), "-l", QString::number(chartPage), pdf, "-"})
+                    .contains("Диаграммы подбора типоразмера"));
 }
 
 // Counts: a curve per count × size over the room's flow; at the room's flow
