@@ -5,7 +5,7 @@
 //   open    the file read into a project
 //   recalc  opened and every room recalculated (what `vindral-cli project` does)
 //   save    opened and saved under another name
-//   spec    opened and the equipment list written as .csv
+//   list    opened and the equipment list written as .csv
 //   import  a schedule of as many rows imported into a project and saved
 //           (what `vindral-cli import-rooms` does), and with a device chosen
 //           for every room in one go (`--type Решетки --model РВС`); their
@@ -138,7 +138,7 @@ int runStep(Form& form, const QString& step, const QString& file, const QString&
         }
         return 0;
     }
-    if (step == "spec") {
+    if (step == "list") {
         const project::Read r = project::readFile(file);
         QString error;
         if (!r.project || !outputs::writeEquipmentList(outputs::projectPositions(*r.project),
@@ -237,10 +237,10 @@ int main(int argc, char** argv)
         }
         const double fileMb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
         double floor = 0;
-        for (const char* s : {"start", "open", "recalc", "save", "spec"}) {
+        for (const char* s : {"start", "open", "recalc", "save", "list"}) {
             const Measured m =
                 measureStep(app.applicationFilePath(), programDir, s, file,
-                            tmp.filePath(QByteArray(s) == "save" ? "saved.vindral" : "spec.csv"));
+                            tmp.filePath(QByteArray(s) == "save" ? "saved.vindral" : "list.csv"));
             if (!m.ok) {
                 printf("%8d %9.1f %-7s FAILED\n", rooms, fileMb, s);
                 continue;
