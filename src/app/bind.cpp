@@ -9,6 +9,7 @@
 #include "form/names.h"
 #include "form/settings.h"
 #include "journal/journal.h"
+#include "journal/saving.h"
 #include "normcheck/normcheck.h"
 #include "panels/mainframe.h"
 #include "panels/panels.h"
@@ -73,6 +74,11 @@ namespace app {
 void install()
 {
     installBinder(bindHandlers);
+    JournalGuard g;
+    g.unsaved = journal::hasUnsavedRows;
+    g.confirmClose = journal::confirmClose;
+    g.save = [](Window& w) { return journal::saveAs(w); };
+    installJournalGuard(g);
 }
 
 } // namespace app

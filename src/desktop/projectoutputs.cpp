@@ -1,5 +1,8 @@
 #include "projectoutputs.h"
 
+#include "catalog/layout.h"
+#include "engine/selection.h"
+
 #include "printing.h"
 
 #include "airdist/scheme.h"
@@ -324,15 +327,16 @@ BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
 {
     setObjectName("BatchDialog");
     setWindowTitle(kBatchTitle);
-    static Recorder quiet;
-    static SystemClock clock;
-    scratch_ =
-        std::make_unique<Form>(user, Environment{quiet, quiet, quiet, clock, QString(), nullptr});
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     type_ = new QComboBox(this);
     type_->setObjectName("BatchType");
-    type_->addItems(scratch_->control(ctl::Cmb_TipVR).items);
+    const Catalog& cat = user.catalog();
+    QStringList types;
+    for (int m = 1; m <= cat.modelCount(); ++m)
+        if (const QString t = cat.modelText(layout::kTypeName, m); !types.contains(t))
+            types << t;
+    type_->addItems(types);
     model_ = new QComboBox(this);
     model_->setObjectName("BatchModel");
     form->addRow("Тип воздухораспределителя", type_);
@@ -428,10 +432,13 @@ void BatchDialog::recall(const outputs::BatchChoice& last)
 
 void BatchDialog::typeChosen()
 {
-    scratch_->choose(ctl::Cmb_TipVR, type_->currentText());
+    // The models of the type as the window lists them: in catalog order.
+    const Catalog& cat = user_.catalog();
     QSignalBlocker block(model_);
     model_->clear();
-    model_->addItems(scratch_->control(ctl::Cmb_VidVR).items);
+    for (int m = 1; m <= cat.modelCount(); ++m)
+        if (cat.modelText(layout::kTypeName, m) == type_->currentText())
+            model_->addItem(cat.modelText(layout::kModelName, m));
     const int current = model_->findText(user_.control(ctl::Cmb_VidVR).text);
     model_->setCurrentIndex(current >= 0 ? current : 0);
     modelChosen();
@@ -441,32 +448,34 @@ void BatchDialog::modelChosen()
 {
     if (model_->currentText().isEmpty())
         return;
-    scratch_->choose(ctl::Cmb_VidVR, model_->currentText());
+    const Catalog& cat = user_.catalog();
+    engine::Selection s;
+    for (int m = 1; m <= cat.modelCount() && s.model == 0; ++m)
+        if (cat.modelText(layout::kTypeName, m) == type_->currentText() &&
+            cat.modelText(layout::kModelName, m) == model_->currentText())
+            s.model = m;
     // Some frames show only once a size is chosen: the first one shows them.
-    const QStringList sizes = scratch_->control(ctl::Cmb_Tprzmr).items;
-    if (!sizes.isEmpty())
-        scratch_->choose(ctl::Cmb_Tprzmr, sizes.first());
-    const char* frames[3] = {ctl::Frm_KSD, ctl::Frm_RegForm, ctl::Frm_RegRash};
-    const std::vector<const char*> groups[3] = {
-        {std::begin(groups::kPlenumOptions), std::end(groups::kPlenumOptions)},
-        {std::begin(groups::kJetFormOptions), std::end(groups::kJetFormOptions)},
-        {std::begin(groups::kFlowRegOptions), std::end(groups::kFlowRegOptions)}};
-    for (int i = 0; i < 3; ++i) {
+    if (!cat.text(layout::kSizeName, 1, s.model).isEmpty())
+        s.sizeRow = 1;
+    const engine::Offer o = engine::offer(cat, s);
+    auto fill = [this](int i, bool frame, const auto& options, int chosen) {
         options_[i]->clear();
-        const bool shown = scratch_->control(frames[i]).visible;
-        for (const char* option : groups[i])
-            if (shown && scratch_->control(option).visible) {
-                options_[i]->addItem(scratch_->control(option).caption);
-                if (scratch_->control(option).checked)
+        for (size_t k = 0; k < options.size(); ++k)
+            if (frame && options[k].shown) {
+                options_[i]->addItem(options[k].caption);
+                if (int(k) + 1 == chosen)
                     options_[i]->setCurrentIndex(options_[i]->count() - 1);
             }
-        options_[i]->setVisible(shown);
-        optionLabels_[i]->setVisible(shown);
-    }
+        options_[i]->setVisible(frame);
+        optionLabels_[i]->setVisible(frame);
+    };
+    fill(0, o.boxFrame, o.boxes, o.boxChosen);
+    fill(1, o.jetFormFrame, o.jetForms, o.jetFormChosen);
+    fill(2, o.flowRegFrame, o.flowRegs, o.flowRegChosen);
     scheme_->clear();
-    for (airdist::Scheme s : airdist::kSchemes)
-        if (scratch_->control(groups::schemeOption(s)).visible)
-            scheme_->addItem(QString::fromUtf8(airdist::info(s).letter), int(s));
+    for (airdist::Scheme sc : airdist::kSchemes)
+        if (o.airMode && o.schemesShown[size_t(sc)])
+            scheme_->addItem(QString::fromUtf8(airdist::info(sc).letter), int(sc));
     scheme_->setEnabled(scheme_->count() > 0);
 }
 

@@ -107,7 +107,6 @@ private:
     void recall(const outputs::BatchChoice& last);
 
     const Form& user_;
-    std::unique_ptr<Form> scratch_;
     QComboBox* type_ = nullptr;
     QComboBox* model_ = nullptr;
     QComboBox* options_[3] = {}; // plenum, jet form, flow regulator

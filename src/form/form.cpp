@@ -15,12 +15,23 @@ namespace vindral {
 namespace {
 
 Binder binder = nullptr;
+JournalGuard guard;
 
 } // namespace
 
 void installBinder(Binder bind)
 {
     binder = bind;
+}
+
+void installJournalGuard(const JournalGuard& g)
+{
+    guard = g;
+}
+
+const JournalGuard& journalGuard()
+{
+    return guard;
 }
 
 Form::Form(QString programDir, Environment environment)

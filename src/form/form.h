@@ -125,4 +125,16 @@ private:
 using Binder = void (*)(Form& w);
 void installBinder(Binder bind);
 
+// What the question before the window closes asks of the journal, which
+// only the composition knows: whether it holds unsaved rows, the journal's
+// own question, and saving it through a file dialog. Unset, the journal
+// has nothing to save.
+struct JournalGuard {
+    bool (*unsaved)(const Window& w) = nullptr;
+    bool (*confirmClose)(Window& w) = nullptr;
+    bool (*save)(Window& w) = nullptr;
+};
+void installJournalGuard(const JournalGuard& guard);
+const JournalGuard& journalGuard();
+
 } // namespace vindral

@@ -1,6 +1,7 @@
 #include "journal/saving.h"
 
 #include "files/files.h"
+#include "form/csv.h"
 #include "form/names.h"
 #include "form/numbers.h"
 #include "journal/journal.h"
@@ -17,18 +18,6 @@ const QString kTitle = QStringLiteral("Журнал");
 const QString kTextFilter = QStringLiteral("Текст (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV, поля через точку с запятой (*.csv)");
 
-// A field a spreadsheet would take for a formula is written as text.
-QString csvField(const QString& field)
-{
-    QString f = field;
-    static const QString formulaStart = QStringLiteral("=+-@\t\r");
-    if (f.size() > 1 && formulaStart.contains(f[0]) && !numbers::readRegional(f))
-        f.prepend('\'');
-    if (f.contains(';') || f.contains('"') || f.contains('\n') || f.contains('\r'))
-        f = '"' + f.replace('"', "\"\"") + '"';
-    return f;
-}
-
 QString fileSuggestion(Window& w, FileKind kind)
 {
     const QDateTime now = w.environment().clock.now();
@@ -39,10 +28,7 @@ QString fileSuggestion(Window& w, FileKind kind)
 
 QString csvRecord(const QStringList& fields)
 {
-    QStringList out;
-    for (const QString& f : fields)
-        out << csvField(f);
-    return out.join(';');
+    return csv::record(fields);
 }
 
 QByteArray csvFile(const std::vector<JournalLine>& lines)

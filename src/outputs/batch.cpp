@@ -1,6 +1,6 @@
 #include "outputs/batch.h"
 
-#include "sizes/counts.h"
+#include "sizing/counts.h"
 
 #include "airdist/scheme.h"
 #include "catalog/layout.h"

@@ -5,7 +5,7 @@
 // no size does.
 
 #include "project/project.h"
-#include "sizes/sizes.h"
+#include "sizing/table.h"
 
 #include <QString>
 

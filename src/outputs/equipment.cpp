@@ -1,8 +1,8 @@
 #include "outputs/equipment.h"
 
 #include "engine/sizewording.h"
+#include "form/csv.h"
 #include "form/settings.h"
-#include "journal/saving.h"
 #include "report/docx.h"
 #include "report/pdf.h"
 
@@ -232,9 +232,9 @@ QByteArray equipmentCsv(const std::vector<Position>& positions)
     QStringList header;
     for (const FormColumn& c : kColumns)
         header << c.title;
-    out += journal::csvRecord(header).toUtf8() + "\r\n";
+    out += csv::record(header).toUtf8() + "\r\n";
     for (const Position& p : positions)
-        out += journal::csvRecord(cells(p)).toUtf8() + "\r\n";
+        out += csv::record(cells(p)).toUtf8() + "\r\n";
     return out;
 }
 

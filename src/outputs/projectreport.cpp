@@ -1,21 +1,19 @@
 #include "outputs/projectreport.h"
 
 #include "airdist/scheme.h"
+#include "catalog/layout.h"
 #include "engine/sizewording.h"
 #include "files/files.h"
-#include "form/names.h"
 #include "form/numbers.h"
+#include "form/reporting.h"
 #include "form/settings.h"
-#include "normcheck/normcheck.h"
 #include "outputs/equipment.h"
-#include "outputs/workbench.h"
 #include "project/calculation.h"
 #include "report/docx.h"
 #include "report/pdf.h"
 #include "report/report_file.h"
 #include "reportbuild/report_builder.h"
-#include "reportrun/reportrun.h"
-#include "sizes/sizecharts.h"
+#include "sizing/charts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,7 +137,7 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line(QString()));
         for (const project::Verdict& v : room.verdicts)
             doc.paragraphs.push_back(
-                line(normcheck::statement(v.quantity, v.value, v.unit, v.text)));
+                line(verdicts::statement(v.quantity, v.value, v.unit, v.text)));
     }
 }
 
@@ -207,6 +205,67 @@ QString catalogLine(const Window& w)
         .arg(QDir::toNativeSeparators(file.absoluteFilePath()))
         .arg(w.state().selection.ModelCount)
         .arg(file.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+}
+
+// What a room's section says: its calculation as values, worded as the
+// single report of the window words the same calculation.
+reportbuild::ReportInputs roomReport(const Catalog& cat, const NormCheckState& norms,
+                                     const project::Room& room, const project::Calculated& c)
+{
+    const Inputs& in = room.inputs;
+    const engine::Offer& o = *c.shown;
+    reportbuild::ReportInputs r;
+    r.title = roomTitle(room);
+    r.devicePicture =
+        "jpg/" + cat.text(layout::kPictureName, 1, c.inputs->selection.model) + ".jpg";
+    r.model = in.model;
+    r.sizeWording = engine::sizeWording(sizeGiven(in), engine::entryOfModel(cat, in.model));
+    r.boxFrame = o.boxFrame;
+    r.jetFormFrame = o.jetFormFrame;
+    r.flowRegFrame = o.flowRegFrame;
+    auto caption = [](const auto& options, bool frame, int chosen) {
+        return !frame                                         ? QStringLiteral("-")
+               : chosen >= 1 && chosen <= int(options.size()) ? options[size_t(chosen - 1)].caption
+                                                              : QString();
+    };
+    r.box = caption(o.boxes, o.boxFrame, o.boxChosen);
+    r.jetForm = caption(o.jetForms, o.jetFormFrame, o.jetFormChosen);
+    r.flowReg = caption(o.flowRegs, o.flowRegFrame, o.flowRegChosen);
+    r.airMode = o.airMode;
+    if (o.airMode && o.scheme) {
+        r.scheme = airdist::info(*o.scheme).letter;
+        r.schemePicture = airdist::info(*o.scheme).picture;
+        // A ceiling device of scheme Д: h0 given as the room's height.
+        const Value& h = in.schemeInputs[size_t(Input::H)];
+        if (*o.scheme == airdist::Scheme::D && h && h == in.schemeInputs[size_t(Input::H0)])
+            r.schemePicture = airdist::kCeilingSchemeDPicture;
+    } else {
+        r.scheme = QStringLiteral("-");
+    }
+    r.inputs = in;
+    // Saved values, rounded as the window shows results: nobody typed them.
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        r.typed[size_t(i)] = shownValue(in.schemeInputs[size_t(i)], decimalsOf(Input(i)));
+    r.lossOnlyFlow = shownValue(in.lossOnlyFlow, kFlowDecimals);
+    r.inputShown = o.inputShown;
+    r.isothermal = o.isothermal;
+    if (c.air)
+        r.plot = c.air->plot;
+    r.roomA = inputText(in.roomA);
+    r.roomB = inputText(in.roomB);
+    r.roomH = inputText(in.roomH);
+    r.roomType = in.roomType;
+    r.deviceCount = inputText(in.deviceCount);
+    r.distances = distanceText(in.distances);
+    r.nearDevices = c.nearDevices;
+    r.air = c.air;
+    if (c.air)
+        r.resultNote = c.air->resultNote;
+    r.sound = c.acoustic;
+    r.norm = verdicts::evaluate(norms, project::shownOf(c));
+    if (c.acoustic)
+        r.chart = reportbuild::octaveChart(*c.acoustic, r.norm);
+    return r;
 }
 
 } // namespace
@@ -294,44 +353,40 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     doc.paragraphs.push_back(line(catalogLine(user), 12));
     doc.paragraphs.push_back(line(QString("Помещений: %1").arg(p.rooms.size()), 12));
 
-    // Each room loaded again from its inputs; a room the catalog lacks keeps
-    // its saved values and the mark, in the summary too.
-    Workbench bench(user);
+    // Each room calculated again from its inputs; a room the catalog lacks
+    // keeps its saved values and the mark, in the summary too.
+    const Catalog& cat = user.catalog();
+    const NormCheckState& norms = user.state().norms;
     std::vector<project::Room> rooms = p.rooms;
-    std::vector<std::unique_ptr<Form>> loaded;
+    std::vector<std::optional<project::Calculated>> calculated;
     for (project::Room& room : rooms) {
-        std::unique_ptr<Form> w;
-        QString why;
-        if (room.status != project::Status::Missing && bench.error().isEmpty()) {
-            w = bench.load(room.inputs, &why);
-            if (!w) {
+        std::optional<project::Calculated> c;
+        if (room.status != project::Status::Missing) {
+            const bool acoustics = room.acoustic.has_value() || room.inputs.acousticPanel;
+            c = project::calculate(cat, norms, room.inputs, {true, acoustics});
+            if (!c->missing.isEmpty()) {
                 room.status = project::Status::Missing;
-                room.change = why;
+                room.change = c->missing;
+                c.reset();
+            } else if (c->airRefusal) {
+                room.change = QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
+                              c->airRefusal->text;
+                c.reset();
             }
         }
-        if (w) {
-            w->type(ctl::Txt_Titl, roomTitle(room));
-            if (!Workbench::calculate(*w, room.acoustic.has_value())) {
-                w.reset();
-                const auto& messages = bench.recorder().messages;
-                room.change = QStringLiteral("Расчет с сохраненными исходными данными отказан") +
-                              (messages.empty() ? QStringLiteral(".")
-                                                : QStringLiteral(": ") + messages.back().text);
-            }
-        }
-        if (w && (w->state().airResult != room.air || w->state().acousticResult != room.acoustic)) {
+        if (c && (c->air != room.air || c->acoustic != room.acoustic)) {
             // The summary shows what the section below shows: the results
             // made again, judged again or not checked.
-            room.air = w->state().airResult;
-            room.acoustic = w->state().acousticResult;
-            const verdicts::Results now = verdicts::shownBy(*w);
-            const verdicts::Evaluation e = verdicts::evaluate(w->state().norms, now);
-            if (e.on)
-                room.verdicts = project::verdictsOf(e, &room.normsChecked);
-            else
-                project::unjudge(w->state().norms, now, room.verdicts);
+            room.air = c->air;
+            room.acoustic = c->acoustic;
+            if (norms.on) {
+                room.verdicts = c->verdicts;
+                room.normsChecked = c->normsChecked;
+            } else {
+                project::unjudge(norms, project::shownOf(*c), room.verdicts);
+            }
         }
-        loaded.push_back(std::move(w));
+        calculated.push_back(std::move(c));
     }
 
     // The summary.
@@ -358,10 +413,11 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     for (size_t i = 0; i < rooms.size(); ++i) {
         const project::Room& room = rooms[i];
         const QString title = roomTitle(room);
-        if (loaded[i]) {
-            ReportDocument single = reportbuild::buildReport(*loaded[i], &room.inputs);
-            if (reportrun::selectionCharts(user))
-                for (ReportParagraph& p : sizes::reportParagraphs(*loaded[i]))
+        if (calculated[i]) {
+            ReportDocument single =
+                reportbuild::buildReport(roomReport(cat, norms, room, *calculated[i]));
+            if (reporting::selectionCharts(user))
+                for (ReportParagraph& p : sizes::reportParagraphs(cat, room.inputs, norms))
                     single.paragraphs.push_back(std::move(p));
             // The single report's title is the room's heading; what comes
             // before it (an empty line) is left out.
@@ -428,7 +484,7 @@ QString makeProjectReport(Window& w, const project::Project& p)
 {
     const QDateTime now = w.environment().clock.now();
     const ReportDocument doc = projectReport(w, p, now);
-    const QString folder = reportrun::reportFolder(w);
+    const QString folder = reporting::reportFolder(w);
     if (folder.isEmpty()) {
         w.message(kTitle, "Отчет не создан: не удалось создать папку для отчета во временной "
                           "папке системы.");

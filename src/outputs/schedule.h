@@ -5,7 +5,7 @@
 
 #include "form/values.h"
 #include "project/project.h"
-#include "sizes/counts.h"
+#include "sizing/counts.h"
 
 #include <QByteArray>
 #include <QString>

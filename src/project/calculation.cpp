@@ -57,6 +57,7 @@ Calculated calculate(const Catalog& catalog, const NormCheckState& norms, const 
     if (runs.air) {
         const engine::Outcome o = engine::calculate(catalog, *in, runs.acoustic);
         out.airMode = o.air.shown.airMode;
+        out.shown = o.air.shown;
         out.dt0 = o.air.moduleStateRead ? o.air.dt0 : 0;
         if (o.air.refusal)
             out.airRefusal = o.air.refusal;
@@ -67,10 +68,13 @@ Calculated calculate(const Catalog& catalog, const NormCheckState& norms, const 
                 out.acousticRefusal = o.acoustic->refusal;
             else
                 out.acoustic = o.acoustic->result;
+            out.nearDevices = o.acoustic->distanceList.CommaCount + 1;
         }
     } else if (runs.acoustic) {
         const engine::AcousticOutcome a = engine::calculateAcoustic(catalog, *in, std::nullopt);
-        out.airMode = engine::offer(catalog, in->selection, in->isothermal).airMode;
+        out.shown = engine::offer(catalog, in->selection, in->isothermal);
+        out.airMode = out.shown->airMode;
+        out.nearDevices = a.distanceList.CommaCount + 1;
         if (a.refusal)
             out.acousticRefusal = a.refusal;
         else

@@ -34,7 +34,10 @@ struct Calculated {
     std::optional<AcousticResult> acoustic;
     std::optional<engine::Refusal> acousticRefusal;
     bool airMode = false; // the selection offers schemes (else the pressure-loss-only mode)
-    double dt0 = 0;       // t0 − tоз of the air run
+    // The window as the air run leaves it: frames, options, panel, captions.
+    std::optional<engine::Offer> shown;
+    int nearDevices = 0; // the distances the acoustic run read
+    double dt0 = 0;      // t0 − tоз of the air run
     bool normsChecked = false;
     std::vector<Verdict> verdicts;
 };

@@ -1,11 +1,10 @@
 #include "project/session.h"
 
+#include "engine/selection.h"
 #include "form/names.h"
 #include "form/numbers.h"
-#include "journal/saving.h"
 #include "project/calculation.h"
 #include "project/file.h"
-#include "selection/selection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -258,7 +257,7 @@ bool Session::refuseWithoutDevice()
 {
     const SelectionState& sel = window_.state().selection;
     if (!(sel.modelChosen && sel.ModelIndex > 0)) {
-        window_.message(selection::kInputTitle, selection::kNoDeviceChosen);
+        window_.message(engine::kInputTitle, engine::kNoModelChosen);
         return true;
     }
     // A room holds numbers: a box whose text is none is refused as «Считай!» refuses it.
@@ -266,7 +265,7 @@ bool Session::refuseWithoutDevice()
     readInputs(window_, &problem);
     if (problem.isEmpty())
         return false;
-    window_.message(selection::kInputTitle, problem);
+    window_.message(engine::kInputTitle, problem);
     return true;
 }
 
@@ -683,9 +682,10 @@ bool Session::saveOrAsk()
 bool Session::confirmDiscard(bool closing)
 {
     const bool project = modified();
-    const bool journal = closing && journal::hasUnsavedRows(window_);
+    const JournalGuard& guard = journalGuard();
+    const bool journal = closing && guard.unsaved && guard.unsaved(window_);
     if (!project)
-        return !closing || journal::confirmClose(window_);
+        return !closing || !guard.confirmClose || guard.confirmClose(window_);
     const QString what =
         journal ? QString("Объект «%1» изменен, а журнал содержит расчеты, которые не сохранены "
                           "в файл. Сохранить объект и журнал?")
@@ -695,7 +695,7 @@ bool Session::confirmDiscard(bool closing)
     case Answer::Save:
         if (!saveOrAsk())
             return false;
-        return !journal || journal::saveAs(window_);
+        return !journal || guard.save(window_);
     case Answer::Discard:
         return true;
     case Answer::Cancel:

@@ -1,10 +1,8 @@
 #include "reportbuild/report_builder.h"
 
-#include "acousticrun/chart.h"
 #include "catalog/layout.h"
 #include "form/groups.h"
 #include "form/names.h"
-#include "normcheck/normcheck.h"
 
 namespace vindral::reportbuild {
 
@@ -72,20 +70,20 @@ const char* const kBandLines[8] = {
 // While the norm check is on, the report ends with its section: every
 // checked result with its verdict and limit, each group of results followed
 // by the source of its limits.
-void normSection(Typist& t, const normcheck::Evaluation& e)
+void normSection(Typist& t, const verdicts::Evaluation& e)
 {
     if (!e.on)
         return;
     t.line(QString());
     t.font(16, false, true);
     t.align(ReportAlign::Center);
-    t.line(normcheck::kTitle);
+    t.line(verdicts::kTitle);
     t.regular();
     if (e.items.empty())
         t.line("Результатов для проверки нет.");
     for (size_t i = 0; i < e.items.size(); ++i) {
-        const normcheck::Item& it = e.items[i];
-        QString line = normcheck::statement(it.quantity, it.value, it.unit, it.text);
+        const verdicts::Item& it = e.items[i];
+        QString line = verdicts::statement(it.quantity, it.value, it.unit, it.text);
         if (!it.limit.isEmpty())
             line += " (допустимо " + it.limit + " " + it.unit + ")";
         t.line(line);
@@ -158,60 +156,26 @@ QStringList levelLines(const AcousticResult& sound)
     return lines;
 }
 
-ReportInputs reportInputs(const Window& w, const Inputs* saved)
+std::optional<OctaveChart> octaveChart(const AcousticResult& sound,
+                                       const verdicts::Evaluation& norm)
 {
-    const ModuleState& state = w.state();
-    const ReportTexts& r = state.report;
-    auto text = [&w](const char* name) { return w.control(name).text; };
-    auto shown = [&w](const char* name) { return w.control(name).visible; };
-    ReportInputs in;
-    in.title = text(ctl::Txt_Titl);
-    in.devicePicture =
-        "jpg/" + w.catalog().text(layout::kPictureName, 1, state.selection.ModelIndex) + ".jpg";
-    in.model = text(ctl::Cmb_VidVR);
-    in.sizeWording = r.ReportSize;
-    in.boxFrame = shown(ctl::Frm_KSD);
-    in.jetFormFrame = shown(ctl::Frm_RegForm);
-    in.flowRegFrame = shown(ctl::Frm_RegRash);
-    in.box = r.ReportBox;
-    in.jetForm = r.ReportJetForm;
-    in.flowReg = r.ReportFlowReg;
-    in.airMode = state.selection.SchemesOffered != 0;
-    in.scheme = r.ReportScheme;
-    in.schemePicture = r.ReportSchemePicture;
-    in.inputs = readInputs(w);
-    // The inputs as the user typed them, or a room's saved values rounded
-    // where nobody typed them.
-    for (int i = 0; i < airdist::kInputCount; ++i)
-        in.typed[size_t(i)] = saved
-                                  ? shownValue(saved->schemeInputs[size_t(i)], decimalsOf(Input(i)))
-                                  : w.control(groups::inputBox(Input(i))).text;
-    in.lossOnlyFlow =
-        saved ? shownValue(saved->lossOnlyFlow, kFlowDecimals) : text(groups::kLossOnlyFlow);
-    for (int i = 0; i < airdist::kInputCount; ++i)
-        in.inputShown[size_t(i)] = shown(groups::inputBox(Input(i)));
-    in.isothermal = w.control(ctl::Chk_Iztrm).checked;
-    if (shown(ctl::PicBx_Gr) && w.plot())
-        in.plot = *w.plot();
-    in.roomA = text(ctl::TxtBx_Rzmr1);
-    in.roomB = text(ctl::TxtBx_Rzmr2);
-    in.roomH = text(ctl::TxtBx_Rzmr3);
-    in.roomType = text(groups::kRoomType);
-    in.deviceCount = text(ctl::TxtBx_NVR);
-    in.distances = text(ctl::TxtBx_SpskR);
-    in.nearDevices = state.acoustic.CommaCount + 1;
-    in.air = state.airResult;
-    in.resultNote = state.air.ResultNote;
-    in.sound = state.acousticResult;
-    if (in.sound)
-        in.chart = acousticrun::octaveChart(w);
-    in.norm = normcheck::evaluate(w);
-    return in;
-}
-
-ReportDocument buildReport(const Window& w, const Inputs* saved)
-{
-    return buildReport(reportInputs(w, saved));
+    OctaveChart chart;
+    for (int i = 0; i < OctaveChart::kLevels; ++i) {
+        chart.texts[i] = sound.levels[size_t(i)].text;
+        chart.levels[i] = sound.levels[size_t(i)].value; // "<10", "-" and "" have none
+    }
+    // A run gave levels when it shows dB(A).
+    const QString dBA = chart.texts[OctaveChart::kLevels - 1];
+    if (dBA.isEmpty() || dBA == "-")
+        return std::nullopt;
+    if (norm.on && norm.noise) {
+        std::array<double, OctaveChart::kLevels> limits{};
+        for (int i = 0; i < OctaveChart::kLevels - 1; ++i)
+            limits[size_t(i)] = norm.noise->bands[size_t(i)];
+        limits[OctaveChart::kLevels - 1] = norm.noise->dBA;
+        chart.limits = limits;
+    }
+    return chart;
 }
 
 ReportDocument buildReport(const ReportInputs& r)

@@ -3,7 +3,6 @@
 
 #include "form/values.h"
 #include "form/verdicts.h"
-#include "form/window.h"
 #include "report/document.h"
 
 #include <QStringList>
@@ -17,17 +16,10 @@ namespace vindral::reportbuild {
 // The page-header picture of every report.
 inline const QString kReportHeaderPicture = QStringLiteral("jpg/shapka.png");
 
-// The document "Создать отчет" writes: the title, the device and scheme
-// pictures, the configuration and the inputs, the results and, when there
-// are any, the acoustic levels, from the window's texts as they are shown
-// and the report texts of the last air-distribution run. Computes nothing.
-// `saved`, when given, words the scheme inputs and the flow instead of the
-// boxes' texts: a room's saved values, rounded, where nobody typed them.
-ReportDocument buildReport(const Window& w, const Inputs* saved = nullptr);
-
 // What the report says of a calculation, as values: the texts as they were
 // typed or shown, and what the runs gave. The window's report gathers it
-// from the window; nothing in it needs one.
+// from the window (src/reportrun), a project's from a room's calculation;
+// nothing in it needs a window.
 struct ReportInputs {
     QString title;
     QString devicePicture; // "jpg/<name>.jpg"
@@ -52,8 +44,15 @@ struct ReportInputs {
     std::optional<OctaveChart> chart;
     verdicts::Evaluation norm; // the norm section while the check is on
 };
-ReportInputs reportInputs(const Window& w, const Inputs* saved = nullptr);
+// The document "Создать отчет" writes: the title, the device and scheme
+// pictures, the configuration and the inputs, the results and, when there
+// are any, the acoustic levels. Computes nothing.
 ReportDocument buildReport(const ReportInputs& r);
+
+// The octave chart of the levels, with the noise limits of the check while
+// it is on; none while no level was given (no dB(A)).
+std::optional<OctaveChart> octaveChart(const AcousticResult& sound,
+                                       const verdicts::Evaluation& norm);
 
 // The report's wording of a calculation from its values. The single report
 // words the window's values with them, a project's report the saved ones of

@@ -2,10 +2,15 @@
 
 #include "sizes/sizecharts.h"
 
+#include "acousticrun/chart.h"
 #include "airrun/airrun.h"
+#include "catalog/layout.h"
 #include "files/files.h"
 #include "form/groups.h"
+#include "form/names.h"
+#include "form/reporting.h"
 #include "form/settings.h"
+#include "normcheck/normcheck.h"
 #include "report/pdf.h"
 #include "report/report_file.h"
 #include "reportbuild/report_builder.h"
@@ -21,44 +26,65 @@
 
 namespace vindral::reportrun {
 
+using reporting::kSessionPrefix;
+using reporting::privateFolder;
+
 namespace {
 
 const QString kTitle = QStringLiteral("Отчет");
-const QString kSessionPrefix = QStringLiteral("vindral-reports-");
-
-// A session folder is usable while it is a real folder of ours that nobody
-// else may enter: a folder someone made or changed at its name is not used.
-bool privateFolder(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
-}
 
 } // namespace
 
-// A session folder is made anew when it vanished or is no longer private.
-QString reportFolder(Window& w)
+reportbuild::ReportInputs reportInputs(const Window& w)
 {
-    const QString& given = w.environment().reportDir;
-    if (!given.isEmpty())
-        return given;
-    static QString session;
-    if (!session.isEmpty() && privateFolder(session))
-        return session;
-    session.clear();
-    // A temporary folder that does not exist reads as "": never the
-    // current folder.
-    const QString temp = QDir::tempPath();
-    if (temp.isEmpty() || !QFileInfo(temp).isDir())
-        return {};
-    QTemporaryDir made(QDir(temp).filePath(kSessionPrefix + QString::number(::getpid()) +
-                                           QStringLiteral("-XXXXXX")));
-    if (!made.isValid() || !privateFolder(made.path()))
-        return {};
-    made.setAutoRemove(false); // the word processor opens the files after we return
-    session = made.path();
-    return session;
+    const ModuleState& state = w.state();
+    const ReportTexts& r = state.report;
+    auto text = [&w](const char* name) { return w.control(name).text; };
+    auto shown = [&w](const char* name) { return w.control(name).visible; };
+    reportbuild::ReportInputs in;
+    in.title = text(ctl::Txt_Titl);
+    in.devicePicture =
+        "jpg/" + w.catalog().text(layout::kPictureName, 1, state.selection.ModelIndex) + ".jpg";
+    in.model = text(ctl::Cmb_VidVR);
+    in.sizeWording = r.ReportSize;
+    in.boxFrame = shown(ctl::Frm_KSD);
+    in.jetFormFrame = shown(ctl::Frm_RegForm);
+    in.flowRegFrame = shown(ctl::Frm_RegRash);
+    in.box = r.ReportBox;
+    in.jetForm = r.ReportJetForm;
+    in.flowReg = r.ReportFlowReg;
+    in.airMode = state.selection.SchemesOffered != 0;
+    in.scheme = r.ReportScheme;
+    in.schemePicture = r.ReportSchemePicture;
+    in.inputs = readInputs(w);
+    // The inputs as the user typed them.
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        in.typed[size_t(i)] = w.control(groups::inputBox(airdist::Input(i))).text;
+    in.lossOnlyFlow = text(groups::kLossOnlyFlow);
+    for (int i = 0; i < airdist::kInputCount; ++i)
+        in.inputShown[size_t(i)] = shown(groups::inputBox(airdist::Input(i)));
+    in.isothermal = w.control(ctl::Chk_Iztrm).checked;
+    if (shown(ctl::PicBx_Gr) && w.plot())
+        in.plot = *w.plot();
+    in.roomA = text(ctl::TxtBx_Rzmr1);
+    in.roomB = text(ctl::TxtBx_Rzmr2);
+    in.roomH = text(ctl::TxtBx_Rzmr3);
+    in.roomType = text(groups::kRoomType);
+    in.deviceCount = text(ctl::TxtBx_NVR);
+    in.distances = text(ctl::TxtBx_SpskR);
+    in.nearDevices = state.acoustic.CommaCount + 1;
+    in.air = state.airResult;
+    in.resultNote = state.air.ResultNote;
+    in.sound = state.acousticResult;
+    if (in.sound)
+        in.chart = acousticrun::octaveChart(w);
+    in.norm = normcheck::evaluate(w);
+    return in;
+}
+
+ReportDocument buildReport(const Window& w)
+{
+    return reportbuild::buildReport(reportInputs(w));
 }
 
 namespace {
@@ -129,31 +155,11 @@ void removeLeftovers(const QString& reportDir)
     }
 }
 
-namespace {
-const QString kSelectionChartsKey = QStringLiteral("report/selectionCharts");
-}
-
-bool selectionCharts(const Window& w)
-{
-    // Reading the settings changes nothing of the window.
-    if (const SettingsStore* store = const_cast<Window&>(w).environment().settings)
-        if (const QVariant v = store->value(kSelectionChartsKey); v.isValid())
-            return v.toBool();
-    return w.state().report.selectionCharts;
-}
-
-void setSelectionCharts(Window& w, bool on)
-{
-    w.state().report.selectionCharts = on;
-    if (SettingsStore* store = w.environment().settings)
-        store->setValue(kSelectionChartsKey, on);
-}
-
 std::optional<ReportDocument> currentReport(Window& w)
 {
     if (w.control(groups::resultBox(groups::Result::Vx)).text.isEmpty() && !airrun::run(w))
         return std::nullopt;
-    ReportDocument doc = reportbuild::buildReport(w);
+    ReportDocument doc = buildReport(w);
     if (selectionCharts(w))
         for (ReportParagraph& p : sizes::reportParagraphs(w))
             doc.paragraphs.push_back(std::move(p));

@@ -2,12 +2,18 @@
 // The click of "Создать отчет": the report of the current calculation as a
 // new document, handed to the word processor.
 
+#include "form/reporting.h"
 #include "form/window.h"
 #include "report/document.h"
+#include "reportbuild/report_builder.h"
 
 #include <optional>
 
 namespace vindral::reportrun {
+
+using reporting::reportFolder;
+using reporting::selectionCharts;
+using reporting::setSelectionCharts;
 
 // Click of Cmd_Word. Runs the air-distribution calculation first when no
 // velocity is shown (with its messages and journal row); a refused
@@ -17,6 +23,12 @@ namespace vindral::reportrun {
 // It is a .docx, or a PDF when the report state says so.
 void makeReport(Window& w);
 
+// What the report of the window says, gathered from it: the texts as they
+// are shown and the report texts of the last air-distribution run.
+reportbuild::ReportInputs reportInputs(const Window& w);
+// The document of what the window shows now; computes nothing.
+ReportDocument buildReport(const Window& w);
+
 // The report of the current calculation, running it first as makeReport
 // does; nothing when the calculation was refused.
 std::optional<ReportDocument> currentReport(Window& w);
@@ -24,16 +36,6 @@ std::optional<ReportDocument> currentReport(Window& w);
 // Asks where to save the report of the current calculation as `format` and
 // writes it there; the file written, "" when none was.
 QString saveReportAs(Window& w, ReportFormat format);
-
-// The report's option, off until switched on: the selection charts of the
-// chosen model after the results (each room's in a project's report).
-// Remembered in the environment's settings where there are any.
-bool selectionCharts(const Window& w);
-void setSelectionCharts(Window& w, bool on);
-
-// The folder reports go to: the environment's, or one made for this session
-// under the system's temporary folder; "" when none can be made.
-QString reportFolder(Window& w);
 
 // At start-up: removes what report writing of earlier runs left behind and
 // no running program uses: temporary files in `reportDir` (when one is

@@ -6,6 +6,7 @@
 #include "form/environment.h"
 #include "form/form.h"
 #include "form/groups.h"
+#include "form/values.h"
 #include "journal/journal.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,20 @@ inline vindral::Environment recordingEnvironment(Recording& rec,
                                                  const QString& reportDir = testReportDir())
 {
     return vindral::Environment{rec, rec, rec, testClock(), reportDir};
+}
+
+// The user's way to a calculation, which the outputs' values are held to:
+// a window as the program starts it, on the catalog and norm choices of
+// `user`, given `in` through its entry points; none when the catalog lacks
+// an entry (`why` says which).
+inline std::unique_ptr<vindral::Form>
+windowGiven(const vindral::Form& user, const vindral::Inputs& in, Recording& rec, QString* why)
+{
+    std::unique_ptr<vindral::Form> w = vindral::Form::fresh(user, recordingEnvironment(rec));
+    w->state().norms = user.state().norms;
+    if (!vindral::applyInputs(*w, in, why))
+        return nullptr;
+    return w;
 }
 
 // Journal rows of a test's own, told apart by their first field, and the

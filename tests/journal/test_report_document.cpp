@@ -5,6 +5,7 @@
 
 #include "airrun/airrun.h"
 #include "reportbuild/report_builder.h"
+#include "reportrun/reportrun.h"
 
 #include <QLocale>
 
@@ -283,7 +284,7 @@ TEST(ReportDocument, ParagraphsOfEachSchemeAndResult)
         w.pickSized("Решетки", "Р");
         w.click(c.option);
         c.run(w);
-        EXPECT_EQ(describe(vindral::reportbuild::buildReport(w.f())), c.expected);
+        EXPECT_EQ(describe(vindral::reportrun::buildReport(w.f())), c.expected);
     }
 }
 
@@ -298,7 +299,7 @@ TEST(ReportDocument, FormatsFollowTheTitleTheHeadingAndTheBody)
     shownRun(w, Scheme::G, out);
     shownAcoustics(w);
 
-    const ReportDocument doc = vindral::reportbuild::buildReport(w.f());
+    const ReportDocument doc = vindral::reportrun::buildReport(w.f());
     EXPECT_EQ(doc.title, "");
     EXPECT_EQ(doc.headerPicture, "jpg/shapka.png");
     const QStringList got = describe(doc, true);
@@ -339,7 +340,7 @@ TEST(ReportDocument, PressureLossOnlyMode)
     ASSERT_FALSE(loss.isEmpty());
     shownAcoustics(w); // the mode reports no acoustics
 
-    EXPECT_EQ(describe(vindral::reportbuild::buildReport(w.f()), true),
+    EXPECT_EQ(describe(vindral::reportrun::buildReport(w.f()), true),
               (QStringList{"14l|", "16BUc|Заголовок расчета", "16BUc|", "16BUc|[jpg/pic.jpg]",
                            "14l|Воздухораспределитель: К 200 d200",
                            "14l|Объемный расход приточного воздуха L0 = 800 м3/ч",

@@ -8,9 +8,9 @@
 #include "normcheck/normcheck.h"
 #include "outputs/batch.h"
 #include "outputs/schedule.h"
-#include "outputs/workbench.h"
 #include "project/file.h"
 #include "project/session.h"
+#include "sizes/sizes.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(OneGo, EachRoomGetsTheSizeTablesSmallestFittingSize)
     ASSERT_TRUE(selectInOneGo(s.form, after, {}, choice, &outcomes, &error)) << error.toStdString();
     ASSERT_EQ(outcomes.size(), 4u);
 
-    Workbench bench(s.form);
+    fixture::Recording benchRec;
     int sized = 0;
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(before[i].name.toStdString());
@@ -70,7 +70,7 @@ TEST(OneGo, EachRoomGetsTheSizeTablesSmallestFittingSize)
         in.type = choice.type;
         in.model = choice.model;
         in.scheme = choice.scheme;
-        std::unique_ptr<Form> w = bench.load(in, &error);
+        std::unique_ptr<Form> w = fixture::windowGiven(s.form, in, benchRec, &error);
         ASSERT_TRUE(w) << error.toStdString();
         const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
         ASSERT_FALSE(table.refusal);
@@ -164,14 +164,14 @@ TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
     EXPECT_EQ(after[0].inputs.plenum, "КСД");
 
     // The user's way: the model, a size, the box, then the size table.
-    Workbench bench(s.form);
+    fixture::Recording benchRec;
     Inputs in = rooms(s.form)[0].inputs;
     in.type = choice.type;
     in.model = choice.model;
     in.scheme = choice.scheme;
     in.size = "150х100";
     in.plenum = "КСД";
-    std::unique_ptr<Form> w = bench.load(in, &error);
+    std::unique_ptr<Form> w = fixture::windowGiven(s.form, in, benchRec, &error);
     ASSERT_TRUE(w) << error.toStdString();
     const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
     ASSERT_GE(table.best, 0);
@@ -237,12 +237,12 @@ TEST(OneGo, ARoomWithoutASizeIsMarkedWithTheNearestValueAgainstTheLimit)
     ASSERT_FALSE(outcomes[0].sized);
 
     // The size table of the hall: the least velocity any size gives.
-    Workbench bench(s.form);
+    fixture::Recording benchRec;
     Inputs in = hall.inputs;
     in.type = choice.type;
     in.model = choice.model;
     in.scheme = choice.scheme;
-    std::unique_ptr<Form> w = bench.load(in, &error);
+    std::unique_ptr<Form> w = fixture::windowGiven(s.form, in, benchRec, &error);
     ASSERT_TRUE(w);
     const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
     const sizes::Row* least = nullptr;

@@ -5,6 +5,8 @@
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
+#include "form/names.h"
+#include "normcheck/normcheck.h"
 #include "outputs/batch.h"
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
@@ -474,4 +476,101 @@ TEST(ProjectReport, TheSummaryShowsTheResultsMadeAgain)
     for (const ReportParagraph& para : doc.paragraphs)
         shown = shown || para.text == flow;
     EXPECT_TRUE(shown) << flow.toStdString();
+}
+
+// A room's section is the single report of its calculation: for every demo
+// model, each scheme it offers (or the pressure-loss-only mode), isothermal
+// or not, with the acoustics and the norm check on, the paragraphs from the
+// room's heading on are those "Создать отчет" writes for a window given the
+// room's inputs, its title and both runs.
+TEST(ProjectReport, EachRoomsSectionIsTheSingleReportOfItsCalculation)
+{
+    Started started;
+    Form& user = started.form;
+    ASSERT_TRUE(normcheck::setOn(user, true));
+    ASSERT_TRUE(normcheck::chooseNoise(user, "рабочие места: административная работа"));
+    int cases = 0, ceiling = 0, plots = 0, charts = 0;
+    for (const QString& type : user.control(ctl::Cmb_TipVR).items) {
+        user.choose(ctl::Cmb_TipVR, type);
+        for (const QString& model : user.control(ctl::Cmb_VidVR).items) {
+            user.choose(ctl::Cmb_VidVR, model);
+            const QStringList sizes = user.control(ctl::Cmb_Tprzmr).items;
+            if (!sizes.isEmpty())
+                user.choose(ctl::Cmb_Tprzmr, sizes[sizes.size() / 2]);
+            std::vector<std::optional<airdist::Scheme>> schemes;
+            if (user.state().selection.SchemesOffered == 1.0f) {
+                for (airdist::Scheme s : airdist::kSchemes)
+                    if (user.control(groups::schemeOption(s)).visible)
+                        schemes.push_back(s);
+            } else {
+                schemes.push_back(std::nullopt);
+            }
+            for (const std::optional<airdist::Scheme>& scheme : schemes)
+                for (bool iso : {false, true}) {
+                    Inputs in = readInputs(user);
+                    in.scheme = scheme;
+                    in.isothermal = iso;
+                    in.acousticPanel = true;
+                    // Д at the ceiling: h0 given as the room's height.
+                    in.schemeInputs[size_t(airdist::Input::H0)] =
+                        in.schemeInputs[size_t(airdist::Input::H)];
+                    project::Project p;
+                    project::Room room;
+                    room.number = "1";
+                    room.name = model;
+                    room.inputs = in;
+                    p.rooms.push_back(room);
+                    SCOPED_TRACE(QString("%1 %2 scheme %3 iso %4")
+                                     .arg(type, model)
+                                     .arg(scheme ? int(*scheme) : -1)
+                                     .arg(iso)
+                                     .toStdString());
+                    const ReportDocument doc = projectReport(user, p, fixture::testClock().now());
+                    std::vector<ReportParagraph> section;
+                    for (const ReportParagraph& para : doc.paragraphs)
+                        if (!section.empty() || (para.heading == 1 && para.text == "1 " + model))
+                            section.push_back(para);
+                    ASSERT_FALSE(section.empty());
+
+                    fixture::Recording rec;
+                    QString why;
+                    std::unique_ptr<Form> w = fixture::windowGiven(user, in, rec, &why);
+                    ASSERT_TRUE(w) << why.toStdString();
+                    w->type(ctl::Txt_Titl, "1 " + model);
+                    w->click(ctl::Cmd_Start);
+                    if (w->control(groups::resultBox(groups::Result::P)).text.isEmpty() &&
+                        w->control(groups::kLossOnlyResult).text.isEmpty())
+                        continue; // refused: the section words the saved values instead
+                    w->click(ctl::Cmd_StartAkust);
+                    const ReportDocument single = reportrun::buildReport(*w);
+                    std::vector<ReportParagraph> expected;
+                    for (const ReportParagraph& para : single.paragraphs)
+                        if (!expected.empty() || para.text == "1 " + model)
+                            expected.push_back(para);
+                    ASSERT_FALSE(expected.empty());
+                    expected.front().heading = 1;
+                    expected.front().pageBreakBefore = true;
+                    ASSERT_EQ(section.size(), expected.size());
+                    for (size_t i = 0; i < section.size(); ++i) {
+                        EXPECT_EQ(section[i].text, expected[i].text) << i;
+                        EXPECT_EQ(section[i], expected[i])
+                            << i << " " << section[i].text.toStdString();
+                    }
+                    ++cases;
+                    for (const ReportParagraph& para : section) {
+                        ceiling +=
+                            para.picture == QString("jpg/") + airdist::kCeilingSchemeDPicture;
+                        plots += para.plot.has_value();
+                        charts += para.chart.has_value();
+                    }
+                }
+        }
+    }
+    EXPECT_GT(cases, 20);
+    // The cases that went wrong through a scratch window are among them.
+    EXPECT_GT(ceiling, 0);
+    EXPECT_GT(plots, 0);
+    EXPECT_GT(charts, 0);
+    std::printf("%d rooms, %d at the ceiling, %d plots, %d charts\n", cases, ceiling, plots,
+                charts);
 }

@@ -9,7 +9,6 @@
 #include "harness.h"
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
-#include "outputs/workbench.h"
 #include "project/file.h"
 
 #include <gtest/gtest.h>
@@ -501,11 +500,15 @@ TEST(Schedule, AnImportedRoomSoundsAsLargeAsItIs)
     ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
 
     auto level = [&w](const Inputs& in) -> QString {
-        Workbench bench(w);
+        fixture::Recording rec;
         QString why;
-        std::unique_ptr<Form> room = bench.load(in, &why);
+        std::unique_ptr<Form> room = fixture::windowGiven(w, in, rec, &why);
         EXPECT_TRUE(room) << why.toStdString();
-        if (!room || !Workbench::calculate(*room, true) || !room->state().acousticResult)
+        if (!room)
+            return "refused";
+        room->click(ctl::Cmd_Start);
+        room->click(ctl::Cmd_StartAkust);
+        if (!room->state().acousticResult)
             return "refused";
         return room->state().acousticResult->levels[8].text;
     };

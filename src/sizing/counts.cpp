@@ -1,4 +1,4 @@
-#include "sizes/counts.h"
+#include "sizing/counts.h"
 
 #include "acoustics/distances.h"
 #include "form/numbers.h"
