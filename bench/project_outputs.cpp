@@ -129,6 +129,11 @@ int main(int argc, char** argv)
     p.name = "Бенчмарк";
     p.rooms = imported(form, 50);
     outputs::selectInOneGo(form, p.rooms, {}, choice(), nullptr, &error);
+    qsizetype bytes0 = 0;
+    // The rooms calculated again and worded, before any file format.
+    measure("report of 50 rooms: its calculation and paragraphs", 3000, repeat, [&] {
+        bytes0 = qsizetype(outputs::projectReport(form, p, clock.now()).paragraphs.size());
+    });
     qsizetype bytes = 0;
     measure("report of 50 rooms: build the .docx", 3000, repeat, [&] {
         const ReportDocument doc = outputs::projectReport(form, p, clock.now());
