@@ -172,6 +172,30 @@ TEST(Cli, VersionPrintsTheProgramsVersionAndSucceeds)
     }
 }
 
+// The window program answers --help and --version on its standard output
+// without a display and opens no window.
+TEST(Cli, TheWindowProgramAnswersHelpAndVersionWithoutAWindow)
+{
+    for (const char* arg : {"--help", "--version"}) {
+        SCOPED_TRACE(arg);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(VINDRAL_PATH, {arg});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(
+            out.startsWith(std::strcmp(arg, "--help") == 0
+                               ? QString("usage: vindral")
+                               : QString("vindral (Vindral) %1").arg(vindral::settings::kVersion)))
+            << out.toStdString();
+    }
+}
+
 TEST(Cli, StateHasEveryControlAndKey)
 {
     ProgramDir dir;
