@@ -548,6 +548,9 @@ void ProjectOutputs::importFile(const QString& path)
     }
     outputs::ImportOptions options;
     options.roomTypes = roomTypes();
+    QStringList noiseRows;
+    for (const norms::NoiseRow& row : form_.state().norms.file.data.noise)
+        noiseRows << row.rooms;
     std::optional<ifc::Model> model;
     if (ifc::looksLikeIfc(read.bytes)) {
         // A model is read by vindral-cli beside the program where there is one,
@@ -569,8 +572,9 @@ void ProjectOutputs::importFile(const QString& path)
         model = outputs::readIfcFile(path, options.ifc);
         progress.reset();
     }
-    outputs::Schedule schedule = model ? outputs::ifcSchedule(*model, std::nullopt)
-                                       : outputs::readSchedule(read.bytes, roomTypes());
+    outputs::Schedule schedule =
+        model ? outputs::ifcSchedule(*model, std::nullopt)
+              : outputs::readSchedule(read.bytes, options.roomTypes, noiseRows);
     if (!schedule.error.isEmpty()) {
         form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
         return;
