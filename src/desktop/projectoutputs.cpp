@@ -548,9 +548,6 @@ void ProjectOutputs::importFile(const QString& path)
     }
     outputs::ImportOptions options;
     options.roomTypes = roomTypes();
-    QStringList noiseRows;
-    for (const norms::NoiseRow& row : form_.state().norms.file.data.noise)
-        noiseRows << row.rooms;
     std::optional<ifc::Model> model;
     if (ifc::looksLikeIfc(read.bytes)) {
         // A model is read by vindral-cli beside the program where there is one,
@@ -574,7 +571,8 @@ void ProjectOutputs::importFile(const QString& path)
     }
     outputs::Schedule schedule =
         model ? outputs::ifcSchedule(*model, std::nullopt)
-              : outputs::readSchedule(read.bytes, options.roomTypes, noiseRows);
+              : outputs::readSchedule(read.bytes, options.roomTypes,
+                                      outputs::noiseRowsOf(form_.state().norms.file.data));
     if (!schedule.error.isEmpty()) {
         form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
         return;

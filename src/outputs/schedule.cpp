@@ -682,6 +682,14 @@ QString quotedList(const QStringList& texts)
 
 } // namespace
 
+QStringList noiseRowsOf(const norms::NormData& d)
+{
+    QStringList rows;
+    for (const norms::NoiseRow& r : d.noise)
+        rows << r.rooms;
+    return rows;
+}
+
 QString roleName(FlowRole role)
 {
     return role == FlowRole::Supply ? QStringLiteral("приток") : QStringLiteral("вытяжка");

@@ -4,6 +4,7 @@
 // the rows without a problem become rooms.
 
 #include "form/values.h"
+#include "norms/normdata.h"
 #include "project/project.h"
 #include "sizes/counts.h"
 
@@ -120,6 +121,9 @@ struct Schedule {
 // prefix that only it has. Without `noiseRows` a «Норма шума» column is not used.
 Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes,
                       const QStringList& noiseRows = {});
+
+// The texts that name the noise rows of a norm file, for readSchedule.
+QStringList noiseRowsOf(const norms::NormData& d);
 
 // Whether the flow columns are the room's total or each device's.
 enum class FlowMeaning { Total, PerDevice };

@@ -757,10 +757,7 @@ QStringList noiseRows()
              "шум | рабочие места: диспетчерская работа | 96 83 74 68 63 60 57 55 54 | 65 | д\n");
     const norms::NormLoad load = norms::loadNormBytes(file, "normy.txt");
     EXPECT_TRUE(load.ok) << load.error.message().toStdString();
-    QStringList rows;
-    for (const norms::NoiseRow& r : load.data.noise)
-        rows << r.rooms;
-    return rows;
+    return noiseRowsOf(load.data);
 }
 
 } // namespace
