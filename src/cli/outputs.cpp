@@ -172,7 +172,8 @@ std::optional<EventResult> outputAction(Form& form, const Recorder& rec, project
             return EventResult{};
         }
         outputs::Schedule schedule = outputs::readRoomsFile(
-            w[2], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}});
+            w[2], file.bytes, {roomTypes(), rate, {QCoreApplication::applicationFilePath(), {}}},
+            outputs::noiseRowsOf(form.state().norms.file.data));
         if (!schedule.error.isEmpty()) {
             *fileError = QDir::toNativeSeparators(w[2]) + ": " + schedule.error;
             form.message(title, schedule.error);
@@ -455,7 +456,8 @@ int importRoomsCommand(Options& o, Started& started)
         return file.outOfMemory ? kOutOfMemory : kBadInputFile;
     }
     outputs::Schedule schedule = outputs::readRoomsFile(
-        source, file.bytes, {roomTypes(), o.rate, {QCoreApplication::applicationFilePath(), {}}});
+        source, file.bytes, {roomTypes(), o.rate, {QCoreApplication::applicationFilePath(), {}}},
+        outputs::noiseRowsOf(started.form.state().norms.file.data));
     if (!schedule.error.isEmpty()) {
         err(source + ": " + schedule.error);
         return kBadInputFile;

@@ -578,8 +578,10 @@ void ProjectOutputs::importFile(const QString& path)
         model = outputs::readIfcFile(path, options.ifc);
         progress.reset();
     }
-    outputs::Schedule schedule = model ? outputs::ifcSchedule(*model, std::nullopt)
-                                       : outputs::readSchedule(read.bytes, roomTypes());
+    outputs::Schedule schedule =
+        model ? outputs::ifcSchedule(*model, std::nullopt)
+              : outputs::readSchedule(read.bytes, options.roomTypes,
+                                      outputs::noiseRowsOf(form_.state().norms.file.data));
     if (!schedule.error.isEmpty()) {
         form_.message(kImportTitle, QDir::toNativeSeparators(path) + ":\n" + schedule.error);
         return;

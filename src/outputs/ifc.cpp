@@ -187,11 +187,12 @@ int runIfcSpaces(const QString& path)
     return read.ok ? 0 : 1;
 }
 
-Schedule readRoomsFile(const QString& path, const QByteArray& bytes, const ImportOptions& o)
+Schedule readRoomsFile(const QString& path, const QByteArray& bytes, const ImportOptions& o,
+                       const QStringList& noiseRows)
 {
     if (ifc::looksLikeIfc(bytes))
         return ifcSchedule(readIfcFile(path, o.ifc), o.airChangeRate);
-    return readSchedule(bytes, o.roomTypes);
+    return readSchedule(bytes, o.roomTypes, noiseRows);
 }
 
 } // namespace vindral::outputs

@@ -36,7 +36,9 @@ struct ImportOptions {
     std::optional<double> airChangeRate;
     IfcRead ifc;
 };
-Schedule readRoomsFile(const QString& path, const QByteArray& bytes, const ImportOptions& o);
+// `noiseRows`: the norm file's noise rows a schedule's cells may name (see readSchedule).
+Schedule readRoomsFile(const QString& path, const QByteArray& bytes, const ImportOptions& o,
+                       const QStringList& noiseRows = {});
 
 // The largest file the import reads.
 inline constexpr qint64 kMaxImportBytes = qint64(512) << 20;

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -103,6 +104,43 @@ const std::vector<ColumnInfo>& infos()
          {"размеры помещения", "размеры", "room size", "room dimensions"}},
         {Column::RoomType, "тип помещения", Quantity::None, {"тип помещения", "room type"}},
         {Column::Storey, "этаж", Quantity::None, {"этаж", "уровень", "storey", "level"}},
+        {Column::Supply,
+         "приток",
+         Quantity::Flow,
+         {"приток", "l приток", "l притока", "l пр", "lпр", "расход притока",
+          "расход приточного воздуха", "приточный воздух", "приточный расход", "supply",
+          "supply air", "supply flow", "supply airflow", "supply air flow"}},
+        {Column::Extract,
+         "вытяжка",
+         Quantity::Flow,
+         {"вытяжка",
+          "l вытяжка",
+          "l вытяжки",
+          "l выт",
+          "lвыт",
+          "l в",
+          "lв",
+          "расход вытяжки",
+          "расход вытяжного воздуха",
+          "расход удаляемого воздуха",
+          "вытяжной воздух",
+          "удаляемый воздух",
+          "вытяжной расход",
+          "extract",
+          "extract air",
+          "extract flow",
+          "extract airflow",
+          "extract air flow",
+          "exhaust",
+          "exhaust air",
+          "exhaust flow",
+          "exhaust airflow",
+          "exhaust air flow"}},
+        {Column::NoiseNorm,
+         "норма шума",
+         Quantity::None,
+         {"норма шума", "норма", "категория помещения", "допустимый шум", "noise norm",
+          "noise limit", "noise limits"}},
     };
     return all;
 }
@@ -152,6 +190,12 @@ QString useOf(Column c)
         return "тип помещения";
     case Column::Storey:
         return "этаж (хранится с помещением)";
+    case Column::Supply:
+        return "L притока";
+    case Column::Extract:
+        return "L вытяжки";
+    case Column::NoiseNorm:
+        return "норма шума (строка файла норм)";
     }
     return {};
 }
@@ -558,6 +602,8 @@ std::optional<Range> rangeOf(Column c)
     case Column::Alfa:
         return Range{-89.999, 89.999, true};
     case Column::Flow:
+    case Column::Supply:
+    case Column::Extract:
         return Range{0, 1e6, false};
     case Column::Count:
         return Range{1, 10000, true};
@@ -589,7 +635,65 @@ bool same(double a, double b)
     return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
 }
 
+bool isFlow(Column c)
+{
+    return c == Column::Flow || c == Column::Supply || c == Column::Extract;
+}
+
+// "-", "–", "—": a flow the room does not have, as tables write it.
+bool dash(const QString& field)
+{
+    return field == "-" || field == QChar(0x2013) || field == QChar(0x2014);
+}
+
+// The norm row a cell names: the same text, else the one row that begins
+// with it; `several` when more than one does.
+struct NormMatch {
+    QString row;
+    QStringList several;
+};
+
+NormMatch matchNorm(const QString& cell, const QStringList& rows)
+{
+    NormMatch m;
+    const QString k = key(cell);
+    if (k.isEmpty())
+        return m;
+    for (const QString& r : rows)
+        if (key(r) == k) {
+            m.row = r;
+            return m;
+        }
+    for (const QString& r : rows)
+        if (key(r).startsWith(k))
+            m.several << r;
+    if (m.several.size() == 1)
+        m.row = m.several.takeFirst();
+    return m;
+}
+
+QString quotedList(const QStringList& texts)
+{
+    QStringList q;
+    for (const QString& t : texts)
+        q << quoted(t);
+    return q.join(", ");
+}
+
 } // namespace
+
+QStringList noiseRowsOf(const norms::NormData& d)
+{
+    QStringList rows;
+    for (const norms::NoiseRow& r : d.noise)
+        rows << r.rooms;
+    return rows;
+}
+
+QString roleName(FlowRole role)
+{
+    return role == FlowRole::Supply ? QStringLiteral("приток") : QStringLiteral("вытяжка");
+}
 
 QString columnName(Column c)
 {
@@ -633,7 +737,8 @@ QStringList Schedule::columnProblems() const
     return out;
 }
 
-Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
+Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes,
+                      const QStringList& noiseRows)
 {
     Schedule s;
     const Decoded decoded = decode(bytes);
@@ -678,9 +783,17 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
         use.column = c;
         s.columns.push_back(c);
         if (c) {
-            if (where[int(*c)] >= 0) {
+            // L and the supply are one meaning: a schedule that has both reads the first.
+            int twin = where[int(*c)];
+            if (twin < 0 && *c == Column::Flow)
+                twin = where[int(Column::Supply)];
+            if (twin < 0 && *c == Column::Supply)
+                twin = where[int(Column::Flow)];
+            if (twin >= 0) {
                 // Only the first of two columns of one meaning is read.
-                use.ignored = QString("повторяет столбец %1").arg(where[int(*c)] + 1);
+                use.ignored = QString("повторяет столбец %1").arg(twin + 1);
+            } else if (*c == Column::NoiseNorm && noiseRows.isEmpty()) {
+                use.ignored = "файл норм не прочитан: строки норм шума не с чем сравнить";
             } else {
                 where[int(*c)] = i;
                 use.use = useOf(*c);
@@ -698,17 +811,38 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
         }
         s.uses.push_back(use);
     }
+    const int supplyAt =
+        where[int(Column::Flow)] >= 0 ? where[int(Column::Flow)] : where[int(Column::Supply)];
+    const int extractAt = where[int(Column::Extract)];
     QStringList missing;
-    for (Column c : {Column::Number, Column::Flow})
-        if (where[int(c)] < 0)
-            missing << quoted(columnName(c));
+    if (where[int(Column::Number)] < 0)
+        missing << quoted(columnName(Column::Number));
+    if (supplyAt < 0 && extractAt < 0)
+        missing << quoted(columnName(Column::Flow)) + " (или «приток», «вытяжка»)";
     if (!missing.isEmpty()) {
         s.error = QString("В заголовке (строка %1) нет столбца %2. Нужны столбцы номера помещения "
-                          "и расхода L; названия столбцов — в описании импорта.")
+                          "и расхода: L или приток и (или) вытяжка; названия столбцов — в "
+                          "описании импорта.")
                       .arg(head.line)
                       .arg(missing.join(" и "));
         return s;
     }
+    // With an extract column beside it, L is the supply; there a 0 or a dash
+    // says the room has no flow of that role.
+    const bool bothRoles = supplyAt >= 0 && extractAt >= 0;
+    if (bothRoles && where[int(Column::Flow)] >= 0 && s.uses[size_t(supplyAt)].used())
+        s.uses[size_t(supplyAt)].use.replace(0, 1, "L притока");
+    // The flow columns a row is read from; while one cannot be read, whether
+    // a row gives a flow is not known.
+    QStringList flowNames;
+    bool flowsReadable = true;
+    for (int at : {supplyAt, extractAt})
+        if (at >= 0) {
+            flowNames << quoted(columnName(*s.columns[size_t(at)]));
+            flowsReadable = flowsReadable && s.uses[size_t(at)].problem.isEmpty();
+        }
+    if (where[int(Column::RoomType)] >= 0 && !noiseRows.isEmpty())
+        s.uses[size_t(where[int(Column::RoomType)])].use = "тип помещения или норма шума";
 
     QStringList types;
     for (const QString& t : roomTypes)
@@ -740,11 +874,16 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
             problem(QString("полей %1, а в заголовке %2")
                         .arg(rec.fields.size())
                         .arg(head.fields.size()));
+        bool flowFault = false; // a flow cell that is there but cannot be read
         for (const ColumnInfo& info : infos()) {
             const int at = where[int(info.column)];
             if (at < 0 || !s.uses[size_t(at)].problem.isEmpty())
                 continue;
             const QString name = quoted(info.name);
+            const qsizetype had = row.problems.size();
+            const auto faulty = qScopeGuard([&] {
+                flowFault = flowFault || (isFlow(info.column) && row.problems.size() > had);
+            });
             if (at >= rec.fields.size()) {
                 problem(QString("нет значения в столбце %1").arg(name));
                 continue;
@@ -772,11 +911,47 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
                     row.roomType = roomTypes[index];
                 else if (ok && position >= 1 && position <= roomTypes.size())
                     row.roomType = roomTypes[position - 1];
-                else
+                // The same cell may name the room's noise norm as well.
+                const NormMatch norm = matchNorm(field, noiseRows);
+                row.noiseRooms = norm.row;
+                if (!row.roomType.isEmpty() || !norm.row.isEmpty())
+                    continue;
+                if (!norm.several.isEmpty())
+                    problem(QString("в столбце %1: %2 — так начинаются несколько строк норм шума "
+                                    "(%3): напишите строку точнее")
+                                .arg(name, quoted(field), quotedList(norm.several)));
+                else if (noiseRows.isEmpty())
                     problem(QString("в столбце %1: %2 — такого типа помещения нет (номер 1 … %3 "
                                     "или название из списка программы)")
                                 .arg(name, quoted(field))
                                 .arg(roomTypes.size()));
+                else
+                    problem(QString("в столбце %1: %2 — такого типа помещения нет ни в списке "
+                                    "программы (номер 1 … %3 или название), ни среди строк норм "
+                                    "шума файла норм")
+                                .arg(name, quoted(field))
+                                .arg(roomTypes.size()));
+                continue;
+            }
+            case Column::NoiseNorm: {
+                if (field.isEmpty())
+                    continue;
+                const NormMatch norm = matchNorm(field, noiseRows);
+                if (norm.row.isEmpty()) {
+                    problem(norm.several.isEmpty()
+                                ? QString("в столбце %1: %2 — такой строки норм шума в файле норм "
+                                          "нет (есть: %3)")
+                                      .arg(name, quoted(field), quotedList(noiseRows))
+                                : QString("в столбце %1: %2 — так начинаются несколько строк норм "
+                                          "шума (%3): напишите строку точнее")
+                                      .arg(name, quoted(field), quotedList(norm.several)));
+                    continue;
+                }
+                // The type column names a norm too: the two must agree.
+                if (!row.noiseRooms.isEmpty() && row.noiseRooms != norm.row)
+                    problem(QString("норма шума %1 не совпадает с нормой типа помещения (%2)")
+                                .arg(quoted(norm.row), quoted(row.noiseRooms)));
+                row.noiseRooms = norm.row;
                 continue;
             }
             case Column::RoomSize: {
@@ -811,11 +986,8 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
             default:
                 break;
             }
-            if (field.isEmpty()) {
-                if (info.column == Column::Flow)
-                    problem(QString("не указан расход в столбце %1").arg(name));
+            if (field.isEmpty() || (bothRoles && isFlow(info.column) && dash(field)))
                 continue;
-            }
             if (const QString why = ambiguity(field); !why.isEmpty()) {
                 problem(QString("в столбце %1: %2 — %3").arg(name, quoted(field), why));
                 continue;
@@ -826,6 +998,8 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
                 continue;
             }
             const double v = converted(*read, units[int(info.column)]);
+            if (bothRoles && isFlow(info.column) && v == 0)
+                continue;
             const Range r = *rangeOf(info.column);
             const bool inside = (r.lowIncluded ? v >= r.low : v > r.low) && v <= r.high;
             if (!inside) {
@@ -840,6 +1014,12 @@ Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes)
             row.values[int(info.column)] = v;
         }
         auto& v = row.values;
+        if (flowsReadable && !flowFault && !v[int(Column::Flow)] && !v[int(Column::Supply)] &&
+            !v[int(Column::Extract)])
+            problem(flowNames.size() == 1
+                        ? QString("не указан расход в столбце %1").arg(flowNames[0])
+                        : QString("не указан расход ни в столбце %1, ни в столбце %2")
+                              .arg(flowNames[0], flowNames[1]));
         // One size given twice, as one cell and as its own column, must agree.
         if (row.hasRoomSize) {
             const Column own[3] = {Column::Length, Column::Width, Column::H};
@@ -910,6 +1090,12 @@ QString exact(double v)
 QString shown(double v)
 {
     return numbers::show(v, 3);
+}
+
+// Each device's share of a flow as the row means it.
+double deviceFlow(double l, FlowMeaning flow, int count)
+{
+    return flow == FlowMeaning::Total && count > 1 ? l / count : l;
 }
 
 } // namespace
@@ -1016,13 +1202,27 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     put(Column::Hoz, Input::Hoz, "hоз", " м");
     put(Column::Alfa, Input::Alfa, "α", "°");
 
-    double l = *value(Column::Flow);
+    // The inputs carry the supply; a room with extract only, the extract.
+    room.flowMeaning = flow;
+    room.supply = value(Column::Flow) ? value(Column::Flow) : value(Column::Supply);
+    room.extract = value(Column::Extract);
+    room.inputsRole = room.supply || !room.extract ? FlowRole::Supply : FlowRole::Extract;
     if (flow == FlowMeaning::Total && room.count > 1) {
-        l /= room.count;
-        room.derived << QString("L0 = L / %1 = %2 м³/ч на ВР").arg(room.count).arg(shown(l));
+        if (room.supply)
+            room.derived << QString("L0 = L / %1 = %2 м³/ч на ВР")
+                                .arg(room.count)
+                                .arg(shown(deviceFlow(*room.supply, flow, room.count)));
+        if (room.extract)
+            room.derived << QString("L0 вытяжки = L вытяжки / %1 = %2 м³/ч на ВР")
+                                .arg(room.count)
+                                .arg(shown(deviceFlow(*room.extract, flow, room.count)));
     }
-    scheme[size_t(Input::L0)] = l;
-    in.lossOnlyFlow = scheme[size_t(Input::L0)];
+    if (const std::optional<double> carried = room.supply ? room.supply : room.extract) {
+        scheme[size_t(Input::L0)] = deviceFlow(*carried, flow, room.count);
+        in.lossOnlyFlow = scheme[size_t(Input::L0)];
+    } else {
+        room.defaults << kept("L0", baseText(Input::L0), " м³/ч");
+    }
     // Without both temperatures the jet is isothermal.
     if (!value(Column::Toz) && !value(Column::T0)) {
         in.isothermal = true;
@@ -1056,8 +1256,35 @@ ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& 
     else
         room.defaults << (base.roomType.isEmpty() ? QString("тип помещения не выбран")
                                                   : "тип помещения " + quoted(base.roomType));
+    room.noiseRooms = r.noiseRooms;
+    if (!r.noiseRooms.isEmpty())
+        room.derived << "норма шума " + quoted(r.noiseRooms);
     room.inputs = in;
     return room;
+}
+
+std::vector<FlowRole> ImportedRoom::roles() const
+{
+    std::vector<FlowRole> out;
+    if (supply)
+        out.push_back(FlowRole::Supply);
+    if (extract)
+        out.push_back(FlowRole::Extract);
+    return out;
+}
+
+std::vector<std::pair<FlowRole, Inputs>> groupInputs(const ImportedRoom& r)
+{
+    std::vector<std::pair<FlowRole, Inputs>> out;
+    for (FlowRole role : r.roles()) {
+        Inputs in = r.inputs;
+        const double l =
+            deviceFlow(role == FlowRole::Supply ? *r.supply : *r.extract, r.flowMeaning, r.count);
+        in.schemeInputs[size_t(airdist::Input::L0)] = l;
+        in.lossOnlyFlow = l;
+        out.emplace_back(role, std::move(in));
+    }
+    return out;
 }
 
 std::vector<ImportedRoom> importRooms(const Schedule& s, FlowMeaning flow, const Inputs& base,

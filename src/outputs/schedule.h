@@ -4,6 +4,7 @@
 // the rows without a problem become rooms.
 
 #include "form/values.h"
+#include "norms/normdata.h"
 #include "project/project.h"
 #include "sizing/counts.h"
 
@@ -18,8 +19,8 @@
 
 namespace vindral::outputs {
 
-// The columns a schedule may have. Number and flow are needed; the rest are
-// taken when present.
+// The columns a schedule may have. Number and a flow (L, supply or extract)
+// are needed; the rest are taken when present.
 enum class Column {
     Number,
     Name,
@@ -38,9 +39,12 @@ enum class Column {
     Area,   // of the room's floor
     RoomSize,
     RoomType,
-    Storey, // kept with the room
+    Storey,    // kept with the room
+    Supply,    // the supply flow; one meaning with Flow: the first of the two is read
+    Extract,   // the extract flow
+    NoiseNorm, // the room's row of the norm file's noise norms
 };
-inline constexpr int kColumnCount = int(Column::Storey) + 1;
+inline constexpr int kColumnCount = int(Column::NoiseNorm) + 1;
 
 // The column's name in messages and the preview ("h0", "L", …).
 QString columnName(Column c);
@@ -65,7 +69,12 @@ struct ScheduleRow {
     QStringList fields; // as read, one per column of the header
     // What the row gives, by column; texts for number, name and room type.
     // Numbers are in the program's units (m, m³/h, m², °C, °) as read, not rounded.
+    // A flow column's 0 or dash, where the header has both a supply and an
+    // extract column, is no value: the room has no flow of that role.
     QString number, name, roomType, storey;
+    // The norm file's noise row the row names (from «Тип помещения» or
+    // «Норма шума»), as the file writes it; "" when the row names none.
+    QString noiseRooms;
     std::array<std::optional<double>, kColumnCount> values{};
     std::array<double, 3> roomSize{}; // length × width × height, when given in one cell
     bool hasRoomSize = false;
@@ -106,11 +115,22 @@ struct Schedule {
 // numbers with a decimal comma or point, blanks inside ignored; units in the
 // headers converted. A row whose number or name is a totals word («Итого»,
 // «Всего», "Total", …) is skipped. Room types are checked against
-// `roomTypes` (the window's list; also its position 1 … N).
-Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes);
+// `roomTypes` (the window's list; also its position 1 … N) and `noiseRows`
+// (the norm file's noise rows, `norms::NoiseRow::rooms`): a type cell may
+// name either, matched without case and blanks around, a norm row also by a
+// prefix that only it has. Without `noiseRows` a «Норма шума» column is not used.
+Schedule readSchedule(const QByteArray& bytes, const QStringList& roomTypes,
+                      const QStringList& noiseRows = {});
 
-// Whether the flow column is the room's total or each device's.
+// The texts that name the noise rows of a norm file, for readSchedule.
+QStringList noiseRowsOf(const norms::NormData& d);
+
+// Whether the flow columns are the room's total or each device's.
 enum class FlowMeaning { Total, PerDevice };
+
+// What a flow of a room is for: each becomes a device group of that role.
+enum class FlowRole { Supply, Extract };
+QString roleName(FlowRole role); // "приток", "вытяжка"
 
 struct ImportedRoom {
     int line = 0;
@@ -121,6 +141,16 @@ struct ImportedRoom {
     // and what it kept of `base` because the row does not give it ("hоз = 2 м").
     QStringList derived, defaults;
     QString storey;
+    // The flows the row gives, m³/h as read: the room's or each device's, as
+    // `flowMeaning` says. At least one of them is there in a row without problems.
+    std::optional<double> supply, extract;
+    FlowMeaning flowMeaning = FlowMeaning::Total;
+    // The flow `inputs` carries: the supply, else (a room with extract only) the extract.
+    FlowRole inputsRole = FlowRole::Supply;
+    QString noiseRooms; // the norm file's noise row the row names; "" when none
+
+    // The roles the row gives a flow for, supply first.
+    std::vector<FlowRole> roles() const;
 };
 
 // The module of a room from its plan and the design point's distances: the
@@ -130,6 +160,11 @@ using sizes::moduleGrid;
 
 // The room a row gives (whether or not it has problems).
 ImportedRoom importedRoom(const ScheduleRow& r, FlowMeaning flow, const Inputs& base);
+
+// Per role the room has a flow for, supply first, the inputs of its device
+// group: the room's inputs with that role's flow per device (L0 and the
+// loss-only flow), divided over the devices as `inputs` is.
+std::vector<std::pair<FlowRole, Inputs>> groupInputs(const ImportedRoom& r);
 
 // The rooms of the rows. While a column has a problem nothing is imported;
 // while a row has one nothing is imported either (`error` says how many rows

@@ -424,3 +424,20 @@ TEST(OutputsCli, ImportOptionsThatCannotBeUsedAreRefusedWithTheirReason)
         EXPECT_FALSE(QFile::exists(out));
     }
 }
+
+// The import reads the norm file beside the program: a room type that names
+// one of its noise rows is no problem, one that names nothing still is.
+TEST(OutputsCli, ImportTakesARoomTypeThatNamesANoiseNormRow)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "Номер;Приток;Вытяжка;Тип помещения\n"
+                    "101;300;200;жилые комнаты, днем\n"
+                    "102;;150;2\n");
+    Ran r = cli({"import-rooms", schedule, dir.filePath("p.vindral")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    write(schedule, "Номер;Приток;Вытяжка;Тип помещения\n101;300;200;кухня\n");
+    r = cli({"import-rooms", schedule, dir.filePath("q.vindral")});
+    EXPECT_EQ(r.status, 6) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("ни среди строк норм шума файла норм")) << r.err.toStdString();
+}

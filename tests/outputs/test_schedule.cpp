@@ -7,6 +7,7 @@
 #include "form/names.h"
 #include "form/numbers.h"
 #include "harness.h"
+#include "norms/normdata.h"
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
 #include "project/file.h"
@@ -553,4 +554,281 @@ TEST(Schedule, TheRoomsReportSaysWhatItTookFromTheWindow)
                               "количество ВР = 1;"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("hоз = " + w.control(ctl::TxtBx_Ish_hoz).text + " м"));
+}
+
+// The flow headers engineers write, each with its column and its unit:
+// numbers read in m³/h exactly as the L column's are.
+TEST(Schedule, FlowAndNormHeadersNameTheirColumns)
+{
+    const struct {
+        const char* header;
+        Column column;
+        const char* value;
+        double expected; // m³/h; unused for the norm column
+    } cases[] = {
+        {"Приток", Column::Supply, "300", 300},
+        {"ПРИТОК, м3/ч", Column::Supply, "300", 300},
+        {"Расход притока, л/с", Column::Supply, "100", 360},
+        {"L приток (l/s)", Column::Supply, "27,5", 99},
+        {"Lпр, м³/с", Column::Supply, "0,1", 360},
+        {"Supply", Column::Supply, "300", 300},
+        {"Supply (l/s)", Column::Supply, "100", 360},
+        {"supply air [m3/min]", Column::Supply, "6", 360},
+        {"Вытяжка", Column::Extract, "200", 200},
+        {" Вытяжка, м3/ч ", Column::Extract, "200", 200},
+        {"Расход вытяжки, л/с", Column::Extract, "100", 360},
+        {"L вытяжка, м3/мин", Column::Extract, "6", 360},
+        {"Lвыт (м3/с)", Column::Extract, "0,1", 360},
+        {"Extract", Column::Extract, "200", 200},
+        {"Exhaust, l/s", Column::Extract, "27,5", 99},
+        {"Extract air", Column::Extract, "200", 200},
+        {"Exhaust air (m3/h)", Column::Extract, "200", 200},
+        {"Норма шума", Column::NoiseNorm, "", 0},
+        {"Норма", Column::NoiseNorm, "", 0},
+        {"Категория помещения", Column::NoiseNorm, "", 0},
+        {"Noise norm", Column::NoiseNorm, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const bool flow = c.column != Column::NoiseNorm;
+        const QString text = QString("Номер;%1%2\n1;%3%4\n")
+                                 .arg(QString::fromUtf8(c.header), flow ? "" : ";L",
+                                      QString::fromUtf8(c.value), flow ? "" : ";100");
+        const Schedule s = readSchedule(utf8(text), roomTypes(), {"жилые комнаты"});
+        ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+        ASSERT_EQ(s.columns.size(), flow ? 2u : 3u);
+        EXPECT_EQ(s.columns[1], c.column);
+        EXPECT_TRUE(s.uses[1].used()) << s.uses[1].problem.toStdString();
+        if (flow)
+            EXPECT_EQ(first(utf8(text), c.column), c.expected); // exact: no rounding
+    }
+    // A unit the flow does not have is the column's problem, as for L.
+    const Schedule s = readSchedule(utf8("Номер;Вытяжка, фут3/мин\n1;100\n"), roomTypes());
+    ASSERT_EQ(s.uses.size(), 2u);
+    EXPECT_TRUE(s.uses[1].problem.contains("«фут3/мин» неизвестна"));
+    EXPECT_TRUE(s.rows[0].problems.isEmpty()); // no "не указан расход" on top
+}
+
+// A room's supply and extract: both read per row (l/s converted), each
+// becoming the inputs of its group; one of them alone is enough.
+TEST(Schedule, SupplyAndExtractGiveAFlowPerRoleEachWithItsInputs)
+{
+    const Schedule s = readSchedule(utf8("Номер;Количество;Приток, л/с;Вытяжка, л/с;Длина;"
+                                         "Ширина;Высота\n"
+                                         "101;2;100;50;6;4;3\n"
+                                         "102;3;;25;6;4;3\n"
+                                         "103;1;" +
+                                         local("12.5") +
+                                         ";—;6;4;3\n"
+                                         "104;1;0;-;6;4;3\n"),
+                                    roomTypes());
+    ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    ASSERT_EQ(s.rows.size(), 4u);
+    EXPECT_EQ(s.rows[3].problems,
+              QStringList{"не указан расход ни в столбце «приток», ни в столбце «вытяжка»"});
+    QString error;
+    const std::vector<ImportedRoom> rooms = importRooms(s, FlowMeaning::Total, {}, true, &error);
+    ASSERT_EQ(rooms.size(), 3u) << error.toStdString();
+    const auto l0 = [](const Inputs& in) { return in.schemeInputs[size_t(Input::L0)]; };
+
+    const ImportedRoom& both = rooms[0];
+    EXPECT_EQ(both.supply, 360.0);
+    EXPECT_EQ(both.extract, 180.0);
+    EXPECT_EQ(both.roles(), (std::vector<FlowRole>{FlowRole::Supply, FlowRole::Extract}));
+    EXPECT_EQ(both.inputsRole, FlowRole::Supply);
+    EXPECT_EQ(l0(both.inputs), 180.0); // the supply over 2 devices
+    const auto groups = groupInputs(both);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].first, FlowRole::Supply);
+    EXPECT_EQ(groups[0].second, both.inputs);
+    EXPECT_EQ(groups[1].first, FlowRole::Extract);
+    EXPECT_EQ(l0(groups[1].second), 90.0);
+    EXPECT_EQ(groups[1].second.lossOnlyFlow, 90.0);
+    // Apart from the flow, the extract group is the room as the supply's is.
+    Inputs same = groups[1].second;
+    same.schemeInputs[size_t(Input::L0)] = same.lossOnlyFlow = l0(both.inputs);
+    EXPECT_EQ(same, both.inputs);
+    EXPECT_TRUE(both.derived.contains("L0 вытяжки = L вытяжки / 2 = 90 м³/ч на ВР"))
+        << both.derived.join("; ").toStdString();
+
+    // Extract only: the inputs carry the extract, so its calculation has them.
+    const ImportedRoom& extract = rooms[1];
+    EXPECT_FALSE(extract.supply);
+    EXPECT_EQ(extract.extract, 90.0);
+    EXPECT_EQ(extract.inputsRole, FlowRole::Extract);
+    EXPECT_EQ(l0(extract.inputs), 30.0);
+    ASSERT_EQ(groupInputs(extract).size(), 1u);
+    EXPECT_EQ(groupInputs(extract)[0].first, FlowRole::Extract);
+    EXPECT_EQ(groupInputs(extract)[0].second, extract.inputs);
+
+    // A dash in the extract: supply only.
+    EXPECT_EQ(rooms[2].supply, 45.0);
+    EXPECT_FALSE(rooms[2].extract);
+    EXPECT_EQ(rooms[2].roles(), std::vector<FlowRole>{FlowRole::Supply});
+
+    // Per device the flows are each device's as read.
+    const auto perDevice = groupInputs(importRooms(s, FlowMeaning::PerDevice, {}, true, &error)[0]);
+    ASSERT_EQ(perDevice.size(), 2u);
+    EXPECT_EQ(l0(perDevice[0].second), 360.0);
+    EXPECT_EQ(l0(perDevice[1].second), 180.0);
+}
+
+// A row needs one flow; which problem a row without one has.
+TEST(Schedule, ARowWithoutAnyFlowIsItsProblem)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        QStringList problems;
+    } cases[] = {
+        {"L only, empty", "Номер;L\n1;\n", {"не указан расход в столбце «L»"}},
+        {"L only, zero", "Номер;L\n1;0\n", {"в столбце «L»: «0» вне допустимых пределов"}},
+        {"extract only, zero: no other role to have",
+         "Номер;Вытяжка\n1;0\n",
+         {"в столбце «вытяжка»: «0» вне допустимых пределов"}},
+        {"both empty",
+         "Номер;Приток;Вытяжка\n1;;\n",
+         {"не указан расход ни в столбце «приток», ни в столбце «вытяжка»"}},
+        {"L and extract, dash and zero",
+         "Номер;L;Вытяжка\n1;–;0\n",
+         {"не указан расход ни в столбце «L», ни в столбце «вытяжка»"}},
+        {"a flow that is no number is named alone",
+         "Номер;Приток;Вытяжка\n1;x;\n",
+         {"в столбце «приток»: «x» — не число"}},
+        {"a short row",
+         "Номер;Приток;Вытяжка\n1\n",
+         {"нет значения в столбце «приток»", "нет значения в столбце «вытяжка»"}},
+        {"L empty, extract given", "Номер;L;Вытяжка\n1;;200\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Schedule s = readSchedule(utf8(QString::fromUtf8(c.text)), roomTypes());
+        ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+        ASSERT_EQ(s.rows.size(), 1u);
+        const QStringList& problems = s.rows[0].problems;
+        ASSERT_EQ(problems.size(), c.problems.size()) << problems.join("\n").toStdString();
+        for (int i = 0; i < problems.size(); ++i)
+            EXPECT_TRUE(problems[i].startsWith(c.problems[i])) << problems[i].toStdString();
+    }
+    // A header without any flow column cannot be used at all; one with extract only can.
+    EXPECT_TRUE(readSchedule(utf8("Номер;h\n1;3\n"), roomTypes())
+                    .error.contains("нет столбца «L» (или «приток», «вытяжка»)"));
+    EXPECT_TRUE(readSchedule(utf8("Номер;Вытяжка\n1;3\n"), roomTypes()).error.isEmpty());
+}
+
+// With L and a supply column both, the first of them is the supply and the
+// other repeats it; the extract stays its own.
+TEST(Schedule, FlowAndSupplyColumnsAreOneMeaning)
+{
+    const struct {
+        const char* header;
+        double supply;
+        QString firstUse;
+    } cases[] = {
+        {"Номер;L, м3/ч;Приток, л/с;Вытяжка\n", 300, "L притока"},
+        {"Номер;Приток, л/с;L, м3/ч;Вытяжка\n", 1080, "L притока, л/с → м³/ч"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const Schedule s =
+            readSchedule(utf8(QString::fromUtf8(c.header) + "1;300;100;200\n"), roomTypes());
+        ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+        EXPECT_EQ(s.uses[1].use, c.firstUse);
+        EXPECT_FALSE(s.uses[2].used());
+        EXPECT_EQ(s.uses[2].ignored, "повторяет столбец 2");
+        EXPECT_EQ(s.uses[3].use, "L вытяжки");
+        QString error;
+        const auto rooms = importRooms(s, FlowMeaning::Total, {}, false, &error);
+        ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
+        EXPECT_EQ(rooms[0].supply, c.supply);
+        EXPECT_EQ(rooms[0].extract, 200.0);
+    }
+    // Without an extract column L keeps its own name in the preview.
+    EXPECT_EQ(readSchedule(utf8("Номер;L\n1;300\n"), roomTypes()).uses[1].use, "L");
+}
+
+namespace {
+
+// The noise rows of a small norm file, as the norm file's reader gives them.
+QStringList noiseRows()
+{
+    const QByteArray file =
+        utf8("температура | допустимые | жилые | 3 | 3,5 | 1,5 | 2 | д\n"
+             "шум | жилые комнаты, днем (с 7 до 23 ч) | 79 63 52 45 39 35 32 30 28 | 40 | д\n"
+             "шум | жилые комнаты, ночью (с 23 до 7 ч) | 72 55 44 35 29 25 22 20 18 | 30 | д\n"
+             "шум | рабочие места: административная работа | 93 79 70 63 58 55 52 50 49 | 60 | д\n"
+             "шум | рабочие места: диспетчерская работа | 96 83 74 68 63 60 57 55 54 | 65 | д\n");
+    const norms::NormLoad load = norms::loadNormBytes(file, "normy.txt");
+    EXPECT_TRUE(load.ok) << load.error.message().toStdString();
+    return noiseRowsOf(load.data);
+}
+
+} // namespace
+
+// «Тип помещения» names the acoustic room type or the room's noise norm row;
+// «Норма шума» names the norm row itself.
+TEST(Schedule, TheRoomsNoiseNormRowFromItsTypeOrItsNormColumn)
+{
+    const QStringList rows = noiseRows();
+    ASSERT_EQ(rows.size(), 4);
+    const struct {
+        const char* type;
+        const char* norm;
+        int roomType; // index in roomTypes(); -1 none
+        int normRow;  // index in rows; -1 none
+        const char* problem;
+    } cases[] = {
+        {"2", "", 1, -1, ""},
+        {"  ЖИЛЫЕ КОМНАТЫ, ДНЕМ (С 7 ДО 23 Ч) ", "", -1, 0, ""},
+        {"жилые комнаты, ночью", "", -1, 1, ""}, // a prefix only one row has
+        {"", "Рабочие места: адм", -1, 2, ""},
+        {"1", "рабочие места: диспетчерская работа", 0, 3, ""},
+        {"жилые комнаты, днем", "жилые комнаты, днем (с 7 до 23 ч)", -1, 0, ""},
+        {"рабочие места", "", -1, -1,
+         "в столбце «тип помещения»: «рабочие места» — так начинаются несколько строк норм шума "
+         "(«рабочие места: административная работа», «рабочие места: диспетчерская работа»)"},
+        {"кухня", "", -1, -1,
+         "в столбце «тип помещения»: «кухня» — такого типа помещения нет ни в списке программы "
+         "(номер 1 … 5 или название), ни среди строк норм шума файла норм"},
+        {"", "кухня", -1, -1,
+         "в столбце «норма шума»: «кухня» — такой строки норм шума в файле норм нет (есть: «жилые "
+         "комнаты, днем (с 7 до 23 ч)», «жилые комнаты, ночью"},
+        {"жилые комнаты, днем", "рабочие места: адм", -1, 2,
+         "норма шума «рабочие места: административная работа» не совпадает с нормой типа "
+         "помещения («жилые комнаты, днем (с 7 до 23 ч)»)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " | " + c.norm);
+        const Schedule s =
+            readSchedule(utf8(QString("Номер;L;Тип помещения;Норма шума\n1;300;%1;%2\n")
+                                  .arg(QString::fromUtf8(c.type), QString::fromUtf8(c.norm))),
+                         roomTypes(), rows);
+        ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+        const ScheduleRow& r = s.rows.at(0);
+        if (*c.problem) {
+            ASSERT_EQ(r.problems.size(), 1) << r.problems.join("\n").toStdString();
+            EXPECT_TRUE(r.problems[0].startsWith(QString::fromUtf8(c.problem)))
+                << r.problems[0].toStdString();
+            continue;
+        }
+        EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join("\n").toStdString();
+        EXPECT_EQ(r.roomType, c.roomType < 0 ? QString() : roomTypes()[c.roomType]);
+        EXPECT_EQ(r.noiseRooms, c.normRow < 0 ? QString() : rows[c.normRow]);
+        // The room carries the norm row, and the preview says which it took.
+        QString error;
+        const auto rooms = importRooms(s, FlowMeaning::Total, {}, false, &error);
+        ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
+        EXPECT_EQ(rooms[0].noiseRooms, r.noiseRooms);
+        EXPECT_EQ(rooms[0].derived.contains("норма шума «" + r.noiseRooms + "»"),
+                  !r.noiseRooms.isEmpty());
+    }
+
+    // Without the norm file's rows the norm column is not used, and a type
+    // cell naming a norm row is no type, as before.
+    const Schedule without = readSchedule(
+        utf8("Номер;L;Тип помещения;Норма шума\n1;300;жилые комнаты;жилые\n"), roomTypes());
+    EXPECT_FALSE(without.uses[3].used());
+    EXPECT_TRUE(without.uses[3].ignored.contains("файл норм не прочитан"));
+    ASSERT_EQ(without.rows[0].problems.size(), 1);
+    EXPECT_TRUE(without.rows[0].problems[0].contains("такого типа помещения нет (номер 1 … 5"));
 }
