@@ -166,15 +166,15 @@ QColor DrawColors::barUnderCurves() const
 QColor DrawColors::curve(int i) const
 {
     // No blue (the bars) and no red (the limit); the markers tell them apart too.
-    static const QRgb kCurves[kLegendCurves] = {0xc05800, 0x2a7f2a, 0x8e2c9e, 0x007c84,
-                                                0x8a6a00, 0xc2408a, 0x5a5a5a, 0x5f7f00};
+    static const QRgb kCurves[kLegendCurves] = {0xc05800, 0x2a7f2a, 0x6a3d9a, 0x007c84,
+                                                0x7a4a2a, 0xc2408a, 0x5a5a5a, 0x5f7f00};
     const QColor wanted(kCurves[((i % kLegendCurves) + kLegendCurves) % kLegendCurves]);
     return readableOn(readableOn(wanted, base, 3.0), barUnderCurves(), 3.0);
 }
 
 QColor DrawColors::warning() const
 {
-    return readableOn(QColor(0x9a, 0x55, 0x00), base, 4.5);
+    return readableOn(QColor(0xb0, 0x2a, 0x2a), base, 4.5);
 }
 
 QRectF plotTextRect(const airdist::Plot& plot, const airdist::PlotItem& item, const QSizeF& size,
@@ -290,12 +290,11 @@ std::vector<ChartLegendEntry> legendEntries(const OctaveChart& chart, int curves
 // The legend's grid and the note's height under the plot.
 struct Foot {
     std::vector<ChartLegendEntry> entries;
-    qreal column = 0; // a column's width, its gap after it included
-    int columns = 1;
+    std::vector<qreal> columns{0}; // each one's width, its gap after it included
     qreal row = 0;
     qreal note = 0;
 
-    int rows() const { return int((entries.size() + size_t(columns) - 1) / size_t(columns)); }
+    int rows() const { return int((entries.size() + columns.size() - 1) / columns.size()); }
     qreal legend() const { return entries.empty() ? 0 : rows() * row + 4; }
 };
 
@@ -305,12 +304,26 @@ Foot footOf(const OctaveChart& chart, qreal width, const QFontMetricsF& m, int c
     f.entries = legendEntries(chart, curves);
     const qreal inner = std::max<qreal>(0, width - 2 * kLegendMargin);
     f.row = std::ceil(m.height()) + 2;
-    qreal widest = 0;
+    std::vector<qreal> wanted;
     for (const ChartLegendEntry& e : f.entries)
-        widest = std::max(widest, std::ceil(m.horizontalAdvance(e.text)) + 1);
-    f.column =
-        std::min(kLegendSample + kLegendGap + widest + kLegendColumnGap, inner + kLegendColumnGap);
-    f.columns = std::max(1, int((inner + kLegendColumnGap) / f.column));
+        wanted.push_back(kLegendSample + kLegendGap + std::ceil(m.horizontalAdvance(e.text)) + 1 +
+                         kLegendColumnGap);
+    // As many columns, each as wide as its widest name, as fit the width; one
+    // at least, its names cut short when even that is too narrow.
+    for (size_t n = std::max<size_t>(1, wanted.size()); n >= 1; --n) {
+        std::vector<qreal> columns(n, 0);
+        for (size_t k = 0; k < wanted.size(); ++k)
+            columns[k % n] = std::max(columns[k % n], wanted[k]);
+        qreal total = 0;
+        for (qreal c : columns)
+            total += c;
+        if (n == 1 || total <= inner + kLegendColumnGap) {
+            if (n == 1)
+                columns[0] = std::min(columns[0], inner + kLegendColumnGap);
+            f.columns = columns;
+            break;
+        }
+    }
     if (!chart.note.isEmpty())
         f.note =
             std::ceil(
@@ -320,21 +333,19 @@ Foot footOf(const OctaveChart& chart, qreal width, const QFontMetricsF& m, int c
 }
 
 // The foot as it fits a box of `size`: as many curves named as leave the
-// plot its least height; none at all when not even the total and the count
-// would fit.
+// plot its least height; none at all when not even the total, the count and
+// the limit would fit.
 Foot fittedFoot(const OctaveChart& chart, const QSizeF& size, const QFontMetricsF& m)
 {
-    Foot f = footOf(chart, size.width(), m, kLegendCurves);
-    const qreal room = size.height() - f.note - kMinPlotHeight;
-    if (f.legend() <= room)
-        return f;
-    const int capacity = std::max(0, int((room - 4) / f.row)) * f.columns;
-    const int fixed = 2 + (chart.limits ? 1 : 0); // the total, the count, the limit
-    if (capacity < fixed) {
-        f.entries.clear();
-        return f;
+    for (int curves = kLegendCurves; curves >= 0; --curves) {
+        Foot f = footOf(chart, size.width(), m, curves);
+        if (f.legend() <= size.height() - f.note - kMinPlotHeight)
+            return f;
+        if (curves >= int(chart.curves.size()))
+            curves = int(chart.curves.size()); // fewer to name than the legend can
     }
-    f.entries = legendEntries(chart, capacity - fixed);
+    Foot f = footOf(chart, size.width(), m, 0);
+    f.entries.clear();
     return f;
 }
 
@@ -442,12 +453,16 @@ ChartLayout chartLayout(const OctaveChart& chart, const QSizeF& size, const QFon
                 l.curvePoints[k][i] = QPointF(centre, y(*v));
     }
 
-    const qreal labelWidth = foot.column - kLegendColumnGap - kLegendSample - kLegendGap;
     for (size_t k = 0; k < foot.entries.size(); ++k) {
         ChartLegendEntry e = foot.entries[k];
-        const qreal x = kLegendMargin + qreal(k % size_t(foot.columns)) * foot.column;
-        const qreal top = l.plot.bottom() + 2 + qreal(k / size_t(foot.columns)) * foot.row;
+        const size_t column = k % foot.columns.size();
+        qreal x = kLegendMargin;
+        for (size_t j = 0; j < column; ++j)
+            x += foot.columns[j];
+        const qreal top = l.plot.bottom() + 2 + qreal(k / foot.columns.size()) * foot.row;
         e.sample = QRectF(x, top, kLegendSample, foot.row);
+        const qreal labelWidth =
+            foot.columns[column] - kLegendColumnGap - kLegendSample - kLegendGap;
         e.label =
             QRectF(x + kLegendSample + kLegendGap, top, std::max<qreal>(0, labelWidth), foot.row);
         e.text = metrics.elidedText(e.text, Qt::ElideRight, e.label.width());
@@ -502,17 +517,21 @@ void paintOctaveChart(QPainter& p, const QSizeF& size, const OctaveChart& chart,
                compact ? QStringLiteral("дБ") : QStringLiteral("Гц"));
 
     const QColor bar = chart.curves.empty() ? c.bar : c.barUnderCurves();
+    // The level over its bar (or on the base line without one); a small box
+    // leaves the levels to the labels beside it.
+    auto levelText = [&](int i) {
+        const qreal x0 = l.limitPoints[i].x() - slot / 2;
+        const qreal valueTop = (l.bars[i].isEmpty() ? l.area.bottom() : l.bars[i].top()) - line;
+        return QRectF(x0 - 4, valueTop, slot + 8, line);
+    };
     for (int i = 0; i < OctaveChart::kLevels; ++i) {
         const qreal x0 = l.limitPoints[i].x() - slot / 2;
         if (!l.bars[i].isEmpty())
             p.fillRect(l.bars[i], bar);
-        // The level over its bar (or on the base line without one), the band
-        // under it; a small box leaves the levels to the labels beside it.
-        const qreal valueTop = (l.bars[i].isEmpty() ? l.area.bottom() : l.bars[i].top()) - line;
         p.setPen(c.text);
-        if (!compact)
-            p.drawText(QRectF(x0 - 4, valueTop, slot + 8, line), Qt::AlignHCenter | Qt::AlignBottom,
-                       chart.texts[i]);
+        if (!compact && chart.curves.empty())
+            p.drawText(levelText(i), Qt::AlignHCenter | Qt::AlignBottom, chart.texts[i]);
+        // The band under it.
         p.drawText(QRectF(x0 - 4, l.area.bottom() + 2, slot + 8, line),
                    Qt::AlignHCenter | Qt::AlignTop, chartBandName(i));
     }
@@ -566,6 +585,19 @@ void paintOctaveChart(QPainter& p, const QSizeF& size, const OctaveChart& chart,
             p.setPen(c.text);
             p.drawText(QRectF(right - w - 2, 1, w + 2, line), Qt::AlignLeft | Qt::AlignVCenter,
                        legend);
+        }
+    }
+
+    if (!compact && !chart.curves.empty()) {
+        // A room's levels over the lines, each on a veil of the background.
+        const QColor veil = c.base;
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < OctaveChart::kLevels; ++i) {
+            const QRectF r = levelText(i);
+            const qreal w = std::ceil(metrics.horizontalAdvance(chart.texts[i])) + 2;
+            p.fillRect(QRectF(r.center().x() - w / 2, r.top() + 1, w, r.height() - 1), veil);
+            p.setPen(c.text);
+            p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom, chart.texts[i]);
         }
     }
 

@@ -32,7 +32,8 @@ struct DrawColors {
     // The i-th curve (they repeat after eight): apart from the bar's blue and
     // the limit's red, 3:1 against `base` and against barUnderCurves().
     QColor curve(int i) const;
-    // The chart's note: an amber with 4.5:1 against `base`.
+    // The chart's note: the red of the window's problem notes, 4.5:1 against
+    // `base`.
     QColor warning() const;
 };
 
