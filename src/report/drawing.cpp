@@ -310,7 +310,7 @@ Foot footOf(const OctaveChart& chart, qreal width, const QFontMetricsF& m, int c
                          kLegendColumnGap);
     // As many columns, each as wide as its widest name, as fit the width; one
     // at least, its names cut short when even that is too narrow.
-    for (size_t n = std::max<size_t>(1, wanted.size()); n >= 1; --n) {
+    for (size_t n = std::max<size_t>(1, wanted.size()); n > 0; --n) {
         std::vector<qreal> columns(n, 0);
         for (size_t k = 0; k < wanted.size(); ++k)
             columns[k % n] = std::max(columns[k % n], wanted[k]);
