@@ -3,6 +3,7 @@
 #include "report/drawing.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace vindral {
 
@@ -18,9 +19,30 @@ void OctaveChartView::setChart(const std::optional<OctaveChart>& chart)
 {
     if (chart == chart_ && isHidden() == !chart)
         return;
+    const int before = heightForWidth(width());
     chart_ = chart;
     setVisible(bool(chart_));
+    if (heightForWidth(width()) != before)
+        updateGeometry(); // a layout gives the legend its room
     update();
+}
+
+bool OctaveChartView::hasHeightForWidth() const
+{
+    return chart_ && (!chart_->curves.empty() || !chart_->note.isEmpty());
+}
+
+int OctaveChartView::heightForWidth(int width) const
+{
+    constexpr int kPlotHeight = 200;
+    if (!chart_)
+        return kPlotHeight;
+    return kPlotHeight + qCeil(report::chartFootHeight(*chart_, width, QFontMetricsF(font())));
+}
+
+QSize OctaveChartView::sizeHint() const
+{
+    return QSize(360, heightForWidth(360));
 }
 
 void OctaveChartView::paintEvent(QPaintEvent*)

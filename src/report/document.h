@@ -17,12 +17,28 @@ enum class ReportAlign { Left, Center };
 
 // The levels of the acoustic run as an octave chart: the bands 63 … 8000 Hz,
 // then dB(A), each as shown and, when it is a number, its value; with the
-// norm check on, the limit of each as a curve over the bars.
+// norm check on, the limit of each as a curve over the bars. A room's chart
+// has its total as the bars and each part of it (a device group) as a curve,
+// named in a legend under the chart.
 struct OctaveChart {
     static constexpr int kLevels = 9;
     std::array<QString, kLevels> texts;                // "45", "<10", "-"
     std::array<std::optional<double>, kLevels> levels; // none: no number to draw
     std::optional<std::array<double, kLevels>> limits; // none: no curve
+
+    struct Curve {
+        QString name;                                      // «П1 (приток) ×4»
+        std::array<std::optional<double>, kLevels> levels; // none: the curve breaks there
+        bool operator==(const Curve&) const = default;
+    };
+    std::vector<Curve> curves; // none: no legend, the chart as a single run's
+    // The legend's names of the bars and of the limit curve ("": «Сумма»,
+    // «Норма»); the legend shows only with curves.
+    QString total;
+    QString limitName;
+    // A line under the chart in the warning colour ("" for none), e.g. that
+    // the total lacks a group.
+    QString note;
 
     bool operator==(const OctaveChart&) const = default;
 };

@@ -259,7 +259,7 @@ const Picture* Builder::drawn(const ReportParagraph& p)
     if (p.plot)
         png = plotPng(*p.plot, QSizeF(289, 193));
     else if (p.chart)
-        png = chartPng(*p.chart, QSizeF(360, 200));
+        png = chartPng(*p.chart);
     else if (p.png)
         png = *p.png;
     std::optional<Picture> pic = drawnPicture(png);

@@ -258,7 +258,9 @@ void Pager::paragraph(const ReportParagraph& p, const ReportParagraph* next)
     }
     if (p.plot || p.chart) {
         // The drawing at the size the .docx shows it, 1/96 in to a unit.
-        const QSizeF units = p.plot ? QSizeF(289, 193) : QSizeF(360, 200);
+        QFont f(kPdfSans);
+        f.setPixelSize(11);
+        const QSizeF units = p.plot ? QSizeF(289, 193) : chartSize(*p.chart, QFontMetricsF(f));
         const auto plot = p.plot;
         const auto chart = p.chart;
         const double dpi = dpi_;
@@ -267,8 +269,6 @@ void Pager::paragraph(const ReportParagraph& p, const ReportParagraph* next)
             painter.translate(box.topLeft());
             const double scale = box.width() / units.width();
             painter.scale(scale, scale);
-            QFont f(kPdfSans);
-            f.setPixelSize(11);
             painter.setFont(f);
             painter.setClipRect(QRectF(QPointF(0, 0), units));
             if (plot)

@@ -1,7 +1,9 @@
 // The octave chart beside the acoustic levels: hidden until a run shows
 // levels, nine bars as the labels give them, the limit curve of the norm
-// check while it is on, readable on a dark palette.
+// check while it is on, readable on a dark palette; a room's chart with its
+// groups' curves, legend and note.
 #include "../form/common.h"
+#include "../report/roomchart_fixture.h"
 #include "driver.h"
 #include "octavechartview.h"
 #include "report/drawing.h"
@@ -9,6 +11,8 @@
 #include "catalog/layout.h"
 #include "normcheck/normcheck.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPalette>
 
@@ -162,6 +166,54 @@ TEST(DesktopChart, LimitColourReadsOnLightAndDarkBackgrounds)
         const double a = luminance(c.limit()), b = luminance(base);
         EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
             << base.name().toStdString();
+    }
+}
+
+// The view paints a room's chart as the report does, on the palette it
+// has: each group's curve and the limit in their colours; it asks for the
+// height its legend and note need, and a single run's chart for none.
+TEST(DesktopChart, ARoomsChartWithItsCurvesOnALightAndADarkPalette)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    OctaveChart room = roomchart::room(3);
+    room.curves[2].levels[3].reset(); // В1 without 500 Hz
+    room.note = "Сумма неполная: нет П3 (не рассчитана акустика)";
+    for (const auto& [name, palette] :
+         {std::pair{"light", QApplication::palette()}, std::pair{"dark", dark}}) {
+        SCOPED_TRACE(name);
+        OctaveChartView view;
+        view.setPalette(palette);
+        OctaveChart single = room;
+        single.curves.clear();
+        single.note.clear();
+        view.setChart(single);
+        EXPECT_FALSE(view.hasHeightForWidth());
+        EXPECT_EQ(view.sizeHint(), QSize(360, 200));
+        view.setChart(room);
+        ASSERT_TRUE(view.hasHeightForWidth());
+        const int height = view.heightForWidth(480);
+        EXPECT_EQ(height,
+                  200 + qCeil(report::chartFootHeight(room, 480, QFontMetricsF(view.font()))));
+        EXPECT_GT(view.heightForWidth(300), height); // narrower: more legend rows
+        view.resize(480, height);
+        view.show();
+        const QImage shot = view.grab().toImage();
+        report::DrawColors colours;
+        colours.base = palette.color(QPalette::Base);
+        colours.bar = palette.color(QPalette::Highlight);
+        const report::ChartLayout l =
+            report::chartLayout(room, QSizeF(view.size()), QFontMetricsF(view.font()));
+        EXPECT_EQ(l.legend.size(), 5u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GT(count(shot, l.area, colours.curve(k)), 100) << k;
+        EXPECT_GT(count(shot, l.area, colours.limit()), 100);
+        EXPECT_GT(count(shot, l.note, colours.warning()), 30);
+        if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty())
+            shot.save(QDir(shots).filePath(QString("view-%1.png").arg(name)));
     }
 }
 

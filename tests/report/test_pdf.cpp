@@ -2,6 +2,7 @@
 // pages and their size, its fonts, its texts in order, its properties.
 #include "report/pdf.h"
 #include "report/report_file.h"
+#include "roomchart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -229,4 +230,33 @@ TEST(Pdf, ReportFilesAreNumberedLikeTheDocx)
     QFile f(second.file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
+}
+
+// A room's chart in the PDF: its legend names the total, each group and the
+// norm, and the note says the total is incomplete, all as text of the page.
+TEST(Pdf, ARoomChartNamesItsGroupsAndItsNote)
+{
+    if (!toolsOr("pdftotext"))
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    ReportDocument doc;
+    doc.title = "Офис 301";
+    doc.paragraphs.push_back(text("Шум в помещении"));
+    OctaveChart chart = roomchart::room(3);
+    chart.note = "Сумма неполная: нет П3 (не рассчитана акустика)";
+    ReportParagraph drawn;
+    drawn.chart = chart;
+    doc.paragraphs.push_back(drawn);
+    doc.paragraphs.push_back(text("После графика"));
+    const QString pdf = written(doc, dir);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString page = tool("pdftotext", {pdf, "-"}).simplified();
+    for (const QString& t :
+         {QString("Шум в помещении"), QString("Сумма"), chart.curves[0].name, chart.curves[1].name,
+          chart.curves[2].name, QString("Норма: офисы"), chart.note, QString("После графика")})
+        EXPECT_TRUE(page.contains(t)) << t.toStdString() << " missing in " << page.toStdString();
+    if (const QString shots = qEnvironmentVariable("VINDRAL_SHOTS"); !shots.isEmpty()) {
+        QFile::remove(QDir(shots).filePath("roomchart.pdf"));
+        QFile::copy(pdf, QDir(shots).filePath("roomchart.pdf"));
+    }
 }
