@@ -41,7 +41,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <QStringDecoder>
 #include <clocale>
+
 #include <cmath>
 #include <locale>
 #include <map>
@@ -51,9 +53,33 @@ namespace vindral::ifc {
 
 namespace {
 
+// The reader gives each byte of a string without an encoding escape as one
+// character, a byte above 127 sign-extended; modelling programs often write
+// UTF-8 there, against the standard. Such bytes that form valid UTF-8 are
+// read as UTF-8, others as the Latin-1 the standard means.
 QString text(const std::wstring& w)
 {
-    return QString::fromStdWString(w).trimmed();
+    bool raw = false;
+    for (const wchar_t c : w)
+        raw = raw || (c < 0 && c >= -128);
+    if (!raw)
+        return QString::fromStdWString(w).trimmed();
+    QByteArray bytes;
+    QString latin;
+    bool bytesOnly = true;
+    for (const wchar_t c : w) {
+        const int b = c < 0 && c >= -128 ? c + 256 : int(c);
+        bytesOnly = bytesOnly && b >= 0 && b <= 0xFF;
+        bytes.append(char(b));
+        latin += b >= 0 && b <= 0xFFFF ? QChar(b) : QChar::ReplacementCharacter;
+    }
+    if (bytesOnly) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return decoded.trimmed();
+    }
+    return latin.trimmed();
 }
 
 template <class T> QString labelOf(const shared_ptr<T>& l)

@@ -38,19 +38,17 @@ Schedule ifcSchedule(const ifc::Model& m, std::optional<double> rate)
         "номер (Name)", "наименование (LongName)", "этаж", "площадь, м²", "h, м", "объем, м³",
         "L, м³/ч",      "L вытяжки, м³/ч"};
     s.columns = {Column::Number, Column::Name, Column::Storey, Column::Area,
-                 Column::H,      std::nullopt, Column::Flow,   std::nullopt};
+                 Column::H,      std::nullopt, Column::Flow,   Column::Extract};
     ColumnUse volume;
     volume.use = "объем (для кратности воздухообмена)";
-    ColumnUse extract;
-    extract.ignored = "вытяжка в расчет пока не входит";
     s.uses = {used(Column::Number, "номер"),
               used(Column::Name, "название"),
               used(Column::Storey, "этаж (хранится с помещением)"),
               used(Column::Area, "площадь (план — квадрат площади)"),
               used(Column::H, "h, высота помещения"),
               volume,
-              used(Column::Flow, "L"),
-              extract};
+              used(Column::Flow, "L притока"),
+              used(Column::Extract, "L вытяжки")};
     std::map<QString, std::vector<int>> numbers;
     std::vector<QString> order;
     for (const ifc::Space& sp : m.spaces) {
@@ -95,11 +93,15 @@ Schedule ifcSchedule(const ifc::Model& m, std::optional<double> rate)
             r.problems << "высота не больше нуля";
         if (flow.value && !(*flow.value > 0))
             r.problems << "расход не больше нуля";
-        if (!flow.value && flow.problem.isEmpty() && !rate)
+        if (sp.extract.value && !(*sp.extract.value > 0))
+            r.problems << "расход вытяжки не больше нуля";
+        // A space with an extract flow only is an extract room.
+        if (!flow.value && flow.problem.isEmpty() && !rate && !sp.extract.value)
             r.problems << "нет расхода воздуха в файле (задайте кратность воздухообмена)";
         r.values[int(Column::Area)] = sp.area.value;
         r.values[int(Column::H)] = sp.height.value;
         r.values[int(Column::Flow)] = flow.value;
+        r.values[int(Column::Extract)] = sp.extract.value;
         if (!sp.number.isEmpty()) {
             auto& at = numbers[sp.number.toLower()];
             if (at.empty())

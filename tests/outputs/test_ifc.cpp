@@ -232,13 +232,16 @@ TEST(IfcRooms, SpacesImportAsScheduleRowsWithTheRoomRules)
     EXPECT_EQ(first.line, 11);
     EXPECT_TRUE(first.problems.isEmpty()) << first.problems.join(";").toStdString();
     EXPECT_EQ(first.fields.value(7), numbers::show(180, 3)); // extract shown
-    EXPECT_FALSE(s.uses[7].used());                          // and not used
+    EXPECT_TRUE(s.uses[7].used());                           // and used
+    EXPECT_EQ(first.values[int(outputs::Column::Extract)], 180.0);
     EXPECT_TRUE(second.problems.join(";").contains("нет расхода"));
 
     QString error;
     const auto rooms = outputs::importRooms(s, outputs::FlowMeaning::Total, {}, true, &error);
     ASSERT_EQ(rooms.size(), 1u) << error.toStdString();
     EXPECT_EQ(rooms[0].storey, QString::fromUtf8("Этаж 2"));
+    EXPECT_EQ(rooms[0].supply, 360.0);
+    EXPECT_EQ(rooms[0].extract, 180.0);
     EXPECT_EQ(rooms[0].inputs.roomH, 3.0);
     EXPECT_EQ(rooms[0].inputs.schemeInputs[size_t(airdist::Input::L0)], 360.0);
     EXPECT_TRUE(rooms[0].derived.join(";").contains("квадрат площади"));
@@ -256,6 +259,21 @@ TEST(IfcRooms, SpacesImportAsScheduleRowsWithTheRoomRules)
     ASSERT_EQ(fromRate.size(), 1u) << error.toStdString();
     EXPECT_EQ(fromRate[0].inputs.schemeInputs[size_t(airdist::Input::L0)], 140.0);
     EXPECT_TRUE(fromRate[0].derived.join(";").contains("кратности"));
+}
+
+// Names written as raw UTF-8 (not the standard's escapes) read as UTF-8;
+// bytes that are no UTF-8 stay the Latin-1 the standard means.
+TEST(IfcRooms, RawUtf8NamesReadAsWritten)
+{
+    const QString body =
+        QString::fromUtf8("#11=IFCSPACE('a',$,'101',$,$,$,$,'Переговорная №2',.ELEMENT.,"
+                          ".INTERNAL.,$);\n#9=IFCRELAGGREGATES('r',$,$,$,#10,(#11));\n");
+    EXPECT_EQ(onlySpace(step("IFC4", kSI, body)).name, QString::fromUtf8("Переговорная №2"));
+    QByteArray latin = step("IFC4", kSI,
+                            "#11=IFCSPACE('a',$,'101',$,$,$,$,'Caf@',.ELEMENT.,"
+                            ".INTERNAL.,$);\n#9=IFCRELAGGREGATES('r',$,$,$,#10,(#11));\n");
+    latin.replace("Caf@", "Caf\xE9");
+    EXPECT_EQ(onlySpace(latin).name, QString::fromUtf8("Café"));
 }
 
 TEST(IfcFiles, BadFilesGiveTheirMessage)
