@@ -54,7 +54,7 @@ ReportParagraph heading(const QString& text, bool newPage)
 
 QString deviceText(const project::Room& room, std::optional<airdist::Entry> entry = {})
 {
-    const Inputs& in = room.inputs;
+    const Inputs& in = room.first().inputs;
     if (in.model.isEmpty())
         return QStringLiteral("не выбран");
     const QString size = engine::sizeWording(sizeGiven(in), entry ? entry : sizeEntryOf(in));
@@ -63,10 +63,10 @@ QString deviceText(const project::Room& room, std::optional<airdist::Entry> entr
 
 QString verdictText(const project::Room& room)
 {
-    if (!room.normsChecked)
+    if (!room.first().normsChecked)
         return QString();
     QStringList exceeded, unchecked;
-    for (const project::Verdict& v : room.verdicts)
+    for (const project::Verdict& v : room.first().verdicts)
         if (v.outcome == norms::outcomeKey(norms::Outcome::Exceeded))
             exceeded << v.quantity;
         else if (v.outcome == norms::outcomeKey(norms::Outcome::NotChecked))
@@ -82,17 +82,17 @@ QString verdictText(const project::Room& room)
 // An imported room's inputs that its schedule did not give.
 void defaultsLine(ReportDocument& doc, const project::Room& room)
 {
-    if (!room.defaults.isEmpty())
+    if (!room.first().defaults.isEmpty())
         doc.paragraphs.push_back(line(QStringLiteral("Не заданы в ведомости помещений, взяты из "
                                                      "окна программы: ") +
-                                      room.defaults.join("; ") + "."));
+                                      room.first().defaults.join("; ") + "."));
 }
 
 // A room the catalog lacks: what was saved, as the single report words it.
 void savedSection(ReportDocument& doc, const project::Room& room)
 {
-    const Inputs& in = room.inputs;
-    const bool missing = room.status == project::Status::Missing;
+    const Inputs& in = room.first().inputs;
+    const bool missing = room.first().status == project::Status::Missing;
     doc.paragraphs.push_back(
         line(QStringLiteral("Воздухораспределитель: ") + deviceText(room) +
              (missing ? QStringLiteral(" — ") + project::kMissingMark : QString())));
@@ -100,8 +100,8 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line(QStringLiteral("Расчет не повторен: в каталоге нет этого "
                                                      "воздухораспределителя; ниже — сохраненные "
                                                      "исходные данные и результаты.")));
-    if (!room.change.isEmpty())
-        doc.paragraphs.push_back(line(room.change));
+    if (!room.first().change.isEmpty())
+        doc.paragraphs.push_back(line(room.first().change));
     auto lines = [&doc](const QStringList& texts) {
         for (const QString& t : texts)
             doc.paragraphs.push_back(line(t));
@@ -111,7 +111,7 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     };
     lines(
         reportbuild::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
-    const bool airMode = !room.air || room.air->airMode;
+    const bool airMode = !room.first().air || room.first().air->airMode;
     if (airMode && in.scheme)
         doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
     if (airMode)
@@ -125,19 +125,19 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
     results.underline = true;
     doc.paragraphs.push_back(results);
-    if (!room.air) {
+    if (!room.first().air) {
         doc.paragraphs.push_back(line("Результатов нет."));
         return;
     }
-    lines(reportbuild::airResultLines(*room.air, room.air->resultNote));
-    if (room.acoustic) {
+    lines(reportbuild::airResultLines(*room.first().air, room.first().air->resultNote));
+    if (room.first().acoustic) {
         doc.paragraphs.push_back(line(QString()));
         doc.paragraphs.push_back(line(reportbuild::kLevelsHeading));
-        lines(reportbuild::levelLines(*room.acoustic));
+        lines(reportbuild::levelLines(*room.first().acoustic));
     }
-    if (room.normsChecked) {
+    if (room.first().normsChecked) {
         doc.paragraphs.push_back(line(QString()));
-        for (const project::Verdict& v : room.verdicts)
+        for (const project::Verdict& v : room.first().verdicts)
             doc.paragraphs.push_back(
                 line(normcheck::statement(v.quantity, v.value, v.unit, v.text)));
     }
@@ -226,19 +226,19 @@ QStringList summaryHeader()
 
 QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry> entry)
 {
-    const Inputs& in = room.inputs;
+    const Inputs& in = room.first().inputs;
     QString device = deviceText(room, entry);
-    if (room.status == project::Status::Missing)
+    if (room.first().status == project::Status::Missing)
         device += QStringLiteral(" (") + project::kMissingMark + ")";
-    const bool airMode = !room.air || room.air->airMode;
+    const bool airMode = !room.first().air || room.first().air->airMode;
     const Value given = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
     const QString flow = flowShown(given);
-    const QString roomFlow = flowShown(given, room.count);
+    const QString roomFlow = flowShown(given, room.first().count);
     QString scheme =
         airMode && in.scheme ? QString(airdist::info(*in.scheme).letter) : QStringLiteral("-");
     QString loss, velocity, dtx, distance, level;
-    if (room.air) {
-        const AirResult& a = *room.air;
+    if (room.first().air) {
+        const AirResult& a = *room.first().air;
         loss = a.loss.text;
         velocity = a.velocity.text;
         if (!velocity.isEmpty() && a.velocityKind == VelocityKind::ReverseFlow)
@@ -250,12 +250,12 @@ QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry
                 distance = "Xв " + distance;
         }
     }
-    if (room.acoustic)
-        level = room.acoustic->levels[8].text;
+    if (room.first().acoustic)
+        level = room.first().acoustic->levels[8].text;
     return {room.number,
             room.name,
             device,
-            QString::number(room.count),
+            QString::number(room.first().count),
             flow,
             roomFlow,
             scheme,
@@ -302,34 +302,36 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     for (project::Room& room : rooms) {
         std::unique_ptr<Form> w;
         QString why;
-        if (room.status != project::Status::Missing && bench.error().isEmpty()) {
-            w = bench.load(room.inputs, &why);
+        if (room.first().status != project::Status::Missing && bench.error().isEmpty()) {
+            w = bench.load(room.first().inputs, &why);
             if (!w) {
-                room.status = project::Status::Missing;
-                room.change = why;
+                room.first().status = project::Status::Missing;
+                room.first().change = why;
             }
         }
         if (w) {
             w->type(ctl::Txt_Titl, roomTitle(room));
-            if (!Workbench::calculate(*w, room.acoustic.has_value())) {
+            if (!Workbench::calculate(*w, room.first().acoustic.has_value())) {
                 w.reset();
                 const auto& messages = bench.recorder().messages;
-                room.change = QStringLiteral("Расчет с сохраненными исходными данными отказан") +
-                              (messages.empty() ? QStringLiteral(".")
-                                                : QStringLiteral(": ") + messages.back().text);
+                room.first().change =
+                    QStringLiteral("Расчет с сохраненными исходными данными отказан") +
+                    (messages.empty() ? QStringLiteral(".")
+                                      : QStringLiteral(": ") + messages.back().text);
             }
         }
-        if (w && (w->state().airResult != room.air || w->state().acousticResult != room.acoustic)) {
+        if (w && (w->state().airResult != room.first().air ||
+                  w->state().acousticResult != room.first().acoustic)) {
             // The summary shows what the section below shows: the results
             // made again, judged again or not checked.
-            room.air = w->state().airResult;
-            room.acoustic = w->state().acousticResult;
+            room.first().air = w->state().airResult;
+            room.first().acoustic = w->state().acousticResult;
             const verdicts::Results now = verdicts::shownBy(*w);
             const verdicts::Evaluation e = verdicts::evaluate(w->state().norms, now);
             if (e.on)
-                room.verdicts = project::verdictsOf(e, &room.normsChecked);
+                room.first().verdicts = project::verdictsOf(e, &room.first().normsChecked);
             else
-                project::unjudge(w->state().norms, now, room.verdicts);
+                project::unjudge(w->state().norms, now, room.first().verdicts);
         }
         loaded.push_back(std::move(w));
     }
@@ -341,7 +343,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     t.rows.emplace_back(head.begin(), head.end());
     for (const project::Room& room : rooms) {
         const QStringList c =
-            summaryCells(room, engine::entryOfModel(user.catalog(), room.inputs.model));
+            summaryCells(room, engine::entryOfModel(user.catalog(), room.first().inputs.model));
         t.rows.emplace_back(c.begin(), c.end());
     }
     t.size = 8;
@@ -359,7 +361,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
         const project::Room& room = rooms[i];
         const QString title = roomTitle(room);
         if (loaded[i]) {
-            ReportDocument single = reportbuild::buildReport(*loaded[i], &room.inputs);
+            ReportDocument single = reportbuild::buildReport(*loaded[i], &room.first().inputs);
             if (reportrun::selectionCharts(user))
                 for (ReportParagraph& p : sizes::reportParagraphs(*loaded[i]))
                     single.paragraphs.push_back(std::move(p));

@@ -55,8 +55,9 @@ bool Workbench::calculate(Form& w, bool acoustics)
     return true;
 }
 
-void Workbench::store(const Form& w, project::Room& room)
+void Workbench::store(const Form& w, project::Room& whole)
 {
+    project::Group& room = whole.first();
     room.inputs = readInputs(w);
     room.air = w.state().airResult;
     room.acoustic = w.state().acousticResult;

@@ -390,7 +390,7 @@ TEST(OutputsCli, OneGoSelectionKeepsTheOptionsAskedForOrRefusesThem)
     const QJsonArray rooms = QJsonDocument::fromJson(file.readAll())["rooms"].toArray();
     ASSERT_EQ(rooms.size(), 2);
     for (const QJsonValue& room : rooms)
-        EXPECT_EQ(room["inputs"]["jet_form"].toString(), "Веерная 45°");
+        EXPECT_EQ(room["groups"][0]["inputs"]["jet_form"].toString(), "Веерная 45°");
 
     r = cli({"import-rooms", "--locale", "ru_RU", "--type", "Решетки", "--model", "РВС",
              "--jet-form", "Нет такой", schedule, dir.filePath("q.vindral")});
