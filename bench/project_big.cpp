@@ -61,7 +61,7 @@ project::Project bigProject(Form& form, int rooms)
     for (const outputs::ImportedRoom& r :
          outputs::importRooms(s, outputs::FlowMeaning::Total, readInputs(form), false, &error)) {
         project::Room room = outputs::toRoom(r, QDateTime::currentDateTime());
-        room.inputs.acousticPanel = true;
+        room.first().inputs.acousticPanel = true;
         distinct.push_back(room);
     }
     outputs::BatchChoice c;

@@ -52,9 +52,9 @@ std::vector<project::Room> imported(const Form& w, int rooms)
         project::Room room;
         room.number = r.number;
         room.name = r.name;
-        room.count = r.count;
-        room.inputs = r.inputs;
-        room.inputs.acousticPanel = true;
+        room.first().count = r.count;
+        room.first().inputs = r.inputs;
+        room.first().inputs.acousticPanel = true;
         out.push_back(room);
     }
     return out;

@@ -87,7 +87,8 @@ std::optional<project::Project> readProject(const QString& path, int* status,
         return std::nullopt;
     }
     for (project::Room& room : r.project->rooms)
-        room.inputs = entrySizes(catalog, room.inputs);
+        for (project::Group& g : room.groups)
+            g.inputs = entrySizes(catalog, g.inputs);
     return r.project;
 }
 

@@ -271,10 +271,139 @@ EventResult projectAction(Form& form, Recorder& rec, project::Session& session,
             return wrong("ROOM NUMBER NAME [COUNT]");
         if (!room(w[2]))
             return noRoom();
-        int n = session.project().rooms[size_t(index)].count;
+        int n = session.project().rooms[size_t(index)].first().count;
         if (args == 4 && !count(w[5], &n))
             return EventResult::fail("project rename: the count must be a whole number from 1");
         session.rename(index, w[3], w[4], n);
+    } else if (what == "group") {
+        // `project group ACTION N [M] ...`: room N's group M, both 1 = first.
+        const QString act = w.value(2);
+        const int rest = args - 1;
+        auto wrongGroup = [&](const QString& takes) {
+            return EventResult::fail(QString("project group %1 takes %2").arg(act, takes));
+        };
+        bool ok = false;
+        index = w.value(3).toInt(&ok) - 1;
+        const bool hasRoom = ok && index >= 0 && index < int(session.project().rooms.size());
+        auto noGroupRoom = [&] {
+            return EventResult::fail(QString("project group %1: no room %2 (the project has %3)")
+                                         .arg(act, w.value(3))
+                                         .arg(session.project().rooms.size()));
+        };
+        int group = -1;
+        auto groupAt = [&](const QString& text) {
+            bool okGroup = false;
+            group = text.toInt(&okGroup) - 1;
+            return okGroup && group >= 0 &&
+                   group < int(session.project().rooms[size_t(index)].groups.size());
+        };
+        auto noGroup = [&] {
+            return EventResult::fail(
+                QString("project group %1: room %2 has no group %3 (it has %4)")
+                    .arg(act, w.value(3), w.value(4))
+                    .arg(session.project().rooms[size_t(index)].groups.size()));
+        };
+        if (act == "add") {
+            if (rest < 1 || rest > 3)
+                return wrongGroup("a room number (1 = first), maybe supply, extract or other "
+                                  "and a COUNT");
+            if (!hasRoom)
+                return noGroupRoom();
+            project::Role role = project::Role::Supply;
+            if (rest >= 2) {
+                const std::optional<project::Role> r = project::roleOfKey(w[4]);
+                if (!r)
+                    return EventResult::fail(
+                        QString("project group add: the role must be supply, extract or other, "
+                                "not %1")
+                            .arg(w[4]));
+                role = *r;
+            }
+            int n = 0;
+            if (rest == 3 && !count(w[5], &n))
+                return EventResult::fail(
+                    "project group add: the count must be a whole number from 1");
+            session.addGroup(index, role, n);
+            return {};
+        }
+        const bool known = act == "put" || act == "load" || act == "delete" || act == "duplicate" ||
+                           act == "up" || act == "down" || act == "role" || act == "count" ||
+                           act == "rename";
+        if (!known)
+            return EventResult::fail("unknown project group action " + act);
+        const int extra = act == "role" || act == "count" || act == "rename" ? 1 : 0;
+        if (act == "load" ? (rest != 2 && rest != 3) : rest != 2 + extra)
+            return wrongGroup(act == "load"   ? "a room and a group number and maybe put or discard"
+                              : act == "role" ? "a room and a group number and supply, extract "
+                                                "or other"
+                              : act == "count"  ? "a room and a group number and a COUNT"
+                              : act == "rename" ? "a room and a group number and a NAME"
+                                                : "a room and a group number (1 = first)");
+        if (!hasRoom)
+            return noGroupRoom();
+        if (!groupAt(w[4]))
+            return noGroup();
+        if (act == "load") {
+            const QString answer = w.value(5);
+            if (rest == 3 && answer != "put" && answer != "discard")
+                return wrongGroup("a room and a group number and maybe put or discard");
+            if (rest == 2 && session.windowChanged())
+                return EventResult::fail(
+                    QString("project group load: the window holds a calculation not put into "
+                            "the project; write project group load %1 %2 put or project group "
+                            "load %1 %2 discard")
+                        .arg(w[3], w[4]));
+            const Answer before = rec.answer;
+            rec.answer = answer == "put" ? Answer::Save : Answer::Discard;
+            QString error;
+            if (!session.loadGroup(index, group, &error) && !error.isEmpty())
+                form.message("Vindral", error);
+            rec.answer = before;
+        } else if (act == "put") {
+            session.putGroup(index, group);
+        } else if (act == "delete") {
+            session.deleteGroup(index, group);
+        } else if (act == "duplicate") {
+            session.duplicateGroup(index, group);
+        } else if (act == "up") {
+            session.groupUp(index, group);
+        } else if (act == "down") {
+            session.groupDown(index, group);
+        } else if (act == "role") {
+            const std::optional<project::Role> r = project::roleOfKey(w[5]);
+            if (!r)
+                return EventResult::fail(
+                    QString("project group role: the role must be supply, extract or other, "
+                            "not %1")
+                        .arg(w[5]));
+            session.setGroupRole(index, group, *r);
+        } else if (act == "count") {
+            int n = 0;
+            if (!count(w[5], &n))
+                return EventResult::fail(
+                    "project group count: the count must be a whole number from 1");
+            session.setGroupCount(index, group, n);
+        } else {
+            session.renameGroup(index, group, w[5]);
+        }
+    } else if (what == "norm") {
+        // The room's own noise row of the norm file; "" back to the project's.
+        if (args != 2)
+            return wrong("a room number (1 = first) and a noise row of the norm file (\"\": the "
+                         "project's)");
+        if (!room(w[2]))
+            return noRoom();
+        const QString row = w[3];
+        if (!row.isEmpty()) {
+            const norms::NormLoad& file = form.state().norms.file;
+            if (!file.ok)
+                return EventResult::fail("project norm: the norm file cannot be used: " +
+                                         file.error.message());
+            if (!file.data.findNoise(row))
+                return EventResult::fail(
+                    QString("project norm: the norm file has no noise row %1").arg(row));
+        }
+        session.setNoiseRooms(index, row);
     } else if (what == "properties") {
         if (args != 3)
             return wrong("NAME AUTHOR NOTE");
@@ -329,21 +458,25 @@ int checkProject(const QString& programDir, const QString& file)
     int marked = 0;
     for (const project::Room& r : session.project().rooms) {
         QString line = r.number + (r.name.isEmpty() ? QString() : " " + r.name) + ": ";
-        switch (r.status) {
+        switch (project::roomStatus(r)) {
         case project::Status::Ok:
             line += "без изменений";
             break;
         case project::Status::Changed:
-            line += "изменилось: " + r.change;
+            line += "изменилось: " + project::roomChange(r);
             ++marked;
             break;
         case project::Status::Missing:
-            line += QString::fromUtf8(project::kMissingMark) + ": " + r.change;
+            line += QString::fromUtf8(project::kMissingMark) + ": " + project::roomChange(r);
             ++marked;
             break;
         case project::Status::Unsized: // only a selection in one go gives it
             break;
         }
+        // A room of several groups: its totals after what the check found (a
+        // room of one group is that calculation, its line as it always was).
+        if (r.groups.size() > 1)
+            line += "; " + project::roomTotals(r);
         out(line);
     }
     return marked ? 5 : 0;

@@ -285,14 +285,48 @@ QJsonObject undoJson(const UndoHistory& history)
 QJsonObject projectJson(const project::Session& s)
 {
     QJsonArray rooms;
+    auto statusKey = [](project::Status st) {
+        return st == project::Status::Ok        ? "ok"
+               : st == project::Status::Changed ? "changed"
+               : st == project::Status::Unsized ? "unsized"
+                                                : "missing";
+    };
+    auto verdictList = [](const std::vector<project::Verdict>& list) {
+        QJsonArray out;
+        for (const project::Verdict& v : list)
+            out.append(project::verdictJson(v));
+        return out;
+    };
     for (const project::Room& r : s.project().rooms) {
-        QJsonObject o = project::roomJson(r);
-        o.remove("time");
-        o["status"] = r.status == project::Status::Ok        ? "ok"
-                      : r.status == project::Status::Changed ? "changed"
-                      : r.status == project::Status::Unsized ? "unsized"
-                                                             : "missing";
-        o["change"] = r.change;
+        // The first group's keys, as a room of one calculation had them.
+        QJsonObject o = project::groupJson(r.first());
+        o.remove("role");
+        o.remove("name");
+        const QJsonObject room = project::roomJson(r);
+        for (const char* key : {"number", "name", "storey", "noise_rooms"})
+            if (room.contains(key))
+                o[key] = room[key];
+        o["status"] = statusKey(project::roomStatus(r));
+        o["change"] = project::roomChange(r);
+        QJsonArray groups;
+        for (const project::Group& g : r.groups) {
+            QJsonObject one = project::groupJson(g);
+            one["status"] = statusKey(g.status);
+            one["change"] = g.change;
+            groups.append(one);
+        }
+        o["groups"] = groups;
+        o["supply"] = project::roleFlow(r, project::Role::Supply);
+        o["extract"] = project::roleFlow(r, project::Role::Extract);
+        QJsonArray missing;
+        for (int g : r.noise.missing)
+            missing.append(g + 1);
+        o["noise"] = QJsonObject{{"levels", project::acousticResultJson(r.noise.total)["levels"]},
+                                 {"complete", r.noise.complete},
+                                 {"missing", missing}};
+        // The room's own check: its total's levels, then each group's air.
+        o["room_norms_checked"] = r.roomChecked;
+        o["room_verdicts"] = verdictList(r.roomVerdicts);
         rooms.append(o);
     }
     return QJsonObject{
@@ -302,6 +336,7 @@ QJsonObject projectJson(const project::Session& s)
         {"file", textOrNull(s.path())},
         {"modified", s.modified()},
         {"loaded", s.loadedRoom() < 0 ? QJsonValue() : QJsonValue(s.loadedRoom() + 1)},
+        {"loaded_group", s.loadedRoom() < 0 ? QJsonValue() : QJsonValue(s.loadedGroup() + 1)},
         {"rooms", rooms},
     };
 }

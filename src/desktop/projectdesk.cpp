@@ -250,7 +250,7 @@ bool ProjectDesk::openFile(const QString& path)
     remember(session_.path());
     int marked = 0;
     for (const project::Room& r : session_.project().rooms)
-        marked += r.status != project::Status::Ok;
+        marked += project::roomStatus(r) != project::Status::Ok;
     if (marked)
         messageBox(&window_,
                    QString("Каталог изменился с тех пор, как объект был сохранен: помещений с "

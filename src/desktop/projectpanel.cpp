@@ -53,26 +53,31 @@ QStringList ProjectPanel::headers()
 QStringList ProjectPanel::rowTexts(const project::Room& r)
 {
     QString scheme, loss, velocity, dtx, level, verdict, status;
-    if (r.air) {
-        scheme = !r.air->airMode ? QString("только ΔP")
-                 : r.air->scheme ? QString::fromUtf8(airdist::info(*r.air->scheme).letter)
-                                 : QString();
-        loss = shown(r.air->loss, 0);
-        velocity = shown(r.air->velocity, 2);
-        if (!velocity.isEmpty() && r.air->velocityKind == VelocityKind::ReverseFlow)
+    if (r.first().air) {
+        scheme = !r.first().air->airMode ? QString("только ΔP")
+                 : r.first().air->scheme
+                     ? QString::fromUtf8(airdist::info(*r.first().air->scheme).letter)
+                     : QString();
+        loss = shown(r.first().air->loss, 0);
+        velocity = shown(r.first().air->velocity, 2);
+        if (!velocity.isEmpty() && r.first().air->velocityKind == VelocityKind::ReverseFlow)
             velocity = "Vобр " + velocity;
-        if (r.air->dtxShown)
-            dtx = shown(r.air->dtx, 1);
-    } else if (r.inputs.scheme) {
-        scheme = QString::fromUtf8(airdist::info(*r.inputs.scheme).letter);
+        if (r.first().air->dtxShown)
+            dtx = shown(r.first().air->dtx, 1);
+    } else if (r.first().inputs.scheme) {
+        scheme = QString::fromUtf8(airdist::info(*r.first().inputs.scheme).letter);
     }
-    if (r.acoustic)
-        level = shown(r.acoustic->levels[8], 0);
+    if (r.first().acoustic)
+        level = shown(r.first().acoustic->levels[8], 0);
     // A mark only where the check judged something: ▲ when any value exceeds
     // its norm, else the not-checked mark when a value with a norm is
     // missing, ✓ only when everything with a norm was within it.
+    // The room's own verdicts (its total noise) with every group's.
+    std::vector<project::Verdict> all = r.roomVerdicts;
+    for (const project::Group& g : r.groups)
+        all.insert(all.end(), g.verdicts.begin(), g.verdicts.end());
     bool exceeded = false, unchecked = false, within = false;
-    for (const project::Verdict& v : r.verdicts) {
+    for (const project::Verdict& v : all) {
         exceeded = exceeded || v.outcome == norms::outcomeKey(norms::Outcome::Exceeded);
         unchecked = unchecked || v.outcome == norms::outcomeKey(norms::Outcome::NotChecked);
         within = within || v.outcome == norms::outcomeKey(norms::Outcome::Within);
@@ -81,7 +86,7 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
               : unchecked ? QString::fromUtf8(normcheck::kNotCheckedMark)
               : within    ? QString("✓")
                           : QString();
-    switch (r.status) {
+    switch (project::roomStatus(r)) {
     case project::Status::Ok:
         break;
     case project::Status::Changed:
@@ -91,13 +96,20 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
         status = QString::fromUtf8(project::kMissingMark);
         break;
     case project::Status::Unsized:
-        status = "не подобран" + (r.brief.isEmpty() ? QString() : ": " + r.brief);
+        status = "не подобран" + (r.first().brief.isEmpty() ? QString() : ": " + r.first().brief);
         break;
     }
-    return {r.number,         r.name, QString::number(r.count),
-            device(r.inputs), scheme, loss,
-            velocity,         dtx,    level,
-            verdict,          status};
+    return {r.number,
+            r.name,
+            QString::number(r.first().count),
+            device(r.first().inputs),
+            scheme,
+            loss,
+            velocity,
+            dtx,
+            level,
+            verdict,
+            status};
 }
 
 ProjectPanel::ProjectPanel(project::Session& session, QWidget* parent)
@@ -278,9 +290,9 @@ void ProjectPanel::refresh()
         const project::Room& r = rooms[size_t(i)];
         const QStringList texts = rowTexts(r);
         QString tip;
-        if (!r.change.isEmpty())
-            tip = r.change;
-        for (const project::Verdict& v : r.verdicts)
+        if (!project::roomChange(r).isEmpty())
+            tip = project::roomChange(r);
+        for (const project::Verdict& v : r.roomVerdicts)
             tip += (tip.isEmpty() ? "" : "\n") + v.quantity + ": " + v.text;
         for (int c = 0; c < texts.size(); ++c) {
             auto* item = table_->item(i, c);
@@ -355,7 +367,7 @@ void ProjectPanel::editCurrent()
     if (i < 0)
         return;
     const project::Room& r = session_.project().rooms[size_t(i)];
-    RoomDialog dialog(r.number, r.name, r.count, this);
+    RoomDialog dialog(r.number, r.name, r.first().count, this);
     if (dialog.exec() == QDialog::Accepted) {
         session_.rename(i, dialog.number(), dialog.name(), dialog.count());
         emit windowChanged(); // a loaded room's new levels

@@ -568,6 +568,8 @@ AcousticOutcome calculateAcoustic(const Catalog& catalog, const Inputs& in, cons
         const double level = i < acoustics::kBands ? out.Lp[k] : out.LpA;
         c.result.kinds[k] = out.kinds[k];
         c.result.levels[k].text = out.captions[k];
+        if (out.kinds[k] != acoustics::LevelKind::None)
+            c.result.exact[k] = level;
         if (out.kinds[k] == acoustics::LevelKind::Value)
             c.result.levels[k].value = numbers::roundHalfEven(level, 0);
     }

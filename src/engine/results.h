@@ -64,6 +64,9 @@ struct AcousticResult {
     std::array<Shown, 9> levels;
     std::array<LevelKind, 9> kinds{};
     std::vector<Note> notes;
+    // The unrounded levels of every computed band, bounds included: what a
+    // room's noise sums. Never shown.
+    std::array<std::optional<double>, 9> exact{};
 
     bool operator==(const AcousticResult&) const = default;
 };

@@ -218,141 +218,146 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
     for (int index : chosen) {
         if (index < 0 || index >= int(result.size()))
             continue;
-        project::Room& room = result[index];
-        BatchOutcome o;
-        o.room = index;
-        Inputs in = room.inputs;
-        in.type = choice.type;
-        in.model = choice.model;
-        in.size.clear();
-        in.plenum = choice.plenum;
-        in.jetForm = choice.jetForm;
-        in.flowReg = choice.flowReg;
-        in.scheme = choice.scheme;
-        QString why;
-        std::optional<engine::Inputs> resolved = resolve(cat, in, &why);
-        if (!resolved) {
-            // The choice itself is wrong for every room: nothing changes.
-            *error = why;
-            return false;
-        }
-        // The size table starts from the first size with the options chosen,
-        // as a user who picked them before opening it.
-        const int model = resolved->selection.model;
-        if (model > 0 && sizeEntry(cat, model) == SizeEntry::List &&
-            !cat.text(layout::kSizeName, 1, model).isEmpty()) {
-            in.size = cat.text(layout::kSizeName, 1, model);
-            resolved = resolve(cat, in, &why);
+        // Every group of the room with the one choice.
+        for (size_t group = 0; group < result[size_t(index)].groups.size(); ++group) {
+            project::Group& room = result[size_t(index)].groups[group];
+            BatchOutcome o;
+            o.room = index;
+            o.group = int(group);
+            Inputs in = room.inputs;
+            in.type = choice.type;
+            in.model = choice.model;
+            in.size.clear();
+            in.plenum = choice.plenum;
+            in.jetForm = choice.jetForm;
+            in.flowReg = choice.flowReg;
+            in.scheme = choice.scheme;
+            QString why;
+            std::optional<engine::Inputs> resolved = resolve(cat, in, &why);
             if (!resolved) {
+                // The choice itself is wrong for every room: nothing changes.
                 *error = why;
                 return false;
             }
-        }
-        in = described(cat, resolved->selection, resolved->isothermal, in);
-        // The options asked for stand for every size: the first one may lack
-        // a frame that the others show.
-        for (auto [asked, held] :
-             {std::pair{&choice.plenum, &in.plenum}, std::pair{&choice.jetForm, &in.jetForm},
-              std::pair{&choice.flowReg, &in.flowReg}})
-            if (!asked->isEmpty())
-                *held = *asked;
-        if (const QString missing = optionNoSizeOffers(cat, in, model); !missing.isEmpty()) {
-            *error = missing;
-            return false;
-        }
-        sizes::Request request = sizes::defaultRequest(in);
-        request.maxCount = choice.maxCount;
-        request.rule = choice.rule;
-        const sizes::Table table = sizes::calculate(cat, in, request, choice.limits);
-        if (table.refusal) {
-            o.reason = o.brief = *table.refusal;
-            room.status = project::Status::Unsized;
-            room.change = QStringLiteral("типоразмер не подобран: ") + o.reason;
-            room.brief = o.brief;
-            out.push_back(o);
-            continue;
-        }
-        // The fitting sizes, smallest first; equal areas keep the table's order.
-        // Without a limit every size that calculates keeps them all.
-        std::vector<int> fitting;
-        for (int i = 0; i < int(table.rows.size()); ++i)
-            if (table.limitsSet ? table.rows[i].fits : !table.rows[i].refusal)
-                fitting.push_back(i);
-        // By the rule: fewer devices then the smaller size, or the other way.
-        std::stable_sort(fitting.begin(), fitting.end(), [&](int a, int b) {
-            const sizes::Row &x = table.rows[a], &y = table.rows[b];
-            if (choice.rule == sizes::Rule::FewestDevices && x.count != y.count)
-                return x.count < y.count;
-            if (x.area != y.area)
-                return x.area < y.area;
-            return x.count < y.count;
-        });
-        const bool checkNorms = choice.norms && user.state().norms.on;
-        const bool acoustics = choice.limits.level.has_value() ||
-                               (noiseNorm && hasAcousticInputs(in)) || in.acousticPanel;
-        // The size with the fewest norms exceeded (the larger one of equals),
-        // "400х400: Vx 0,34 > 0,3", for the reason when no size keeps them.
-        QStringList normsFailed;
-        qsizetype fewest = 0;
-        // A count of devices shares the room's flow and module among them.
-        std::optional<sizes::RoomPlan> plan;
-        if (table.counts)
-            plan = sizes::roomPlan(in, table.scheme != "-", &why);
-        for (int i : fitting) {
-            const Inputs counted = plan ? sizes::withCount(in, *plan, table.rows[i].count) : in;
-            const Inputs sized = sizes::withSize(counted, table.entry, table.rows[i]);
-            const project::Calculated c =
-                project::calculate(cat, user.state().norms, sized, {true, acoustics});
-            if (!c.missing.isEmpty() || !c.air || !c.inputs ||
-                !offersAsked(c.inputs->selection, choice))
-                continue;
-            if (checkNorms) {
-                const QStringList over = exceededNorms(c);
-                if (!over.isEmpty()) {
-                    if (normsFailed.isEmpty() || over.size() <= fewest) {
-                        fewest = over.size();
-                        normsFailed = over;
-                        normsFailed.first().prepend(
-                            (table.counts ? QString("%1 × ").arg(table.rows[i].count) : QString()) +
-                            table.rows[i].size + ": ");
-                    }
-                    continue;
+            // The size table starts from the first size with the options chosen,
+            // as a user who picked them before opening it.
+            const int model = resolved->selection.model;
+            if (model > 0 && sizeEntry(cat, model) == SizeEntry::List &&
+                !cat.text(layout::kSizeName, 1, model).isEmpty()) {
+                in.size = cat.text(layout::kSizeName, 1, model);
+                resolved = resolve(cat, in, &why);
+                if (!resolved) {
+                    *error = why;
+                    return false;
                 }
             }
-            room.inputs =
-                entrySizes(cat, described(cat, c.inputs->selection, c.inputs->isothermal, sized));
-            room.air = c.air;
-            room.acoustic = c.acoustic;
-            room.normsChecked = c.normsChecked;
-            room.verdicts = c.verdicts;
-            room.status = project::Status::Ok;
-            room.change.clear();
-            room.brief.clear();
-            o.sized = true;
-            o.size = table.rows[i].size;
-            o.count = table.rows[i].count;
-            if (o.count > 0) {
-                room.count = o.count;
-                // The count, the module and the distances are the selection's
-                // now, none of them the window's.
-                const QStringList byCount{"количество ВР", "a", "b", "расстояния до ВР"};
-                room.defaults.removeIf([&byCount](const QString& d) {
-                    return std::any_of(byCount.begin(), byCount.end(), [&d](const QString& k) {
-                        return d.startsWith(k + " =") || d.startsWith(k + ":");
-                    });
-                });
+            in = described(cat, resolved->selection, resolved->isothermal, in);
+            // The options asked for stand for every size: the first one may lack
+            // a frame that the others show.
+            for (auto [asked, held] :
+                 {std::pair{&choice.plenum, &in.plenum}, std::pair{&choice.jetForm, &in.jetForm},
+                  std::pair{&choice.flowReg, &in.flowReg}})
+                if (!asked->isEmpty())
+                    *held = *asked;
+            if (const QString missing = optionNoSizeOffers(cat, in, model); !missing.isEmpty()) {
+                *error = missing;
+                return false;
             }
-            break;
+            sizes::Request request = sizes::defaultRequest(in);
+            request.maxCount = choice.maxCount;
+            request.rule = choice.rule;
+            const sizes::Table table = sizes::calculate(cat, in, request, choice.limits);
+            if (table.refusal) {
+                o.reason = o.brief = *table.refusal;
+                room.status = project::Status::Unsized;
+                room.change = QStringLiteral("типоразмер не подобран: ") + o.reason;
+                room.brief = o.brief;
+                out.push_back(o);
+                continue;
+            }
+            // The fitting sizes, smallest first; equal areas keep the table's order.
+            // Without a limit every size that calculates keeps them all.
+            std::vector<int> fitting;
+            for (int i = 0; i < int(table.rows.size()); ++i)
+                if (table.limitsSet ? table.rows[i].fits : !table.rows[i].refusal)
+                    fitting.push_back(i);
+            // By the rule: fewer devices then the smaller size, or the other way.
+            std::stable_sort(fitting.begin(), fitting.end(), [&](int a, int b) {
+                const sizes::Row &x = table.rows[a], &y = table.rows[b];
+                if (choice.rule == sizes::Rule::FewestDevices && x.count != y.count)
+                    return x.count < y.count;
+                if (x.area != y.area)
+                    return x.area < y.area;
+                return x.count < y.count;
+            });
+            const bool checkNorms = choice.norms && user.state().norms.on;
+            const bool acoustics = choice.limits.level.has_value() ||
+                                   (noiseNorm && hasAcousticInputs(in)) || in.acousticPanel;
+            // The size with the fewest norms exceeded (the larger one of equals),
+            // "400х400: Vx 0,34 > 0,3", for the reason when no size keeps them.
+            QStringList normsFailed;
+            qsizetype fewest = 0;
+            // A count of devices shares the room's flow and module among them.
+            std::optional<sizes::RoomPlan> plan;
+            if (table.counts)
+                plan = sizes::roomPlan(in, table.scheme != "-", &why);
+            for (int i : fitting) {
+                const Inputs counted = plan ? sizes::withCount(in, *plan, table.rows[i].count) : in;
+                const Inputs sized = sizes::withSize(counted, table.entry, table.rows[i]);
+                const project::Calculated c =
+                    project::calculate(cat, user.state().norms, sized, {true, acoustics});
+                if (!c.missing.isEmpty() || !c.air || !c.inputs ||
+                    !offersAsked(c.inputs->selection, choice))
+                    continue;
+                if (checkNorms) {
+                    const QStringList over = exceededNorms(c);
+                    if (!over.isEmpty()) {
+                        if (normsFailed.isEmpty() || over.size() <= fewest) {
+                            fewest = over.size();
+                            normsFailed = over;
+                            normsFailed.first().prepend(
+                                (table.counts ? QString("%1 × ").arg(table.rows[i].count)
+                                              : QString()) +
+                                table.rows[i].size + ": ");
+                        }
+                        continue;
+                    }
+                }
+                room.inputs = entrySizes(
+                    cat, described(cat, c.inputs->selection, c.inputs->isothermal, sized));
+                room.air = c.air;
+                room.acoustic = c.acoustic;
+                room.normsChecked = c.normsChecked;
+                room.verdicts = c.verdicts;
+                room.status = project::Status::Ok;
+                room.change.clear();
+                room.brief.clear();
+                o.sized = true;
+                o.size = table.rows[i].size;
+                o.count = table.rows[i].count;
+                if (o.count > 0) {
+                    room.count = o.count;
+                    // The count, the module and the distances are the selection's
+                    // now, none of them the window's.
+                    const QStringList byCount{"количество ВР", "a", "b", "расстояния до ВР"};
+                    room.defaults.removeIf([&byCount](const QString& d) {
+                        return std::any_of(byCount.begin(), byCount.end(), [&d](const QString& k) {
+                            return d.startsWith(k + " =") || d.startsWith(k + ":");
+                        });
+                    });
+                }
+                break;
+            }
+            if (!o.sized) {
+                const Why why = whyNone(table, choice.limits, normsFailed);
+                o.reason = why.text;
+                o.brief = why.brief;
+                room.status = project::Status::Unsized;
+                room.change = QStringLiteral("типоразмер не подобран: ") + o.reason;
+                room.brief = o.brief;
+            }
+            out.push_back(o);
         }
-        if (!o.sized) {
-            const Why why = whyNone(table, choice.limits, normsFailed);
-            o.reason = why.text;
-            o.brief = why.brief;
-            room.status = project::Status::Unsized;
-            room.change = QStringLiteral("типоразмер не подобран: ") + o.reason;
-            room.brief = o.brief;
-        }
-        out.push_back(o);
     }
     rooms = std::move(result);
     if (outcomes)

@@ -35,7 +35,8 @@ project::OneGoChoice remembered(const BatchChoice& choice);
 BatchChoice recalled(const project::OneGoChoice& kept);
 
 struct BatchOutcome {
-    int room = 0; // index in the project
+    int room = 0;  // index in the project
+    int group = 0; // of the room's groups
     bool sized = false;
     QString size;   // the size chosen
     int count = 0;  // the devices chosen with it (0: the room's, not varied)

@@ -253,8 +253,10 @@ std::vector<Position> projectPositions(const project::Project& p)
 {
     std::vector<DeviceLine> lines;
     lines.reserve(p.rooms.size());
+    // Every group of every room: a position's note lists each room once.
     for (const project::Room& r : p.rooms)
-        lines.push_back(deviceLine(r.number.isEmpty() ? r.name : r.number, r.count, r.inputs));
+        for (const project::Group& g : r.groups)
+            lines.push_back(deviceLine(r.number.isEmpty() ? r.name : r.number, g.count, g.inputs));
     return groupPositions(lines);
 }
 
@@ -275,16 +277,24 @@ ListGaps listGaps(const project::Project& p)
     ListGaps gaps;
     for (const project::Room& r : p.rooms) {
         const QString title = roomTitle(r).isEmpty() ? QStringLiteral("без номера") : roomTitle(r);
-        if (r.inputs.model.isEmpty() || r.count <= 0) {
+        if (std::any_of(r.groups.begin(), r.groups.end(), [](const project::Group& g) {
+                return g.inputs.model.isEmpty() || g.count <= 0;
+            })) {
             gaps.withoutDevice << title;
             continue;
         }
-        if (!r.normsChecked)
-            continue;
+        // Each group's verdicts, then the room's own: its total noise.
         QStringList exceeded;
-        for (const project::Verdict& v : r.verdicts)
-            if (v.outcome == "exceeded")
-                exceeded << v.quantity;
+        auto add = [&exceeded](const std::vector<project::Verdict>& list) {
+            for (const project::Verdict& v : list)
+                if (v.outcome == "exceeded" && !exceeded.contains(v.quantity))
+                    exceeded << v.quantity;
+        };
+        for (const project::Group& g : r.groups)
+            if (g.normsChecked)
+                add(g.verdicts);
+        if (r.roomChecked)
+            add(r.roomVerdicts);
         if (!exceeded.isEmpty())
             gaps.outOfNorm << title + " (превышение: " + exceeded.join(", ") + ")";
     }

@@ -52,7 +52,7 @@ ReportParagraph heading(const QString& text, bool newPage)
 
 QString deviceText(const project::Room& room, std::optional<airdist::Entry> entry = {})
 {
-    const Inputs& in = room.inputs;
+    const Inputs& in = room.first().inputs;
     if (in.model.isEmpty())
         return QStringLiteral("не выбран");
     const QString size = engine::sizeWording(sizeGiven(in), entry ? entry : sizeEntryOf(in));
@@ -61,10 +61,10 @@ QString deviceText(const project::Room& room, std::optional<airdist::Entry> entr
 
 QString verdictText(const project::Room& room)
 {
-    if (!room.normsChecked)
+    if (!room.first().normsChecked)
         return QString();
     QStringList exceeded, unchecked;
-    for (const project::Verdict& v : room.verdicts)
+    for (const project::Verdict& v : room.first().verdicts)
         if (v.outcome == norms::outcomeKey(norms::Outcome::Exceeded))
             exceeded << v.quantity;
         else if (v.outcome == norms::outcomeKey(norms::Outcome::NotChecked))
@@ -80,17 +80,17 @@ QString verdictText(const project::Room& room)
 // An imported room's inputs that its schedule did not give.
 void defaultsLine(ReportDocument& doc, const project::Room& room)
 {
-    if (!room.defaults.isEmpty())
+    if (!room.first().defaults.isEmpty())
         doc.paragraphs.push_back(line(QStringLiteral("Не заданы в ведомости помещений, взяты из "
                                                      "окна программы: ") +
-                                      room.defaults.join("; ") + "."));
+                                      room.first().defaults.join("; ") + "."));
 }
 
 // A room the catalog lacks: what was saved, as the single report words it.
 void savedSection(ReportDocument& doc, const project::Room& room)
 {
-    const Inputs& in = room.inputs;
-    const bool missing = room.status == project::Status::Missing;
+    const Inputs& in = room.first().inputs;
+    const bool missing = room.first().status == project::Status::Missing;
     doc.paragraphs.push_back(
         line(QStringLiteral("Воздухораспределитель: ") + deviceText(room) +
              (missing ? QStringLiteral(" — ") + project::kMissingMark : QString())));
@@ -98,8 +98,8 @@ void savedSection(ReportDocument& doc, const project::Room& room)
         doc.paragraphs.push_back(line(QStringLiteral("Расчет не повторен: в каталоге нет этого "
                                                      "воздухораспределителя; ниже — сохраненные "
                                                      "исходные данные и результаты.")));
-    if (!room.change.isEmpty())
-        doc.paragraphs.push_back(line(room.change));
+    if (!room.first().change.isEmpty())
+        doc.paragraphs.push_back(line(room.first().change));
     auto lines = [&doc](const QStringList& texts) {
         for (const QString& t : texts)
             doc.paragraphs.push_back(line(t));
@@ -109,7 +109,7 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     };
     lines(
         reportbuild::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
-    const bool airMode = !room.air || room.air->airMode;
+    const bool airMode = !room.first().air || room.first().air->airMode;
     if (airMode && in.scheme)
         doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
     if (airMode)
@@ -123,19 +123,19 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
     results.underline = true;
     doc.paragraphs.push_back(results);
-    if (!room.air) {
+    if (!room.first().air) {
         doc.paragraphs.push_back(line("Результатов нет."));
         return;
     }
-    lines(reportbuild::airResultLines(*room.air, room.air->resultNote));
-    if (room.acoustic) {
+    lines(reportbuild::airResultLines(*room.first().air, room.first().air->resultNote));
+    if (room.first().acoustic) {
         doc.paragraphs.push_back(line(QString()));
         doc.paragraphs.push_back(line(reportbuild::kLevelsHeading));
-        lines(reportbuild::levelLines(*room.acoustic));
+        lines(reportbuild::levelLines(*room.first().acoustic));
     }
-    if (room.normsChecked) {
+    if (room.first().normsChecked) {
         doc.paragraphs.push_back(line(QString()));
-        for (const project::Verdict& v : room.verdicts)
+        for (const project::Verdict& v : room.first().verdicts)
             doc.paragraphs.push_back(
                 line(verdicts::statement(v.quantity, v.value, v.unit, v.text)));
     }
@@ -212,7 +212,7 @@ QString catalogLine(const Window& w)
 reportbuild::ReportInputs roomReport(const Catalog& cat, const NormCheckState& norms,
                                      const project::Room& room, const project::Calculated& c)
 {
-    const Inputs& in = room.inputs;
+    const Inputs& in = room.first().inputs;
     const engine::Offer& o = *c.shown;
     reportbuild::ReportInputs r;
     r.title = roomTitle(room);
@@ -285,19 +285,19 @@ QStringList summaryHeader()
 
 QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry> entry)
 {
-    const Inputs& in = room.inputs;
+    const Inputs& in = room.first().inputs;
     QString device = deviceText(room, entry);
-    if (room.status == project::Status::Missing)
+    if (room.first().status == project::Status::Missing)
         device += QStringLiteral(" (") + project::kMissingMark + ")";
-    const bool airMode = !room.air || room.air->airMode;
+    const bool airMode = !room.first().air || room.first().air->airMode;
     const Value given = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
     const QString flow = flowShown(given);
-    const QString roomFlow = flowShown(given, room.count);
+    const QString roomFlow = flowShown(given, room.first().count);
     QString scheme =
         airMode && in.scheme ? QString(airdist::info(*in.scheme).letter) : QStringLiteral("-");
     QString loss, velocity, dtx, distance, level;
-    if (room.air) {
-        const AirResult& a = *room.air;
+    if (room.first().air) {
+        const AirResult& a = *room.first().air;
         loss = a.loss.text;
         velocity = a.velocity.text;
         if (!velocity.isEmpty() && a.velocityKind == VelocityKind::ReverseFlow)
@@ -309,12 +309,12 @@ QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry
                 distance = "Xв " + distance;
         }
     }
-    if (room.acoustic)
-        level = room.acoustic->levels[8].text;
+    if (room.first().acoustic)
+        level = room.first().acoustic->levels[8].text;
     return {room.number,
             room.name,
             device,
-            QString::number(room.count),
+            QString::number(room.first().count),
             flow,
             roomFlow,
             scheme,
@@ -361,29 +361,29 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     std::vector<std::optional<project::Calculated>> calculated;
     for (project::Room& room : rooms) {
         std::optional<project::Calculated> c;
-        if (room.status != project::Status::Missing) {
-            const bool acoustics = room.acoustic.has_value() || room.inputs.acousticPanel;
-            c = project::calculate(cat, norms, room.inputs, {true, acoustics});
+        if (room.first().status != project::Status::Missing) {
+            const bool acoustics = room.first().acoustic.has_value() || room.first().inputs.acousticPanel;
+            c = project::calculate(cat, norms, room.first().inputs, {true, acoustics});
             if (!c->missing.isEmpty()) {
-                room.status = project::Status::Missing;
-                room.change = c->missing;
+                room.first().status = project::Status::Missing;
+                room.first().change = c->missing;
                 c.reset();
             } else if (c->airRefusal) {
-                room.change = QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
+                room.first().change = QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
                               c->airRefusal->text;
                 c.reset();
             }
         }
-        if (c && (c->air != room.air || c->acoustic != room.acoustic)) {
+        if (c && (c->air != room.first().air || c->acoustic != room.first().acoustic)) {
             // The summary shows what the section below shows: the results
             // made again, judged again or not checked.
-            room.air = c->air;
-            room.acoustic = c->acoustic;
+            room.first().air = c->air;
+            room.first().acoustic = c->acoustic;
             if (norms.on) {
-                room.verdicts = c->verdicts;
-                room.normsChecked = c->normsChecked;
+                room.first().verdicts = c->verdicts;
+                room.first().normsChecked = c->normsChecked;
             } else {
-                project::unjudge(norms, project::shownOf(*c), room.verdicts);
+                project::unjudge(norms, project::shownOf(*c), room.first().verdicts);
             }
         }
         calculated.push_back(std::move(c));
@@ -396,7 +396,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     t.rows.emplace_back(head.begin(), head.end());
     for (const project::Room& room : rooms) {
         const QStringList c =
-            summaryCells(room, engine::entryOfModel(user.catalog(), room.inputs.model));
+            summaryCells(room, engine::entryOfModel(user.catalog(), room.first().inputs.model));
         t.rows.emplace_back(c.begin(), c.end());
     }
     t.size = 8;
@@ -417,7 +417,7 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
             ReportDocument single =
                 reportbuild::buildReport(roomReport(cat, norms, room, *calculated[i]));
             if (reporting::selectionCharts(user))
-                for (ReportParagraph& p : sizes::reportParagraphs(cat, room.inputs, norms))
+                for (ReportParagraph& p : sizes::reportParagraphs(cat, room.first().inputs, norms))
                     single.paragraphs.push_back(std::move(p));
             // The single report's title is the room's heading; what comes
             // before it (an empty line) is left out.

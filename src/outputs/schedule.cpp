@@ -1358,10 +1358,11 @@ project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
     room.number = r.number;
     room.name = r.name;
     room.storey = r.storey;
-    room.count = r.count;
-    room.inputs = r.inputs;
+    // One supply group a room.
+    room.first().count = r.count;
+    room.first().inputs = r.inputs;
     room.time = time;
-    room.defaults = r.defaults;
+    room.first().defaults = r.defaults;
     return room;
 }
 

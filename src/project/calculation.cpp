@@ -45,6 +45,75 @@ void unjudge(NormCheckState check, const verdicts::Results& now, std::vector<Ver
     }
 }
 
+void judgeRoom(const NormCheckState& normCheck, Room& room)
+{
+    std::vector<const AcousticResult*> levels;
+    for (const Group& g : room.groups)
+        levels.push_back(g.acoustic ? &*g.acoustic : nullptr);
+    room.noise = engine::roomNoise(levels);
+
+    NormCheckState check = normCheck;
+    if (!room.noiseRooms.isEmpty()) {
+        check.ownNoise = false;
+        check.noiseRooms = room.noiseRooms;
+    }
+    const verdicts::Evaluation e =
+        verdicts::evaluate(check, verdicts::Results{std::nullopt, false, 0, room.noise.total});
+    room.roomVerdicts = verdictsOf(e, &room.roomChecked);
+    if (!room.roomChecked)
+        return;
+    const QString notChecked = norms::outcomeKey(norms::Outcome::NotChecked);
+    const QString mark = QString::fromUtf8(verdicts::kNotCheckedMark);
+    if (e.noise && !room.roomVerdicts.empty()) {
+        // A band the sum has no level in, under a limit: not checked.
+        std::vector<Verdict> bands;
+        size_t next = 0;
+        for (int k = 0; k <= norms::kBands; ++k) {
+            const QString name = k == norms::kBands
+                                     ? QStringLiteral("Lp(А)")
+                                     : QStringLiteral("Lp(%1 Гц)").arg(norms::kBandHz[size_t(k)]);
+            if (next < room.roomVerdicts.size() && room.roomVerdicts[next].quantity == name) {
+                bands.push_back(room.roomVerdicts[next++]);
+                continue;
+            }
+            const double limit = k == norms::kBands ? e.noise->dBA : e.noise->bands[size_t(k)];
+            bands.push_back({name, QString(), k == norms::kBands ? "дБ(А)" : "дБ",
+                             verdicts::number(limit), notChecked,
+                             room.noise.total.levels[size_t(k)].text == "?"
+                                 ? "не проверено: уровень группы в этой полосе известен "
+                                   "только как граница"
+                                 : "не проверено: ни одна группа не дает уровня в этой полосе",
+                             mark, e.noiseSource});
+        }
+        for (; next < room.roomVerdicts.size(); ++next)
+            bands.push_back(room.roomVerdicts[next]);
+        room.roomVerdicts = std::move(bands);
+    }
+    if (!room.noise.complete) {
+        QStringList names;
+        for (int g : room.noise.missing)
+            names << "«" + groupTitle(room, g) + "»";
+        const QString why = "не проверено: сумма неполная, нет уровней " +
+                            QString(names.size() > 1 ? "групп " : "группы ") + names.join(", ");
+        for (Verdict& v : room.roomVerdicts) {
+            v.outcome = notChecked;
+            v.text = why;
+            v.mark = mark;
+        }
+    }
+    for (int i = 0; i < int(room.groups.size()); ++i) {
+        const Group& g = room.groups[size_t(i)];
+        if (!g.normsChecked)
+            continue;
+        for (Verdict v : g.verdicts) {
+            if (v.quantity.startsWith("Lp("))
+                continue;
+            v.quantity += " (" + groupTitle(room, i) + ")";
+            room.roomVerdicts.push_back(v);
+        }
+    }
+}
+
 Calculated calculate(const Catalog& catalog, const NormCheckState& norms, const Inputs& saved,
                      Runs runs)
 {

@@ -56,4 +56,10 @@ void unjudge(NormCheckState check, const verdicts::Results& now, std::vector<Ver
 // The verdicts as a room keeps them; `on` says whether the check was on.
 std::vector<Verdict> verdictsOf(const verdicts::Evaluation& e, bool* on);
 
+// The room's noise summed from its groups' levels, and the room judged with
+// the check `norms`: its total against the room's own noise row (else the
+// check's noise choice), then each group's Vx and Δtx named with the group.
+// A total that lacks a group, or a band without a level, is not checked.
+void judgeRoom(const NormCheckState& normCheck, Room& room);
+
 } // namespace vindral::project

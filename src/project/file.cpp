@@ -136,35 +136,58 @@ QJsonObject acousticJson(const AcousticResult& r)
         o["kind"] = kLevelKinds[int(r.kinds[i])];
         levels.append(o);
     }
-    return QJsonObject{{"levels", levels}, {"notes", notesJson(r.notes)}};
+    QJsonArray exact;
+    for (const std::optional<double>& e : r.exact)
+        exact.append(orNull(e));
+    return QJsonObject{{"levels", levels}, {"exact", exact}, {"notes", notesJson(r.notes)}};
 }
 
 } // namespace
 
+QJsonObject acousticResultJson(const AcousticResult& r)
+{
+    return acousticJson(r);
+}
+
+QJsonObject verdictJson(const Verdict& v)
+{
+    return QJsonObject{{"quantity", v.quantity}, {"value", v.value},     {"unit", v.unit},
+                       {"limit", v.limit},       {"outcome", v.outcome}, {"text", v.text},
+                       {"mark", v.mark},         {"source", v.source}};
+}
+
+namespace {
+
+} // namespace
+
+QJsonObject groupJson(const Group& g)
+{
+    QJsonObject o{{"name", g.name},
+                  {"role", roleKey(g.role)},
+                  {"count", g.count},
+                  {"inputs", inputsJson(g.inputs)},
+                  {"air", g.air ? QJsonValue(airJson(*g.air)) : QJsonValue()},
+                  {"acoustic", g.acoustic ? QJsonValue(acousticJson(*g.acoustic)) : QJsonValue()},
+                  {"norms_checked", g.normsChecked}};
+    QJsonArray verdicts;
+    for (const Verdict& v : g.verdicts)
+        verdicts.append(verdictJson(v));
+    o["verdicts"] = verdicts;
+    if (!g.defaults.isEmpty())
+        o["defaults"] = QJsonArray::fromStringList(g.defaults);
+    return o;
+}
+
 QJsonObject roomJson(const Room& room)
 {
-    QJsonObject o{
-        {"number", room.number},
-        {"name", room.name},
-        {"count", room.count},
-        {"time", room.time.toString(Qt::ISODateWithMs)},
-        {"inputs", inputsJson(room.inputs)},
-        {"air", room.air ? QJsonValue(airJson(*room.air)) : QJsonValue()},
-        {"acoustic", room.acoustic ? QJsonValue(acousticJson(*room.acoustic)) : QJsonValue()},
-        {"norms_checked", room.normsChecked}};
-    QJsonArray verdicts;
-    for (const Verdict& v : room.verdicts)
-        verdicts.append(QJsonObject{{"quantity", v.quantity},
-                                    {"value", v.value},
-                                    {"unit", v.unit},
-                                    {"limit", v.limit},
-                                    {"outcome", v.outcome},
-                                    {"text", v.text},
-                                    {"mark", v.mark},
-                                    {"source", v.source}});
-    o["verdicts"] = verdicts;
-    if (!room.defaults.isEmpty())
-        o["defaults"] = QJsonArray::fromStringList(room.defaults);
+    QJsonArray groups;
+    for (const Group& g : room.groups)
+        groups.append(groupJson(g));
+    QJsonObject o{{"number", room.number},
+                  {"name", room.name},
+                  {"time", room.time.toString(Qt::ISODateWithMs)},
+                  {"noise_rooms", room.noiseRooms},
+                  {"groups", groups}};
     if (!room.storey.isEmpty())
         o["storey"] = room.storey;
     return o;
@@ -492,28 +515,44 @@ AcousticResult readAcoustic(Reader& r, const QJsonObject& o, const QString& path
         else
             a.kinds[size_t(i)] = LevelKind(k);
     }
+    // Written since version 3; a file without it sums the shown levels.
+    if (o.contains("exact")) {
+        const QJsonArray exact = r.array(o, path, "exact");
+        if (!r.failed() && exact.size() != int(a.exact.size()))
+            r.fail(Reader::join(path, "exact"),
+                   QString("должно быть списком из %1 чисел или null").arg(a.exact.size()));
+        for (int i = 0; i < exact.size() && !r.failed(); ++i) {
+            const QJsonValue v = exact.at(i);
+            if (v.isDouble())
+                a.exact[size_t(i)] = v.toDouble();
+            else if (!v.isNull())
+                r.fail(Reader::join(path, "exact"), "должно быть списком чисел или null");
+        }
+    }
     a.notes = readNotes(r, o, path);
     return a;
 }
 
-Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
+// A group's fields: in version 3 an element of a room's groups, before it
+// the room's own (with the locale its version 1 inputs were typed in).
+Group readGroup(Reader& r, const QJsonObject& o, const QString& path, const QString& locale)
 {
-    Room room;
-    room.number = r.string(o, path, "number");
-    room.name = r.string(o, path, "name");
-    room.count = r.integer(o, path, "count", 1, 100000);
-    // Version 1 held the inputs as texts typed in the room's locale.
-    const QString locale = r.version < 2 ? r.string(o, path, "locale") : QString();
-    const QString time = r.string(o, path, "time");
-    room.time = QDateTime::fromString(time, Qt::ISODate);
-    if (!r.failed() && !room.time.isValid())
-        r.fail(Reader::join(path, "time"), "должно быть датой и временем (ISO 8601)");
-    room.inputs = readInputs(r, r.object(o, path, "inputs"), Reader::join(path, "inputs"), locale);
+    Group g;
+    if (r.version >= 3) {
+        g.name = r.string(o, path, "name");
+        const QString role = r.string(o, path, "role");
+        if (const std::optional<Role> known = roleOfKey(role))
+            g.role = *known;
+        else if (!r.failed())
+            r.fail(Reader::join(path, "role"), "должно быть \"supply\", \"extract\" или \"other\"");
+    }
+    g.count = r.integer(o, path, "count", 1, 100000);
+    g.inputs = readInputs(r, r.object(o, path, "inputs"), Reader::join(path, "inputs"), locale);
     if (const auto air = r.objectOrNull(o, path, "air"))
-        room.air = readAir(r, *air, Reader::join(path, "air"));
+        g.air = readAir(r, *air, Reader::join(path, "air"));
     if (const auto ac = r.objectOrNull(o, path, "acoustic"))
-        room.acoustic = readAcoustic(r, *ac, Reader::join(path, "acoustic"));
-    room.normsChecked = r.boolean(o, path, "norms_checked");
+        g.acoustic = readAcoustic(r, *ac, Reader::join(path, "acoustic"));
+    g.normsChecked = r.boolean(o, path, "norms_checked");
     r.each(o, path, "verdicts", [&](const QJsonObject& v, const QString& at) {
         Verdict verdict;
         verdict.quantity = r.string(v, at, "quantity");
@@ -524,7 +563,7 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
         verdict.text = r.string(v, at, "text");
         verdict.mark = r.string(v, at, "mark");
         verdict.source = r.string(v, at, "source");
-        room.verdicts.push_back(verdict);
+        g.verdicts.push_back(verdict);
     });
     // Optional: files written before imported rooms listed their defaults.
     if (const auto d = o.constFind("defaults"); d != o.constEnd()) {
@@ -535,8 +574,34 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
                 r.fail(Reader::join(path, "defaults"), "должно быть списком строк");
                 break;
             }
-            room.defaults << item.toString();
+            g.defaults << item.toString();
         }
+    }
+    return g;
+}
+
+Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
+{
+    Room room;
+    room.number = r.string(o, path, "number");
+    room.name = r.string(o, path, "name");
+    const QString time = r.string(o, path, "time");
+    room.time = QDateTime::fromString(time, Qt::ISODate);
+    if (!r.failed() && !room.time.isValid())
+        r.fail(Reader::join(path, "time"), "должно быть датой и временем (ISO 8601)");
+    if (r.version >= 3) {
+        room.noiseRooms = r.string(o, path, "noise_rooms");
+        room.groups.clear();
+        r.each(o, path, "groups", [&](const QJsonObject& g, const QString& at) {
+            room.groups.push_back(readGroup(r, g, at, QString()));
+        });
+        if (!r.failed() && room.groups.empty())
+            r.fail(Reader::join(path, "groups"), "должно содержать хотя бы одну группу");
+    } else {
+        // Versions 1 and 2: the room was one calculation, a supply group now.
+        // Version 1 held the inputs as texts typed in the room's locale.
+        const QString locale = r.version < 2 ? r.string(o, path, "locale") : QString();
+        room.first() = readGroup(r, o, path, locale);
     }
     // Optional: a storey came with rooms imported from a building model.
     if (const auto st = o.constFind("storey"); st != o.constEnd()) {

@@ -14,7 +14,7 @@
 
 namespace vindral::project {
 
-inline constexpr int kFormatVersion = 2;
+inline constexpr int kFormatVersion = 3;
 inline constexpr char kFormatName[] = "vindral-project";
 inline constexpr char kExtension[] = "vindral";
 inline constexpr char kMimeType[] = "application/x-vindral-project";
@@ -22,8 +22,11 @@ inline constexpr char kMimeType[] = "application/x-vindral-project";
 inline constexpr char kFileFilter[] = "Объект Vindral (*.vindral)";
 
 QByteArray toJson(const Project& p);
-// One room as the file writes it.
+// One room as the file writes it, and its parts.
 QJsonObject roomJson(const Room& room);
+QJsonObject groupJson(const Group& group);
+QJsonObject verdictJson(const Verdict& verdict);
+QJsonObject acousticResultJson(const AcousticResult& result);
 
 // The largest project file read: some 10^6 rooms.
 inline constexpr qint64 kMaxFileBytes = 2LL * 1024 * 1024 * 1024;

@@ -2,6 +2,7 @@
 // A project (Объект): a building's rooms, each a calculation's inputs and what
 // it gave, kept together and saved to one file (project/file.h).
 
+#include "engine/noise.h"
 #include "form/values.h"
 
 #include <QDateTime>
@@ -37,28 +38,79 @@ enum class Status {
 
 inline constexpr char kMissingMark[] = "нет в каталоге";
 
+// What a group of devices does in its room.
+enum class Role { Supply, Extract, Other };
+
+// "supply", "extract", "other": the file's and the runner's keys.
+QString roleKey(Role r);
+std::optional<Role> roleOfKey(const QString& key);
+// «приток», «вытяжка», «прочее».
+QString roleName(Role r);
+
+// One kind of device in a room: a calculation's inputs and what it gave.
+struct Group {
+    QString name; // "" : named by its role and place
+    Role role = Role::Supply;
+    int count = 1; // devices of the group
+    Inputs inputs; // numbers, so that they read the same under any locale
+    std::optional<AirResult> air;
+    std::optional<AcousticResult> acoustic;
+    bool normsChecked = false;     // the norm check was on
+    std::vector<Verdict> verdicts; // when it was: its own Vx, Δtx and levels
+    // The inputs an imported room did not get from its schedule and kept
+    // from the window ("hоз = 2 м"), for its report.
+    QStringList defaults;
+
+    // Not saved: what the last recalculation found.
+    Status status = Status::Ok;
+    QString change; // what changed, or why the group was not recalculated
+    QString brief;  // Unsized: the reason in a few words, for the table ("Vx 0,34 > 0,3")
+
+    bool operator==(const Group&) const = default;
+};
+
 struct Room {
     QString number; // "204"
     QString name;   // "Офис"
     QString storey; // of the building, when the room came from a model or a schedule with one
-    int count = 1;  // devices in the room
-    Inputs inputs;  // numbers, so that they read the same under any locale
-    std::optional<AirResult> air;
-    std::optional<AcousticResult> acoustic;
-    bool normsChecked = false;     // the norm check was on
-    std::vector<Verdict> verdicts; // when it was
-    // The inputs an imported room did not get from its schedule and kept
-    // from the window ("hоз = 2 м"), for its report.
-    QStringList defaults;
+    std::vector<Group> groups{Group{}}; // never empty
+    // The noise row of the norm file the room is checked against; "": the
+    // project's choice (the window's norm check).
+    QString noiseRooms;
     QDateTime time; // when the room was put in or last updated
 
-    // Not saved: what the last recalculation found.
-    Status status = Status::Ok;
-    QString change; // what changed, or why the room was not recalculated
-    QString brief;  // Unsized: the reason in a few words, for the table ("Vx 0,34 > 0,3")
+    // Not saved: made from the groups whenever they change.
+    engine::RoomNoise noise;
+    bool roomChecked = false;          // the room's check: its total's levels,
+    std::vector<Verdict> roomVerdicts; // then each group's Vx and Δtx
 
-    bool operator==(const Room&) const = default;
+    Group& first() { return groups.front(); }
+    const Group& first() const { return groups.front(); }
+
+    // What the room holds; the sum and the room's check are made from it.
+    bool operator==(const Room& o) const
+    {
+        return number == o.number && name == o.name && storey == o.storey && groups == o.groups &&
+               noiseRooms == o.noiseRooms && time == o.time;
+    }
 };
+
+// A group as the lists name it: its name, else «приток 2».
+QString groupTitle(const Room& room, int group);
+
+// A group's air flow, m³/h: the flow per device times the count; none
+// without a flow.
+std::optional<double> groupFlow(const Group& g);
+// The room's flows of that role summed (0 without such a group).
+double roleFlow(const Room& room, Role role);
+// The worst standing of a room's groups, and what each one says.
+Status roomStatus(const Room& room);
+QString roomChange(const Room& room);
+// "групп 3, приток 700 м³/ч, вытяжка 500 м³/ч, баланс +200 м³/ч, Lp(А) 38 дБА,
+// нормы: ▲ превышение"; an incomplete noise total is «неполно» with the groups missing.
+QString roomTotals(const Room& room);
+// The room's verdicts in a word with their mark.
+QString verdictWord(const Room& room);
 
 // The catalog the project was saved with.
 struct CatalogStamp {

@@ -164,16 +164,20 @@ void Session::apply(const Change& c, bool forward)
     project_.note = props[2];
     project_.sheet = forward ? c.sheetAfter : c.sheetBefore;
     loaded_ = forward ? c.loadedAfter : c.loadedBefore;
+    loadedGroup_ = forward ? c.loadedGroupAfter : c.loadedGroupBefore;
     revision_ = forward ? c.revisionAfter : c.revisionBefore;
 }
 
 void Session::edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
                    const std::array<QString, 3>* properties, const SheetProperties* sheet,
-                   bool fromWindow)
+                   bool fromWindow, int loadedGroup)
 {
     auto c = std::make_shared<Change>();
     c->at = at;
     c->removed.assign(project_.rooms.begin() + at, project_.rooms.begin() + at + count);
+    // Every room the step puts in has its noise summed and is judged.
+    for (Room& r : rooms)
+        judgeRoom(window_.state().norms, r);
     c->inserted = std::move(rooms);
     c->propertiesBefore = {project_.name, project_.author, project_.note};
     c->propertiesAfter = properties ? *properties : c->propertiesBefore;
@@ -181,10 +185,18 @@ void Session::edit(const QString& text, int at, int count, std::vector<Room> roo
     c->sheetAfter = sheet ? *sheet : project_.sheet;
     c->loadedBefore = loaded_;
     c->loadedAfter = loaded;
+    c->loadedGroupBefore = loadedGroup_;
+    // The loaded group stays unless the step names one.
+    c->loadedGroupAfter = loadedGroup >= 0 ? loadedGroup : loaded >= 0 ? loadedGroup_ : 0;
     c->revisionBefore = revision_;
     c->revisionAfter = nextRevision_++;
     c->fromWindow = fromWindow;
     apply(*c, true);
+    if (loaded_ >= 0 && !validGroup(loaded_, loadedGroup_)) {
+        // The loaded room was replaced by one without that group.
+        c->loadedAfter = loaded_ = -1;
+        c->loadedGroupAfter = loadedGroup_ = 0;
+    }
     std::weak_ptr<int> generation = generation_;
     auto step = [this, generation, c](bool forward) {
         // Steps of a project since replaced, or of a session gone, do nothing.
@@ -226,9 +238,16 @@ Room Session::current(const QString& number, const QString& name, int count) con
     Room r;
     r.number = number;
     r.name = name;
-    r.inputs = readInputs(window_);
     r.time = window_.environment().clock.now();
-    // The room holds what its inputs give, whatever the window went through
+    r.first() = currentGroup(count);
+    return r;
+}
+
+Group Session::currentGroup(int count) const
+{
+    Group r;
+    r.inputs = readInputs(window_);
+    // The group holds what its inputs give, whatever the window went through
     // to show them: the runs the window shows, made again on the inputs.
     const Calculated c = project::calculate(
         window_.catalog(), window_.state().norms, r.inputs,
@@ -292,15 +311,7 @@ int Session::put()
 {
     if (loaded_ < 0 || loaded_ >= int(project_.rooms.size()))
         return add();
-    if (refuseWithoutDevice())
-        return -1;
-    const int index = loaded_;
-    const Room& old = project_.rooms[size_t(index)];
-    Room r = current(old.number, old.name, old.count);
-    markPut();
-    edit(QString("обновление помещения %1").arg(old.number), index, 1, {r}, index, nullptr, nullptr,
-         true);
-    return index;
+    return putGroup(loaded_, loadedGroup_) ? loaded_ : -1;
 }
 
 int Session::add(const QString& number, const QString& name, int count)
@@ -315,40 +326,236 @@ int Session::add(const QString& number, const QString& name, int count)
     return index;
 }
 
+bool Session::validGroup(int room, int group) const
+{
+    return room >= 0 && room < int(project_.rooms.size()) && group >= 0 &&
+           group < int(project_.rooms[size_t(room)].groups.size());
+}
+
+bool Session::showsGroup(int room, int group) const
+{
+    return loaded_ == room && loadedGroup_ == group;
+}
+
+void Session::editRoom(const QString& text, int index, Room room, int loadedGroup, bool fromWindow)
+{
+    edit(text, index, 1, {std::move(room)}, loaded_, nullptr, nullptr, fromWindow,
+         loaded_ == index ? loadedGroup : -1);
+}
+
+bool Session::putGroup(int room, int group)
+{
+    if (!validGroup(room, group))
+        return false;
+    if (refuseWithoutDevice())
+        return false;
+    Room r = project_.rooms[size_t(room)];
+    Group& old = r.groups[size_t(group)];
+    Group g = currentGroup(old.count);
+    g.name = old.name;
+    g.role = old.role;
+    old = std::move(g);
+    r.time = window_.environment().clock.now();
+    markPut();
+    // The window shows that group now.
+    edit(r.groups.size() > 1
+             ? QString("обновление группы «%1» помещения %2").arg(groupTitle(r, group), r.number)
+             : QString("обновление помещения %1").arg(r.number),
+         room, 1, {r}, room, nullptr, nullptr, true, group);
+    return true;
+}
+
+int Session::addGroup(int room, Role role, int count)
+{
+    if (room < 0 || room >= int(project_.rooms.size()))
+        return -1;
+    if (refuseWithoutDevice())
+        return -1;
+    Room r = project_.rooms[size_t(room)];
+    Group g = currentGroup(count);
+    g.role = role;
+    r.groups.push_back(std::move(g));
+    r.time = window_.environment().clock.now();
+    const int group = int(r.groups.size()) - 1;
+    markPut();
+    edit(QString("добавление группы в помещение %1").arg(r.number), room, 1, {r}, room, nullptr,
+         nullptr, true, group);
+    return group;
+}
+
+bool Session::deleteGroup(int room, int group)
+{
+    if (!validGroup(room, group))
+        return false;
+    Room r = project_.rooms[size_t(room)];
+    if (r.groups.size() == 1) {
+        window_.message("Vindral",
+                        QString("Группа «%1» — единственная в помещении %2 и не удалена: в "
+                                "помещении должна быть хотя бы одна группа. Удалите помещение "
+                                "целиком или сначала добавьте в него другую группу.")
+                            .arg(groupTitle(r, group), r.number));
+        return false;
+    }
+    const QString title = groupTitle(r, group);
+    r.groups.erase(r.groups.begin() + group);
+    int loadedGroup = loadedGroup_;
+    int loaded = loaded_;
+    if (loaded_ == room) {
+        if (loadedGroup_ == group)
+            loaded = -1, loadedGroup = 0;
+        else if (loadedGroup_ > group)
+            --loadedGroup;
+    }
+    edit(QString("удаление группы «%1» помещения %2").arg(title, r.number), room, 1, {r}, loaded,
+         nullptr, nullptr, false, loaded == room ? loadedGroup : -1);
+    return true;
+}
+
+int Session::duplicateGroup(int room, int group)
+{
+    if (!validGroup(room, group))
+        return -1;
+    Room r = project_.rooms[size_t(room)];
+    const QString title = groupTitle(r, group);
+    r.groups.insert(r.groups.begin() + group + 1, r.groups[size_t(group)]);
+    editRoom(QString("копирование группы «%1» помещения %2").arg(title, r.number), room, r,
+             loadedGroup_ > group ? loadedGroup_ + 1 : loadedGroup_);
+    return group + 1;
+}
+
+bool Session::groupUp(int room, int group)
+{
+    if (!validGroup(room, group) || group == 0)
+        return false;
+    Room r = project_.rooms[size_t(room)];
+    const QString title = groupTitle(r, group);
+    std::swap(r.groups[size_t(group)], r.groups[size_t(group - 1)]);
+    const int loadedGroup = loadedGroup_ == group       ? group - 1
+                            : loadedGroup_ == group - 1 ? group
+                                                        : loadedGroup_;
+    editRoom(QString("перемещение группы «%1» помещения %2").arg(title, r.number), room, r,
+             loadedGroup);
+    return true;
+}
+
+bool Session::groupDown(int room, int group)
+{
+    if (!validGroup(room, group + 1))
+        return false;
+    return groupUp(room, group + 1);
+}
+
+bool Session::setGroupRole(int room, int group, Role role)
+{
+    if (!validGroup(room, group) || project_.rooms[size_t(room)].groups[size_t(group)].role == role)
+        return false;
+    Room r = project_.rooms[size_t(room)];
+    r.groups[size_t(group)].role = role;
+    editRoom(QString("назначение группы «%1» помещения %2")
+                 .arg(groupTitle(project_.rooms[size_t(room)], group), r.number),
+             room, r, loadedGroup_);
+    return true;
+}
+
+bool Session::setGroupCount(int room, int group, int count)
+{
+    count = std::max(1, count);
+    if (!validGroup(room, group) ||
+        project_.rooms[size_t(room)].groups[size_t(group)].count == count)
+        return false;
+    Room r = project_.rooms[size_t(room)];
+    Group& g = r.groups[size_t(group)];
+    g.count = count;
+    recount(g);
+    // The loaded group shown as it was: the window shows its new levels too.
+    const bool shown = showsGroup(room, group) && !windowChanged();
+    editRoom(QString("изменение числа устройств группы «%1» помещения %2")
+                 .arg(groupTitle(r, group), r.number),
+             room, r, loadedGroup_, shown);
+    if (shown)
+        loadGroup(room, group);
+    return true;
+}
+
+bool Session::renameGroup(int room, int group, const QString& name)
+{
+    if (!validGroup(room, group) || project_.rooms[size_t(room)].groups[size_t(group)].name == name)
+        return false;
+    Room r = project_.rooms[size_t(room)];
+    const QString title = groupTitle(r, group);
+    r.groups[size_t(group)].name = name;
+    editRoom(QString("переименование группы «%1» помещения %2").arg(title, r.number), room, r,
+             loadedGroup_);
+    return true;
+}
+
+bool Session::setNoiseRooms(int room, const QString& noiseRooms)
+{
+    if (room < 0 || room >= int(project_.rooms.size()) ||
+        project_.rooms[size_t(room)].noiseRooms == noiseRooms)
+        return false;
+    Room r = project_.rooms[size_t(room)];
+    r.noiseRooms = noiseRooms;
+    editRoom(QString("норма шума помещения %1").arg(r.number), room, r, loadedGroup_);
+    return true;
+}
+
 bool Session::load(int index, QString* error)
+{
+    return loadGroup(index, 0, error);
+}
+
+bool Session::loadGroup(int index, int groupIndex, QString* error)
 {
     if (error)
         error->clear();
-    if (index < 0 || index >= int(project_.rooms.size()))
+    if (!validGroup(index, groupIndex))
         return false;
     // A copy: putting the window's calculation first may change the rooms.
     const Room room = project_.rooms[size_t(index)];
+    const Group group = room.groups[size_t(groupIndex)];
+    // A room of one group is named as a room was before groups.
+    const QString what =
+        room.groups.size() > 1
+            ? QString("группы «%1» помещения %2").arg(groupTitle(room, groupIndex), room.number)
+            : QString("помещения %1").arg(room.number);
     QString why;
     auto refuse = [&] {
         if (error)
-            *error = QString("Помещение %1 не загружено: %2 (%3).")
-                         .arg(room.number, QString::fromUtf8(kMissingMark), why);
+            *error = room.groups.size() > 1
+                         ? QString("Группа «%1» помещения %2 не загружена: %3 (%4).")
+                               .arg(groupTitle(room, groupIndex), room.number,
+                                    QString::fromUtf8(kMissingMark), why)
+                         : QString("Помещение %1 не загружено: %2 (%3).")
+                               .arg(room.number, QString::fromUtf8(kMissingMark), why);
         return false;
     };
-    // Nothing is asked about a room that cannot be loaded.
-    if (!resolve(window_.catalog(), room.inputs, &why))
+    // Nothing is asked about a group that cannot be loaded.
+    if (!resolve(window_.catalog(), group.inputs, &why))
         return refuse();
 
     if (windowChanged()) {
         const bool inRoom = loaded_ >= 0 && loaded_ < int(project_.rooms.size());
-        const QString what =
-            inRoom ? QString("Расчет в окне изменен и не сохранен в помещении %1. Сохранить его "
-                             "в помещении %1 перед загрузкой помещения %2?")
-                         .arg(project_.rooms[size_t(loaded_)].number, room.number)
+        QString where;
+        if (inRoom) {
+            const Room& at = project_.rooms[size_t(loaded_)];
+            where = at.groups.size() > 1 ? QString("в группе «%1» помещения %2")
+                                               .arg(groupTitle(at, loadedGroup_), at.number)
+                                         : QString("в помещении %1").arg(at.number);
+        }
+        const QString question =
+            inRoom ? QString("Расчет в окне изменен и не сохранен %1. Сохранить его "
+                             "%1 перед загрузкой %2?")
+                         .arg(where, what)
                    : QString("Расчет в окне не сохранен в объекте. Сохранить его новым "
-                             "помещением перед загрузкой помещения %1?")
-                         .arg(room.number);
-        switch (window_.environment().dialogs.question("Vindral", what)) {
+                             "помещением перед загрузкой %1?")
+                         .arg(what);
+        switch (window_.environment().dialogs.question("Vindral", question)) {
         case Answer::Save: {
             const int into = put();
             if (into < 0)
                 return false;
-            if (into == index) // the window shows that room now
+            if (into == index && loadedGroup_ == groupIndex) // the window shows that group now
                 return true;
             break;
         }
@@ -367,11 +574,11 @@ bool Session::load(int index, QString* error)
         Form::fresh(window_, Environment{quiet, quiet, quiet, window_.environment().clock,
                                          window_.environment().reportDir, &settings});
     shown->state().norms = window_.state().norms;
-    if (!applyInputs(*shown, room.inputs, &why))
+    if (!applyInputs(*shown, group.inputs, &why))
         return refuse();
-    if (room.air)
+    if (group.air)
         shown->click(ctl::Cmd_Start);
-    if (room.acoustic)
+    if (group.acoustic)
         shown->click(ctl::Cmd_StartAkust);
     Form* const scratch = shown.get();
 
@@ -397,6 +604,7 @@ bool Session::load(int index, QString* error)
     window_.setSelected(ctl::LstBx_Log, log.selected);
 
     loaded_ = index;
+    loadedGroup_ = groupIndex;
     markPut();
     notify();
     return true;
@@ -410,7 +618,7 @@ void Session::replaceRooms(const QString& text, std::vector<Room> rooms)
     edit(text, 0, int(project_.rooms.size()), std::move(rooms), loaded);
 }
 
-void Session::recount(Room& room) const
+void Session::recount(Group& room) const
 {
     // The acoustic calculation's device count is the room's.
     room.inputs.deviceCount = room.count;
@@ -446,17 +654,17 @@ void Session::rename(int index, const QString& number, const QString& name, int 
     if (index < 0 || index >= int(project_.rooms.size()))
         return;
     const Room& r = project_.rooms[size_t(index)];
-    if (r.number == number && r.name == name && r.count == count)
+    if (r.number == number && r.name == name && r.first().count == count)
         return;
     Room room = r;
     room.number = number;
     room.name = name;
-    room.count = std::max(1, count);
-    const bool recounted = room.count != r.count;
+    room.first().count = std::max(1, count);
+    const bool recounted = room.first().count != r.first().count;
     if (recounted)
-        recount(room);
-    // The loaded room shown as it was: the window shows its new levels too.
-    const bool shown = index == loaded_ && !windowChanged();
+        recount(room.first());
+    // The loaded group shown as it was: the window shows its new levels too.
+    const bool shown = showsGroup(index, 0) && !windowChanged();
     edit(QString("изменение помещения %1").arg(r.number), index, 1, {room}, loaded_, nullptr,
          nullptr, recounted && shown);
     if (recounted && shown)
@@ -519,7 +727,7 @@ void Session::setProperties(const QString& name, const QString& author, const QS
     edit("изменение свойств объекта", 0, 0, {}, loaded_, &properties, &sheet);
 }
 
-Recalculation Session::calculate(const Room& room) const
+Recalculation Session::calculate(const Group& room) const
 {
     Recalculation out;
     out.air = room.air;
@@ -569,20 +777,28 @@ int Session::recalculate()
 {
     int marked = 0;
     bool any = false;
-    for (Room& room : project_.rooms) {
-        room.inputs = entrySizes(window_.catalog(), room.inputs);
-        const Recalculation r = calculate(room);
-        room.status = r.status;
-        room.change = r.change;
-        if (r.status == Status::Changed) {
-            // The fresh values are what the room shows (and saves) now.
-            room.air = r.air;
-            room.acoustic = r.acoustic;
-            room.normsChecked = r.normsChecked;
-            room.verdicts = r.verdicts;
-            any = true;
+    for (Room& each : project_.rooms) {
+        for (Group& room : each.groups) {
+            room.inputs = entrySizes(window_.catalog(), room.inputs);
+            const Recalculation r = calculate(room);
+            room.status = r.status;
+            room.change = r.change;
+            if (r.status == Status::Changed) {
+                // The fresh values are what the group shows (and saves) now.
+                room.air = r.air;
+                room.acoustic = r.acoustic;
+                room.normsChecked = r.normsChecked;
+                room.verdicts = r.verdicts;
+                any = true;
+            } else if (r.status == Status::Ok && room.acoustic && r.acoustic &&
+                       room.acoustic->exact != r.acoustic->exact) {
+                // The same levels as shown, now with the unrounded ones the
+                // room's noise sums (an older file has none).
+                room.acoustic->exact = r.acoustic->exact;
+            }
         }
-        if (r.status != Status::Ok)
+        judgeRoom(window_.state().norms, each);
+        if (roomStatus(each) != Status::Ok)
             ++marked;
     }
     if (any)
@@ -596,6 +812,7 @@ void Session::replace(Project p, const QString& path, bool modified)
     project_ = std::move(p);
     path_ = path;
     loaded_ = -1;
+    loadedGroup_ = 0;
     generation_ = std::make_shared<int>(0);
     revision_ = nextRevision_++;
     savedRevision_ = modified ? -1 : revision_;

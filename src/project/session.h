@@ -17,7 +17,7 @@
 
 namespace vindral::project {
 
-// What a fresh calculation of a room's inputs gives with the catalog in use.
+// What a fresh calculation of a group's inputs gives with the catalog in use.
 struct Recalculation {
     Status status = Status::Ok;
     QString change; // Changed: what differs ("ΔP: 12 → 14 Па"); Missing: what is missing
@@ -37,8 +37,10 @@ public:
     const Project& project() const { return project_; }
     QString path() const { return path_; } // "" until saved or opened
     bool modified() const { return revision_ != savedRevision_; }
-    // The room the window shows since it was loaded (or put in), -1 for none.
+    // The room the window shows since it was loaded (or put in), -1 for none,
+    // and which of its groups.
     int loadedRoom() const { return loaded_; }
+    int loadedGroup() const { return loaded_ < 0 ? -1 : loadedGroup_; }
     // What the title shows: the project's name, else its file's, else "Новый объект".
     QString displayName() const;
     // The window's clock: what dates the rooms and the outputs.
@@ -47,24 +49,47 @@ public:
     // Called after every change of the project (edits, undo, open, new, save).
     std::function<void()> changed;
 
-    // «В объект»: the current calculation into the loaded room, or as a new
+    // «В объект»: the current calculation into the loaded group, or as a new
     // room when none was loaded. Returns the room's index; -1 when the window
     // has no device chosen (refused with the message «Считай!» gives).
     int put();
     // The current calculation as a new room after the last, whether a room
-    // was loaded or not; "" number: the next free. -1 as put() refuses.
+    // was loaded or not, its first group a supply one; "" number: the next
+    // free. -1 as put() refuses.
     int add(const QString& number = QString(), const QString& name = QString(), int count = 0);
-    // Gives the window room `index`'s inputs and recalculates what it had.
-    // When the window's calculation is not in its room (windowChanged()),
-    // asks first: Save puts it there, Discard drops it, Cancel loads nothing.
-    // False when nothing was loaded: with `error` when the catalog lacks the
-    // room's entries, with `error` empty when the question was cancelled.
+    // Gives the window room `index`'s first group (as loadGroup).
     bool load(int index, QString* error = nullptr);
+    // Gives the window group `group` of room `room`: its inputs recalculated
+    // to what it had. When the window's calculation is not in its group
+    // (windowChanged()), asks first: Save puts it there, Discard drops it,
+    // Cancel loads nothing. False when nothing was loaded: with `error` when
+    // the catalog lacks the group's entries, with `error` empty when the
+    // question was cancelled.
+    bool loadGroup(int room, int group, QString* error = nullptr);
+
+    // The commands on a room's groups, each one undo step. The current
+    // calculation as a new group after the last (count 0: the window's
+    // device count); the group's index, -1 as put() refuses. The window then
+    // shows that group.
+    int addGroup(int room, Role role = Role::Supply, int count = 0);
+    // The current calculation into group `group` (its name, role and count kept).
+    bool putGroup(int room, int group);
+    // The last group of a room is not deleted: refused with a message.
+    bool deleteGroup(int room, int group);
+    int duplicateGroup(int room, int group);
+    bool groupUp(int room, int group);
+    bool groupDown(int room, int group);
+    bool setGroupRole(int room, int group, Role role);
+    // Also the group's acoustic device count: its levels calculated again.
+    bool setGroupCount(int room, int group, int count);
+    bool renameGroup(int room, int group, const QString& name);
+    // The room's own noise row of the norm file; "" back to the project's.
+    bool setNoiseRooms(int room, const QString& noiseRooms);
     // The window's calculation differs from what was loaded or put in last
     // (a device is chosen, so that it could be put in a room).
     bool windowChanged() const;
-    // A new count also becomes the acoustic device count, and a room with
-    // levels has them calculated again for it.
+    // A new count is the first group's, and also its acoustic device count:
+    // a group with levels has them calculated again for it.
     void rename(int index, const QString& number, const QString& name, int count);
     int duplicate(int index);
     void remove(int index);
@@ -88,8 +113,8 @@ public:
     // fresh values and say what changed, missing ones stay as saved.
     // The number of rooms changed or missing.
     int recalculate();
-    // A room's fresh calculation, without changing anything.
-    Recalculation calculate(const Room& room) const;
+    // A group's fresh calculation, without changing anything.
+    Recalculation calculate(const Group& group) const;
 
     // An empty project with no file (the undo steps of the old one are void).
     void newProject();
@@ -132,6 +157,7 @@ private:
         std::array<QString, 3> propertiesBefore, propertiesAfter; // name, author, note
         SheetProperties sheetBefore, sheetAfter;
         int loadedBefore = -1, loadedAfter = -1;
+        int loadedGroupBefore = 0, loadedGroupAfter = 0;
         int revisionBefore = 0, revisionAfter = 0;
         bool fromWindow = false;
     };
@@ -142,11 +168,19 @@ private:
     // undoing or redoing it leaves the window's calculation in no known room.
     void edit(const QString& text, int at, int count, std::vector<Room> rooms, int loaded,
               const std::array<QString, 3>* properties = nullptr,
-              const SheetProperties* sheet = nullptr, bool fromWindow = false);
+              const SheetProperties* sheet = nullptr, bool fromWindow = false,
+              int loadedGroup = -1);
+    // Room `index` replaced by `room` as one step; the loaded group afterwards.
+    void editRoom(const QString& text, int index, Room room, int loadedGroup,
+                  bool fromWindow = false);
+    bool validGroup(int room, int group) const;
     Room current(const QString& number, const QString& name, int count) const;
+    Group currentGroup(int count) const;
     bool refuseWithoutDevice();
-    // A room whose count changed: its acoustics calculated again for it.
-    void recount(Room& room) const;
+    // A group whose count changed: its acoustics calculated again for it.
+    void recount(Group& group) const;
+    // The window shows group `group` of `room` since a load or a put.
+    bool showsGroup(int room, int group) const;
     void markPut();
     QString nextNumber() const;
     void notify();
@@ -156,6 +190,7 @@ private:
     Project project_;
     QString path_;
     int loaded_ = -1;
+    int loadedGroup_ = 0;
     // The window's calculation as last loaded or put in: what windowChanged() compares.
     struct Snapshot {
         Inputs inputs;

@@ -80,7 +80,7 @@ TEST(DesktopProject, RoomsArePutInShownAndLoadedWithEnter)
     EXPECT_EQ(v.table()->item(0, 3)->text(), "Р1 200x100");
     EXPECT_EQ(v.table()->item(1, 3)->text(), "Р1 300x100");
     EXPECT_EQ(v.table()->item(0, 4)->text(), "А");
-    ASSERT_TRUE(v.session.project().rooms[1].air);
+    ASSERT_TRUE(v.session.project().rooms[1].first().air);
     EXPECT_EQ(v.table()->item(1, 5)->text(), v.d.win.text("TxtBx_p"));
     EXPECT_FALSE(v.table()->item(1, 5)->text().isEmpty());
     EXPECT_TRUE(v.d.view->isWindowModified());
@@ -91,7 +91,7 @@ TEST(DesktopProject, RoomsArePutInShownAndLoadedWithEnter)
     EXPECT_EQ(v.session.loadedRoom(), 0);
     EXPECT_EQ(v.d.w<QComboBox>("Cmb_Tprzmr")->currentText(), "200x100");
     EXPECT_EQ(v.d.win.text("TxtBx_Ish_t0"), "18");
-    EXPECT_EQ(v.d.win.text("TxtBx_Vx"), v.session.project().rooms[0].air->velocity.text);
+    EXPECT_EQ(v.d.win.text("TxtBx_Vx"), v.session.project().rooms[0].first().air->velocity.text);
     EXPECT_TRUE(v.button("ProjectPut")->text().contains("1"));
 
     // Undo through the window's history takes the second room out again.

@@ -181,7 +181,7 @@ TEST(ProjectOutputs, TheActionsImportSelectAndWriteThroughTheDialogs)
     outputs.selectInOneGo();
     ASSERT_FALSE(rec.messages.empty());
     EXPECT_EQ(rec.messages.back().text, "Подобрано помещений: 2 из 2.");
-    EXPECT_EQ(session.project().rooms[1].inputs.model, "РВС");
+    EXPECT_EQ(session.project().rooms[1].first().inputs.model, "РВС");
 
     rec.fileChoice = FileChoice{dir.filePath("list"), 2}; // the CSV filter, no suffix typed
     outputs.equipmentList();
@@ -377,16 +377,16 @@ TEST(ProjectOutputs, TheOneGoDialogKeepsItsChoiceBetweenRuns)
 TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
 {
     project::Room r;
-    r.inputs.sizeA = 600;
-    r.inputs.sizeB = 300; // the window's defaults, with no model chosen
+    r.first().inputs.sizeA = 600;
+    r.first().inputs.sizeB = 300; // the window's defaults, with no model chosen
     const int device = 3, norms = 9, status = 10;
     EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "не выбран");
-    r.inputs.model = "РВС";
+    r.first().inputs.model = "РВС";
     EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "РВС 600×300");
     // A length model is named by its length, never by sizes it does not take.
     project::Room slot;
-    slot.inputs.model = "ЩЛ";
-    slot.inputs.length = 1500;
+    slot.first().inputs.model = "ЩЛ";
+    slot.first().inputs.length = 1500;
     EXPECT_EQ(ProjectPanel::rowTexts(slot)[device], "ЩЛ 1500");
 
     auto verdict = [](const char* outcome) {
@@ -407,9 +407,9 @@ TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
         {{"not-checked", "exceeded", "within"}, "▲"},
     };
     for (const auto& m : marks) {
-        r.verdicts.clear();
+        r.first().verdicts.clear();
         for (const char* o : m.outcomes)
-            r.verdicts.push_back(verdict(o));
+            r.first().verdicts.push_back(verdict(o));
         EXPECT_EQ(ProjectPanel::rowTexts(r)[norms], QString::fromUtf8(m.mark)) << m.outcomes.size();
     }
 
@@ -424,8 +424,8 @@ TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
         {project::Status::Unsized, "", "не подобран"},
     };
     for (const auto& st : states) {
-        r.status = st.status;
-        r.brief = st.brief;
+        r.first().status = st.status;
+        r.first().brief = st.brief;
         EXPECT_EQ(ProjectPanel::rowTexts(r)[status], QString::fromUtf8(st.text));
     }
 }

@@ -66,7 +66,7 @@ TEST(OneGo, EachRoomGetsTheSizeTablesSmallestFittingSize)
     int sized = 0;
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(before[i].name.toStdString());
-        Inputs in = before[i].inputs;
+        Inputs in = before[i].first().inputs;
         in.type = choice.type;
         in.model = choice.model;
         in.scheme = choice.scheme;
@@ -79,17 +79,17 @@ TEST(OneGo, EachRoomGetsTheSizeTablesSmallestFittingSize)
         EXPECT_EQ(o.sized, table.best >= 0);
         if (table.best < 0) {
             EXPECT_FALSE(o.reason.isEmpty());
-            EXPECT_EQ(after[i].inputs, before[i].inputs); // kept as it was
+            EXPECT_EQ(after[i].first().inputs, before[i].first().inputs); // kept as it was
             continue;
         }
         ++sized;
         const sizes::Row& best = table.rows[table.best];
         EXPECT_EQ(o.size, best.size);
-        EXPECT_EQ(after[i].inputs.model, "РВС");
-        EXPECT_EQ(after[i].inputs.size, best.size);
-        ASSERT_TRUE(after[i].air);
-        EXPECT_EQ(after[i].air->loss.text, best.loss);
-        EXPECT_EQ(after[i].air->velocity.text, best.velocity);
+        EXPECT_EQ(after[i].first().inputs.model, "РВС");
+        EXPECT_EQ(after[i].first().inputs.size, best.size);
+        ASSERT_TRUE(after[i].first().air);
+        EXPECT_EQ(after[i].first().air->loss.text, best.loss);
+        EXPECT_EQ(after[i].first().air->velocity.text, best.velocity);
     }
     // The small rooms fit, the hall's 9000 m³/h through one grille does not.
     EXPECT_GE(sized, 2);
@@ -108,7 +108,7 @@ TEST(OneGo, OnlyTheRoomsChosenChangeAndAChoiceTheCatalogLacksChangesNone)
     QString error;
     ASSERT_TRUE(selectInOneGo(s.form, after, {1}, choice, nullptr, &error));
     EXPECT_EQ(after[0], before[0]);
-    EXPECT_EQ(after[1].inputs.model, "РВС");
+    EXPECT_EQ(after[1].first().inputs.model, "РВС");
     EXPECT_EQ(after[2], before[2]);
 
     choice.model = "НЕТ ТАКОЙ";
@@ -124,7 +124,7 @@ TEST(OneGo, ImportAndSelectionAreEachOneUndoStepOfTheProject)
     project::Session session(s.form);
     std::vector<ImportedRoom> imported;
     for (const project::Room& r : rooms(s.form))
-        imported.push_back({0, r.number, r.name, r.count, r.inputs, {}, {}});
+        imported.push_back({0, r.number, r.name, r.first().count, r.first().inputs, {}, {}});
     importIntoSession(session, imported);
     ASSERT_EQ(session.project().rooms.size(), 4u);
     const std::vector<project::Room> asImported = session.project().rooms;
@@ -134,7 +134,7 @@ TEST(OneGo, ImportAndSelectionAreEachOneUndoStepOfTheProject)
     choice.model = "РВС";
     QString error;
     ASSERT_TRUE(selectInSession(session, s.form, {}, choice, nullptr, &error));
-    EXPECT_EQ(session.project().rooms[0].inputs.model, "РВС");
+    EXPECT_EQ(session.project().rooms[0].first().inputs.model, "РВС");
     EXPECT_EQ(s.form.state().undo.undoText(), "подбор типоразмеров");
 
     ASSERT_TRUE(s.form.state().undo.undo(s.form));
@@ -143,7 +143,7 @@ TEST(OneGo, ImportAndSelectionAreEachOneUndoStepOfTheProject)
     EXPECT_TRUE(session.project().rooms.empty());
     ASSERT_TRUE(s.form.state().undo.redo(s.form));
     ASSERT_TRUE(s.form.state().undo.redo(s.form));
-    EXPECT_EQ(session.project().rooms[0].inputs.model, "РВС");
+    EXPECT_EQ(session.project().rooms[0].first().inputs.model, "РВС");
 }
 
 TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
@@ -161,11 +161,11 @@ TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
     ASSERT_TRUE(selectInOneGo(s.form, after, {0}, choice, &outcomes, &error))
         << error.toStdString();
     ASSERT_TRUE(outcomes[0].sized) << outcomes[0].reason.toStdString();
-    EXPECT_EQ(after[0].inputs.plenum, "КСД");
+    EXPECT_EQ(after[0].first().inputs.plenum, "КСД");
 
     // The user's way: the model, a size, the box, then the size table.
     fixture::Recording benchRec;
-    Inputs in = rooms(s.form)[0].inputs;
+    Inputs in = rooms(s.form)[0].first().inputs;
     in.type = choice.type;
     in.model = choice.model;
     in.scheme = choice.scheme;
@@ -176,7 +176,7 @@ TEST(OneGo, AnOptionThatShowsWithASizeIsTakenAsTheSizeTableTakesIt)
     const sizes::Table table = sizes::calculate(*w, sizes::defaultRequest(*w), choice.limits);
     ASSERT_GE(table.best, 0);
     EXPECT_EQ(outcomes[0].size, table.rows[table.best].size);
-    EXPECT_EQ(after[0].air->loss.text, table.rows[table.best].loss);
+    EXPECT_EQ(after[0].first().air->loss.text, table.rows[table.best].loss);
 
     choice.plenum = "Никакая";
     EXPECT_FALSE(selectInOneGo(s.form, after, {}, choice, nullptr, &error));
@@ -191,7 +191,7 @@ TEST(OneGo, ANoiseNormGetsEachRoomsNoiseCalculated)
     ASSERT_TRUE(normcheck::setOn(s.form, true));
     ASSERT_TRUE(normcheck::evaluate(s.form).noise);
     std::vector<project::Room> after = rooms(s.form);
-    after[1].inputs.distances.reset(); // no point to calculate the noise at
+    after[1].first().inputs.distances.reset(); // no point to calculate the noise at
     BatchChoice choice;
     choice.type = "Решетки";
     choice.model = "РВС";
@@ -203,18 +203,18 @@ TEST(OneGo, ANoiseNormGetsEachRoomsNoiseCalculated)
     ASSERT_TRUE(outcomes[0].sized && outcomes[1].sized);
 
     auto noiseVerdict = [](const project::Room& r) -> std::string {
-        for (const project::Verdict& v : r.verdicts)
+        for (const project::Verdict& v : r.first().verdicts)
             if (v.quantity == "Lp(А)")
                 return v.outcome.toStdString();
         return "(none)";
     };
-    ASSERT_TRUE(after[0].acoustic);
-    EXPECT_FALSE(after[0].acoustic->levels[8].text.isEmpty());
-    EXPECT_TRUE(after[0].normsChecked);
+    ASSERT_TRUE(after[0].first().acoustic);
+    EXPECT_FALSE(after[0].first().acoustic->levels[8].text.isEmpty());
+    EXPECT_TRUE(after[0].first().normsChecked);
     EXPECT_NE(noiseVerdict(after[0]), "not-checked");
     EXPECT_NE(noiseVerdict(after[0]), "(none)");
 
-    EXPECT_FALSE(after[1].acoustic);
+    EXPECT_FALSE(after[1].first().acoustic);
     EXPECT_EQ(noiseVerdict(after[1]), "not-checked");
 }
 
@@ -238,7 +238,7 @@ TEST(OneGo, ARoomWithoutASizeIsMarkedWithTheNearestValueAgainstTheLimit)
 
     // The size table of the hall: the least velocity any size gives.
     fixture::Recording benchRec;
-    Inputs in = hall.inputs;
+    Inputs in = hall.first().inputs;
     in.type = choice.type;
     in.model = choice.model;
     in.scheme = choice.scheme;
@@ -256,11 +256,12 @@ TEST(OneGo, ARoomWithoutASizeIsMarkedWithTheNearestValueAgainstTheLimit)
     EXPECT_TRUE(outcomes[0].reason.contains(brief)) << outcomes[0].reason.toStdString();
 
     const project::Room& room = after[3];
-    EXPECT_EQ(room.status, project::Status::Unsized);
-    EXPECT_EQ(room.brief, brief);
-    EXPECT_TRUE(room.change.startsWith("типоразмер не подобран: ")) << room.change.toStdString();
-    EXPECT_EQ(room.inputs, hall.inputs); // kept as it was
-    EXPECT_EQ(room.air, hall.air);
+    EXPECT_EQ(room.first().status, project::Status::Unsized);
+    EXPECT_EQ(room.first().brief, brief);
+    EXPECT_TRUE(room.first().change.startsWith("типоразмер не подобран: "))
+        << room.first().change.toStdString();
+    EXPECT_EQ(room.first().inputs, hall.first().inputs); // kept as it was
+    EXPECT_EQ(room.first().air, hall.first().air);
 }
 
 // The project keeps the choice of its last selection in one go, in its file
@@ -271,7 +272,7 @@ TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
     project::Session session(s.form);
     std::vector<ImportedRoom> imported;
     for (const project::Room& r : rooms(s.form))
-        imported.push_back({0, r.number, r.name, r.count, r.inputs});
+        imported.push_back({0, r.number, r.name, r.first().count, r.first().inputs});
     importIntoSession(session, imported);
     EXPECT_FALSE(session.project().oneGo);
 
@@ -359,18 +360,18 @@ TEST(OneGo, CountsGiveARoomTheFewestDevicesOrTheSmallestSize)
     const auto [fewRoom, few] = select(12, sizes::Rule::FewestDevices);
     ASSERT_TRUE(few.sized) << few.reason.toStdString();
     EXPECT_GT(few.count, 1);
-    EXPECT_EQ(fewRoom.count, few.count);
+    EXPECT_EQ(fewRoom.first().count, few.count);
     // What the selection gave the room is no longer listed as the window's.
-    for (const QString& d : fewRoom.defaults)
+    for (const QString& d : fewRoom.first().defaults)
         EXPECT_FALSE(d.startsWith("количество ВР") || d.startsWith("a ") || d.startsWith("b ") ||
                      d.startsWith("расстояния"))
             << d.toStdString();
-    EXPECT_EQ(fewRoom.inputs.deviceCount, double(few.count));
+    EXPECT_EQ(fewRoom.first().inputs.deviceCount, double(few.count));
     // The room's flow shared among the devices, nothing rounded away.
-    EXPECT_EQ(fewRoom.inputs.schemeInputs[size_t(airdist::Input::L0)], 9000.0 / few.count);
-    ASSERT_TRUE(fewRoom.air);
-    EXPECT_LE(*fewRoom.air->loss.value, 40);
-    EXPECT_LE(*fewRoom.air->velocity.value, 0.5);
+    EXPECT_EQ(fewRoom.first().inputs.schemeInputs[size_t(airdist::Input::L0)], 9000.0 / few.count);
+    ASSERT_TRUE(fewRoom.first().air);
+    EXPECT_LE(*fewRoom.first().air->loss.value, 40);
+    EXPECT_LE(*fewRoom.first().air->velocity.value, 0.5);
     // One device fewer keeps no limit with any size.
     const auto [fewerRoom, fewer] = select(few.count - 1, sizes::Rule::FewestDevices);
     EXPECT_FALSE(fewer.sized);
@@ -379,13 +380,13 @@ TEST(OneGo, CountsGiveARoomTheFewestDevicesOrTheSmallestSize)
     ASSERT_TRUE(small.sized);
     EXPECT_GE(small.count, few.count);
     EXPECT_NE(small.size, few.size);
-    ASSERT_TRUE(smallRoom.air);
-    EXPECT_LE(*smallRoom.air->velocity.value, 0.5);
+    ASSERT_TRUE(smallRoom.first().air);
+    EXPECT_LE(*smallRoom.first().air->velocity.value, 0.5);
 
     // Nothing keeps a velocity this low: the reason names it.
     choice.limits.velocity = 0.01;
     const auto [noneRoom, none] = select(3, sizes::Rule::FewestDevices);
     EXPECT_FALSE(none.sized);
     EXPECT_TRUE(none.reason.contains("скорость ≤")) << none.reason.toStdString();
-    EXPECT_EQ(noneRoom.count, 1);
+    EXPECT_EQ(noneRoom.first().count, 1);
 }

@@ -390,7 +390,7 @@ TEST(OutputsCli, OneGoSelectionKeepsTheOptionsAskedForOrRefusesThem)
     const QJsonArray rooms = QJsonDocument::fromJson(file.readAll())["rooms"].toArray();
     ASSERT_EQ(rooms.size(), 2);
     for (const QJsonValue& room : rooms)
-        EXPECT_EQ(room["inputs"]["jet_form"].toString(), "Веерная 45°");
+        EXPECT_EQ(room["groups"][0]["inputs"]["jet_form"].toString(), "Веерная 45°");
 
     r = cli({"import-rooms", "--locale", "ru_RU", "--type", "Решетки", "--model", "РВС",
              "--jet-form", "Нет такой", schedule, dir.filePath("q.vindral")});
@@ -440,4 +440,102 @@ TEST(OutputsCli, ImportTakesARoomTypeThatNamesANoiseNormRow)
     r = cli({"import-rooms", schedule, dir.filePath("q.vindral")});
     EXPECT_EQ(r.status, 6) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("ни среди строк норм шума файла норм")) << r.err.toStdString();
+}
+
+// A room of two supply groups and one extract group through the runner: the
+// dump's keys, the flows summed by role, the noise summed, the groups
+// through the file, and `vindral-cli project` with the room's totals.
+TEST(OutputsCli, ARoomOfGroupsInTheRunnerAndTheDump)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("g.vindral");
+    const QString script = dir.filePath("g.script");
+    write(script, QString("click Chk_Akust\n"
+                          "choose Cmb_TipVR Решетки\n"
+                          "choose Cmb_VidVR РВС\n"
+                          "choose Cmb_Tprzmr 300х150\n"
+                          "click Opt_ShA\n"
+                          "type TxtBx_Ish_a 6,5\n"
+                          "type TxtBx_Ish_h 5\n"
+                          "type TxtBx_Ish_L 200\n"
+                          "type TxtBx_Ish_t0 18\n"
+                          "type TxtBx_NVR 2\n"
+                          "click Cmd_Start\n"
+                          "click Cmd_StartAkust\n"
+                          "project add 101 Офис 2\n"
+                          "project group add 1 supply 2\n"
+                          "type TxtBx_Ish_L 150\n"
+                          "type TxtBx_NVR 3\n"
+                          "click Cmd_Start\n"
+                          "click Cmd_StartAkust\n"
+                          "project group add 1 extract 3\n"
+                          "project save \"" +
+                          path +
+                          "\"\n"
+                          "dump\n")
+                      .toUtf8());
+    Ran r = cli({"run", "--locale", "ru_RU", script});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    const QJsonObject state =
+        QJsonDocument::fromJson(lines.value(lines.size() - 1).toUtf8()).object();
+    const QJsonArray rooms = state["project"]["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), 1) << r.out.toStdString() << r.err.toStdString();
+    const QJsonObject room = rooms[0].toObject();
+    // The keys a room had before groups, now the first group's.
+    for (const char* key : {"number", "name", "count", "inputs", "air", "acoustic", "verdicts",
+                            "norms_checked", "status", "change"})
+        EXPECT_TRUE(room.contains(key)) << key;
+    EXPECT_EQ(room["count"].toInt(), 2);
+    const QJsonArray groups = room["groups"].toArray();
+    ASSERT_EQ(groups.size(), 3);
+    const char* roles[] = {"supply", "supply", "extract"};
+    const int counts[] = {2, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject g = groups[i].toObject();
+        EXPECT_EQ(g["role"].toString(), roles[i]) << i;
+        EXPECT_EQ(g["count"].toInt(), counts[i]) << i;
+        for (const char* key : {"name", "inputs", "air", "acoustic"})
+            EXPECT_TRUE(g.contains(key)) << i << key;
+        EXPECT_TRUE(g["acoustic"].isObject()) << i;
+    }
+    EXPECT_EQ(room["supply"].toDouble(), 800);
+    EXPECT_EQ(room["extract"].toDouble(), 450);
+    const QJsonObject noise = room["noise"].toObject();
+    EXPECT_TRUE(noise["complete"].toBool());
+    EXPECT_TRUE(noise["missing"].toArray().isEmpty());
+    const QJsonArray levels = noise["levels"].toArray();
+    ASSERT_EQ(levels.size(), 9);
+    // The total is louder than any group's, and shown as a level is.
+    const QJsonArray first = groups[0]["acoustic"]["levels"].toArray();
+    EXPECT_GT(levels[8]["value"].toDouble(), first[8]["value"].toDouble());
+    EXPECT_EQ(levels[8]["text"].toString(), QString::number(levels[8]["value"].toInt()));
+    EXPECT_TRUE(room["room_verdicts"].isArray());
+
+    // The file keeps the groups; the command line gives the room's totals.
+    const Ran checked = cli({"project", "--locale", "ru_RU", path});
+    EXPECT_EQ(checked.status, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.startsWith("101 Офис: без изменений; групп 3, приток 800 м³/ч, "
+                                       "вытяжка 450 м³/ч, баланс +350 м³/ч, Lp(А) " +
+                                       levels[8]["text"].toString() + " дБА, нормы: "))
+        << checked.out.toStdString();
+
+    // A wrong role, a group that is not there, the last group: refused by name.
+    const struct {
+        const char* line;
+        const char* says;
+    } bad[] = {
+        {"project group add 1 sideways", "sideways"},
+        {"project group delete 1 9", "room 1 has no group 9 (it has 3)"},
+        {"project group count 1 2 0", "whole number from 1"},
+        {"project group role 1 1 приток", "supply, extract or other"},
+        {"project norm 1 \"Нет такой строки\"", "no noise row"},
+    };
+    for (const auto& b : bad) {
+        write(script, ("project open \"" + path + "\"\n" + b.line + "\n").toUtf8());
+        const Ran refused = cli({"run", "--locale", "ru_RU", script});
+        EXPECT_NE(refused.status, 0) << b.line;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(b.says)))
+            << b.line << ": " << refused.err.toStdString();
+    }
 }

@@ -144,8 +144,8 @@ project::Room room(const QString& number, const Inputs& in, int count = 1)
 {
     project::Room r;
     r.number = number;
-    r.count = count;
-    r.inputs = in;
+    r.first().count = count;
+    r.first().inputs = in;
     return r;
 }
 
@@ -309,11 +309,11 @@ TEST(Equipment, GapsNameRoomsWithoutADeviceAndRoomsOutOfNorm)
     p.rooms = {room("101", grille("200x100")), room("102", Inputs{}),
                room("103", grille("200x100"), 0), room("104", grille("200x100"))};
     p.rooms[1].name = "Склад";
-    p.rooms[0].normsChecked = true;
-    p.rooms[0].verdicts = {verdict("Vx", "exceeded"), verdict("Δtx", "within"),
-                           verdict("Lp(А)", "exceeded")};
-    p.rooms[3].normsChecked = true;
-    p.rooms[3].verdicts = {verdict("Vx", "within")};
+    p.rooms[0].first().normsChecked = true;
+    p.rooms[0].first().verdicts = {verdict("Vx", "exceeded"), verdict("Δtx", "within"),
+                                   verdict("Lp(А)", "exceeded")};
+    p.rooms[3].first().normsChecked = true;
+    p.rooms[3].first().verdicts = {verdict("Vx", "within")};
     const ListGaps gaps = listGaps(p);
     EXPECT_EQ(gaps.withoutDevice, (QStringList{"102 Склад", "103"}));
     EXPECT_EQ(gaps.outOfNorm, (QStringList{"101 (превышение: Vx, Lp(А))"}));

@@ -156,9 +156,9 @@ project::Project smallProject(const Form& w)
         project::Room room;
         room.number = r.number;
         room.name = r.name;
-        room.count = r.count;
-        room.inputs = r.inputs;
-        room.inputs.acousticPanel = true;
+        room.first().count = r.count;
+        room.first().inputs = r.inputs;
+        room.first().inputs.acousticPanel = true;
         p.rooms.push_back(room);
     }
     BatchChoice choice;
@@ -171,7 +171,7 @@ project::Project smallProject(const Form& w)
     project::Room gone = p.rooms[0];
     gone.number = "103";
     gone.name = "Склад";
-    gone.inputs.model = "РВС-старая";
+    gone.first().inputs.model = "РВС-старая";
     p.rooms.push_back(gone);
     return p;
 }
@@ -185,7 +185,7 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
     Started s;
     const project::Project p = smallProject(s.form);
     ASSERT_EQ(p.rooms.size(), 3u);
-    ASSERT_TRUE(p.rooms[0].acoustic);
+    ASSERT_TRUE(p.rooms[0].first().acoustic);
     const ReportDocument doc = projectReport(s.form, p, s.clock.now());
 
     QTemporaryDir dir;
@@ -220,9 +220,9 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
     EXPECT_EQ(rows[1][4], "150");
     EXPECT_EQ(rows[1][5], "450");
     EXPECT_EQ(rows[1][6], "А");
-    EXPECT_EQ(rows[1][7], p.rooms[0].air->loss.text);
-    EXPECT_EQ(rows[1][11], p.rooms[0].acoustic->levels[8].text);
-    EXPECT_EQ(rows[3][2], "РВС-старая " + p.rooms[2].inputs.size + " (нет в каталоге)");
+    EXPECT_EQ(rows[1][7], p.rooms[0].first().air->loss.text);
+    EXPECT_EQ(rows[1][11], p.rooms[0].first().acoustic->levels[8].text);
+    EXPECT_EQ(rows[3][2], "РВС-старая " + p.rooms[2].first().inputs.size + " (нет в каталоге)");
 
     // Each room starts a page of its own; the missing one says so.
     const QString pdf = convert(file, "pdf", dir.path(), "pdf");
@@ -242,7 +242,8 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
     EXPECT_GT(third, second);
     ASSERT_GE(third, 0);
     EXPECT_TRUE(pages[third].contains("нет в каталоге"));
-    EXPECT_TRUE(pages[third].contains("Потери полного давления P = " + p.rooms[0].air->loss.text));
+    EXPECT_TRUE(
+        pages[third].contains("Потери полного давления P = " + p.rooms[0].first().air->loss.text));
     // Page numbers in the footer.
     EXPECT_TRUE(pages[1].contains("Страница 2")) << pages[1].toStdString();
 
@@ -292,10 +293,10 @@ TEST(ProjectReport, ARoomTheCatalogLacksWordsItsResultsAsTheSingleReport)
     Started s;
     project::Project p = smallProject(s.form);
     ASSERT_EQ(p.rooms.size(), 3u);
-    ASSERT_TRUE(p.rooms[2].air && p.rooms[2].acoustic);
+    ASSERT_TRUE(p.rooms[2].first().air && p.rooms[2].first().acoustic);
     project::Room hidden = p.rooms[2];
     hidden.number = "104";
-    hidden.air->dtxShown = false;
+    hidden.first().air->dtxShown = false;
     p.rooms.push_back(hidden);
     const ReportDocument doc = projectReport(s.form, p, s.clock.now());
 
@@ -359,9 +360,9 @@ TEST(ProjectReport, SummaryBreaksNoWordOnThePage)
     project::Verdict over;
     over.quantity = "Lp(А)";
     over.outcome = "exceeded";
-    p.rooms[0].normsChecked = true;
-    p.rooms[0].verdicts = {over};
-    p.rooms[1].normsChecked = true;
+    p.rooms[0].first().normsChecked = true;
+    p.rooms[0].first().verdicts = {over};
+    p.rooms[1].first().normsChecked = true;
     p.rooms[1].name = "Переговорная руководителя";
     const ReportDocument doc = projectReport(s.form, p, s.clock.now());
     QTemporaryDir dir;
@@ -402,8 +403,8 @@ TEST(ProjectReport, SummaryShowsTheDevicesAndTheRoomsFlow)
         SCOPED_TRACE(c.device.toStdString());
         project::Room room;
         room.number = "101";
-        room.count = c.count;
-        room.inputs.schemeInputs[size_t(airdist::Input::L0)] = c.flow;
+        room.first().count = c.count;
+        room.first().inputs.schemeInputs[size_t(airdist::Input::L0)] = c.flow;
         const QStringList cells = summaryCells(room);
         EXPECT_EQ(summaryHeader().mid(4, 2), (QStringList{"L0 на ВР, м3/ч", "L всего, м3/ч"}));
         EXPECT_EQ(cells.mid(4, 2), (QStringList{c.device, c.room}));
@@ -434,8 +435,8 @@ TEST(ProjectReport, TheSummarySaysWhatWasNotChecked)
     };
     for (const auto& c : cases) {
         project::Room room;
-        room.normsChecked = c.checked;
-        room.verdicts = c.verdicts;
+        room.first().normsChecked = c.checked;
+        room.first().verdicts = c.verdicts;
         EXPECT_EQ(summaryCells(room).last(), QString::fromUtf8(c.text)) << c.text;
     }
 }
@@ -449,11 +450,12 @@ TEST(ProjectReport, TheSummaryShowsTheResultsMadeAgain)
     ASSERT_FALSE(s.form.state().norms.on);
     project::Project p = smallProject(s.form);
     project::Room& office = p.rooms[0];
-    ASSERT_TRUE(office.air);
-    const QString before = office.air->loss.text;
-    office.normsChecked = true;
-    office.verdicts = {{"Vx", office.air->velocity.text, "м/с", "5", "within", "в норме", "✓", ""}};
-    office.inputs.schemeInputs[size_t(airdist::Input::L0)] = 1000.0 / 3;
+    ASSERT_TRUE(office.first().air);
+    const QString before = office.first().air->loss.text;
+    office.first().normsChecked = true;
+    office.first().verdicts = {
+        {"Vx", office.first().air->velocity.text, "м/с", "5", "within", "в норме", "✓", ""}};
+    office.first().inputs.schemeInputs[size_t(airdist::Input::L0)] = 1000.0 / 3;
     const ReportDocument doc = projectReport(s.form, p, s.clock.now());
 
     const ReportParagraph* summary = nullptr;
@@ -518,7 +520,7 @@ TEST(ProjectReport, EachRoomsSectionIsTheSingleReportOfItsCalculation)
                     project::Room room;
                     room.number = "1";
                     room.name = model;
-                    room.inputs = in;
+                    room.first().inputs = in;
                     p.rooms.push_back(room);
                     SCOPED_TRACE(QString("%1 %2 scheme %3 iso %4")
                                      .arg(type, model)

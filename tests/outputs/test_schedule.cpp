@@ -423,7 +423,7 @@ TEST(Schedule, NumbersAreKeptAsReadAndTheRoomGivesItsInputs)
     p.rooms.push_back(toRoom(store, QDateTime(QDate(2019, 3, 1), QTime(10, 30))));
     const project::Read back = project::fromJson(project::toJson(p), "x.vindral");
     ASSERT_TRUE(back.project) << back.error.toStdString();
-    EXPECT_EQ(back.project->rooms[0].defaults, store.defaults);
+    EXPECT_EQ(back.project->rooms[0].first().defaults, store.defaults);
 }
 
 TEST(Schedule, ImportTakesNothingWhileARowHasAProblemUnlessSkipped)

@@ -35,12 +35,13 @@ std::vector<Meaning> meaning(const std::vector<Room>& rooms)
 {
     std::vector<Meaning> out;
     for (const Room& r : rooms) {
-        Meaning m{r.inputs, {}};
-        if (r.air)
-            for (const Shown* s : {&r.air->loss, &r.air->velocity, &r.air->dtx, &r.air->distance})
+        Meaning m{r.first().inputs, {}};
+        if (r.first().air)
+            for (const Shown* s : {&r.first().air->loss, &r.first().air->velocity,
+                                   &r.first().air->dtx, &r.first().air->distance})
                 m.values.push_back(s->value);
-        if (r.acoustic)
-            for (const Shown& s : r.acoustic->levels)
+        if (r.first().acoustic)
+            for (const Shown& s : r.first().acoustic->levels)
                 m.values.push_back(s.value);
         out.push_back(m);
     }
@@ -60,11 +61,11 @@ TEST(FileVersions, FirstVersionFilesOfEitherLocaleOpenAsTheSameRooms)
         ASSERT_TRUE(d.s().open(d.file("old.vindral"), &error)) << error.toStdString();
         ASSERT_EQ(d.p().rooms.size(), 3u);
         for (const Room& r : d.p().rooms)
-            EXPECT_EQ(r.status, Status::Ok)
-                << r.number.toStdString() << ": " << r.change.toStdString();
-        const Inputs& office = d.p().rooms[0].inputs;
-        const Inputs& hall = d.p().rooms[1].inputs;
-        const Inputs& corridor = d.p().rooms[2].inputs;
+            EXPECT_EQ(r.first().status, Status::Ok)
+                << r.number.toStdString() << ": " << r.first().change.toStdString();
+        const Inputs& office = d.p().rooms[0].first().inputs;
+        const Inputs& hall = d.p().rooms[1].first().inputs;
+        const Inputs& corridor = d.p().rooms[2].first().inputs;
         EXPECT_EQ(office.schemeInputs[size_t(airdist::Input::T0)], 17.5);
         EXPECT_EQ(hall.schemeInputs[size_t(airdist::Input::Hoz)], 1.8);
         EXPECT_EQ(office.distances, (std::vector<double>{1.7, 2.2, 3.5}));
@@ -84,8 +85,9 @@ TEST(FileVersions, FirstVersionFilesOfEitherLocaleOpenAsTheSameRooms)
         // Loaded, each room shows its own calculation.
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(d.s().load(i, &error)) << error.toStdString();
-            EXPECT_TRUE(readInputs(d.f()) == d.p().rooms[size_t(i)].inputs) << i;
-            EXPECT_TRUE(d.f().state().acousticResult == d.p().rooms[size_t(i)].acoustic) << i;
+            EXPECT_TRUE(readInputs(d.f()) == d.p().rooms[size_t(i)].first().inputs) << i;
+            EXPECT_TRUE(d.f().state().acousticResult == d.p().rooms[size_t(i)].first().acoustic)
+                << i;
         }
 
         // Saved again: the current version, the same rooms.
@@ -131,6 +133,6 @@ TEST(FileVersions, RoomsFromTheWindowAreListedByTheirOwnSize)
     }
     EXPECT_EQ(marks, (QStringList{"РВД 600х300", "РВД 400х200", "ЩЛ 1500"}));
     EXPECT_EQ(quantities, (QList<qint64>{2, 1, 1}));
-    EXPECT_FALSE(d.p().rooms[0].inputs.length);
-    EXPECT_FALSE(d.p().rooms[3].inputs.sizeA);
+    EXPECT_FALSE(d.p().rooms[0].first().inputs.length);
+    EXPECT_FALSE(d.p().rooms[3].first().inputs.sizeA);
 }

@@ -31,18 +31,18 @@ Room sampleRoom(int k)
     Room r;
     r.number = QString::number(200 + k);
     r.name = "Офис «Север», 2-й этаж";
-    r.count = k + 1;
+    r.first().count = k + 1;
     r.time = QDateTime(QDate(2026, 12, 1), QTime(9, k % 60, 0));
-    r.inputs.type = "Решетки";
-    r.inputs.model = "АМН";
-    r.inputs.size = "200x100";
-    r.inputs.jetForm = "0°";
-    r.inputs.reportTitle = "Расчет «Север»";
-    r.inputs.scheme = airdist::Scheme::B;
-    r.inputs.schemeInputs = {6, 4.5, 3.0, 2.8, std::nullopt, -15, 0.1, 20, 16};
-    r.inputs.isothermal = k % 2;
-    r.inputs.distances = std::vector<double>{1.7, 2.2};
-    r.inputs.acousticPanel = true;
+    r.first().inputs.type = "Решетки";
+    r.first().inputs.model = "АМН";
+    r.first().inputs.size = "200x100";
+    r.first().inputs.jetForm = "0°";
+    r.first().inputs.reportTitle = "Расчет «Север»";
+    r.first().inputs.scheme = airdist::Scheme::B;
+    r.first().inputs.schemeInputs = {6, 4.5, 3.0, 2.8, std::nullopt, -15, 0.1, 20, 16};
+    r.first().inputs.isothermal = k % 2;
+    r.first().inputs.distances = std::vector<double>{1.7, 2.2};
+    r.first().inputs.acousticPanel = true;
     AirResult air;
     air.scheme = airdist::Scheme::B;
     air.loss = {12.0, "12"};
@@ -60,16 +60,16 @@ Room sampleRoom(int k)
           ""},
          {airdist::PlotItem::Kind::Text, 0.1, 0.2, 0, 0, std::nullopt, 1, false, "X = 1,9"}},
         airdist::PlotMark{1.9, 2.0, "Xв = 1,9 м"}};
-    r.air = air;
+    r.first().air = air;
     AcousticResult ac;
     for (size_t i = 0; i < ac.levels.size(); ++i) {
         ac.levels[i] = {i == 0 ? std::nullopt : std::optional<double>(30 + i),
                         i == 0 ? "<10" : QString::number(30 + i)};
         ac.kinds[i] = i == 0 ? LevelKind::Below : LevelKind::Value;
     }
-    r.acoustic = ac;
-    r.normsChecked = true;
-    r.verdicts = {{"Vx", "0,37", "м/с", "0,5", "within", "в норме", "✓", "СП 60"}};
+    r.first().acoustic = ac;
+    r.first().normsChecked = true;
+    r.first().verdicts = {{"Vx", "0,37", "м/с", "0,5", "within", "в норме", "✓", "СП 60"}};
     return r;
 }
 
@@ -135,14 +135,18 @@ TEST(ProjectFile, AFileOlderThanTheReportTitleReads)
     QJsonObject root = rootOf(sampleProject(1));
     QJsonArray rooms = root["rooms"].toArray();
     QJsonObject room = rooms[0].toObject();
-    QJsonObject in = room["inputs"].toObject();
+    QJsonArray groups = room["groups"].toArray();
+    QJsonObject group = groups[0].toObject();
+    QJsonObject in = group["inputs"].toObject();
     in.remove("report_title");
-    room["inputs"] = in;
+    group["inputs"] = in;
+    groups[0] = group;
+    room["groups"] = groups;
     rooms[0] = room;
     root["rooms"] = rooms;
     const Read back = fromJson(bytesOf(root), "old.vindral");
     ASSERT_TRUE(back.project) << back.error.toStdString();
-    EXPECT_EQ(back.project->rooms[0].inputs.reportTitle, "");
+    EXPECT_EQ(back.project->rooms[0].first().inputs.reportTitle, "");
 }
 
 TEST(ProjectFile, NewerVersionIsRefusedNamingBothVersions)
@@ -173,6 +177,16 @@ TEST(ProjectFile, DamagedFilesNameTheFileAndTheFault)
             root["rooms"] = rooms;
         });
     };
+    // The first group of room i: a calculation's fields.
+    auto editGroup = [&](int i, const std::function<void(QJsonObject&)>& edit) {
+        return editRoom(i, [&](QJsonObject& room) {
+            QJsonArray groups = room["groups"].toArray();
+            QJsonObject g = groups[0].toObject();
+            edit(g);
+            groups[0] = g;
+            room["groups"] = groups;
+        });
+    };
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -192,71 +206,79 @@ TEST(ProjectFile, DamagedFilesNameTheFileAndTheFault)
          "«rooms» должно быть списком"},
         {"room not an object", edited([](QJsonObject& r) { r["rooms"] = QJsonArray{7}; }),
          "«rooms[0]» должно быть объектом"},
-        {"count a text", editRoom(1, [](QJsonObject& r) { r["count"] = "2"; }), "«rooms[1].count»"},
-        {"count zero", editRoom(1, [](QJsonObject& r) { r["count"] = 0; }), "«rooms[1].count»"},
-        {"count fractional", editRoom(0, [](QJsonObject& r) { r["count"] = 1.5; }),
-         "«rooms[0].count»"},
+        {"count a text", editGroup(1, [](QJsonObject& r) { r["count"] = "2"; }),
+         "«rooms[1].groups[0].count»"},
+        {"count zero", editGroup(1, [](QJsonObject& r) { r["count"] = 0; }),
+         "«rooms[1].groups[0].count»"},
+        {"count fractional", editGroup(0, [](QJsonObject& r) { r["count"] = 1.5; }),
+         "«rooms[0].groups[0].count»"},
         {"model missing",
-         editRoom(1,
-                  [](QJsonObject& r) {
-                      QJsonObject in = r["inputs"].toObject();
-                      in.remove("model");
-                      r["inputs"] = in;
-                  }),
-         "«rooms[1].inputs.model» отсутствует"},
+         editGroup(1,
+                   [](QJsonObject& r) {
+                       QJsonObject in = r["inputs"].toObject();
+                       in.remove("model");
+                       r["inputs"] = in;
+                   }),
+         "«rooms[1].groups[0].inputs.model» отсутствует"},
         {"scheme not a letter",
-         editRoom(0,
-                  [](QJsonObject& r) {
-                      QJsonObject in = r["inputs"].toObject();
-                      in["scheme"] = "Q";
-                      r["inputs"] = in;
-                  }),
-         "«rooms[0].inputs.scheme»"},
+         editGroup(0,
+                   [](QJsonObject& r) {
+                       QJsonObject in = r["inputs"].toObject();
+                       in["scheme"] = "Q";
+                       r["inputs"] = in;
+                   }),
+         "«rooms[0].groups[0].inputs.scheme»"},
         {"an input number a text",
-         editRoom(0,
-                  [](QJsonObject& r) {
-                      QJsonObject in = r["inputs"].toObject();
-                      QJsonObject s = in["scheme_inputs"].toObject();
-                      s["L0"] = "0,1";
-                      in["scheme_inputs"] = s;
-                      r["inputs"] = in;
-                  }),
-         "«rooms[0].inputs.scheme_inputs.L0» должно быть числом или null"},
+         editGroup(0,
+                   [](QJsonObject& r) {
+                       QJsonObject in = r["inputs"].toObject();
+                       QJsonObject s = in["scheme_inputs"].toObject();
+                       s["L0"] = "0,1";
+                       in["scheme_inputs"] = s;
+                       r["inputs"] = in;
+                   }),
+         "«rooms[0].groups[0].inputs.scheme_inputs.L0» должно быть числом или null"},
         {"a distance a text",
-         editRoom(0,
-                  [](QJsonObject& r) {
-                      QJsonObject in = r["inputs"].toObject();
-                      in["distances"] = QJsonArray{1.7, "2,2"};
-                      r["inputs"] = in;
-                  }),
-         "«rooms[0].inputs.distances» должно быть списком чисел или null"},
+         editGroup(0,
+                   [](QJsonObject& r) {
+                       QJsonObject in = r["inputs"].toObject();
+                       in["distances"] = QJsonArray{1.7, "2,2"};
+                       r["inputs"] = in;
+                   }),
+         "«rooms[0].groups[0].inputs.distances» должно быть списком чисел или null"},
         {"loss value a text",
-         editRoom(0,
-                  [](QJsonObject& r) {
-                      QJsonObject air = r["air"].toObject();
-                      air["loss"] = QJsonObject{{"value", "12"}, {"text", "12"}};
-                      r["air"] = air;
-                  }),
-         "«rooms[0].air.loss.value»"},
+         editGroup(0,
+                   [](QJsonObject& r) {
+                       QJsonObject air = r["air"].toObject();
+                       air["loss"] = QJsonObject{{"value", "12"}, {"text", "12"}};
+                       r["air"] = air;
+                   }),
+         "«rooms[0].groups[0].air.loss.value»"},
         {"eight levels",
-         editRoom(0,
-                  [](QJsonObject& r) {
-                      QJsonObject ac = r["acoustic"].toObject();
-                      QJsonArray l = ac["levels"].toArray();
-                      l.removeLast();
-                      ac["levels"] = l;
-                      r["acoustic"] = ac;
-                  }),
-         "«rooms[0].acoustic.levels»"},
+         editGroup(0,
+                   [](QJsonObject& r) {
+                       QJsonObject ac = r["acoustic"].toObject();
+                       QJsonArray l = ac["levels"].toArray();
+                       l.removeLast();
+                       ac["levels"] = l;
+                       r["acoustic"] = ac;
+                   }),
+         "«rooms[0].groups[0].acoustic.levels»"},
+        {"role unknown", editGroup(1, [](QJsonObject& g) { g["role"] = "приток"; }),
+         "«rooms[1].groups[0].role» должно быть \"supply\", \"extract\" или \"other\""},
+        {"no groups", editRoom(0, [](QJsonObject& r) { r["groups"] = QJsonArray{}; }),
+         "«rooms[0].groups» должно содержать хотя бы одну группу"},
+        {"groups missing", editRoom(1, [](QJsonObject& r) { r.remove("groups"); }),
+         "«rooms[1].groups» отсутствует"},
         {"bad time", editRoom(0, [](QJsonObject& r) { r["time"] = "вчера"; }), "«rooms[0].time»"},
         {"velocity kind unknown",
-         editRoom(0,
-                  [](QJsonObject& r) {
-                      QJsonObject air = r["air"].toObject();
-                      air["velocity_kind"] = "fast";
-                      r["air"] = air;
-                  }),
-         "«rooms[0].air.velocity_kind»"},
+         editGroup(0,
+                   [](QJsonObject& r) {
+                       QJsonObject air = r["air"].toObject();
+                       air["velocity_kind"] = "fast";
+                       r["air"] = air;
+                   }),
+         "«rooms[0].groups[0].air.velocity_kind»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

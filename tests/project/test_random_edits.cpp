@@ -23,8 +23,16 @@ bool sameRooms(const project::Project& a, const project::Project& b)
         return false;
     for (size_t i = 0; i < a.rooms.size(); ++i) {
         project::Room x = a.rooms[i], y = b.rooms[i];
-        x.status = y.status = project::Status::Ok;
-        x.change = y.change = QString();
+        // What is not saved: the recalculation's findings, the room's sum and check.
+        for (project::Room* r : {&x, &y}) {
+            for (project::Group& g : r->groups) {
+                g.status = project::Status::Ok;
+                g.change = QString();
+            }
+            r->noise = {};
+            r->roomChecked = false;
+            r->roomVerdicts.clear();
+        }
         if (!(x == y))
             return false;
     }

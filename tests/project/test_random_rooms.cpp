@@ -108,7 +108,7 @@ std::optional<Made> makeRoom(Desk& d, QRandomGenerator& rnd)
     // The room holds what its inputs give on a fresh window: a run of this
     // window may still carry the path of the jet of the run before.
     const project::Room& room = d.p().rooms[size_t(at)];
-    return Made{readInputs(d.f()), room.air, room.acoustic};
+    return Made{readInputs(d.f()), room.first().air, room.first().acoustic};
 }
 
 } // namespace
@@ -125,7 +125,7 @@ TEST(ProjectRandomRooms, SavedOpenedAndLoadedEachRoomIsItsWindow)
             made.push_back(*m);
     ASSERT_GE(made.size(), 20u);
     for (size_t i = 0; i < made.size(); ++i)
-        EXPECT_TRUE(d.p().rooms[i].inputs == made[i].inputs) << i;
+        EXPECT_TRUE(d.p().rooms[i].first().inputs == made[i].inputs) << i;
     QString error;
     ASSERT_TRUE(d.s().save(d.file("random.vindral"), &error)) << error.toStdString();
 
@@ -137,8 +137,8 @@ TEST(ProjectRandomRooms, SavedOpenedAndLoadedEachRoomIsItsWindow)
         ASSERT_EQ(e.p().rooms.size(), made.size());
         for (size_t i = 0; i < made.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(e.p().rooms[i].status, project::Status::Ok)
-                << e.p().rooms[i].change.toStdString();
+            EXPECT_EQ(e.p().rooms[i].first().status, project::Status::Ok)
+                << e.p().rooms[i].first().change.toStdString();
             ASSERT_TRUE(e.s().load(int(i), &error)) << error.toStdString();
             const Made now{readInputs(e.f()), e.f().state().airResult,
                            e.f().state().acousticResult};

@@ -91,8 +91,8 @@ std::vector<Room> saved(const std::vector<Room>& rooms)
 {
     std::vector<Room> out = rooms;
     for (Room& r : out) {
-        r.status = Status::Ok;
-        r.change.clear();
+        r.first().status = Status::Ok;
+        r.first().change.clear();
     }
     return out;
 }
@@ -104,10 +104,10 @@ TEST(ProjectSession, RoomsOfEverySchemeSurviveSaveAndOpen)
     Desk a;
     buildEveryScheme(a);
     ASSERT_EQ(a.p().rooms.size(), 7u);
-    EXPECT_TRUE(a.p().rooms[2].acoustic);
-    EXPECT_TRUE(a.p().rooms[5].normsChecked);
-    EXPECT_FALSE(a.p().rooms[5].verdicts.empty());
-    EXPECT_FALSE(a.p().rooms[6].air->airMode);
+    EXPECT_TRUE(a.p().rooms[2].first().acoustic);
+    EXPECT_TRUE(a.p().rooms[5].first().normsChecked);
+    EXPECT_FALSE(a.p().rooms[5].first().verdicts.empty());
+    EXPECT_FALSE(a.p().rooms[6].first().air->airMode);
     EXPECT_TRUE(a.s().modified());
 
     QString error;
@@ -120,7 +120,8 @@ TEST(ProjectSession, RoomsOfEverySchemeSurviveSaveAndOpen)
     EXPECT_FALSE(b.s().modified());
     for (size_t i = 0; i < a.p().rooms.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(b.p().rooms[i].status, Status::Ok) << b.p().rooms[i].change.toStdString();
+        EXPECT_EQ(b.p().rooms[i].first().status, Status::Ok)
+            << b.p().rooms[i].first().change.toStdString();
         EXPECT_TRUE(b.p().rooms[i] == a.p().rooms[i]);
     }
 }
@@ -143,15 +144,16 @@ TEST(ProjectSession, OpenedUnderTheOtherLocale)
     std::vector<std::pair<std::optional<AirResult>, std::optional<AirResult>>> loaded;
     for (int i = 0; opened && i < int(b.p().rooms.size()); ++i) {
         ASSERT_TRUE(b.s().load(i, &error)) << error.toStdString();
-        loaded.push_back({b.p().rooms[size_t(i)].air, b.f().state().airResult});
+        loaded.push_back({b.p().rooms[size_t(i)].first().air, b.f().state().airResult});
     }
     QLocale::setDefault(own);
 
     ASSERT_TRUE(opened) << error.toStdString();
     EXPECT_TRUE(saved(b.p().rooms) == a.p().rooms);
     for (const Room& r : b.p().rooms)
-        EXPECT_EQ(r.status, Status::Ok) << r.number.toStdString() << ": " << r.change.toStdString();
-    EXPECT_EQ(b.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], 17.5);
+        EXPECT_EQ(r.first().status, Status::Ok)
+            << r.number.toStdString() << ": " << r.first().change.toStdString();
+    EXPECT_EQ(b.p().rooms[0].first().inputs.schemeInputs[size_t(airdist::Input::T0)], 17.5);
     for (size_t i = 0; i < loaded.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& [was, now] = loaded[i];
@@ -174,9 +176,9 @@ TEST(ProjectSession, LoadingARoomShowsWhatWasSavedAndKeepsTheJournal)
         QString error;
         ASSERT_TRUE(d.s().load(i, &error)) << error.toStdString();
         const Room& r = d.p().rooms[size_t(i)];
-        EXPECT_TRUE(readInputs(d.f()) == r.inputs);
-        EXPECT_TRUE(sameShown(d.f().state().airResult, r.air));
-        EXPECT_TRUE(d.f().state().acousticResult == r.acoustic);
+        EXPECT_TRUE(readInputs(d.f()) == r.first().inputs);
+        EXPECT_TRUE(sameShown(d.f().state().airResult, r.first().air));
+        EXPECT_TRUE(d.f().state().acousticResult == r.first().acoustic);
         EXPECT_EQ(d.s().loadedRoom(), i);
     }
     EXPECT_EQ(journal::lines(d.f()), journal);
@@ -188,7 +190,7 @@ TEST(ProjectSession, LoadingARoomShowsWhatWasSavedAndKeepsTheJournal)
     d.click("Cmd_Start");
     EXPECT_EQ(d.s().put(), 0);
     EXPECT_EQ(d.p().rooms.size(), 7u);
-    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], 19.5);
+    EXPECT_EQ(d.p().rooms[0].first().inputs.schemeInputs[size_t(airdist::Input::T0)], 19.5);
     EXPECT_EQ(d.p().rooms[0].number, "101");
 }
 
@@ -281,20 +283,20 @@ TEST(ProjectSession, ACatalogThatChangedMarksItsRooms)
     d.restart();
     ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
     const Room& changed = d.p().rooms[0];
-    EXPECT_EQ(changed.status, Status::Changed);
-    EXPECT_NE(changed.air->velocity.value, before.air->velocity.value);
-    EXPECT_TRUE(changed.change.contains("Vx: " + before.air->velocity.text + " → " +
-                                        changed.air->velocity.text))
-        << changed.change.toStdString();
-    EXPECT_EQ(changed.air->loss.value, before.air->loss.value);
-    EXPECT_FALSE(changed.change.contains("ΔP"));
+    EXPECT_EQ(changed.first().status, Status::Changed);
+    EXPECT_NE(changed.first().air->velocity.value, before.first().air->velocity.value);
+    EXPECT_TRUE(changed.first().change.contains("Vx: " + before.first().air->velocity.text + " → " +
+                                                changed.first().air->velocity.text))
+        << changed.first().change.toStdString();
+    EXPECT_EQ(changed.first().air->loss.value, before.first().air->loss.value);
+    EXPECT_FALSE(changed.first().change.contains("ΔP"));
     EXPECT_TRUE(d.s().modified());
 
     const Room& missing = d.p().rooms[1];
-    EXPECT_EQ(missing.status, Status::Missing);
-    EXPECT_TRUE(missing.change.contains("Р2")) << missing.change.toStdString();
-    EXPECT_TRUE(missing.air);
-    EXPECT_EQ(missing.inputs.model, "Р2");
+    EXPECT_EQ(missing.first().status, Status::Missing);
+    EXPECT_TRUE(missing.first().change.contains("Р2")) << missing.first().change.toStdString();
+    EXPECT_TRUE(missing.first().air);
+    EXPECT_EQ(missing.first().inputs.model, "Р2");
     EXPECT_FALSE(d.s().load(1, &error));
     EXPECT_TRUE(error.contains("нет в каталоге"));
     EXPECT_EQ(readInputs(d.f()).model, "");
@@ -303,8 +305,8 @@ TEST(ProjectSession, ACatalogThatChangedMarksItsRooms)
     ASSERT_TRUE(d.s().save(d.file("b.vindral"), &error));
     const project::Read back = project::readFile(d.file("b.vindral"));
     ASSERT_TRUE(back.project);
-    EXPECT_EQ(back.project->rooms[1].inputs.model, "Р2");
-    EXPECT_TRUE(back.project->rooms[1].air == missing.air);
+    EXPECT_EQ(back.project->rooms[1].first().inputs.model, "Р2");
+    EXPECT_TRUE(back.project->rooms[1].first().air == missing.first().air);
 }
 
 TEST(ProjectSession, AFileThatCannotBeOpenedLeavesTheProject)
@@ -464,7 +466,7 @@ TEST(ProjectSession, FirstVersionTextsTypedUnderAnotherLocaleReadTheSame)
             QLocale::setDefault(QLocale(target));
             const project::Read read = project::fromJson(bytes, "old.vindral");
             ASSERT_TRUE(read.project) << read.error.toStdString();
-            const Inputs& in = read.project->rooms[0].inputs;
+            const Inputs& in = read.project->rooms[0].first().inputs;
             EXPECT_EQ(in.schemeInputs[size_t(airdist::Input::A)], c.value) << target;
             EXPECT_EQ(in.roomA, c.value) << target;
             // A ";" list is read in the room's locale too.
@@ -562,7 +564,7 @@ TEST(ProjectSession, LoadingAnotherRoomAsksBeforeTheWindowsCalculationGoes)
         EXPECT_EQ(d.s().loadedRoom(), c.loaded ? 1 : 0);
         EXPECT_EQ(d.c("TxtBx_Ish_t0").text, c.loaded ? "16" : "14");
         EXPECT_EQ(d.s().windowChanged(), !c.loaded);
-        EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)],
+        EXPECT_EQ(d.p().rooms[0].first().inputs.schemeInputs[size_t(airdist::Input::T0)],
                   c.putIntoRoom ? 14 : 18);
         EXPECT_EQ(d.p().rooms[0] == before, !c.putIntoRoom);
         EXPECT_EQ(d.p().rooms.size(), 2u);
@@ -583,14 +585,14 @@ TEST(ProjectSession, AnswerSaveWithoutALoadedRoomAddsOne)
     ASSERT_TRUE(d.s().load(0));
     ASSERT_EQ(d.p().rooms.size(), 2u);
     EXPECT_TRUE(d.rec.questions.back().text.contains("новым помещением"));
-    EXPECT_EQ(d.p().rooms[1].inputs.schemeInputs[size_t(airdist::Input::T0)], 15);
+    EXPECT_EQ(d.p().rooms[1].first().inputs.schemeInputs[size_t(airdist::Input::T0)], 15);
     EXPECT_EQ(d.s().loadedRoom(), 0);
     EXPECT_NE(d.c("TxtBx_Ish_t0").text, "15");
 
     d.type("TxtBx_Ish_t0", "13");
     ASSERT_TRUE(d.s().load(0));
     EXPECT_EQ(d.c("TxtBx_Ish_t0").text, "13");
-    EXPECT_EQ(d.p().rooms[0].inputs.schemeInputs[size_t(airdist::Input::T0)], 13);
+    EXPECT_EQ(d.p().rooms[0].first().inputs.schemeInputs[size_t(airdist::Input::T0)], 13);
     EXPECT_FALSE(d.s().windowChanged());
 }
 
@@ -621,26 +623,26 @@ TEST(ProjectSession, ANewDeviceCountRecalculatesTheLevels)
     d.click("Cmd_StartAkust");
     const std::optional<AcousticResult> four = d.f().state().acousticResult;
     ASSERT_TRUE(four);
-    ASSERT_NE(four->levels[8].value, one.acoustic->levels[8].value);
+    ASSERT_NE(four->levels[8].value, one.first().acoustic->levels[8].value);
     d.type("TxtBx_NVR", "1");
     d.click("Cmd_StartAkust");
     ASSERT_FALSE(d.s().windowChanged());
 
     d.s().rename(0, "1", "Зал", 4);
     const Room& r = d.p().rooms[0];
-    EXPECT_EQ(r.inputs.deviceCount, 4);
-    ASSERT_TRUE(r.acoustic);
-    EXPECT_TRUE(*r.acoustic == *four);
-    EXPECT_EQ(r.status, Status::Ok);
+    EXPECT_EQ(r.first().inputs.deviceCount, 4);
+    ASSERT_TRUE(r.first().acoustic);
+    EXPECT_TRUE(*r.first().acoustic == *four);
+    EXPECT_EQ(r.first().status, Status::Ok);
     const auto level =
-        std::find_if(r.verdicts.begin(), r.verdicts.end(),
+        std::find_if(r.first().verdicts.begin(), r.first().verdicts.end(),
                      [](const project::Verdict& v) { return v.quantity == "Lp(А)"; });
-    ASSERT_NE(level, r.verdicts.end());
+    ASSERT_NE(level, r.first().verdicts.end());
     EXPECT_EQ(level->value, four->levels[8].text);
-    EXPECT_TRUE(r.air == one.air);
+    EXPECT_TRUE(r.first().air == one.first().air);
     // The window shows the loaded room as it is now.
     EXPECT_EQ(d.c("TxtBx_NVR").text, "4");
-    EXPECT_TRUE(d.f().state().acousticResult == r.acoustic);
+    EXPECT_TRUE(d.f().state().acousticResult == r.first().acoustic);
     EXPECT_FALSE(d.s().windowChanged());
 
     // Undone, the room has its levels for one device again.
@@ -654,14 +656,14 @@ TEST(ProjectSession, ANewDeviceCountRecalculatesTheLevels)
     d.dir.writeCatalog(std::vector<fixture::Record>{fixture::listModel("Р1", "Решетки")});
     d.restart();
     ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
-    ASSERT_EQ(d.p().rooms[0].status, Status::Missing);
+    ASSERT_EQ(d.p().rooms[0].first().status, Status::Missing);
     d.s().rename(0, "1", "Зал", 3);
     const Room& missing = d.p().rooms[0];
-    EXPECT_EQ(missing.count, 3);
-    EXPECT_FALSE(missing.acoustic);
-    EXPECT_EQ(missing.status, Status::Missing);
-    EXPECT_TRUE(missing.air == one.air);
-    for (const project::Verdict& v : missing.verdicts)
+    EXPECT_EQ(missing.first().count, 3);
+    EXPECT_FALSE(missing.first().acoustic);
+    EXPECT_EQ(missing.first().status, Status::Missing);
+    EXPECT_TRUE(missing.first().air == one.first().air);
+    for (const project::Verdict& v : missing.first().verdicts)
         EXPECT_FALSE(v.quantity.startsWith("Lp(")) << v.quantity.toStdString();
 }
 
@@ -703,9 +705,9 @@ TEST(ProjectSession, ResultsChangedWithTheCheckOffAreNotChecked)
     d.s().add("1", "Зал", 1);
     auto lpA = [](const Room& r) {
         const auto v =
-            std::find_if(r.verdicts.begin(), r.verdicts.end(),
+            std::find_if(r.first().verdicts.begin(), r.first().verdicts.end(),
                          [](const project::Verdict& v) { return v.quantity == "Lp(А)"; });
-        return v == r.verdicts.end() ? project::Verdict{} : *v;
+        return v == r.first().verdicts.end() ? project::Verdict{} : *v;
     };
     const project::Verdict judged = lpA(d.p().rooms[0]);
     ASSERT_FALSE(judged.limit.isEmpty());
@@ -714,13 +716,13 @@ TEST(ProjectSession, ResultsChangedWithTheCheckOffAreNotChecked)
     ASSERT_TRUE(normcheck::setOn(d.f(), false));
     d.s().rename(0, "1", "Зал", 6);
     const Room& six = d.p().rooms[0];
-    ASSERT_TRUE(six.acoustic);
+    ASSERT_TRUE(six.first().acoustic);
     EXPECT_EQ(lpA(six).outcome, "not-checked");
     EXPECT_EQ(lpA(six).mark, "?");
     EXPECT_EQ(lpA(six).limit, judged.limit);
-    EXPECT_EQ(lpA(six).value, six.acoustic->levels[8].text);
+    EXPECT_EQ(lpA(six).value, six.first().acoustic->levels[8].text);
     // The air results did not change: their verdicts stand.
-    for (const project::Verdict& v : six.verdicts)
+    for (const project::Verdict& v : six.first().verdicts)
         if (!v.quantity.startsWith("Lp("))
             EXPECT_NE(v.outcome, "not-checked") << v.quantity.toStdString();
 
@@ -733,19 +735,23 @@ TEST(ProjectSession, ResultsChangedWithTheCheckOffAreNotChecked)
     f.close();
     QJsonArray rooms = root["rooms"].toArray();
     QJsonObject room = rooms[0].toObject();
-    QJsonObject in = room["inputs"].toObject();
+    QJsonArray groups = room["groups"].toArray();
+    QJsonObject group = groups[0].toObject();
+    QJsonObject in = group["inputs"].toObject();
     QJsonObject scheme = in["scheme_inputs"].toObject();
     scheme["L0"] = 900;
     in["scheme_inputs"] = scheme;
-    room["inputs"] = in;
-    room["verdicts"] = QJsonArray{QJsonObject{{"quantity", "Vx"},
-                                              {"value", six.air->velocity.text},
-                                              {"unit", "м/с"},
-                                              {"limit", "5"},
-                                              {"outcome", "within"},
-                                              {"text", "в норме"},
-                                              {"mark", "✓"},
-                                              {"source", ""}}};
+    group["inputs"] = in;
+    group["verdicts"] = QJsonArray{QJsonObject{{"quantity", "Vx"},
+                                               {"value", six.first().air->velocity.text},
+                                               {"unit", "м/с"},
+                                               {"limit", "5"},
+                                               {"outcome", "within"},
+                                               {"text", "в норме"},
+                                               {"mark", "✓"},
+                                               {"source", ""}}};
+    groups[0] = group;
+    room["groups"] = groups;
     rooms[0] = room;
     root["rooms"] = rooms;
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -753,11 +759,11 @@ TEST(ProjectSession, ResultsChangedWithTheCheckOffAreNotChecked)
     f.close();
     ASSERT_TRUE(d.s().open(d.file("a.vindral"), &error)) << error.toStdString();
     const Room& changed = d.p().rooms[0];
-    EXPECT_EQ(changed.status, Status::Changed);
-    ASSERT_EQ(changed.verdicts.size(), 1u);
-    EXPECT_EQ(changed.verdicts[0].outcome, "not-checked");
-    EXPECT_EQ(changed.verdicts[0].value, changed.air->velocity.text);
-    EXPECT_EQ(changed.verdicts[0].limit, "5");
+    EXPECT_EQ(changed.first().status, Status::Changed);
+    ASSERT_EQ(changed.first().verdicts.size(), 1u);
+    EXPECT_EQ(changed.first().verdicts[0].outcome, "not-checked");
+    EXPECT_EQ(changed.first().verdicts[0].value, changed.first().air->velocity.text);
+    EXPECT_EQ(changed.first().verdicts[0].limit, "5");
 }
 
 // A box whose text is no number cannot become a room's value: «В объект» and
