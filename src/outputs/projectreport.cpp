@@ -362,15 +362,17 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     for (project::Room& room : rooms) {
         std::optional<project::Calculated> c;
         if (room.first().status != project::Status::Missing) {
-            const bool acoustics = room.first().acoustic.has_value() || room.first().inputs.acousticPanel;
+            const bool acoustics =
+                room.first().acoustic.has_value() || room.first().inputs.acousticPanel;
             c = project::calculate(cat, norms, room.first().inputs, {true, acoustics});
             if (!c->missing.isEmpty()) {
                 room.first().status = project::Status::Missing;
                 room.first().change = c->missing;
                 c.reset();
             } else if (c->airRefusal) {
-                room.first().change = QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
-                              c->airRefusal->text;
+                room.first().change =
+                    QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
+                    c->airRefusal->text;
                 c.reset();
             }
         }
