@@ -321,9 +321,15 @@ QJsonObject projectJson(const project::Session& s)
         QJsonArray missing;
         for (int g : r.noise.missing)
             missing.append(g + 1);
+        // The total's verdicts against the room's norm: the noise items of the room's check.
+        std::vector<project::Verdict> noiseVerdicts;
+        for (const project::Verdict& v : r.roomVerdicts)
+            if (v.quantity.startsWith(QStringLiteral("Lp(")))
+                noiseVerdicts.push_back(v);
         o["noise"] = QJsonObject{{"levels", project::acousticResultJson(r.noise.total)["levels"]},
                                  {"complete", r.noise.complete},
-                                 {"missing", missing}};
+                                 {"missing", missing},
+                                 {"verdicts", verdictList(noiseVerdicts)}};
         // The room's own check: its total's levels, then each group's air.
         o["room_norms_checked"] = r.roomChecked;
         o["room_verdicts"] = verdictList(r.roomVerdicts);

@@ -511,6 +511,7 @@ TEST(OutputsCli, ARoomOfGroupsInTheRunnerAndTheDump)
     EXPECT_GT(levels[8]["value"].toDouble(), first[8]["value"].toDouble());
     EXPECT_EQ(levels[8]["text"].toString(), QString::number(levels[8]["value"].toInt()));
     EXPECT_TRUE(room["room_verdicts"].isArray());
+    EXPECT_TRUE(noise["verdicts"].isArray());
 
     // The file keeps the groups; the command line gives the room's totals.
     const Ran checked = cli({"project", "--locale", "ru_RU", path});
