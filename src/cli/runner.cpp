@@ -473,10 +473,8 @@ int checkProject(const QString& programDir, const QString& file)
         case project::Status::Unsized: // only a selection in one go gives it
             break;
         }
-        // A room of several groups: its totals after what the check found (a
-        // room of one group is that calculation, its line as it always was).
-        if (r.groups.size() > 1)
-            line += "; " + project::roomTotals(r);
+        // The room's totals after what the check found.
+        line += "; " + project::roomTotals(r);
         out(line);
     }
     return marked ? 5 : 0;

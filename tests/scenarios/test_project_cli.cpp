@@ -186,8 +186,17 @@ TEST(ProjectCli, ProjectCommandSaysWhatChanged)
     ASSERT_EQ(f.run(buildScript(path, ",")).exitCode, 0);
     CliOutput r = f.check(path);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "101 Холл 1: без изменений\n102 Офис: без изменений\n103 Склад: без "
-                     "изменений\n");
+    // One line per room: what the check found, then the room's totals.
+    const QStringList unchanged = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(unchanged.size(), 3) << r.out.toStdString();
+    const char* rooms[] = {"101 Холл 1", "102 Офис", "103 Склад"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(unchanged[i].startsWith(QString::fromUtf8(rooms[i]) +
+                                            ": без изменений; групп 1, приток "))
+            << unchanged[i].toStdString();
+        EXPECT_TRUE(unchanged[i].contains(", вытяжка 0 м³/ч, баланс +"))
+            << unchanged[i].toStdString();
+    }
 
     // Another coefficient of Р1, and Р2 no longer made.
     f.dir.writeCatalog(catalog("7", false));
@@ -273,7 +282,9 @@ TEST(ProjectCli, ASizeWrittenWithAnotherSignIsTheCatalogsSize)
     f.dir.writeFile("a.vindral", bytes);
     const CliOutput checked = f.check(path);
     EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
-    EXPECT_EQ(checked.out, "101 Холл: без изменений\n");
+    EXPECT_TRUE(checked.out.startsWith("101 Холл: без изменений; групп 1, "))
+        << checked.out.toStdString();
+    EXPECT_EQ(checked.out.count('\n'), 1);
     const CliOutput loaded = f.run(("project open \"" + path + "\"\nproject load 1\n").toUtf8());
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
     EXPECT_EQ(shownText(loaded, "Cmb_Tprzmr"), "200х100");
