@@ -128,13 +128,7 @@ std::vector<ReportParagraph> reportParagraphs(const Catalog& cat, const Inputs& 
     t.entry = sizeEntry(cat, model);
     t.model = in.model;
     const engine::Offer o = engine::offer(cat, e->selection, e->isothermal);
-    QStringList entries;
-    for (int r = 1; r <= kMaxRows; ++r) {
-        const QString name = cat.text(layout::kSizeName, r, model);
-        if (name.isEmpty())
-            break;
-        entries << name;
-    }
+    const QStringList entries = listedSizes(cat, model);
     listRows(t, entries, in, o.airMode, defaultRequest(in));
     if (t.refusal) {
         c.refusal = t.refusal;
