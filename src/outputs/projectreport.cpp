@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -62,6 +63,19 @@ QString deviceText(const project::Group& g, std::optional<airdist::Entry> entry 
     return (in.model + " " + size).trimmed();
 }
 
+// Every octave band in a list of quantities said once: «Lp(63–8000 Гц)».
+QStringList bandsTogether(QStringList quantities)
+{
+    const QStringList bands = quantities.filter(QRegularExpression("^Lp\\(\\d+ Гц\\)$"));
+    if (bands.size() < norms::kBands)
+        return quantities;
+    const qsizetype at = quantities.indexOf(bands.first());
+    for (const QString& b : bands)
+        quantities.removeOne(b);
+    quantities.insert(at, QStringLiteral("Lp(63–8000 Гц)"));
+    return quantities;
+}
+
 // Verdicts in a few words: what exceeded, what was not checked.
 QString verdictText(const std::vector<project::Verdict>& verdicts)
 {
@@ -73,9 +87,9 @@ QString verdictText(const std::vector<project::Verdict>& verdicts)
             unchecked << v.quantity;
     QStringList parts;
     if (!exceeded.isEmpty())
-        parts << QStringLiteral("превышение: ") + exceeded.join(", ");
+        parts << QStringLiteral("превышение: ") + bandsTogether(exceeded).join(", ");
     if (!unchecked.isEmpty())
-        parts << QStringLiteral("не проверено: ") + unchecked.join(", ");
+        parts << QStringLiteral("не проверено: ") + bandsTogether(unchecked).join(", ");
     return parts.isEmpty() ? QStringLiteral("в норме") : parts.join("; ");
 }
 

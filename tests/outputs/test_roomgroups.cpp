@@ -340,7 +340,7 @@ TEST(RoomGroupsReport, AnIncompleteTotalIsMarked)
              return p.table.has_value();
          })->table;
     EXPECT_EQ(summary.rows[1][6], "неполно");
-    EXPECT_TRUE(summary.rows[1][7].contains("не проверено: Lp(63 Гц)"))
+    EXPECT_TRUE(summary.rows[1][7].startsWith("не проверено: Lp(63–8000 Гц), Lp(А)"))
         << summary.rows[1][7].toStdString();
     EXPECT_FALSE(summary.rows[1][7].contains("превышение: Lp(А)"));
 }
