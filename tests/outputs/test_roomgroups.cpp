@@ -4,6 +4,8 @@
 // and the equipment list over the groups of several rooms.
 #include "harness.h"
 
+#include "form/controls.h"
+#include "form/names.h"
 #include "normcheck/normcheck.h"
 #include "outputs/batch.h"
 #include "outputs/equipment.h"
@@ -11,6 +13,7 @@
 #include "outputs/schedule.h"
 #include "project/calculation.h"
 #include "project/session.h"
+#include "reportrun/reportrun.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,8 @@ struct ThreeGroups {
     {
         p.rooms = selected(s.form, perRole());
         project::Room& office = p.rooms[0];
+        for (project::Group& g : office.groups)
+            g.inputs.acousticPanel = true;
         office.noiseRooms.clear();
         project::Group copy = office.groups[0];
         copy.count = 2;
@@ -232,6 +237,33 @@ TEST(RoomGroupsReport, EachGroupItsPartThenTheNoiseTableChartAndTheVerdictByTheT
     ASSERT_EQ(at.size(), 3u);
     EXPECT_LT(at[0], at[1]);
     EXPECT_LT(at[1], at[2]);
+    // Each part from its sub-heading on is the single report of the window
+    // given the group's inputs, the sub-heading as its title, both runs.
+    for (size_t g = 0; g < 3; ++g) {
+        SCOPED_TRACE(headings[qsizetype(g)].toStdString());
+        fixture::Recording rec;
+        QString why;
+        std::unique_ptr<Form> w =
+            fixture::windowGiven(t.s.form, t.p.rooms[0].groups[g].inputs, rec, &why);
+        ASSERT_TRUE(w) << why.toStdString();
+        w->type(ctl::Txt_Titl, headings[qsizetype(g)]);
+        w->click(ctl::Cmd_Start);
+        w->click(ctl::Cmd_StartAkust);
+        const ReportDocument single = reportrun::buildReport(*w);
+        std::vector<ReportParagraph> expected;
+        for (const ReportParagraph& para : single.paragraphs)
+            if (!expected.empty() || para.text == headings[qsizetype(g)])
+                expected.push_back(para);
+        ASSERT_GT(expected.size(), 10u);
+        // The imported group's defaults stand under its title besides.
+        std::vector<ReportParagraph> part;
+        for (size_t i = at[g]; i < office.size() && part.size() < expected.size(); ++i)
+            if (!office[i].text.startsWith("Не заданы в ведомости помещений"))
+                part.push_back(office[i]);
+        ASSERT_EQ(part.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(part[i], expected[i]) << i << " " << expected[i].text.toStdString();
+    }
     for (size_t g = 0; g < 3; ++g) {
         const size_t end = g + 1 < 3 ? at[g + 1] : office.size();
         int withinLpA = 0;
