@@ -55,6 +55,7 @@ bench: build
 	$(BUILD)/bench/sizes_table
 	$(BUILD)/bench/charts_calc
 	$(BUILD)/bench/project_outputs
+	$(BUILD)/bench/project_groups
 	$(BUILD)/bench/project_big
 	$(BUILD)/bench/norms_load
 	$(BUILD)/bench/ifc_import

@@ -57,6 +57,7 @@ int usage()
         "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME]\n"
         "                         [--flow total|per-device] [--skip-bad] [--name NAME]\n"
         "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
+        "                         [--extract-type TYPE --extract-model MODEL]\n"
         "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
         "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
         "                         [--norms \"WORDS\"]... [--air-change PER-HOUR]\n"
@@ -200,24 +201,43 @@ std::optional<EventResult> outputAction(Form& form, const Recorder& rec, project
         return EventResult{};
     }
     if (what == "select") {
-        if (args < 2 || args > 9)
-            return EventResult::fail("project select takes TYPE MODEL [SCHEME DP VX LPA PLENUM "
-                                     "JET-FORM FLOW-REG]");
-        outputs::BatchChoice choice;
-        choice.type = w[2];
-        choice.model = w[3];
-        if (!w.value(4).isEmpty()) {
-            choice.scheme = schemeOf(w[4]);
-            if (!choice.scheme)
-                return EventResult::fail("project select: no scheme «" + w[4] + "»");
+        // A role word first: that role's groups get the choice, the others
+        // stay as they are; without one, the supply groups.
+        QStringList v = w;
+        std::optional<project::Role> role = project::roleOfKey(v.value(2));
+        if (role)
+            v.removeAt(2);
+        const int given = int(v.size()) - 2;
+        if (given < 2 || given > 9)
+            return EventResult::fail("project select takes [supply|extract|other] TYPE MODEL "
+                                     "[SCHEME DP VX LPA PLENUM JET-FORM FLOW-REG]");
+        outputs::RoleChoice rc;
+        rc.type = v[2];
+        rc.model = v[3];
+        if (!v.value(4).isEmpty()) {
+            rc.scheme = schemeOf(v[4]);
+            if (!rc.scheme)
+                return EventResult::fail("project select: no scheme «" + v[4] + "»");
         }
-        const QString limits[3] = {w.value(5), w.value(6), w.value(7)};
+        const QString limits[3] = {v.value(5), v.value(6), v.value(7)};
         QString error;
-        if (!readLimits(limits, &choice.limits, &error))
+        if (!readLimits(limits, &rc.limits, &error))
             return EventResult::fail("project select: " + error);
-        choice.plenum = w.value(8);
-        choice.jetForm = w.value(9);
-        choice.flowReg = w.value(10);
+        rc.plenum = v.value(8);
+        rc.jetForm = v.value(9);
+        rc.flowReg = v.value(10);
+        outputs::BatchChoice choice;
+        switch (role.value_or(project::Role::Supply)) {
+        case project::Role::Supply:
+            static_cast<outputs::RoleChoice&>(choice) = rc;
+            break;
+        case project::Role::Extract:
+            choice.extract = rc;
+            break;
+        case project::Role::Other:
+            choice.other = rc;
+            break;
+        }
         choice.norms = form.state().norms.on;
         const QString title = QStringLiteral("Подбор в одно действие");
         std::vector<outputs::BatchOutcome> outcomes;
@@ -270,6 +290,7 @@ struct Options {
     std::optional<double> rate;
     outputs::BatchChoice choice;
     QString scheme, limits[3], maxCount, rule, airChange;
+    QString extractType, extractModel; // the extract groups' choice
     QStringList normActions;
 };
 
@@ -295,6 +316,10 @@ bool readOptions(const QStringList& args, Options* o)
             ok = value(&o->choice.type);
         else if (import && a == "--model")
             ok = value(&o->choice.model);
+        else if (import && a == "--extract-type")
+            ok = value(&o->extractType);
+        else if (import && a == "--extract-model")
+            ok = value(&o->extractModel);
         else if (import && a == "--scheme")
             ok = value(&o->scheme);
         else if (import && a == "--plenum")
@@ -412,6 +437,14 @@ int importRoomsCommand(Options& o, Started& started)
         err("--model needs --type");
         return 2;
     }
+    if (!o.extractModel.isEmpty() && o.extractType.isEmpty()) {
+        err("--extract-model needs --extract-type");
+        return 2;
+    }
+    if (!o.extractType.isEmpty() && o.extractModel.isEmpty()) {
+        err("--extract-type needs --extract-model");
+        return 2;
+    }
     if (!o.scheme.isEmpty()) {
         choice.scheme = schemeOf(o.scheme);
         if (!choice.scheme) {
@@ -427,8 +460,18 @@ int importRoomsCommand(Options& o, Started& started)
         err("--air-change takes air changes per hour, a number above 0 and at most 1000");
         return 2;
     }
-    if ((!o.maxCount.isEmpty() || !o.rule.isEmpty()) && choice.model.isEmpty()) {
-        err("--max-count and --rule go with --type and --model (the selection in one go)");
+    if (!o.extractModel.isEmpty()) {
+        // The extract groups keep the same limits; their scheme and options the model's own.
+        outputs::RoleChoice extract;
+        extract.type = o.extractType;
+        extract.model = o.extractModel;
+        extract.limits = choice.limits;
+        choice.extract = extract;
+    }
+    const bool selecting = !choice.model.isEmpty() || choice.extract.has_value();
+    if ((!o.maxCount.isEmpty() || !o.rule.isEmpty()) && !selecting) {
+        err("--max-count and --rule go with --type and --model or --extract-type and "
+            "--extract-model (the selection in one go)");
         return 2;
     }
     if (!o.maxCount.isEmpty()) {
@@ -484,7 +527,7 @@ int importRoomsCommand(Options& o, Started& started)
     schedule = outputs::Schedule{};
     outputs::importIntoSession(session, imported);
     std::vector<outputs::ImportedRoom>().swap(imported);
-    if (!choice.model.isEmpty()) {
+    if (selecting) {
         std::vector<outputs::BatchOutcome> outcomes;
         if (!outputs::selectInSession(session, started.form, {}, choice, &outcomes, &error)) {
             err(error);
@@ -492,8 +535,12 @@ int importRoomsCommand(Options& o, Started& started)
         }
         for (const outputs::BatchOutcome& b : outcomes) {
             const project::Room& room = session.project().rooms[size_t(b.room)];
-            out(outputs::roomTitle(room) + ": " +
-                (b.sized ? choice.model + " " + b.size +
+            // A room of several groups: a line per group, named.
+            const QString group = room.groups.size() > 1 && b.group < int(room.groups.size())
+                                      ? " (" + project::groupTitle(room, b.group) + ")"
+                                      : QString();
+            out(outputs::roomTitle(room) + group + ": " +
+                (b.sized ? b.model + " " + b.size +
                                (b.count > 0 ? QString(", ВР: %1").arg(b.count) : QString())
                          : "типоразмер не подобран: " + b.reason));
         }

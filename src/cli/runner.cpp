@@ -56,6 +56,7 @@ const char* const kUsage =
     "       vindral-cli import-rooms [--program-dir DIR] [--locale NAME]\n"
     "                         [--flow total|per-device] [--skip-bad] [--name NAME]\n"
     "                         [--type TYPE --model MODEL] [--scheme LETTER]\n"
+    "                         [--extract-type TYPE --extract-model MODEL]\n"
     "                         [--plenum TEXT] [--jet-form TEXT] [--flow-reg TEXT]\n"
     "                         [--max-dp PA] [--max-vx M/S] [--max-lpa DBA]\n"
     "                         [--norms \"WORDS\"]... [--air-change PER-HOUR]\n"

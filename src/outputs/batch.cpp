@@ -135,6 +135,14 @@ Why whyNone(const sizes::Table& t, const sizes::Limits& limits, const QStringLis
 
 } // namespace
 
+const RoleChoice* BatchChoice::forRole(project::Role role) const
+{
+    const RoleChoice* c = role == project::Role::Supply    ? this
+                          : role == project::Role::Extract ? (extract ? &*extract : nullptr)
+                                                           : (other ? &*other : nullptr);
+    return c && c->given() ? c : nullptr;
+}
+
 project::OneGoChoice remembered(const BatchChoice& c)
 {
     return {c.type,   c.model,       c.plenum,          c.jetForm,      c.flowReg,
@@ -161,7 +169,7 @@ namespace {
 
 // Whether a size's selection has every option asked for (a size whose frame
 // is hidden has none of that frame's).
-bool offersAsked(const engine::Selection& s, const BatchChoice& choice)
+bool offersAsked(const engine::Selection& s, const RoleChoice& choice)
 {
     return (choice.plenum.isEmpty() || s.box > 0) && (choice.jetForm.isEmpty() || s.jetForm > 0) &&
            (choice.flowReg.isEmpty() || s.flowReg > 0);
@@ -172,7 +180,7 @@ QString optionNoSizeOffers(const Catalog& cat, const Inputs& in, int model)
 {
     if (in.plenum.isEmpty() && in.jetForm.isEmpty() && in.flowReg.isEmpty())
         return {};
-    BatchChoice asked;
+    RoleChoice asked;
     asked.plenum = in.plenum;
     asked.jetForm = in.jetForm;
     asked.flowReg = in.flowReg;
@@ -218,20 +226,25 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
     for (int index : chosen) {
         if (index < 0 || index >= int(result.size()))
             continue;
-        // Every group of the room with the one choice.
+        // Each group with its role's choice.
         for (size_t group = 0; group < result[size_t(index)].groups.size(); ++group) {
             project::Group& room = result[size_t(index)].groups[group];
+            const RoleChoice* roleChoice = choice.forRole(room.role);
+            if (!roleChoice)
+                continue;
+            const RoleChoice& rc = *roleChoice;
             BatchOutcome o;
             o.room = index;
             o.group = int(group);
+            o.model = rc.model;
             Inputs in = room.inputs;
-            in.type = choice.type;
-            in.model = choice.model;
+            in.type = rc.type;
+            in.model = rc.model;
             in.size.clear();
-            in.plenum = choice.plenum;
-            in.jetForm = choice.jetForm;
-            in.flowReg = choice.flowReg;
-            in.scheme = choice.scheme;
+            in.plenum = rc.plenum;
+            in.jetForm = rc.jetForm;
+            in.flowReg = rc.flowReg;
+            in.scheme = rc.scheme;
             QString why;
             std::optional<engine::Inputs> resolved = resolve(cat, in, &why);
             if (!resolved) {
@@ -255,8 +268,8 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             // The options asked for stand for every size: the first one may lack
             // a frame that the others show.
             for (auto [asked, held] :
-                 {std::pair{&choice.plenum, &in.plenum}, std::pair{&choice.jetForm, &in.jetForm},
-                  std::pair{&choice.flowReg, &in.flowReg}})
+                 {std::pair{&rc.plenum, &in.plenum}, std::pair{&rc.jetForm, &in.jetForm},
+                  std::pair{&rc.flowReg, &in.flowReg}})
                 if (!asked->isEmpty())
                     *held = *asked;
             if (const QString missing = optionNoSizeOffers(cat, in, model); !missing.isEmpty()) {
@@ -266,7 +279,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
             sizes::Request request = sizes::defaultRequest(in);
             request.maxCount = choice.maxCount;
             request.rule = choice.rule;
-            const sizes::Table table = sizes::calculate(cat, in, request, choice.limits);
+            const sizes::Table table = sizes::calculate(cat, in, request, rc.limits);
             if (table.refusal) {
                 o.reason = o.brief = *table.refusal;
                 room.status = project::Status::Unsized;
@@ -291,7 +304,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                 return x.count < y.count;
             });
             const bool checkNorms = choice.norms && user.state().norms.on;
-            const bool acoustics = choice.limits.level.has_value() ||
+            const bool acoustics = rc.limits.level.has_value() ||
                                    (noiseNorm && hasAcousticInputs(in)) || in.acousticPanel;
             // The size with the fewest norms exceeded (the larger one of equals),
             // "400х400: Vx 0,34 > 0,3", for the reason when no size keeps them.
@@ -307,7 +320,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                 const project::Calculated c =
                     project::calculate(cat, user.state().norms, sized, {true, acoustics});
                 if (!c.missing.isEmpty() || !c.air || !c.inputs ||
-                    !offersAsked(c.inputs->selection, choice))
+                    !offersAsked(c.inputs->selection, rc))
                     continue;
                 if (checkNorms) {
                     const QStringList over = exceededNorms(c);
@@ -349,7 +362,7 @@ bool selectInOneGo(const Window& user, std::vector<project::Room>& rooms,
                 break;
             }
             if (!o.sized) {
-                const Why why = whyNone(table, choice.limits, normsFailed);
+                const Why why = whyNone(table, rc.limits, normsFailed);
                 o.reason = why.text;
                 o.brief = why.brief;
                 room.status = project::Status::Unsized;
@@ -377,7 +390,9 @@ bool selectInSession(project::Session& session, const Window& user, const std::v
     std::vector<project::Room> rooms = session.project().rooms;
     if (!selectInOneGo(user, rooms, which, choice, outcomes, error))
         return false;
-    session.setOneGoChoice(remembered(choice));
+    // The project keeps the supply groups' choice, for the dialog.
+    if (choice.given())
+        session.setOneGoChoice(remembered(choice));
     session.replaceRooms(QStringLiteral("подбор типоразмеров"), std::move(rooms));
     return true;
 }
@@ -391,14 +406,27 @@ QString outcomeText(const std::vector<project::Room>& rooms,
 {
     QStringList none;
     int sized = 0;
+    // Rooms of several groups are counted by their groups.
+    bool groups = false;
+    for (const BatchOutcome& o : outcomes)
+        groups = groups || (o.room >= 0 && o.room < int(rooms.size()) &&
+                            rooms[size_t(o.room)].groups.size() > 1);
     for (const BatchOutcome& o : outcomes) {
-        if (o.sized)
+        if (o.sized) {
             ++sized;
-        else if (o.room >= 0 && o.room < int(rooms.size()))
-            none << (rooms[size_t(o.room)].number + " " + rooms[size_t(o.room)].name).trimmed() +
-                        ": " + o.reason;
+            continue;
+        }
+        if (o.room < 0 || o.room >= int(rooms.size()))
+            continue;
+        const project::Room& room = rooms[size_t(o.room)];
+        QString name = (room.number + " " + room.name).trimmed();
+        if (room.groups.size() > 1 && o.group >= 0 && o.group < int(room.groups.size()))
+            name += ", " + project::groupTitle(room, o.group);
+        none << name + ": " + o.reason;
     }
-    QString text = QString("Подобрано помещений: %1 из %2.").arg(sized).arg(outcomes.size());
+    QString text = QString(groups ? "Подобрано групп: %1 из %2." : "Подобрано помещений: %1 из %2.")
+                       .arg(sized)
+                       .arg(outcomes.size());
     if (!none.isEmpty())
         text += "\nБез типоразмера:\n" + none.join('\n');
     return text;

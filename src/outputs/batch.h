@@ -14,12 +14,22 @@
 
 namespace vindral::outputs {
 
-struct BatchChoice {
+// What the groups of one role get: a type, model, options and scheme, and
+// the limits their size keeps. No model: that role's groups are left as they are.
+struct RoleChoice {
     QString type, model;
     // Captions of the options; "" leaves the model's own choice.
     QString plenum, jetForm, flowReg;
     std::optional<airdist::Scheme> scheme; // nothing: the model's first scheme
     sizes::Limits limits;
+
+    bool given() const { return !model.isEmpty(); }
+};
+
+// The supply groups' choice (its own fields), the extract and the other
+// groups' apart: a role without a choice keeps its groups as they are.
+struct BatchChoice : RoleChoice {
+    std::optional<RoleChoice> extract, other;
     // Every verdict of the norm check (when the user's window has it on)
     // must be within its limit too.
     bool norms = false;
@@ -28,15 +38,20 @@ struct BatchChoice {
     // the rule picks; 0 keeps each room's count.
     int maxCount = 0;
     sizes::Rule rule = sizes::Rule::FewestDevices;
+
+    // The choice for a group of `role`; none when that role has none.
+    const RoleChoice* forRole(project::Role role) const;
 };
 
-// The choice as the project keeps it, and back.
+// The choice as the project keeps it, and back: the project keeps the
+// supply groups' choice.
 project::OneGoChoice remembered(const BatchChoice& choice);
 BatchChoice recalled(const project::OneGoChoice& kept);
 
 struct BatchOutcome {
     int room = 0;  // index in the project
     int group = 0; // of the room's groups
+    QString model; // the role's choice
     bool sized = false;
     QString size;   // the size chosen
     int count = 0;  // the devices chosen with it (0: the room's, not varied)
@@ -45,7 +60,8 @@ struct BatchOutcome {
 };
 
 // Selects the rooms `which` (all when empty) of `rooms` with the program
-// folder and norm choices of `user`; each room selected gets the choice,
+// folder and norm choices of `user`; each group of a room selected gets its
+// role's choice (a role without one is left as it is),
 // its size and the results of that size; a room without a size keeps what
 // it had and is marked with the reason (Status::Unsized). While a noise norm
 // is in force, each room with acoustic inputs gets its noise calculated, so

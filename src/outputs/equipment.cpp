@@ -277,12 +277,19 @@ ListGaps listGaps(const project::Project& p)
     ListGaps gaps;
     for (const project::Room& r : p.rooms) {
         const QString title = roomTitle(r).isEmpty() ? QStringLiteral("без номера") : roomTitle(r);
-        if (std::any_of(r.groups.begin(), r.groups.end(), [](const project::Group& g) {
-                return g.inputs.model.isEmpty() || g.count <= 0;
-            })) {
-            gaps.withoutDevice << title;
-            continue;
+        // A group without devices is named by its title when the room has others.
+        int without = 0;
+        for (int i = 0; i < int(r.groups.size()); ++i) {
+            const project::Group& g = r.groups[size_t(i)];
+            if (!g.inputs.model.isEmpty() && g.count > 0)
+                continue;
+            ++without;
+            gaps.withoutDevice << (r.groups.size() > 1
+                                       ? title + " (" + project::groupTitle(r, i) + ")"
+                                       : title);
         }
+        if (without == int(r.groups.size()))
+            continue;
         // Each group's verdicts, then the room's own: its total noise.
         QStringList exceeded;
         auto add = [&exceeded](const std::vector<project::Verdict>& list) {

@@ -9,6 +9,7 @@
 #include "form/settings.h"
 #include "outputs/equipment.h"
 #include "project/calculation.h"
+#include "project/roomnoise.h"
 #include "report/docx.h"
 #include "report/pdf.h"
 #include "report/report_file.h"
@@ -18,9 +19,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace vindral::outputs {
@@ -50,56 +54,90 @@ ReportParagraph heading(const QString& text, bool newPage)
     return p;
 }
 
-QString deviceText(const project::Room& room, std::optional<airdist::Entry> entry = {})
+QString deviceText(const project::Group& g, std::optional<airdist::Entry> entry = {})
 {
-    const Inputs& in = room.first().inputs;
+    const Inputs& in = g.inputs;
     if (in.model.isEmpty())
         return QStringLiteral("не выбран");
     const QString size = engine::sizeWording(sizeGiven(in), entry ? entry : sizeEntryOf(in));
     return (in.model + " " + size).trimmed();
 }
 
-QString verdictText(const project::Room& room)
+// Every octave band in a list of quantities said once: «Lp(63–8000 Гц)».
+QStringList bandsTogether(QStringList quantities)
 {
-    if (!room.first().normsChecked)
-        return QString();
+    const QStringList bands = quantities.filter(QRegularExpression("^Lp\\(\\d+ Гц\\)$"));
+    if (bands.size() < norms::kBands)
+        return quantities;
+    const qsizetype at = quantities.indexOf(bands.first());
+    for (const QString& b : bands)
+        quantities.removeOne(b);
+    quantities.insert(at, QStringLiteral("Lp(63–8000 Гц)"));
+    return quantities;
+}
+
+// Verdicts in a few words: what exceeded, what was not checked.
+QString verdictText(const std::vector<project::Verdict>& verdicts)
+{
     QStringList exceeded, unchecked;
-    for (const project::Verdict& v : room.first().verdicts)
+    for (const project::Verdict& v : verdicts)
         if (v.outcome == norms::outcomeKey(norms::Outcome::Exceeded))
             exceeded << v.quantity;
         else if (v.outcome == norms::outcomeKey(norms::Outcome::NotChecked))
             unchecked << v.quantity;
     QStringList parts;
     if (!exceeded.isEmpty())
-        parts << QStringLiteral("превышение: ") + exceeded.join(", ");
+        parts << QStringLiteral("превышение: ") + bandsTogether(exceeded).join(", ");
     if (!unchecked.isEmpty())
-        parts << QStringLiteral("не проверено: ") + unchecked.join(", ");
+        parts << QStringLiteral("не проверено: ") + bandsTogether(unchecked).join(", ");
     return parts.isEmpty() ? QStringLiteral("в норме") : parts.join("; ");
 }
 
-// An imported room's inputs that its schedule did not give.
-void defaultsLine(ReportDocument& doc, const project::Room& room)
+// The room's verdict: its own check (the total's levels, each group's Vx and
+// Δtx) when the check judged it, else what its groups kept from theirs.
+QString verdictText(const project::Room& room)
 {
-    if (!room.first().defaults.isEmpty())
+    if (room.roomChecked)
+        return verdictText(room.roomVerdicts);
+    std::vector<project::Verdict> kept;
+    bool any = false;
+    for (int i = 0; i < int(room.groups.size()); ++i) {
+        const project::Group& g = room.groups[size_t(i)];
+        if (!g.normsChecked)
+            continue;
+        any = true;
+        for (project::Verdict v : g.verdicts) {
+            if (room.groups.size() > 1)
+                v.quantity += " (" + project::groupTitle(room, i) + ")";
+            kept.push_back(v);
+        }
+    }
+    return any ? verdictText(kept) : QString();
+}
+
+// An imported room's inputs that its schedule did not give.
+void defaultsLine(ReportDocument& doc, const project::Group& group)
+{
+    if (!group.defaults.isEmpty())
         doc.paragraphs.push_back(line(QStringLiteral("Не заданы в ведомости помещений, взяты из "
                                                      "окна программы: ") +
-                                      room.first().defaults.join("; ") + "."));
+                                      group.defaults.join("; ") + "."));
 }
 
 // A room the catalog lacks: what was saved, as the single report words it.
-void savedSection(ReportDocument& doc, const project::Room& room)
+void savedSection(ReportDocument& doc, const project::Group& group)
 {
-    const Inputs& in = room.first().inputs;
-    const bool missing = room.first().status == project::Status::Missing;
+    const Inputs& in = group.inputs;
+    const bool missing = group.status == project::Status::Missing;
     doc.paragraphs.push_back(
-        line(QStringLiteral("Воздухораспределитель: ") + deviceText(room) +
+        line(QStringLiteral("Воздухораспределитель: ") + deviceText(group) +
              (missing ? QStringLiteral(" — ") + project::kMissingMark : QString())));
     if (missing)
         doc.paragraphs.push_back(line(QStringLiteral("Расчет не повторен: в каталоге нет этого "
                                                      "воздухораспределителя; ниже — сохраненные "
                                                      "исходные данные и результаты.")));
-    if (!room.first().change.isEmpty())
-        doc.paragraphs.push_back(line(room.first().change));
+    if (!group.change.isEmpty())
+        doc.paragraphs.push_back(line(group.change));
     auto lines = [&doc](const QStringList& texts) {
         for (const QString& t : texts)
             doc.paragraphs.push_back(line(t));
@@ -109,7 +147,7 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     };
     lines(
         reportbuild::configurationLines({given(in.plenum), given(in.jetForm), given(in.flowReg)}));
-    const bool airMode = !room.first().air || room.first().air->airMode;
+    const bool airMode = !group.air || group.air->airMode;
     if (airMode && in.scheme)
         doc.paragraphs.push_back(line(QStringLiteral("Схема ") + airdist::info(*in.scheme).letter));
     if (airMode)
@@ -123,19 +161,19 @@ void savedSection(ReportDocument& doc, const project::Room& room)
     ReportParagraph results = line("Результаты расчета", 16, false, ReportAlign::Center);
     results.underline = true;
     doc.paragraphs.push_back(results);
-    if (!room.first().air) {
+    if (!group.air) {
         doc.paragraphs.push_back(line("Результатов нет."));
         return;
     }
-    lines(reportbuild::airResultLines(*room.first().air, room.first().air->resultNote));
-    if (room.first().acoustic) {
+    lines(reportbuild::airResultLines(*group.air, group.air->resultNote));
+    if (group.acoustic) {
         doc.paragraphs.push_back(line(QString()));
         doc.paragraphs.push_back(line(reportbuild::kLevelsHeading));
-        lines(reportbuild::levelLines(*room.first().acoustic));
+        lines(reportbuild::levelLines(*group.acoustic));
     }
-    if (room.first().normsChecked) {
+    if (group.normsChecked) {
         doc.paragraphs.push_back(line(QString()));
-        for (const project::Verdict& v : room.first().verdicts)
+        for (const project::Verdict& v : group.verdicts)
             doc.paragraphs.push_back(
                 line(verdicts::statement(v.quantity, v.value, v.unit, v.text)));
     }
@@ -210,12 +248,13 @@ QString catalogLine(const Window& w)
 // What a room's section says: its calculation as values, worded as the
 // single report of the window words the same calculation.
 reportbuild::ReportInputs roomReport(const Catalog& cat, const NormCheckState& norms,
-                                     const project::Room& room, const project::Calculated& c)
+                                     const QString& title, const project::Group& group,
+                                     const project::Calculated& c)
 {
-    const Inputs& in = room.first().inputs;
+    const Inputs& in = group.inputs;
     const engine::Offer& o = *c.shown;
     reportbuild::ReportInputs r;
-    r.title = roomTitle(room);
+    r.title = title;
     r.devicePicture =
         "jpg/" + cat.text(layout::kPictureName, 1, c.inputs->selection.model) + ".jpg";
     r.model = in.model;
@@ -277,54 +316,140 @@ QString roomTitle(const project::Room& room)
 
 QStringList summaryHeader()
 {
-    return {
-        "№",     "Помещение", "ВР и типоразмер", "Кол-во, шт.", "L0 на ВР, м3/ч", "L всего, м3/ч",
-        "Схема", "ΔP, Па",    "Vx (Vобр), м/с",  "Δtx, °C",     "Xотр (Xв), м",   "Lp(А), дБ(А)",
-        "Нормы"};
+    return {"№",
+            "Помещение",
+            "ВР, типоразмер и количество",
+            "Приток, м3/ч",
+            "Вытяжка, м3/ч",
+            "Баланс, м3/ч",
+            "Lp(А), дБ(А)",
+            "Нормы"};
 }
 
-QStringList summaryCells(const project::Room& room, std::optional<airdist::Entry> entry)
+QStringList summaryCells(const project::Room& room, const Catalog* catalog)
 {
-    const Inputs& in = room.first().inputs;
-    QString device = deviceText(room, entry);
-    if (room.first().status == project::Status::Missing)
-        device += QStringLiteral(" (") + project::kMissingMark + ")";
-    const bool airMode = !room.first().air || room.first().air->airMode;
-    const Value given = airMode ? in.schemeInputs[size_t(Input::L0)] : in.lossOnlyFlow;
-    const QString flow = flowShown(given);
-    const QString roomFlow = flowShown(given, room.first().count);
-    QString scheme =
-        airMode && in.scheme ? QString(airdist::info(*in.scheme).letter) : QStringLiteral("-");
-    QString loss, velocity, dtx, distance, level;
-    if (room.first().air) {
-        const AirResult& a = *room.first().air;
-        loss = a.loss.text;
-        velocity = a.velocity.text;
-        if (!velocity.isEmpty() && a.velocityKind == VelocityKind::ReverseFlow)
-            velocity = "Vобр " + velocity;
-        dtx = a.dtx.text;
-        if (a.distanceShown) {
-            distance = a.distance.text;
-            if (a.distanceKind == DistanceKind::EntryPoint)
-                distance = "Xв " + distance;
-        }
+    // The groups in short: «РВС 200х100 × 2», by their titles when several.
+    QStringList devices;
+    bool supplied = false, extracted = false;
+    for (int i = 0; i < int(room.groups.size()); ++i) {
+        const project::Group& g = room.groups[size_t(i)];
+        QString device =
+            deviceText(g, catalog ? engine::entryOfModel(*catalog, g.inputs.model) : std::nullopt);
+        if (!g.inputs.model.isEmpty())
+            device += QStringLiteral(" × ") + QString::number(g.count);
+        if (g.status == project::Status::Missing)
+            device += QStringLiteral(" (") + project::kMissingMark + ")";
+        if (room.groups.size() > 1)
+            device = project::groupTitle(room, i) + ": " + device;
+        devices << device;
+        const bool flow = project::groupFlow(g).has_value();
+        supplied = supplied || (flow && g.role == project::Role::Supply);
+        extracted = extracted || (flow && g.role == project::Role::Extract);
     }
-    if (room.first().acoustic)
-        level = room.first().acoustic->levels[8].text;
+    const double supply = project::roleFlow(room, project::Role::Supply);
+    const double extract = project::roleFlow(room, project::Role::Extract);
+    QString balance;
+    if (supplied || extracted) {
+        balance = flowShown(supply - extract);
+        if (supply - extract > 0 && balance != flowShown(0.0))
+            balance.prepend('+');
+    }
+    // The room's dB(A) from its summed spectrum; «неполно» while a group lacks levels.
+    const bool anyLevels = std::any_of(room.groups.begin(), room.groups.end(),
+                                       [](const project::Group& g) { return g.acoustic; });
+    QString level;
+    if (anyLevels)
+        level = room.noise.complete ? room.noise.total.levels[8].text : QStringLiteral("неполно");
     return {room.number,
             room.name,
-            device,
-            QString::number(room.first().count),
-            flow,
-            roomFlow,
-            scheme,
-            loss,
-            velocity,
-            dtx,
-            distance,
+            devices.join("; "),
+            supplied ? flowShown(supply) : QString(),
+            extracted ? flowShown(extract) : QString(),
+            balance,
             level,
             verdictText(room)};
 }
+
+namespace {
+
+// The room's verdicts as the single check words its own: each with its
+// limit, each run of one source followed by it.
+void roomVerdictSection(ReportDocument& doc, const NormCheckState& norms, const project::Room& room)
+{
+    if (!room.roomChecked)
+        return;
+    doc.paragraphs.push_back(line(QString()));
+    ReportParagraph title =
+        line(QStringLiteral("Проверка помещения по нормам"), 16, false, ReportAlign::Center);
+    title.underline = true;
+    doc.paragraphs.push_back(title);
+    QString limitName;
+    if (project::roomNoiseLimits(norms, room, &limitName))
+        doc.paragraphs.push_back(line(limitName + QStringLiteral(" (уровни суммы шума групп)")));
+    const std::vector<project::Verdict>& v = room.roomVerdicts;
+    if (v.empty())
+        doc.paragraphs.push_back(line(QStringLiteral("Результатов для проверки нет.")));
+    for (size_t i = 0; i < v.size(); ++i) {
+        QString text = verdicts::statement(v[i].quantity, v[i].value, v[i].unit, v[i].text);
+        if (!v[i].limit.isEmpty())
+            text += " (допустимо " + v[i].limit + " " + v[i].unit + ")";
+        doc.paragraphs.push_back(line(text));
+        const bool groupEnds = i + 1 == v.size() || v[i + 1].source != v[i].source;
+        if (groupEnds && !v[i].source.isEmpty())
+            doc.paragraphs.push_back(line("Источник: " + v[i].source));
+    }
+}
+
+// The room's noise: the groups' levels and their energy sum as a table, the
+// octave chart of the total with each group's curve, then the room's verdict.
+void noiseSection(ReportDocument& doc, const NormCheckState& norms, const project::Room& room)
+{
+    doc.paragraphs.push_back(line(QString()));
+    ReportParagraph title = line(QStringLiteral("Шум в помещении"), 16, false, ReportAlign::Center);
+    title.underline = true;
+    doc.paragraphs.push_back(title);
+    doc.paragraphs.push_back(
+        line(QStringLiteral("Уровни звукового давления групп в расчетной точке, дБ, и их сумма по "
+                            "энергии в каждой полосе: L = 10·lg Σ 10^(Li/10); дБ(А) суммы — по "
+                            "суммарному спектру. Доля — часть энергии дБ(А) суммы, %."),
+             12));
+    const project::NoiseTable n = project::noiseTable(room);
+    ReportTable t;
+    t.rows.emplace_back(n.header.begin(), n.header.end());
+    for (const QStringList& row : n.rows)
+        t.rows.emplace_back(row.begin(), row.end());
+    t.size = 8;
+    t.columnWidths = fittedWidths(
+        t.rows, {16, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6},
+        report::kPageWidthTwips - report::kMarginLeftTwips - report::kMarginRightTwips, t.size);
+    t.centered = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ReportParagraph table;
+    table.table = t;
+    doc.paragraphs.push_back(table);
+    if (!n.note.isEmpty())
+        doc.paragraphs.push_back(line(n.note, 12, true));
+    if (const std::optional<OctaveChart> chart = project::roomChart(norms, room)) {
+        doc.paragraphs.push_back(line(QString()));
+        doc.paragraphs.push_back(
+            line(QStringLiteral("Уровни звукового давления в помещении, дБ"), 14));
+        ReportParagraph drawn;
+        drawn.chart = *chart;
+        doc.paragraphs.push_back(drawn);
+    }
+    roomVerdictSection(doc, norms, room);
+}
+
+// A group's sub-heading in its room's section: «Группа 2: вытяжка (вытяжка), 1 шт.».
+QString groupHeading(const project::Room& room, int i)
+{
+    const project::Group& g = room.groups[size_t(i)];
+    return QString("Группа %1: %2 (%3), %4 шт.")
+        .arg(i + 1)
+        .arg(project::groupTitle(room, i), project::roleName(g.role))
+        .arg(g.count);
+}
+
+} // namespace
 
 ReportDocument projectReport(const Window& user, const project::Project& p, const QDateTime& when)
 {
@@ -353,42 +478,45 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     doc.paragraphs.push_back(line(catalogLine(user), 12));
     doc.paragraphs.push_back(line(QString("Помещений: %1").arg(p.rooms.size()), 12));
 
-    // Each room calculated again from its inputs; a room the catalog lacks
-    // keeps its saved values and the mark, in the summary too.
+    // Each group calculated again from its inputs; a group the catalog lacks
+    // keeps its saved values and the mark, in the summary too. The room's
+    // noise and check are made again from its groups.
     const Catalog& cat = user.catalog();
     const NormCheckState& norms = user.state().norms;
     std::vector<project::Room> rooms = p.rooms;
-    std::vector<std::optional<project::Calculated>> calculated;
+    std::vector<std::vector<std::optional<project::Calculated>>> calculated;
     for (project::Room& room : rooms) {
-        std::optional<project::Calculated> c;
-        if (room.first().status != project::Status::Missing) {
-            const bool acoustics =
-                room.first().acoustic.has_value() || room.first().inputs.acousticPanel;
-            c = project::calculate(cat, norms, room.first().inputs, {true, acoustics});
-            if (!c->missing.isEmpty()) {
-                room.first().status = project::Status::Missing;
-                room.first().change = c->missing;
-                c.reset();
-            } else if (c->airRefusal) {
-                room.first().change =
-                    QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
-                    c->airRefusal->text;
-                c.reset();
+        std::vector<std::optional<project::Calculated>>& groups = calculated.emplace_back();
+        for (project::Group& g : room.groups) {
+            std::optional<project::Calculated> c;
+            if (g.status != project::Status::Missing) {
+                const bool acoustics = g.acoustic.has_value() || g.inputs.acousticPanel;
+                c = project::calculate(cat, norms, g.inputs, {true, acoustics});
+                if (!c->missing.isEmpty()) {
+                    g.status = project::Status::Missing;
+                    g.change = c->missing;
+                    c.reset();
+                } else if (c->airRefusal) {
+                    g.change = QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
+                               c->airRefusal->text;
+                    c.reset();
+                }
             }
-        }
-        if (c && (c->air != room.first().air || c->acoustic != room.first().acoustic)) {
-            // The summary shows what the section below shows: the results
-            // made again, judged again or not checked.
-            room.first().air = c->air;
-            room.first().acoustic = c->acoustic;
-            if (norms.on) {
-                room.first().verdicts = c->verdicts;
-                room.first().normsChecked = c->normsChecked;
-            } else {
-                project::unjudge(norms, project::shownOf(*c), room.first().verdicts);
+            if (c && (c->air != g.air || c->acoustic != g.acoustic)) {
+                // The summary shows what the section below shows: the results
+                // made again, judged again or not checked.
+                g.air = c->air;
+                g.acoustic = c->acoustic;
+                if (norms.on) {
+                    g.verdicts = c->verdicts;
+                    g.normsChecked = c->normsChecked;
+                } else {
+                    project::unjudge(norms, project::shownOf(*c), g.verdicts);
+                }
             }
+            groups.push_back(std::move(c));
         }
-        calculated.push_back(std::move(c));
+        project::judgeRoom(norms, room);
     }
 
     // The summary.
@@ -397,50 +525,90 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
     const QStringList head = summaryHeader();
     t.rows.emplace_back(head.begin(), head.end());
     for (const project::Room& room : rooms) {
-        const QStringList c =
-            summaryCells(room, engine::entryOfModel(user.catalog(), room.first().inputs.model));
+        const QStringList c = summaryCells(room, &cat);
         t.rows.emplace_back(c.begin(), c.end());
     }
     t.size = 8;
     // The A4 portrait text width, no word broken where the words fit.
     t.columnWidths = fittedWidths(
-        t.rows, {3, 14, 14, 5, 6, 6, 5, 5, 7, 5, 7, 6, 17},
+        t.rows, {3, 14, 24, 7, 7, 7, 7, 17},
         report::kPageWidthTwips - report::kMarginLeftTwips - report::kMarginRightTwips, t.size);
-    t.centered = {0, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    t.centered = {0, 3, 4, 5, 6};
     ReportParagraph table;
     table.table = t;
     doc.paragraphs.push_back(table);
+
+    // The single report of a calculation from its title on, the title
+    // paragraph made a heading by `title`, the defaults of its group after it.
+    auto single = [&](const QString& title, const project::Group& g, const project::Calculated& c,
+                      const std::function<void(ReportParagraph&)>& asTitle) {
+        ReportDocument one = reportbuild::buildReport(roomReport(cat, norms, title, g, c));
+        if (reporting::selectionCharts(user))
+            for (ReportParagraph& para : sizes::reportParagraphs(cat, g.inputs, norms))
+                one.paragraphs.push_back(std::move(para));
+        // What comes before the title (an empty line) is left out.
+        bool titled = false;
+        for (ReportParagraph para : one.paragraphs) {
+            const bool heading = !titled && para.text == title;
+            if (heading) {
+                asTitle(para);
+                titled = true;
+            }
+            if (titled)
+                doc.paragraphs.push_back(para);
+            if (heading)
+                defaultsLine(doc, g);
+        }
+    };
 
     // A section per room.
     for (size_t i = 0; i < rooms.size(); ++i) {
         const project::Room& room = rooms[i];
         const QString title = roomTitle(room);
-        if (calculated[i]) {
-            ReportDocument single =
-                reportbuild::buildReport(roomReport(cat, norms, room, *calculated[i]));
-            if (reporting::selectionCharts(user))
-                for (ReportParagraph& p : sizes::reportParagraphs(cat, room.first().inputs, norms))
-                    single.paragraphs.push_back(std::move(p));
-            // The single report's title is the room's heading; what comes
-            // before it (an empty line) is left out.
-            bool titled = false;
-            for (ReportParagraph para : single.paragraphs) {
-                const bool heading = !titled && para.text == title;
-                if (heading) {
+        if (room.groups.size() == 1) {
+            // One group: the single report as before; the room's noise is
+            // its group's, shown there, so only a norm row of the room's
+            // own (its type) adds the room's verdict against it.
+            const project::Group& g = room.first();
+            if (calculated[i][0]) {
+                single(title, g, *calculated[i][0], [](ReportParagraph& para) {
                     para.heading = 1;
                     para.pageBreakBefore = true;
-                    titled = true;
-                }
-                if (titled)
-                    doc.paragraphs.push_back(para);
-                if (heading)
-                    defaultsLine(doc, room);
+                });
+            } else {
+                doc.paragraphs.push_back(heading(title, true));
+                defaultsLine(doc, g);
+                savedSection(doc, g);
             }
+            if (!room.noiseRooms.isEmpty() && g.acoustic)
+                roomVerdictSection(doc, norms, room);
             continue;
         }
         doc.paragraphs.push_back(heading(title, true));
-        defaultsLine(doc, room);
-        savedSection(doc, room);
+        const QStringList cells = summaryCells(room, &cat);
+        QStringList totals;
+        if (!cells[3].isEmpty())
+            totals << "приток " + cells[3] + " м3/ч";
+        if (!cells[4].isEmpty())
+            totals << "вытяжка " + cells[4] + " м3/ч";
+        if (!cells[5].isEmpty())
+            totals << "баланс " + cells[5] + " м3/ч";
+        doc.paragraphs.push_back(line(QString("Групп устройств: %1").arg(room.groups.size()) +
+                                      (totals.isEmpty() ? QString() : "; " + totals.join(", ")) +
+                                      "."));
+        for (int k = 0; k < int(room.groups.size()); ++k) {
+            const project::Group& g = room.groups[size_t(k)];
+            const QString sub = groupHeading(room, k);
+            if (calculated[i][size_t(k)]) {
+                single(sub, g, *calculated[i][size_t(k)], [](ReportParagraph&) {});
+                continue;
+            }
+            doc.paragraphs.push_back(line(QString()));
+            doc.paragraphs.push_back(line(sub, 16, true, ReportAlign::Center));
+            defaultsLine(doc, g);
+            savedSection(doc, g);
+        }
+        noiseSection(doc, norms, room);
     }
     return doc;
 }

@@ -1,7 +1,6 @@
-#pragma once
 // The report of a project: a title page, a summary table of the rooms, then
-// each room on a page of its own with the single report of its calculation
-// under a heading of its number and name; page numbers in the footer.
+// each room on a page of its own: the single report of each of its device
+// groups, the room's noise and its verdict; page numbers in the footer.
 
 #include "airdist/entry.h"
 #include "form/window.h"
@@ -18,15 +17,19 @@ namespace vindral::outputs {
 // The title of a room's section and its line in the summary: "101 Офис".
 QString roomTitle(const project::Room& room);
 
-// The summary's columns and a room's cells in them; the size worded by the
-// model's size entry when it is known.
+// The summary's columns and a room's cells in them: its groups in short
+// (model, size × count), the supply and extract flows and their balance, the
+// dB(A) of its noise (judgeRoom made it) or «неполно», the verdict. Sizes
+// are worded by the models' size entries when `catalog` is given.
+QStringList summaryCells(const project::Room& room, const Catalog* catalog = nullptr);
 QStringList summaryHeader();
-QStringList summaryCells(const project::Room& room,
-                         std::optional<airdist::Entry> entry = std::nullopt);
 
-// The document. Each room is calculated again from its inputs on a window
-// of its own, so that its section is what its single report shows; a room
-// the catalog lacks shows its saved values and the «нет в каталоге» mark.
+// The document. Each group is calculated again from its inputs, so that its
+// part is what its single report shows; a group the catalog lacks shows its
+// saved values and the «нет в каталоге» mark. A room of several groups has
+// each group under a sub-heading, then its noise (the groups' levels and
+// their sum, the octave chart) and its verdict; a room of one group reads as
+// its single report.
 ReportDocument projectReport(const Window& user, const project::Project& p, const QDateTime& when);
 
 // Asks where to save the report, beside the project file `projectPath` by

@@ -1358,11 +1358,25 @@ project::Room toRoom(const ImportedRoom& r, const QDateTime& time)
     room.number = r.number;
     room.name = r.name;
     room.storey = r.storey;
-    // One supply group a room.
-    room.first().count = r.count;
-    room.first().inputs = r.inputs;
+    room.noiseRooms = r.noiseRooms;
     room.time = time;
-    room.first().defaults = r.defaults;
+    // A group per flow the row gives, supply first.
+    std::vector<project::Group> groups;
+    for (auto& [role, inputs] : groupInputs(r)) {
+        project::Group g;
+        g.role = role == FlowRole::Supply ? project::Role::Supply : project::Role::Extract;
+        g.count = r.count;
+        g.inputs = std::move(inputs);
+        g.defaults = r.defaults;
+        groups.push_back(std::move(g));
+    }
+    if (groups.empty()) {
+        groups.emplace_back();
+        groups.back().count = r.count;
+        groups.back().inputs = r.inputs;
+        groups.back().defaults = r.defaults;
+    }
+    room.groups = std::move(groups);
     return room;
 }
 

@@ -414,6 +414,8 @@ TEST(OutputsCli, ImportOptionsThatCannotBeUsedAreRefusedWithTheirReason)
         {{"--max-count", "3"}, "go with --type and --model"},
         {{"--rule", "fewest"}, "go with --type and --model"},
         {{"--type", "Решетки", "--model", "РВС", "--max-count", "0"}, "--max-count takes"},
+        {{"--extract-model", "РВО"}, "--extract-model needs --extract-type"},
+        {{"--extract-type", "Решетки"}, "--extract-type needs --extract-model"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -539,4 +541,50 @@ TEST(OutputsCli, ARoomOfGroupsInTheRunnerAndTheDump)
         EXPECT_TRUE(refused.err.contains(QString::fromUtf8(b.says)))
             << b.line << ": " << refused.err.toStdString();
     }
+}
+
+// A schedule's supply and extract make two groups a room; the selection in
+// one go takes a model per role, from the command line and in a script.
+TEST(OutputsCli, ImportSelectsAModelPerRole)
+{
+    QTemporaryDir dir;
+    const QString schedule = dir.filePath("rooms.csv");
+    write(schedule, "Номер;Наименование;a;b;h;h0;hоз;Приток, м3/ч;Вытяжка, м3/ч;Количество;tоз;t0\n"
+                    "101;Офис;6;4;3,2;3;2;450;300;3;22;18\n"
+                    "102;Склад;6;4;3,2;3;2;-;200;2;22;18\n");
+    const QString project = dir.filePath("p.vindral");
+    const Ran r =
+        cli({"import-rooms", "--locale", "ru_RU", "--type", "Решетки", "--model", "РВС", "--scheme",
+             "А", "--extract-type", "Решетки", "--extract-model", "РВО", schedule, project});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("101 Офис (приток): РВС ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("101 Офис (вытяжка): РВО ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("102 Склад: РВО ")) << lines[2].toStdString();
+
+    // In a script: the extract groups alone get the choice.
+    write(dir.filePath("s.script"), QString("project import %1\n"
+                                            "project select extract Решетки РВО\n"
+                                            "dump\n")
+                                        .arg(schedule)
+                                        .toUtf8());
+    const Ran s = cli({"run", "--locale", "ru_RU", dir.filePath("s.script")});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(s.out.toUtf8()).object();
+    const QJsonArray rooms = state["project"]["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), 2);
+    const QJsonArray groups = rooms[0]["groups"].toArray();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0]["role"].toString(), "supply");
+    EXPECT_NE(groups[0]["inputs"]["model"].toString(), "РВО");
+    EXPECT_EQ(groups[1]["role"].toString(), "extract");
+    EXPECT_EQ(groups[1]["inputs"]["model"].toString(), "РВО");
+    EXPECT_FALSE(groups[1]["inputs"]["size"].toString().isEmpty());
+    EXPECT_TRUE(state.value("messages")
+                    .toArray()
+                    .first()["text"]
+                    .toString()
+                    .contains("Подобрано групп: 2 из 2."))
+        << s.out.left(400).toStdString();
 }

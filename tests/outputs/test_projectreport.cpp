@@ -10,6 +10,7 @@
 #include "outputs/batch.h"
 #include "outputs/projectreport.h"
 #include "outputs/schedule.h"
+#include "project/calculation.h"
 #include "report/docx.h"
 #include "reportrun/reportrun.h"
 
@@ -212,17 +213,18 @@ TEST(ProjectReport, ReadByLibreOfficeWithHeadingsSummaryPicturesAndPages)
                                      "103 Склад"}));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], summaryHeader());
-    EXPECT_EQ(rows[1], summaryCells(p.rooms[0]));
+    project::Room judged = p.rooms[0];
+    project::judgeRoom(s.form.state().norms, judged);
+    EXPECT_EQ(rows[1], summaryCells(judged, &s.form.catalog()));
     EXPECT_EQ(rows[1][0], "101");
-    EXPECT_TRUE(rows[1][2].startsWith("РВС ")) << rows[1][2].toStdString();
-    EXPECT_EQ(rows[1][3], "3");
-    // The flow of one device and of the room (450 m³/h over 3 devices).
-    EXPECT_EQ(rows[1][4], "150");
-    EXPECT_EQ(rows[1][5], "450");
-    EXPECT_EQ(rows[1][6], "А");
-    EXPECT_EQ(rows[1][7], p.rooms[0].first().air->loss.text);
-    EXPECT_EQ(rows[1][11], p.rooms[0].first().acoustic->levels[8].text);
-    EXPECT_EQ(rows[3][2], "РВС-старая " + p.rooms[2].first().inputs.size + " (нет в каталоге)");
+    // The device, its size and count; the room's supply (450 m³/h over 3 devices).
+    EXPECT_TRUE(rows[1][2].startsWith("РВС ") && rows[1][2].endsWith(" × 3"))
+        << rows[1][2].toStdString();
+    EXPECT_EQ(rows[1][3], "450");
+    EXPECT_EQ(rows[1][4], "");
+    EXPECT_EQ(rows[1][5], "+450");
+    EXPECT_EQ(rows[1][6], p.rooms[0].first().acoustic->levels[8].text);
+    EXPECT_EQ(rows[3][2], "РВС-старая " + p.rooms[2].first().inputs.size + " × 3 (нет в каталоге)");
 
     // Each room starts a page of its own; the missing one says so.
     const QString pdf = convert(file, "pdf", dir.path(), "pdf");
@@ -383,31 +385,47 @@ TEST(ProjectReport, SummaryBreaksNoWordOnThePage)
             EXPECT_TRUE(onPage.contains(word)) << word.toStdString();
 }
 
-// One device's flow and the room's, rounded to 0,01 m³/h where shown, in the
-// notation of the locale as the row's results are.
-TEST(ProjectReport, SummaryShowsTheDevicesAndTheRoomsFlow)
+// The room's supply and extract, each summed over its groups (the flow per
+// device times the count), and their balance, rounded to 0,01 m³/h where
+// shown, in the notation of the locale as the results are.
+TEST(ProjectReport, SummaryShowsTheRoomsSupplyExtractAndBalance)
 {
     const QString point = QLocale().decimalPoint();
-    const struct {
+    struct G {
+        project::Role role;
         Value flow;
         int count;
-        QString device, room;
+    };
+    const project::Role S = project::Role::Supply, E = project::Role::Extract;
+    const struct {
+        std::vector<G> groups;
+        QString supply, extract, balance;
     } cases[] = {
-        {1000.0 / 3, 3, "333" + point + "33", "1000"},
-        {333.333333, 3, "333" + point + "33", "1000"},
-        {150, 1, "150", "150"},
-        {0.005, 1, "0", "0"}, // half to even
-        {std::nullopt, 2, "", ""},
+        {{{S, 1000.0 / 3, 3}}, "1000", "", "+1000"},
+        {{{S, 150, 1}, {S, 100.005, 2}, {E, 120, 3}},
+         "350" + point + "01",
+         "360",
+         "-9" + point + "99"},
+        {{{E, 200, 2}}, "", "400", "-400"},
+        {{{S, 200, 2}, {E, 400, 1}}, "400", "400", "0"},
+        {{{S, std::nullopt, 2}}, "", "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.device.toStdString());
+        SCOPED_TRACE(c.supply.toStdString() + " / " + c.extract.toStdString());
         project::Room room;
         room.number = "101";
-        room.first().count = c.count;
-        room.first().inputs.schemeInputs[size_t(airdist::Input::L0)] = c.flow;
+        room.groups.clear();
+        for (const G& g : c.groups) {
+            project::Group& added = room.groups.emplace_back();
+            added.role = g.role;
+            added.count = g.count;
+            added.inputs.scheme = airdist::Scheme::A;
+            added.inputs.schemeInputs[size_t(airdist::Input::L0)] = g.flow;
+        }
         const QStringList cells = summaryCells(room);
-        EXPECT_EQ(summaryHeader().mid(4, 2), (QStringList{"L0 на ВР, м3/ч", "L всего, м3/ч"}));
-        EXPECT_EQ(cells.mid(4, 2), (QStringList{c.device, c.room}));
+        EXPECT_EQ(summaryHeader().mid(3, 3),
+                  (QStringList{"Приток, м3/ч", "Вытяжка, м3/ч", "Баланс, м3/ч"}));
+        EXPECT_EQ(cells.mid(3, 3), (QStringList{c.supply, c.extract, c.balance}));
     }
 }
 
@@ -465,11 +483,11 @@ TEST(ProjectReport, TheSummaryShowsTheResultsMadeAgain)
     ASSERT_TRUE(summary);
     const std::vector<QString>& row = summary->table->rows[1];
     ASSERT_EQ(row[0], "101");
-    const QString loss = row[7];
-    EXPECT_NE(loss, before);
-    EXPECT_TRUE(
-        resultTexts(doc, "101 Офис").contains("Потери полного давления P = " + loss + " Па"))
-        << resultTexts(doc, "101 Офис").join('\n').toStdString();
+    EXPECT_EQ(row[3], "1000");
+    const QStringList section = resultTexts(doc, "101 Офис");
+    const QString loss = section.filter("Потери полного давления P = ").value(0);
+    EXPECT_FALSE(loss.isEmpty()) << section.join('\n').toStdString();
+    EXPECT_NE(loss, "Потери полного давления P = " + before + " Па");
     EXPECT_EQ(row.back(), "не проверено: Vx");
 
     const QString flow =
