@@ -143,15 +143,16 @@ const RoleChoice* BatchChoice::forRole(project::Role role) const
     return c && c->given() ? c : nullptr;
 }
 
-project::OneGoChoice remembered(const BatchChoice& c)
+namespace {
+
+project::OneGoRole rememberedRole(const RoleChoice& c)
 {
-    return {c.type,   c.model,       c.plenum,          c.jetForm,      c.flowReg,
-            c.scheme, c.limits.loss, c.limits.velocity, c.limits.level, c.norms};
+    return {c.type,   c.model,       c.plenum,          c.jetForm,     c.flowReg,
+            c.scheme, c.limits.loss, c.limits.velocity, c.limits.level};
 }
 
-BatchChoice recalled(const project::OneGoChoice& k)
+void recalledRole(const project::OneGoRole& k, RoleChoice& c)
 {
-    BatchChoice c;
     c.type = k.type;
     c.model = k.model;
     c.plenum = k.plenum;
@@ -161,6 +162,32 @@ BatchChoice recalled(const project::OneGoChoice& k)
     c.limits.loss = k.loss;
     c.limits.velocity = k.velocity;
     c.limits.level = k.level;
+}
+
+} // namespace
+
+project::OneGoChoice remembered(const BatchChoice& c)
+{
+    project::OneGoChoice k;
+    static_cast<project::OneGoRole&>(k) = rememberedRole(c);
+    if (c.extract && c.extract->given())
+        k.extract = rememberedRole(*c.extract);
+    if (c.other && c.other->given())
+        k.other = rememberedRole(*c.other);
+    k.norms = c.norms;
+    return k;
+}
+
+BatchChoice recalled(const project::OneGoChoice& k)
+{
+    BatchChoice c;
+    recalledRole(k, c);
+    for (auto [kept, role] : {std::pair{&k.extract, &c.extract}, std::pair{&k.other, &c.other}})
+        if (*kept) {
+            RoleChoice one;
+            recalledRole(**kept, one);
+            *role = one;
+        }
     c.norms = k.norms;
     return c;
 }

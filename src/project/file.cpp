@@ -612,7 +612,7 @@ Room readRoom(Reader& r, const QJsonObject& o, const QString& path)
     return room;
 }
 
-QJsonObject oneGoJson(const OneGoChoice& c)
+QJsonObject oneGoRoleJson(const OneGoRole& c)
 {
     return QJsonObject{{"type", c.type},
                        {"model", c.model},
@@ -622,13 +622,23 @@ QJsonObject oneGoJson(const OneGoChoice& c)
                        {"scheme", c.scheme ? QJsonValue(schemeKey(*c.scheme)) : QJsonValue()},
                        {"loss", orNull(c.loss)},
                        {"velocity", orNull(c.velocity)},
-                       {"level", orNull(c.level)},
-                       {"norms", c.norms}};
+                       {"level", orNull(c.level)}};
 }
 
-OneGoChoice readOneGo(Reader& r, const QJsonObject& o, const QString& path)
+QJsonObject oneGoJson(const OneGoChoice& c)
 {
-    OneGoChoice c;
+    QJsonObject o = oneGoRoleJson(c);
+    o["norms"] = c.norms;
+    // The other roles' choices, when they were given.
+    if (c.extract)
+        o["extract"] = oneGoRoleJson(*c.extract);
+    if (c.other)
+        o["other"] = oneGoRoleJson(*c.other);
+    return o;
+}
+
+void readOneGoRole(Reader& r, const QJsonObject& o, const QString& path, OneGoRole& c)
+{
     c.type = r.string(o, path, "type");
     c.model = r.string(o, path, "model");
     c.plenum = r.string(o, path, "plenum");
@@ -638,7 +648,21 @@ OneGoChoice readOneGo(Reader& r, const QJsonObject& o, const QString& path)
     c.loss = r.numberOrNull(o, path, "loss");
     c.velocity = r.numberOrNull(o, path, "velocity");
     c.level = r.numberOrNull(o, path, "level");
+}
+
+OneGoChoice readOneGo(Reader& r, const QJsonObject& o, const QString& path)
+{
+    OneGoChoice c;
+    readOneGoRole(r, o, path, c);
     c.norms = r.boolean(o, path, "norms");
+    // Written since rooms have groups of several roles; optional.
+    for (auto [key, role] : {std::pair{"extract", &c.extract}, std::pair{"other", &c.other}})
+        if (o.contains(key))
+            if (const std::optional<QJsonObject> sub = r.objectOrNull(o, path, key)) {
+                OneGoRole one;
+                readOneGoRole(r, *sub, path + "." + key, one);
+                *role = one;
+            }
     return c;
 }
 

@@ -124,10 +124,17 @@ struct CatalogStamp {
 // What the selection in one go was last asked for in this project, so that
 // its dialog offers it again: names as the catalog has them, limits in the
 // units of the size table (nothing: no limit).
-struct OneGoChoice {
+struct OneGoRole {
     QString type, model, plenum, jetForm, flowReg;
     std::optional<airdist::Scheme> scheme;
     std::optional<double> loss, velocity, level;
+
+    bool operator==(const OneGoRole&) const = default;
+};
+// The supply groups' choice (its own fields), and the extract and other
+// groups' when they were given.
+struct OneGoChoice : OneGoRole {
+    std::optional<OneGoRole> extract, other;
     bool norms = true; // within the norm check too
 
     bool operator==(const OneGoChoice&) const = default;

@@ -284,6 +284,11 @@ TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
     choice.limits.loss = 40.5;
     choice.limits.level = 35;
     choice.norms = false;
+    RoleChoice extract;
+    extract.type = "Решетки";
+    extract.model = "РВО";
+    extract.limits.velocity = 0.3;
+    choice.extract = extract;
     QString error;
     ASSERT_TRUE(selectInSession(session, s.form, {0}, choice, nullptr, &error))
         << error.toStdString();
@@ -305,6 +310,12 @@ TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
     EXPECT_FALSE(back.limits.velocity);
     EXPECT_EQ(back.limits.level, 35.0);
     EXPECT_FALSE(back.norms);
+    // The extract groups' choice too.
+    ASSERT_TRUE(back.extract);
+    EXPECT_EQ(back.extract->model, "РВО");
+    EXPECT_EQ(back.extract->limits.velocity, 0.3);
+    EXPECT_FALSE(back.extract->limits.loss);
+    EXPECT_FALSE(back.other);
 
     // The same file without the key, as older programs wrote it.
     QFile f(path);
