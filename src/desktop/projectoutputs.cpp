@@ -428,6 +428,9 @@ void BatchDialog::recall(const outputs::BatchChoice& last)
         limits_[i]->setText(limits[i] ? numbers::show(*limits[i], 6) : QString());
     if (norms_->isEnabled())
         norms_->setChecked(last.norms);
+    maxCount_->setValue(last.maxCount);
+    if (const int r = rule_->findData(int(last.rule)); r >= 0)
+        rule_->setCurrentIndex(r);
 }
 
 void BatchDialog::typeChosen()

@@ -175,6 +175,8 @@ project::OneGoChoice remembered(const BatchChoice& c)
     if (c.other && c.other->given())
         k.other = rememberedRole(*c.other);
     k.norms = c.norms;
+    k.maxCount = c.maxCount;
+    k.rule = sizes::ruleKey(c.rule);
     return k;
 }
 
@@ -189,6 +191,8 @@ BatchChoice recalled(const project::OneGoChoice& k)
             *role = one;
         }
     c.norms = k.norms;
+    c.maxCount = k.maxCount;
+    c.rule = sizes::ruleOf(k.rule).value_or(sizes::Rule::FewestDevices);
     return c;
 }
 

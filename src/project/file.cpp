@@ -629,6 +629,8 @@ QJsonObject oneGoJson(const OneGoChoice& c)
 {
     QJsonObject o = oneGoRoleJson(c);
     o["norms"] = c.norms;
+    o["max_count"] = c.maxCount;
+    o["rule"] = c.rule;
     // The other roles' choices, when they were given.
     if (c.extract)
         o["extract"] = oneGoRoleJson(*c.extract);
@@ -655,6 +657,11 @@ OneGoChoice readOneGo(Reader& r, const QJsonObject& o, const QString& path)
     OneGoChoice c;
     readOneGoRole(r, o, path, c);
     c.norms = r.boolean(o, path, "norms");
+    // Written since the dialog varies the count; optional.
+    if (o.contains("max_count"))
+        c.maxCount = int(r.integer(o, path, "max_count", 0, 50));
+    if (o.contains("rule"))
+        c.rule = r.string(o, path, "rule");
     // Written since rooms have groups of several roles; optional.
     for (auto [key, role] : {std::pair{"extract", &c.extract}, std::pair{"other", &c.other}})
         if (o.contains(key))

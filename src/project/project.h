@@ -136,6 +136,10 @@ struct OneGoRole {
 struct OneGoChoice : OneGoRole {
     std::optional<OneGoRole> extract, other;
     bool norms = true; // within the norm check too
+    // Devices tried per room, 1 … maxCount (0: each room's own count), and
+    // the rule among pairs: "fewest" or "smallest".
+    int maxCount = 0;
+    QString rule = QStringLiteral("fewest");
 
     bool operator==(const OneGoChoice&) const = default;
 };

@@ -296,6 +296,8 @@ TEST(BatchDialog, StartsFromTheLastChoiceAndTicksSelectedOnlyForSeveralRooms)
     last.scheme = airdist::Scheme::B;
     last.limits.velocity = 0.35;
     last.limits.level = 30;
+    last.maxCount = 6;
+    last.rule = sizes::Rule::SmallestSize;
     BatchDialog d(form, 0, nullptr, &last);
     EXPECT_EQ(d.typeBox()->currentText(), "Решетки");
     EXPECT_EQ(d.modelBox()->currentText(), "РВС");
@@ -310,6 +312,8 @@ TEST(BatchDialog, StartsFromTheLastChoiceAndTicksSelectedOnlyForSeveralRooms)
     EXPECT_EQ(again.scheme, last.scheme);
     EXPECT_EQ(again.limits.velocity, last.limits.velocity);
     EXPECT_EQ(again.limits.level, last.limits.level);
+    EXPECT_EQ(again.maxCount, 6);
+    EXPECT_EQ(again.rule, sizes::Rule::SmallestSize);
 
     // A model the catalog no longer has leaves the dialog as it would start.
     last.model = "НЕТ ТАКОЙ";

@@ -289,6 +289,8 @@ TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
     extract.model = "РВО";
     extract.limits.velocity = 0.3;
     choice.extract = extract;
+    choice.maxCount = 4;
+    choice.rule = sizes::Rule::SmallestSize;
     QString error;
     ASSERT_TRUE(selectInSession(session, s.form, {0}, choice, nullptr, &error))
         << error.toStdString();
@@ -316,6 +318,8 @@ TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
     EXPECT_EQ(back.extract->limits.velocity, 0.3);
     EXPECT_FALSE(back.extract->limits.loss);
     EXPECT_FALSE(back.other);
+    EXPECT_EQ(back.maxCount, 4);
+    EXPECT_EQ(back.rule, sizes::Rule::SmallestSize);
 
     // The same file without the key, as older programs wrote it.
     QFile f(path);
