@@ -108,9 +108,11 @@ public:
 
 QStringList ProjectPanel::headers()
 {
-    return {"№",          "Помещение",      "Кол.",     "Воздухораспределитель", "Схема",
-            "ΔP, Па",     "Vx (Vобр), м/с", "Δtx, °C",  "Приток, м³/ч",          "Вытяжка, м³/ч",
-            "Lp(A), дБА", "Нормы",          "Состояние"};
+    // The room's own columns first: in a narrow dock they stay in sight.
+    return {"№",           "Помещение", "Приток,\nм³/ч",  "Вытяжка,\nм³/ч",
+            "Lp(A),\nдБА", "Нормы",     "Кол.",           "Воздухораспределитель",
+            "Схема",       "ΔP, Па",    "Vx (Vобр), м/с", "Δtx, °C",
+            "Состояние"};
 }
 
 QStringList ProjectPanel::rowTexts(const project::Room& r)
@@ -171,16 +173,16 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
         devices += QString(" +%1 гр.").arg(r.groups.size() - 1);
     return {r.number,
             r.name,
+            roleText(r, project::Role::Supply),
+            roleText(r, project::Role::Extract),
+            level,
+            verdict,
             QString::number(r.first().count),
             devices,
             scheme,
             loss,
             velocity,
             dtx,
-            roleText(r, project::Role::Supply),
-            roleText(r, project::Role::Extract),
-            level,
-            verdict,
             status};
 }
 
@@ -432,13 +434,11 @@ ProjectPanel::ProjectPanel(project::Session& session, const Form& window, QWidge
     groupsLayout->addWidget(groups_, 1);
     tabs_->addTab(groupsPage, "&Группы");
 
-    // The room's noise: the groups' levels and the sum, beside or over the chart.
-    auto* noiseSplit = new FlowSplitter(tabs_);
-    noiseSplit->setObjectName("ProjectNoiseSplit");
-    noiseSplit->setWideRatio(1.4);
-    noiseSplit->setChildrenCollapsible(false);
-    auto* noiseLeft = new QWidget(noiseSplit);
-    noise_ = new QTableWidget(noiseLeft);
+    // The room's noise: the groups' levels and the sum, and its chart, each
+    // on a tab of its own: side by side they would not fit beside the rooms
+    // on a small screen.
+    auto* noisePage = new QWidget(tabs_);
+    noise_ = new QTableWidget(noisePage);
     noise_->setObjectName("ProjectNoise");
     noise_->setAccessibleName("Шум помещения: уровни групп и сумма, дБ");
     noise_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -448,22 +448,32 @@ ProjectPanel::ProjectPanel(project::Session& session, const Form& window, QWidge
     noise_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     noise_->verticalHeader()->setDefaultSectionSize(noise_->fontMetrics().height() + 8);
     auto* noiseCaption =
-        new QLabel("Уровни в расчетной точке, дБ, в октавных полосах, Гц", noiseLeft);
+        new QLabel("Уровни звукового давления в расчетной точке, дБ, в октавных полосах, Гц; "
+                   "доля — часть энергии суммы дБ(А)",
+                   noisePage);
     noiseCaption->setWordWrap(true);
-    noiseNote_ = new QLabel(noiseLeft);
+    noiseNote_ = new QLabel(noisePage);
     noiseNote_->setObjectName("ProjectNoiseNote");
     noiseNote_->setWordWrap(true);
-    auto* noiseLayout = new QVBoxLayout(noiseLeft);
+    auto* noiseLayout = new QVBoxLayout(noisePage);
     noiseLayout->setContentsMargins(0, 4, 0, 0);
     noiseLayout->addWidget(noiseCaption);
     noiseLayout->addWidget(noise_, 1);
     noiseLayout->addWidget(noiseNote_);
-    chart_ = new OctaveChartView(noiseSplit);
+    tabs_->addTab(noisePage, "&Шум помещения");
+    // The view hides itself without a chart; its tab then says why.
+    auto* chartPage = new QWidget(tabs_);
+    chart_ = new OctaveChartView(chartPage);
     chart_->setObjectName("ProjectRoomChart");
     chart_->setMinimumSize(240, 160);
-    noiseSplit->addWidget(noiseLeft);
-    noiseSplit->addWidget(chart_);
-    tabs_->addTab(noiseSplit, "&Шум помещения");
+    chartNote_ = new QLabel(chartPage);
+    chartNote_->setWordWrap(true);
+    chartNote_->setAlignment(Qt::AlignCenter);
+    auto* chartLayout = new QVBoxLayout(chartPage);
+    chartLayout->setContentsMargins(0, 4, 0, 0);
+    chartLayout->addWidget(chart_, 1);
+    chartLayout->addWidget(chartNote_, 1);
+    tabs_->addTab(chartPage, "&Диаграмма шума");
 
     split_ = new FlowSplitter(this);
     split_->setObjectName("ProjectSplit");
@@ -615,8 +625,10 @@ void ProjectPanel::refresh()
 {
     const int selected = currentRoom();
     const auto& rooms = session_.project().rooms;
-    const int verdictColumn = int(headers().size()) - 2;
+    constexpr int kLevelColumn = 4, kVerdictColumn = 5, kStatusColumn = 12;
     const QSignalBlocker block(table_);
+    // A project just opened or begun shows its first room's groups.
+    const bool first = table_->rowCount() == 0;
     table_->setRowCount(int(rooms.size()));
     for (int i = 0; i < int(rooms.size()); ++i) {
         const project::Room& r = rooms[size_t(i)];
@@ -634,13 +646,13 @@ void ProjectPanel::refresh()
                 table_->setItem(i, c, item);
             }
             item->setText(texts[c]);
-            item->setToolTip(c >= verdictColumn                                ? tip
-                             : c == verdictColumn - 1 && texts[c] == "неполно" ? incomplete
-                                                                               : QString());
+            item->setToolTip(c == kVerdictColumn || c == kStatusColumn    ? tip
+                             : c == kLevelColumn && texts[c] == "неполно" ? incomplete
+                                                                          : QString());
             QFont f = item->font();
             f.setBold(i == session_.loadedRoom());
             item->setFont(f);
-            item->setTextAlignment(c == 1 || c == 3 ? Qt::AlignLeft | Qt::AlignVCenter
+            item->setTextAlignment(c == 1 || c == 7 ? Qt::AlignLeft | Qt::AlignVCenter
                                                     : Qt::AlignCenter);
         }
     }
@@ -648,7 +660,7 @@ void ProjectPanel::refresh()
     // Sized to its contents, the last column stretches again only when told.
     table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setStretchLastSection(true);
-    selectRoom(std::min(selected, int(rooms.size()) - 1));
+    selectRoom(first ? 0 : std::min(selected, int(rooms.size()) - 1));
     updateButtons();
     refreshRoom();
 }
@@ -751,6 +763,8 @@ void ProjectPanel::fillNoise(const project::Room* room)
         noise_->setColumnCount(0);
         noiseNote_->clear();
         chart_->setChart(std::nullopt);
+        chartNote_->setText("Выберите помещение.");
+        chartNote_->show();
         return;
     }
     const project::NoiseTable t = project::noiseTable(*room);
@@ -778,6 +792,7 @@ void ProjectPanel::fillNoise(const project::Room* room)
     noise_->resizeColumnsToContents();
     const std::optional<OctaveChart> chart = project::roomChart(window_.state().norms, *room);
     chart_->setChart(chart);
+    chartNote_->setVisible(!chart);
     QString note = t.note;
     if (!chart)
         note = "Ни у одной группы нет уровней шума: рассчитайте акустику групп (флажок "
@@ -787,6 +802,7 @@ void ProjectPanel::fillNoise(const project::Room* room)
     p.setColor(QPalette::WindowText, colours::exceeded(palette()));
     noiseNote_->setPalette(p);
     noiseNote_->setVisible(!note.isEmpty());
+    chartNote_->setText(note);
 }
 
 void ProjectPanel::updateButtons()

@@ -153,6 +153,7 @@ private:
     QToolButton* groupAdd_ = nullptr;
     QTableWidget* noise_ = nullptr;
     QLabel* noiseNote_ = nullptr;
+    QLabel* chartNote_ = nullptr; // instead of the chart while there is none
     OctaveChartView* chart_ = nullptr;
     bool filling_ = false; // the tables are being filled: their edits are not the user's
 };

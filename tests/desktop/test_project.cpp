@@ -77,12 +77,12 @@ TEST(DesktopProject, RoomsArePutInShownAndLoadedWithEnter)
     v.calculate("300x100", "16");
     v.button("ProjectPut")->click();
     ASSERT_EQ(v.table()->rowCount(), 2);
-    EXPECT_EQ(v.table()->item(0, 3)->text(), "Р1 200x100");
-    EXPECT_EQ(v.table()->item(1, 3)->text(), "Р1 300x100");
-    EXPECT_EQ(v.table()->item(0, 4)->text(), "А");
+    EXPECT_EQ(v.table()->item(0, 7)->text(), "Р1 200x100");
+    EXPECT_EQ(v.table()->item(1, 7)->text(), "Р1 300x100");
+    EXPECT_EQ(v.table()->item(0, 8)->text(), "А");
     ASSERT_TRUE(v.session.project().rooms[1].first().air);
-    EXPECT_EQ(v.table()->item(1, 5)->text(), v.d.win.text("TxtBx_p"));
-    EXPECT_FALSE(v.table()->item(1, 5)->text().isEmpty());
+    EXPECT_EQ(v.table()->item(1, 9)->text(), v.d.win.text("TxtBx_p"));
+    EXPECT_FALSE(v.table()->item(1, 9)->text().isEmpty());
     EXPECT_TRUE(v.d.view->isWindowModified());
     EXPECT_TRUE(v.d.view->windowTitle().contains("[*]"));
 
