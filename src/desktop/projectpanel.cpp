@@ -109,9 +109,9 @@ public:
 QStringList ProjectPanel::headers()
 {
     // The room's own columns first: in a narrow dock they stay in sight.
-    return {"№",           "Помещение", "Приток,\nм³/ч",  "Вытяжка,\nм³/ч",
-            "Lp(A),\nдБА", "Нормы",     "Кол.",           "Воздухораспределитель",
-            "Схема",       "ΔP, Па",    "Vx (Vобр), м/с", "Δtx, °C",
+    return {"№",          "Помещение", "Приток, м³/ч",   "Вытяжка, м³/ч",
+            "Lp(A), дБА", "Нормы",     "Кол.",           "Воздухораспределитель",
+            "Схема",      "ΔP, Па",    "Vx (Vобр), м/с", "Δtx, °C",
             "Состояние"};
 }
 
@@ -233,7 +233,11 @@ ProjectPanel::ProjectPanel(project::Session& session, const Form& window, QWidge
     table_->setObjectName("ProjectRooms");
     table_->setAccessibleName("Помещения объекта");
     table_->setColumnCount(int(headers().size()));
-    table_->setHorizontalHeaderLabels(headers());
+    // The room's columns narrow, their units under their names.
+    QStringList shownHeaders = headers();
+    for (int c : {2, 3, 4})
+        shownHeaders[c].replace(", ", ",\n");
+    table_->setHorizontalHeaderLabels(shownHeaders);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Several rooms can be selected for what acts on a set (selection in one
     // go); the commands on one room act on the current one.
