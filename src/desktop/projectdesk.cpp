@@ -48,7 +48,7 @@ ProjectDesk::ProjectDesk(MainWindow& window, project::Session& session,
                                : recoveryFolder;
     recovery_ = project::recoveryFile(folder);
 
-    panel_ = new ProjectPanel(session_);
+    panel_ = new ProjectPanel(session_, window.form());
     dock_ = new QDockWidget("Объект", &window);
     dock_->setObjectName("ProjectDock");
     // The panel scrolls inside its dock, so that its buttons never make the

@@ -69,7 +69,9 @@ NoiseTable noiseTable(const Room& room)
 std::optional<norms::NoiseLimits> roomNoiseLimits(const NormCheckState& check, const Room& room,
                                                   QString* name)
 {
-    const verdicts::Evaluation e = verdicts::evaluate(roomCheck(check, room), {});
+    // Kept while `e` is read: its noise row points into the check's norm file.
+    const NormCheckState judged = roomCheck(check, room);
+    const verdicts::Evaluation e = verdicts::evaluate(judged, {});
     if (!e.on || !e.noise)
         return std::nullopt;
     if (name)

@@ -39,7 +39,7 @@ struct ProjectView {
 
     ProjectPanel* panel() { return desk->panel(); }
     QTableWidget* table() { return panel()->table(); }
-    QPushButton* button(const char* name) { return panel()->findChild<QPushButton*>(name); }
+    QAbstractButton* button(const char* name) { return panel()->findChild<QAbstractButton*>(name); }
     void calculate(const QString& size, const QString& t0)
     {
         d.choose("Cmb_TipVR", "Решетки");
@@ -77,12 +77,12 @@ TEST(DesktopProject, RoomsArePutInShownAndLoadedWithEnter)
     v.calculate("300x100", "16");
     v.button("ProjectPut")->click();
     ASSERT_EQ(v.table()->rowCount(), 2);
-    EXPECT_EQ(v.table()->item(0, 3)->text(), "Р1 200x100");
-    EXPECT_EQ(v.table()->item(1, 3)->text(), "Р1 300x100");
-    EXPECT_EQ(v.table()->item(0, 4)->text(), "А");
+    EXPECT_EQ(v.table()->item(0, 7)->text(), "Р1 200x100");
+    EXPECT_EQ(v.table()->item(1, 7)->text(), "Р1 300x100");
+    EXPECT_EQ(v.table()->item(0, 8)->text(), "А");
     ASSERT_TRUE(v.session.project().rooms[1].first().air);
-    EXPECT_EQ(v.table()->item(1, 5)->text(), v.d.win.text("TxtBx_p"));
-    EXPECT_FALSE(v.table()->item(1, 5)->text().isEmpty());
+    EXPECT_EQ(v.table()->item(1, 9)->text(), v.d.win.text("TxtBx_p"));
+    EXPECT_FALSE(v.table()->item(1, 9)->text().isEmpty());
     EXPECT_TRUE(v.d.view->isWindowModified());
     EXPECT_TRUE(v.d.view->windowTitle().contains("[*]"));
 
@@ -283,8 +283,10 @@ TEST(DesktopProject, TheRoomsTableTakesTheDocksHeight)
     v.d.view->resizeDocks({dock}, {dock->height() + 120}, Qt::Vertical);
     QCoreApplication::processEvents();
     EXPECT_GE(t->height(), before + 100);
-    // Nothing but the panel's margin under the table.
-    EXPECT_LE(v.panel()->height() - t->geometry().bottom(), 12);
+    // Nothing but the panel's margin under the table: the room's groups stand
+    // beside it in a dock that wide.
+    EXPECT_EQ(v.panel()->splitter()->orientation(), Qt::Horizontal);
+    EXPECT_LE(v.panel()->height() - t->mapTo(v.panel(), QPoint(0, t->height())).y(), 12);
 }
 
 // The properties dialog shows the title block's properties and gives back

@@ -383,7 +383,7 @@ TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
     project::Room r;
     r.first().inputs.sizeA = 600;
     r.first().inputs.sizeB = 300; // the window's defaults, with no model chosen
-    const int device = 3, norms = 9, status = 10;
+    const int device = 7, norms = 5, status = 12;
     EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "не выбран");
     r.first().inputs.model = "РВС";
     EXPECT_EQ(ProjectPanel::rowTexts(r)[device], "РВС 600×300");
