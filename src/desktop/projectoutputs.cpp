@@ -321,6 +321,29 @@ bool ImportDialog::skipProblems() const
     return skip_->isChecked();
 }
 
+namespace {
+
+// The catalog's types, and a type's models, in catalog order as the window lists them.
+QStringList typesOf(const Catalog& cat)
+{
+    QStringList types;
+    for (int m = 1; m <= cat.modelCount(); ++m)
+        if (const QString t = cat.modelText(layout::kTypeName, m); !types.contains(t))
+            types << t;
+    return types;
+}
+
+QStringList modelsOf(const Catalog& cat, const QString& type)
+{
+    QStringList models;
+    for (int m = 1; m <= cat.modelCount(); ++m)
+        if (cat.modelText(layout::kTypeName, m) == type)
+            models << cat.modelText(layout::kModelName, m);
+    return models;
+}
+
+} // namespace
+
 BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
                          const outputs::BatchChoice* last)
     : QDialog(parent), user_(user)
@@ -331,11 +354,7 @@ BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
     auto* form = new QFormLayout;
     type_ = new QComboBox(this);
     type_->setObjectName("BatchType");
-    const Catalog& cat = user.catalog();
-    QStringList types;
-    for (int m = 1; m <= cat.modelCount(); ++m)
-        if (const QString t = cat.modelText(layout::kTypeName, m); !types.contains(t))
-            types << t;
+    const QStringList types = typesOf(user.catalog());
     type_->addItems(types);
     model_ = new QComboBox(this);
     model_->setObjectName("BatchModel");
@@ -371,6 +390,27 @@ BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
     rule_->addItem("наименьший типоразмер", int(sizes::Rule::SmallestSize));
     form->addRow("Выбирать", rule_);
     layout->addLayout(form);
+    // The extract groups get a model of their own, with the same limits and
+    // the model's first scheme; unticked they stay as they are.
+    extract_ = new QGroupBox("Вытяжные группы: подобрать модель", this);
+    extract_->setObjectName("BatchExtract");
+    extract_->setCheckable(true);
+    extract_->setChecked(false);
+    auto* extractForm = new QFormLayout(extract_);
+    extractType_ = new QComboBox(extract_);
+    extractType_->setObjectName("BatchExtractType");
+    extractType_->addItems(types);
+    extractModel_ = new QComboBox(extract_);
+    extractModel_->setObjectName("BatchExtractModel");
+    extractForm->addRow("Тип воздухораспределителя", extractType_);
+    extractForm->addRow("Модель", extractModel_);
+    auto extractTypeChosen = [this] {
+        extractModel_->clear();
+        extractModel_->addItems(modelsOf(user_.catalog(), extractType_->currentText()));
+    };
+    connect(extractType_, &QComboBox::currentIndexChanged, this, extractTypeChosen);
+    extractTypeChosen();
+    layout->addWidget(extract_);
     norms_ = new QCheckBox("Результаты в пределах проверки по нормам", this);
     norms_->setEnabled(user.state().norms.on);
     norms_->setChecked(user.state().norms.on);
@@ -429,6 +469,15 @@ void BatchDialog::recall(const outputs::BatchChoice& last)
     if (norms_->isEnabled())
         norms_->setChecked(last.norms);
     maxCount_->setValue(last.maxCount);
+    if (last.extract && last.extract->given()) {
+        if (const int t = extractType_->findText(last.extract->type); t >= 0) {
+            extractType_->setCurrentIndex(t);
+            if (const int m = extractModel_->findText(last.extract->model); m >= 0) {
+                extractModel_->setCurrentIndex(m);
+                extract_->setChecked(true);
+            }
+        }
+    }
     if (const int r = rule_->findData(int(last.rule)); r >= 0)
         rule_->setCurrentIndex(r);
 }
@@ -436,12 +485,9 @@ void BatchDialog::recall(const outputs::BatchChoice& last)
 void BatchDialog::typeChosen()
 {
     // The models of the type as the window lists them: in catalog order.
-    const Catalog& cat = user_.catalog();
     QSignalBlocker block(model_);
     model_->clear();
-    for (int m = 1; m <= cat.modelCount(); ++m)
-        if (cat.modelText(layout::kTypeName, m) == type_->currentText())
-            model_->addItem(cat.modelText(layout::kModelName, m));
+    model_->addItems(modelsOf(user_.catalog(), type_->currentText()));
     const int current = model_->findText(user_.control(ctl::Cmb_VidVR).text);
     model_->setCurrentIndex(current >= 0 ? current : 0);
     modelChosen();
@@ -500,6 +546,14 @@ bool BatchDialog::choice(outputs::BatchChoice* c, QString* error) const
     c->norms = norms_->isChecked();
     c->maxCount = maxCount_->value();
     c->rule = sizes::Rule(rule_->currentData().toInt());
+    c->extract.reset();
+    if (extract_->isChecked() && !extractModel_->currentText().isEmpty()) {
+        outputs::RoleChoice e;
+        e.type = extractType_->currentText();
+        e.model = extractModel_->currentText();
+        e.limits = c->limits;
+        c->extract = e;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "outputs/schedule.h"
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QObject>
 
 #include <functional>
@@ -100,6 +101,9 @@ public:
     QComboBox* optionBox(int i) const { return options_[i]; }
     QCheckBox* normsBox() const { return norms_; }
     QCheckBox* selectedBox() const { return selected_; }
+    QGroupBox* extractBox() const { return extract_; }
+    QComboBox* extractTypeBox() const { return extractType_; }
+    QComboBox* extractModelBox() const { return extractModel_; }
 
 private:
     void typeChosen();
@@ -117,6 +121,9 @@ private:
     QLineEdit* limits_[3] = {}; // ΔP, Vx, Lp(A)
     QCheckBox* norms_ = nullptr;
     QCheckBox* selected_ = nullptr;
+    QGroupBox* extract_ = nullptr; // ticked: the extract groups get their own model
+    QComboBox* extractType_ = nullptr;
+    QComboBox* extractModel_ = nullptr;
 };
 
 // The actions: they work on the window's project and say what happened in

@@ -298,7 +298,13 @@ TEST(BatchDialog, StartsFromTheLastChoiceAndTicksSelectedOnlyForSeveralRooms)
     last.limits.level = 30;
     last.maxCount = 6;
     last.rule = sizes::Rule::SmallestSize;
+    outputs::RoleChoice extract;
+    extract.type = "Решетки";
+    extract.model = "РВО";
+    last.extract = extract;
     BatchDialog d(form, 0, nullptr, &last);
+    EXPECT_TRUE(d.extractBox()->isChecked());
+    EXPECT_EQ(d.extractModelBox()->currentText(), "РВО");
     EXPECT_EQ(d.typeBox()->currentText(), "Решетки");
     EXPECT_EQ(d.modelBox()->currentText(), "РВС");
     EXPECT_EQ(d.schemeBox()->currentText(), "Б");
@@ -314,6 +320,13 @@ TEST(BatchDialog, StartsFromTheLastChoiceAndTicksSelectedOnlyForSeveralRooms)
     EXPECT_EQ(again.limits.level, last.limits.level);
     EXPECT_EQ(again.maxCount, 6);
     EXPECT_EQ(again.rule, sizes::Rule::SmallestSize);
+    // The extract groups' model, with the supply's limits.
+    ASSERT_TRUE(again.extract);
+    EXPECT_EQ(again.extract->model, "РВО");
+    EXPECT_EQ(again.extract->limits.velocity, last.limits.velocity);
+    d.extractBox()->setChecked(false);
+    ASSERT_TRUE(d.choice(&again, &error));
+    EXPECT_FALSE(again.extract);
 
     // A model the catalog no longer has leaves the dialog as it would start.
     last.model = "НЕТ ТАКОЙ";
