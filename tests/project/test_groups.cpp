@@ -318,6 +318,12 @@ TEST(ProjectGroups, AGivenCountIsTheGroupsAcousticCount)
         EXPECT_EQ(d.s().loadedRoom(), 0);
         EXPECT_EQ(d.s().loadedGroup(), int(d.p().rooms[0].groups.size()) - 1);
     }
+    // «В объект» keeps the group's count, and its levels are for it.
+    d.type("TxtBx_NVR", "1");
+    d.click("Cmd_StartAkust");
+    ASSERT_EQ(d.s().put(), 0);
+    EXPECT_EQ(d.p().rooms[0].groups[1].acoustic->levels, three.levels);
+    EXPECT_EQ(d.c("TxtBx_NVR").text, "3");
     const Room& r = d.p().rooms[0];
     EXPECT_NEAR(*r.noise.total.exact[8], *three.exact[8] + 3.0103, 1e-3);
 }
