@@ -327,3 +327,36 @@ TEST(ProjectGroups, AGivenCountIsTheGroupsAcousticCount)
     const Room& r = d.p().rooms[0];
     EXPECT_NEAR(*r.noise.total.exact[8], *three.exact[8] + 3.0103, 1e-3);
 }
+
+// A group calculated while the check was off had its Vx and Δtx judged by
+// nobody: the room checked later is not «в норме» on its noise alone.
+TEST(ProjectGroups, AGroupNotCheckedLeavesTheRoomNotChecked)
+{
+    Desk d;
+    calculateGrille(d);
+    d.s().add("1", "Зал", 1);
+    ASSERT_FALSE(d.p().rooms[0].first().normsChecked);
+
+    ASSERT_TRUE(normcheck::setOn(d.f(), true));
+    normcheck::typePermittedVx(d.f(), "100");
+    normcheck::chooseOwnNoise(d.f());
+    for (int i = 0; i <= 8; ++i)
+        normcheck::typeOwnLevel(d.f(), i, "200");
+    ASSERT_TRUE(d.s().renameGroup(0, 0, "Решетки"));
+    const Room& r = d.p().rooms[0];
+    ASSERT_TRUE(r.roomChecked);
+    EXPECT_EQ(find(r.roomVerdicts, "Lp(А)")->outcome, "within");
+    const Verdict* vx = find(r.roomVerdicts, "Vx (Решетки)");
+    ASSERT_TRUE(vx);
+    EXPECT_EQ(vx->outcome, "not-checked");
+    EXPECT_EQ(vx->mark, "?");
+    EXPECT_NE(verdictWord(r), "✓ в норме");
+
+    // Calculated again with the check on, it is judged.
+    ASSERT_TRUE(d.s().loadGroup(0, 0));
+    d.click("Cmd_Start");
+    d.click("Cmd_StartAkust");
+    ASSERT_TRUE(d.s().putGroup(0, 0));
+    EXPECT_EQ(find(d.p().rooms[0].roomVerdicts, "Vx (Решетки)")->outcome, "within");
+    EXPECT_EQ(verdictWord(d.p().rooms[0]), "✓ в норме");
+}
