@@ -320,10 +320,11 @@ EventResult projectAction(Form& form, Recorder& rec, project::Session& session,
                             .arg(w[4]));
                 role = *r;
             }
+            // 0 as no count: the window's device count.
             int n = 0;
-            if (rest == 3 && !count(w[5], &n))
+            if (rest == 3 && w[5] != "0" && !count(w[5], &n))
                 return EventResult::fail(
-                    "project group add: the count must be a whole number from 1");
+                    "project group add: the count must be 0 or a whole number from 1");
             session.addGroup(index, role, n);
             return {};
         }

@@ -103,8 +103,22 @@ void judgeRoom(const NormCheckState& normCheck, Room& room)
     }
     for (int i = 0; i < int(room.groups.size()); ++i) {
         const Group& g = room.groups[size_t(i)];
-        if (!g.normsChecked)
+        if (!g.normsChecked) {
+            // Calculated with the check off: what has a limit now was judged by nobody.
+            const Value& t0 = g.inputs.schemeInputs[size_t(airdist::Input::T0)];
+            const Value& toz = g.inputs.schemeInputs[size_t(airdist::Input::Toz)];
+            const verdicts::Evaluation own = verdicts::evaluate(
+                check, verdicts::Results{g.air, g.air && g.air->airMode, t0 && toz ? *t0 - *toz : 0,
+                                         std::nullopt});
+            for (const verdicts::Item& it : own.items)
+                if (!it.quantity.startsWith("Lp(") && !it.limit.isEmpty())
+                    room.roomVerdicts.push_back(
+                        {it.quantity + " (" + groupTitle(room, i) + ")", it.value, it.unit,
+                         it.limit, notChecked,
+                         "не проверено: группа рассчитана без проверки по нормам", mark,
+                         it.source});
             continue;
+        }
         for (Verdict v : g.verdicts) {
             if (v.quantity.startsWith("Lp("))
                 continue;

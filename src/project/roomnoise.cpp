@@ -31,9 +31,11 @@ QString incompleteNote(const Room& room)
     QStringList names;
     for (int g : room.noise.missing)
         if (g >= 0 && g < int(room.groups.size()))
-            names << groupTitle(room, g);
-    return QStringLiteral("Сумма неполная: нет ") + names.join(", ") +
-           QStringLiteral(" (не рассчитана акустика)");
+            // A group with a result and no levels was calculated: its device has no data.
+            names << groupTitle(room, g) + (room.groups[size_t(g)].acoustic
+                                                ? QStringLiteral(" (нет акустических данных)")
+                                                : QStringLiteral(" (не рассчитана акустика)"));
+    return QStringLiteral("Сумма неполная: нет ") + names.join(", ");
 }
 
 NoiseTable noiseTable(const Room& room)

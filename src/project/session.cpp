@@ -263,13 +263,25 @@ Group Session::currentGroup(int count) const
         r.verdicts = verdictsOf(
             verdicts::evaluate(window_.state().norms, verdicts::shownBy(window_)), &r.normsChecked);
     }
-    if (count <= 0) {
+    const bool given = count > 0;
+    if (!given) {
         // The device count the noise was calculated for, if it was.
         const double n = r.inputs.deviceCount.value_or(0);
         count = n >= 1 && n <= 1e6 && n == std::floor(n) && r.acoustic ? int(n) : 1;
     }
     r.count = count;
+    // A count given is the group's acoustic device count: levels for it.
+    if (given && r.acoustic && r.inputs.deviceCount != count)
+        recount(r);
     return r;
+}
+
+void Session::showIfRecounted(int room, int group)
+{
+    // The group's count was not the window's: the window shows the group.
+    if (project_.rooms[size_t(room)].groups[size_t(group)].inputs.deviceCount !=
+        readInputs(window_).deviceCount)
+        loadGroup(room, group);
 }
 
 bool Session::refuseWithoutDevice()
@@ -323,6 +335,7 @@ int Session::add(const QString& number, const QString& name, int count)
     markPut();
     edit(QString("добавление помещения %1").arg(r.number), index, 0, {r}, loaded_, nullptr, nullptr,
          true);
+    showIfRecounted(index, 0);
     return index;
 }
 
@@ -362,6 +375,7 @@ bool Session::putGroup(int room, int group)
              ? QString("обновление группы «%1» помещения %2").arg(groupTitle(r, group), r.number)
              : QString("обновление помещения %1").arg(r.number),
          room, 1, {r}, room, nullptr, nullptr, true, group);
+    showIfRecounted(room, group);
     return true;
 }
 
@@ -380,6 +394,7 @@ int Session::addGroup(int room, Role role, int count)
     markPut();
     edit(QString("добавление группы в помещение %1").arg(r.number), room, 1, {r}, room, nullptr,
          nullptr, true, group);
+    showIfRecounted(room, group);
     return group;
 }
 

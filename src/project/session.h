@@ -179,6 +179,8 @@ private:
     bool refuseWithoutDevice();
     // A group whose count changed: its acoustics calculated again for it.
     void recount(Group& group) const;
+    // After a put: the window loads the group when it holds another count.
+    void showIfRecounted(int room, int group);
     // The window shows group `group` of `room` since a load or a put.
     bool showsGroup(int room, int group) const;
     void markPut();

@@ -286,3 +286,77 @@ TEST(ProjectGroups, OlderFilesOpenAsOneSupplyGroup)
     EXPECT_FALSE(other.s().open(d.file("v4.vindral"), &error));
     EXPECT_TRUE(error.contains("более новой")) << error.toStdString();
 }
+
+// A count given with a new room or group is its acoustic device count: the
+// group's levels are those the window gives for that many devices, not for
+// the window's count, and the window then shows it.
+TEST(ProjectGroups, AGivenCountIsTheGroupsAcousticCount)
+{
+    Desk d;
+    calculateGrille(d, "3");
+    const AcousticResult three = *d.f().state().acousticResult;
+    d.type("TxtBx_NVR", "1");
+    d.click("Cmd_StartAkust");
+    ASSERT_NE(d.f().state().acousticResult->levels[8].value, three.levels[8].value);
+
+    for (const bool asGroup : {false, true}) {
+        SCOPED_TRACE(asGroup ? "project group add" : "project add");
+        d.type("TxtBx_NVR", "1");
+        d.click("Cmd_StartAkust");
+        if (asGroup)
+            ASSERT_EQ(d.s().addGroup(0, Role::Extract, 3), 1);
+        else
+            ASSERT_EQ(d.s().add("1", "Зал", 3), 0);
+        const Group& g = d.p().rooms[0].groups.back();
+        EXPECT_EQ(g.count, 3);
+        EXPECT_EQ(g.inputs.deviceCount, 3);
+        ASSERT_TRUE(g.acoustic);
+        EXPECT_EQ(g.acoustic->levels, three.levels);
+        // The window shows what was put in.
+        EXPECT_EQ(d.c("TxtBx_NVR").text, "3");
+        EXPECT_FALSE(d.s().windowChanged());
+        EXPECT_EQ(d.s().loadedRoom(), 0);
+        EXPECT_EQ(d.s().loadedGroup(), int(d.p().rooms[0].groups.size()) - 1);
+    }
+    // «В объект» keeps the group's count, and its levels are for it.
+    d.type("TxtBx_NVR", "1");
+    d.click("Cmd_StartAkust");
+    ASSERT_EQ(d.s().put(), 0);
+    EXPECT_EQ(d.p().rooms[0].groups[1].acoustic->levels, three.levels);
+    EXPECT_EQ(d.c("TxtBx_NVR").text, "3");
+    const Room& r = d.p().rooms[0];
+    EXPECT_NEAR(*r.noise.total.exact[8], *three.exact[8] + 3.0103, 1e-3);
+}
+
+// A group calculated while the check was off had its Vx and Δtx judged by
+// nobody: the room checked later is not «в норме» on its noise alone.
+TEST(ProjectGroups, AGroupNotCheckedLeavesTheRoomNotChecked)
+{
+    Desk d;
+    calculateGrille(d);
+    d.s().add("1", "Зал", 1);
+    ASSERT_FALSE(d.p().rooms[0].first().normsChecked);
+
+    ASSERT_TRUE(normcheck::setOn(d.f(), true));
+    normcheck::typePermittedVx(d.f(), "100");
+    normcheck::chooseOwnNoise(d.f());
+    for (int i = 0; i <= 8; ++i)
+        normcheck::typeOwnLevel(d.f(), i, "200");
+    ASSERT_TRUE(d.s().renameGroup(0, 0, "Решетки"));
+    const Room& r = d.p().rooms[0];
+    ASSERT_TRUE(r.roomChecked);
+    EXPECT_EQ(find(r.roomVerdicts, "Lp(А)")->outcome, "within");
+    const Verdict* vx = find(r.roomVerdicts, "Vx (Решетки)");
+    ASSERT_TRUE(vx);
+    EXPECT_EQ(vx->outcome, "not-checked");
+    EXPECT_EQ(vx->mark, "?");
+    EXPECT_NE(verdictWord(r), "✓ в норме");
+
+    // Calculated again with the check on, it is judged.
+    ASSERT_TRUE(d.s().loadGroup(0, 0));
+    d.click("Cmd_Start");
+    d.click("Cmd_StartAkust");
+    ASSERT_TRUE(d.s().putGroup(0, 0));
+    EXPECT_EQ(find(d.p().rooms[0].roomVerdicts, "Vx (Решетки)")->outcome, "within");
+    EXPECT_EQ(verdictWord(d.p().rooms[0]), "✓ в норме");
+}

@@ -82,3 +82,19 @@ TEST(RoomNoise, AGroupWithoutLevelsMakesTheTotalIncompleteInTheTableAndTheChart)
     EXPECT_FALSE(c->limits); // the check is off
     EXPECT_FALSE(project::roomChart(NormCheckState{}, room({std::nullopt})));
 }
+
+// A group whose device has no acoustic data was calculated: the note says
+// why it is missing instead of asking for a calculation already made.
+TEST(RoomNoise, TheIncompleteNoteSaysWhyEachGroupIsMissing)
+{
+    AcousticResult none;
+    for (Shown& s : none.levels)
+        s.text = "-";
+    const project::Room r = room({flat(40), std::nullopt, none});
+    ASSERT_EQ(r.noise.missing, (std::vector<int>{1, 2}));
+    const QString note = project::incompleteNote(r);
+    EXPECT_TRUE(note.contains(QString::fromUtf8("приток 2 (не рассчитана акустика)")))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(QString::fromUtf8("вытяжка (нет акустических данных)")))
+        << note.toStdString();
+}

@@ -355,3 +355,19 @@ TEST(ProjectCli, LoadingOverAChangedCalculationTakesAnAnswer)
         EXPECT_TRUE(m["text"].toString().startsWith("Воздухораспределитель не выбран"));
     }
 }
+
+// `project group add N ROLE 0` is the window's device count, as without a count.
+TEST(ProjectCli, AGroupAddedWithCountZeroTakesTheWindowsCount)
+{
+    Folder f;
+    const CliOutput r =
+        f.run(buildScript(f.file("a.vindral"), ",") + "project group add 2 extract 0\n"
+                                                      "project group add 2 other\n"
+                                                      "dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray rooms = lastState(r)["project"].toObject()["rooms"].toArray();
+    const QJsonArray groups = rooms[1].toObject()["groups"].toArray();
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[1].toObject()["role"], "extract");
+    EXPECT_EQ(groups[1].toObject()["count"], groups[2].toObject()["count"]);
+}
