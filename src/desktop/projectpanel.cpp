@@ -141,10 +141,9 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
     // A mark only where the check judged something: ▲ when any value exceeds
     // its norm, else the not-checked mark when a value with a norm is
     // missing, ✓ only when everything with a norm was within it.
-    // The room's own verdicts (its total noise) with every group's.
-    std::vector<project::Verdict> all = r.roomVerdicts;
-    for (const project::Group& g : r.groups)
-        all.insert(all.end(), g.verdicts.begin(), g.verdicts.end());
+    // The room's check: its total noise against the room's norm, then each
+    // group's air quantities (a group's own levels are not the room's).
+    const std::vector<project::Verdict>& all = r.roomVerdicts;
     bool exceeded = false, unchecked = false, within = false;
     for (const project::Verdict& v : all) {
         exceeded = exceeded || v.outcome == norms::outcomeKey(norms::Outcome::Exceeded);

@@ -497,8 +497,15 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
                     g.change = c->missing;
                     c.reset();
                 } else if (c->airRefusal) {
-                    g.change = QStringLiteral("Расчет с сохраненными исходными данными отказан: ") +
-                               c->airRefusal->text;
+                    // Nothing the refused calculation would give is shown:
+                    // the saved results are not what these inputs give.
+                    g.change =
+                        QStringLiteral("Расчет с сохраненными исходными данными отклонен: ") +
+                        c->airRefusal->text;
+                    g.air.reset();
+                    g.acoustic.reset();
+                    g.verdicts.clear();
+                    g.normsChecked = false;
                     c.reset();
                 }
             }
@@ -540,9 +547,10 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
 
     // The single report of a calculation from its title on, the title
     // paragraph made a heading by `title`, the defaults of its group after it.
-    auto single = [&](const QString& title, const project::Group& g, const project::Calculated& c,
+    auto single = [&](const NormCheckState& check, const QString& title, const project::Group& g,
+                      const project::Calculated& c,
                       const std::function<void(ReportParagraph&)>& asTitle) {
-        ReportDocument one = reportbuild::buildReport(roomReport(cat, norms, title, g, c));
+        ReportDocument one = reportbuild::buildReport(roomReport(cat, check, title, g, c));
         if (reporting::selectionCharts(user))
             for (ReportParagraph& para : sizes::reportParagraphs(cat, g.inputs, norms))
                 one.paragraphs.push_back(std::move(para));
@@ -571,10 +579,11 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
             // own (its type) adds the room's verdict against it.
             const project::Group& g = room.first();
             if (calculated[i][0]) {
-                single(title, g, *calculated[i][0], [](ReportParagraph& para) {
-                    para.heading = 1;
-                    para.pageBreakBefore = true;
-                });
+                single(project::roomCheck(norms, room), title, g, *calculated[i][0],
+                       [](ReportParagraph& para) {
+                           para.heading = 1;
+                           para.pageBreakBefore = true;
+                       });
             } else {
                 doc.paragraphs.push_back(heading(title, true));
                 defaultsLine(doc, g);
@@ -600,7 +609,8 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
             const project::Group& g = room.groups[size_t(k)];
             const QString sub = groupHeading(room, k);
             if (calculated[i][size_t(k)]) {
-                single(sub, g, *calculated[i][size_t(k)], [](ReportParagraph&) {});
+                single(project::roomCheck(norms, room), sub, g, *calculated[i][size_t(k)],
+                       [](ReportParagraph&) {});
                 continue;
             }
             doc.paragraphs.push_back(line(QString()));

@@ -1,4 +1,5 @@
 #include "project/calculation.h"
+#include "project/roomnoise.h"
 
 #include "catalog/layout.h"
 #include "catalog/rules.h"
@@ -52,11 +53,7 @@ void judgeRoom(const NormCheckState& normCheck, Room& room)
         levels.push_back(g.acoustic ? &*g.acoustic : nullptr);
     room.noise = engine::roomNoise(levels);
 
-    NormCheckState check = normCheck;
-    if (!room.noiseRooms.isEmpty()) {
-        check.ownNoise = false;
-        check.noiseRooms = room.noiseRooms;
-    }
+    const NormCheckState check = roomCheck(normCheck, room);
     const verdicts::Evaluation e =
         verdicts::evaluate(check, verdicts::Results{std::nullopt, false, 0, room.noise.total});
     room.roomVerdicts = verdictsOf(e, &room.roomChecked);
@@ -89,6 +86,14 @@ void judgeRoom(const NormCheckState& normCheck, Room& room)
             bands.push_back(room.roomVerdicts[next]);
         room.roomVerdicts = std::move(bands);
     }
+    // A room's own noise row the norm file no longer has: its noise is judged by nothing.
+    if (!room.noiseRooms.isEmpty() && !e.noiseRow && e.error.isEmpty())
+        room.roomVerdicts.insert(
+            room.roomVerdicts.begin(),
+            Verdict{QStringLiteral("Lp(А)"), room.noise.total.levels[8].text,
+                    QStringLiteral("дБ(А)"), QString(), notChecked,
+                    "не проверено: строки шума «" + room.noiseRooms + "» нет в файле норм", mark,
+                    QString()});
     if (!room.noise.complete) {
         QStringList names;
         for (int g : room.noise.missing)

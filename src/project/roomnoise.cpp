@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kLevels = OctaveChart::kLevels;
 
-// The check as the room is judged: its own noise row when it has one.
+} // namespace
+
 NormCheckState roomCheck(NormCheckState check, const Room& room)
 {
     if (!room.noiseRooms.isEmpty()) {
@@ -21,8 +22,6 @@ NormCheckState roomCheck(NormCheckState check, const Room& room)
     }
     return check;
 }
-
-} // namespace
 
 QString incompleteNote(const Room& room)
 {

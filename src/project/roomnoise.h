@@ -31,6 +31,10 @@ NoiseTable noiseTable(const Room& room);
 // акустика)»), "" when it is complete.
 QString incompleteNote(const Room& room);
 
+// The check as the room is judged by it: the room's own noise row, when it
+// has one, in place of the check's noise choice.
+NormCheckState roomCheck(NormCheckState check, const Room& room);
+
 // The noise limits the room is judged against: its own noise row, else the
 // check's choice; none while the check is off or has no noise limits.
 std::optional<norms::NoiseLimits> roomNoiseLimits(const NormCheckState& check, const Room& room,

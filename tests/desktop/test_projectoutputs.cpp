@@ -423,12 +423,19 @@ TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
         {{"not-checked", "within"}, normcheck::kNotCheckedMark},
         {{"not-checked", "exceeded", "within"}, "▲"},
     };
+    // The room's check gives the mark (its total, then its groups' air).
     for (const auto& m : marks) {
-        r.first().verdicts.clear();
+        r.roomVerdicts.clear();
         for (const char* o : m.outcomes)
-            r.first().verdicts.push_back(verdict(o));
+            r.roomVerdicts.push_back(verdict(o));
         EXPECT_EQ(ProjectPanel::rowTexts(r)[norms], QString::fromUtf8(m.mark)) << m.outcomes.size();
     }
+    // A group's own levels over the window's noise row do not mark a room
+    // whose total is within its own row.
+    r.roomVerdicts = {verdict("within")};
+    r.first().verdicts = {verdict("exceeded")};
+    EXPECT_EQ(ProjectPanel::rowTexts(r)[norms], QString::fromUtf8("✓"));
+    r.first().verdicts.clear();
 
     const struct {
         project::Status status;

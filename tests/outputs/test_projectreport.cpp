@@ -311,6 +311,28 @@ TEST(ProjectReport, ARoomTheCatalogLacksWordsItsResultsAsTheSingleReport)
     EXPECT_EQ(resultTexts(doc, "104 Склад"), withoutDtx);
 }
 
+// A room whose saved inputs the calculation now refuses shows the refusal
+// and none of the saved numbers, in its section and in the summary.
+TEST(ProjectReport, ARefusedRoomShowsNoNumberOfTheFailedCalculation)
+{
+    Started s;
+    project::Project p = smallProject(s.form);
+    ASSERT_TRUE(p.rooms[0].first().air && p.rooms[0].first().acoustic);
+    p.rooms[0].first().inputs.schemeInputs[size_t(airdist::Input::L0)].reset(); // refused now
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+    const QStringList all = texts(doc);
+    EXPECT_TRUE(all.join('\n').contains("отклонен")) << all.join('\n').toStdString();
+    EXPECT_TRUE(resultTexts(doc, "101 Офис").join('\n').contains("Результатов нет"));
+    for (const ReportParagraph& para : doc.paragraphs)
+        if (para.table && para.table->rows.size() > 1 && para.table->rows[1].size() > 6) {
+            const std::vector<QString>& row = para.table->rows[1];
+            EXPECT_EQ(row[0], "101");
+            // No dB(A) of the refused room's old levels, and no ✓.
+            for (const QString& cell : row)
+                EXPECT_FALSE(cell.contains(QString::fromUtf8("✓"))) << cell.toStdString();
+        }
+}
+
 TEST(ProjectReport, TitlePageNamesTheReportOnce)
 {
     Started s;

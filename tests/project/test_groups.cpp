@@ -238,6 +238,16 @@ TEST(ProjectGroups, TheRoomIsJudgedByItsTotal)
     EXPECT_TRUE(byRow->source.contains(row)) << byRow->source.toStdString();
     ASSERT_TRUE(d.s().setNoiseRooms(0, ""));
     EXPECT_EQ(find(d.p().rooms[0].roomVerdicts, "Lp(А)")->outcome, "exceeded");
+
+    // A row the norm file no longer has (a file from elsewhere): not checked, said so.
+    Room foreign = d.p().rooms[0];
+    foreign.noiseRooms = "строка другого файла норм";
+    judgeRoom(d.f().state().norms, foreign);
+    const Verdict* unknown = find(foreign.roomVerdicts, "Lp(А)");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->outcome, "not-checked");
+    EXPECT_EQ(unknown->mark, "?");
+    EXPECT_TRUE(unknown->text.contains("нет в файле норм")) << unknown->text.toStdString();
 }
 
 // Files of versions 1 and 2 open as rooms of one supply group.
