@@ -610,11 +610,13 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
             const QString sub = groupHeading(room, k);
             if (calculated[i][size_t(k)]) {
                 single(project::roomCheck(norms, room), sub, g, *calculated[i][size_t(k)],
-                       [](ReportParagraph&) {});
+                       [](ReportParagraph& para) { para.keepWithNext = true; });
                 continue;
             }
             doc.paragraphs.push_back(line(QString()));
-            doc.paragraphs.push_back(line(sub, 16, true, ReportAlign::Center));
+            ReportParagraph heading = line(sub, 16, true, ReportAlign::Center);
+            heading.keepWithNext = true;
+            doc.paragraphs.push_back(heading);
             defaultsLine(doc, g);
             savedSection(doc, g);
         }

@@ -75,6 +75,8 @@ struct ReportParagraph {
     // 1: a heading of the first level (a word processor's navigator lists it).
     int heading = 0;
     bool pageBreakBefore = false;
+    // Stays on the page of the paragraph after it (a sub-heading before its picture).
+    bool keepWithNext = false;
     // A table standing in the place of this paragraph (its text is unused).
     std::optional<ReportTable> table{};
 

@@ -428,6 +428,8 @@ void Builder::paragraph(QXmlStreamWriter& x, const ReportParagraph& p, std::vect
     }
     if (p.pageBreakBefore)
         x.writeEmptyElement(kW, "pageBreakBefore");
+    if (p.keepWithNext)
+        x.writeEmptyElement(kW, "keepNext");
     if (p.align == ReportAlign::Center) {
         x.writeEmptyElement(kW, "jc");
         x.writeAttribute(kW, "val", "center");

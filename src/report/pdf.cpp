@@ -228,6 +228,18 @@ void Pager::paragraph(const ReportParagraph& p, const ReportParagraph* next)
         y_ += size.height();
     };
 
+    // A line kept with a picture after it (past empty lines) goes to the
+    // next page with it.
+    if (p.keepWithNext && next && next->picture && !atTop()) {
+        const auto loaded = picture(*next->picture);
+        const QSizeF size = loaded->image.isNull() ? QSizeF(0, lineHeight) : loaded->size;
+        const double fit = size.width() > 0 ? std::min(1.0, width() / size.width()) : 1.0;
+        if (3 * lineHeight + size.height() * fit > room())
+            newPage();
+    } else if (p.keepWithNext && next && room() < 4 * lineHeight && !atTop()) {
+        newPage();
+    }
+
     // A line of text before a drawn picture (a chart's heading) keeps to it.
     if (next && !p.picture && !p.plot && !p.chart && !p.png && !p.table && !p.text.isEmpty() &&
         next->text.isEmpty() && next->png && !atTop()) {
@@ -647,9 +659,17 @@ Painted paintDocument(const ReportDocument& doc, const QString& programDir,
         device.setPageOrientation(layout.orientation());
     }
     Pager pager(doc, programDir, device);
-    for (size_t i = 0; i < doc.paragraphs.size(); ++i)
+    for (size_t i = 0; i < doc.paragraphs.size(); ++i) {
+        // A line kept with what follows looks past the empty lines between.
+        size_t n = i + 1;
+        if (doc.paragraphs[i].keepWithNext)
+            while (n + 1 < doc.paragraphs.size() && doc.paragraphs[n].text.isEmpty() &&
+                   !doc.paragraphs[n].picture && !doc.paragraphs[n].plot &&
+                   !doc.paragraphs[n].chart && !doc.paragraphs[n].png && !doc.paragraphs[n].table)
+                ++n;
         pager.paragraph(doc.paragraphs[i],
-                        i + 1 < doc.paragraphs.size() ? &doc.paragraphs[i + 1] : nullptr);
+                        n < doc.paragraphs.size() ? &doc.paragraphs[n] : nullptr);
+    }
     out.missingPictures = pager.missing;
     out.pictureProblems = pager.problems;
     const std::vector<Page> pages = pager.pages();

@@ -255,6 +255,7 @@ TEST(RoomGroupsReport, EachGroupItsPartThenTheNoiseTableChartAndTheVerdictByTheT
             if (!expected.empty() || para.text == headings[qsizetype(g)])
                 expected.push_back(para);
         ASSERT_GT(expected.size(), 10u);
+        expected.front().keepWithNext = true; // a sub-heading stays with its picture
         // The imported group's defaults stand under its title besides.
         std::vector<ReportParagraph> part;
         for (size_t i = at[g]; i < office.size() && part.size() < expected.size(); ++i)

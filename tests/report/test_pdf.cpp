@@ -260,3 +260,41 @@ TEST(Pdf, ARoomChartNamesItsGroupsAndItsNote)
         QFile::copy(pdf, QDir(shots).filePath("roomchart.pdf"));
     }
 }
+
+// A line kept with the picture after it (past an empty line) never ends a
+// page alone: wherever the page runs out, the line and the picture share one.
+TEST(Pdf, ALineKeptWithItsPictureMovesToThePicturesPage)
+{
+    if (!toolsOr("pdftotext") || !toolsOr("pdfinfo"))
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    int moved = 0;
+    for (int filler = 24; filler <= 40; filler += 2) {
+        SCOPED_TRACE(filler);
+        ReportDocument doc;
+        doc.title = "Группы";
+        for (int i = 0; i < filler; ++i)
+            doc.paragraphs.push_back(text(QString("Строка %1").arg(i)));
+        ReportParagraph heading = text("Группа 2: вытяжка", 16);
+        heading.bold = true;
+        heading.keepWithNext = true;
+        doc.paragraphs.push_back(heading);
+        doc.paragraphs.push_back(text(QString()));
+        ReportParagraph picture;
+        picture.picture = "jpg/Shema_A.jpg";
+        doc.paragraphs.push_back(picture);
+        doc.paragraphs.push_back(text("После рисунка"));
+        const QString pdf = written(doc, dir);
+        ASSERT_FALSE(pdf.isEmpty());
+        const int pages = info(pdf, "Pages").toInt();
+        for (int page = 1; page <= pages; ++page) {
+            const QString t = pageText(pdf, page);
+            if (!t.contains("Группа 2"))
+                continue;
+            // The picture stands between the line and the text after it.
+            EXPECT_TRUE(t.contains("После рисунка") || page == pages) << page;
+            moved += page > 1 && !t.contains("Строка");
+        }
+    }
+    EXPECT_GT(moved, 0); // some of the lengths put the line at a page's end
+}
