@@ -97,6 +97,15 @@ QString verdictText(const std::vector<project::Verdict>& verdicts)
 // Δtx) when the check judged it, else what its groups kept from theirs.
 QString verdictText(const project::Room& room)
 {
+    if (room.roomChecked && room.groups.size() == 1) {
+        // A room of one group reads as its calculation did: «Vx», not «Vx (приток)».
+        std::vector<project::Verdict> own = room.roomVerdicts;
+        const QString named = " (" + project::groupTitle(room, 0) + ")";
+        for (project::Verdict& v : own)
+            if (v.quantity.endsWith(named))
+                v.quantity.chop(named.size());
+        return verdictText(own);
+    }
     if (room.roomChecked)
         return verdictText(room.roomVerdicts);
     std::vector<project::Verdict> kept;
@@ -509,17 +518,18 @@ ReportDocument projectReport(const Window& user, const project::Project& p, cons
                     c.reset();
                 }
             }
-            if (c && (c->air != g.air || c->acoustic != g.acoustic)) {
-                // The summary shows what the section below shows: the results
-                // made again, judged again or not checked.
+            // The summary shows what the section below shows: the results
+            // made again, judged again (the section judges them whether or
+            // not they changed) or, with the check off, not checked.
+            if (c && norms.on) {
+                g.verdicts = c->verdicts;
+                g.normsChecked = c->normsChecked;
+            } else if (c && (c->air != g.air || c->acoustic != g.acoustic)) {
+                project::unjudge(norms, project::shownOf(*c), g.verdicts);
+            }
+            if (c) {
                 g.air = c->air;
                 g.acoustic = c->acoustic;
-                if (norms.on) {
-                    g.verdicts = c->verdicts;
-                    g.normsChecked = c->normsChecked;
-                } else {
-                    project::unjudge(norms, project::shownOf(*c), g.verdicts);
-                }
             }
             groups.push_back(std::move(c));
         }

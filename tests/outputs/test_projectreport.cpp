@@ -616,3 +616,29 @@ TEST(ProjectReport, EachRoomsSectionIsTheSingleReportOfItsCalculation)
     std::printf("%d rooms, %d at the ceiling, %d plots, %d charts\n", cases, ceiling, plots,
                 charts);
 }
+
+// Rooms calculated with the norm check off, the report made with it on and a
+// velocity limit every room exceeds: the summary says what each section
+// below says, not what was saved before the check judged anything; a room
+// of one group names no group, as before rooms had groups.
+TEST(ProjectReport, TheSummaryIsJudgedAsTheSectionsBelowIt)
+{
+    Started s;
+    project::Project p = smallProject(s.form);
+    ASSERT_FALSE(p.rooms[0].first().normsChecked);
+    ASSERT_TRUE(normcheck::setOn(s.form, true));
+    normcheck::typePermittedVx(s.form, QLocale().toString(0.01));
+    const ReportDocument doc = projectReport(s.form, p, s.clock.now());
+    const QStringList judged = texts(doc).filter(QRegularExpression("^Vx = .*: превышение"));
+    EXPECT_EQ(judged.size(), 2) << texts(doc).join('\n').toStdString(); // rooms 101 and 102
+    const ReportParagraph* summary = nullptr;
+    for (const ReportParagraph& para : doc.paragraphs)
+        if (para.table && !summary)
+            summary = &para;
+    ASSERT_TRUE(summary);
+    for (size_t r : {1, 2}) {
+        const QString verdict = summary->table->rows[r].back();
+        EXPECT_TRUE(verdict.startsWith("превышение: Vx")) << verdict.toStdString();
+        EXPECT_FALSE(verdict.contains("(приток)")) << verdict.toStdString();
+    }
+}
