@@ -290,18 +290,26 @@ ListGaps listGaps(const project::Project& p)
         }
         if (without == int(r.groups.size()))
             continue;
-        // Each group's verdicts, then the room's own: its total noise.
+        // The room's own check when it has one (its total noise against its
+        // norm, each group's Vx and Δtx), else what each group kept; a room
+        // of one group names no group.
         QStringList exceeded;
-        auto add = [&exceeded](const std::vector<project::Verdict>& list) {
-            for (const project::Verdict& v : list)
-                if (v.outcome == "exceeded" && !exceeded.contains(v.quantity))
-                    exceeded << v.quantity;
+        const QString named = " (" + project::groupTitle(r, 0) + ")";
+        auto add = [&](const std::vector<project::Verdict>& list) {
+            for (const project::Verdict& v : list) {
+                QString q = v.quantity;
+                if (r.groups.size() == 1 && q.endsWith(named))
+                    q.chop(named.size());
+                if (v.outcome == "exceeded" && !exceeded.contains(q))
+                    exceeded << q;
+            }
         };
-        for (const project::Group& g : r.groups)
-            if (g.normsChecked)
-                add(g.verdicts);
         if (r.roomChecked)
             add(r.roomVerdicts);
+        else
+            for (const project::Group& g : r.groups)
+                if (g.normsChecked)
+                    add(g.verdicts);
         if (!exceeded.isEmpty())
             gaps.outOfNorm << title + " (превышение: " + exceeded.join(", ") + ")";
     }

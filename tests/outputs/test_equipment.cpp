@@ -333,6 +333,38 @@ TEST(Equipment, GapsNameRoomsWithoutADeviceAndRoomsOutOfNorm)
     EXPECT_TRUE(gapsText(listGaps(project::Project{})).isEmpty());
 }
 
+// A room its own check judged is out of norm as that check says: each group's
+// Vx named once, and its noise by the room's total against the room's norm
+// row, not a group's levels alone against the project's.
+TEST(Equipment, GapsOfARoomJudgedByItsOwnCheck)
+{
+    auto verdict = [](const QString& quantity, const QString& outcome) {
+        project::Verdict v;
+        v.quantity = quantity;
+        v.outcome = outcome;
+        return v;
+    };
+    project::Project p;
+    p.rooms = {room("101", grille("200x100")), room("102", grille("200x100"))};
+    // One group, its Vx over the limit.
+    project::Room& one = p.rooms[0];
+    one.first().normsChecked = true;
+    one.first().verdicts = {verdict("Vx", "exceeded"), verdict("Lp(А)", "within")};
+    one.roomChecked = true;
+    one.roomVerdicts = {verdict("Lp(А)", "within"), verdict("Vx (приток)", "exceeded")};
+    // Two groups, the room checked by a quieter row of its own: the supply's
+    // levels over the project's row, the room's total within its own.
+    project::Room& two = p.rooms[1];
+    two.noiseRooms = "склады";
+    two.groups.push_back(two.first());
+    two.groups[1].role = project::Role::Extract;
+    two.first().normsChecked = true;
+    two.first().verdicts = {verdict("Vx", "within"), verdict("Lp(А)", "exceeded")};
+    two.roomChecked = true;
+    two.roomVerdicts = {verdict("Lp(А)", "within"), verdict("Vx (приток)", "within")};
+    EXPECT_EQ(listGaps(p).outOfNorm, (QStringList{"101 (превышение: Vx)"}));
+}
+
 TEST(Equipment, SuggestedFileIsBesideTheProjectWithASafeName)
 {
     QTemporaryDir dir;
