@@ -164,7 +164,18 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
         status = QString::fromUtf8(project::kMissingMark);
         break;
     case project::Status::Unsized:
-        status = "не подобран" + (r.first().brief.isEmpty() ? QString() : ": " + r.first().brief);
+        // The reason of the group that was not sized, named when the room has several.
+        status = "не подобран";
+        for (int i = 0; i < int(r.groups.size()); ++i) {
+            const project::Group& g = r.groups[size_t(i)];
+            if (g.status != project::Status::Unsized)
+                continue;
+            if (!g.brief.isEmpty())
+                status += ": " +
+                          (r.groups.size() > 1 ? project::groupTitle(r, i) + ": " : QString()) +
+                          g.brief;
+            break;
+        }
         break;
     }
     QString devices = device(r.first().inputs);

@@ -452,4 +452,13 @@ TEST(ProjectPanel, RowTextsSayWhatTheRoomHasAndWhatItLacks)
         r.first().brief = st.brief;
         EXPECT_EQ(ProjectPanel::rowTexts(r)[status], QString::fromUtf8(st.text));
     }
+    // The supply sized, the extract not: the extract's reason, named.
+    r.first().status = project::Status::Ok;
+    r.first().brief.clear();
+    r.groups.push_back(r.first());
+    r.groups[1].role = project::Role::Extract;
+    r.groups[1].status = project::Status::Unsized;
+    r.groups[1].brief = "ΔP 40 > 30";
+    EXPECT_EQ(ProjectPanel::rowTexts(r)[status],
+              QString::fromUtf8("не подобран: вытяжка: ΔP 40 > 30"));
 }
