@@ -85,6 +85,9 @@ QString verdictText(const std::vector<project::Verdict>& verdicts)
             exceeded << v.quantity;
         else if (v.outcome == norms::outcomeKey(norms::Outcome::NotChecked))
             unchecked << v.quantity;
+    // The check on with no limit for anything: nothing was found within a norm.
+    if (verdicts.empty())
+        return QStringLiteral("нет норм");
     QStringList parts;
     if (!exceeded.isEmpty())
         parts << QStringLiteral("превышение: ") + bandsTogether(exceeded).join(", ");

@@ -467,6 +467,7 @@ TEST(ProjectReport, TheSummarySaysWhatWasNotChecked)
         const char* text;
     } cases[] = {
         {false, {}, ""},
+        {true, {}, "нет норм"}, // the check on, nothing it has a limit for
         {true, {verdict("Vx", "within")}, "в норме"},
         {true, {verdict("Vx", "within"), verdict("Lp(А)", "not-checked")}, "не проверено: Lp(А)"},
         {true,
@@ -477,6 +478,10 @@ TEST(ProjectReport, TheSummarySaysWhatWasNotChecked)
         project::Room room;
         room.first().normsChecked = c.checked;
         room.first().verdicts = c.verdicts;
+        EXPECT_EQ(summaryCells(room).last(), QString::fromUtf8(c.text)) << c.text;
+        // The room's own check says the same.
+        room.roomChecked = c.checked;
+        room.roomVerdicts = c.verdicts;
         EXPECT_EQ(summaryCells(room).last(), QString::fromUtf8(c.text)) << c.text;
     }
 }
