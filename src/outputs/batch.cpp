@@ -421,9 +421,19 @@ bool selectInSession(project::Session& session, const Window& user, const std::v
     std::vector<project::Room> rooms = session.project().rooms;
     if (!selectInOneGo(user, rooms, which, choice, outcomes, error))
         return false;
-    // The project keeps the supply groups' choice, for the dialog.
-    if (choice.given())
-        session.setOneGoChoice(remembered(choice));
+    // The project keeps the choice, for the dialog: a whole one as given; one
+    // for the extract or other groups alone takes their place in the last.
+    const project::OneGoChoice now = remembered(choice);
+    if (choice.given()) {
+        session.setOneGoChoice(now);
+    } else if (now.extract || now.other) {
+        project::OneGoChoice kept = session.project().oneGo.value_or(project::OneGoChoice{});
+        if (now.extract)
+            kept.extract = now.extract;
+        if (now.other)
+            kept.other = now.other;
+        session.setOneGoChoice(kept);
+    }
     session.replaceRooms(QStringLiteral("подбор типоразмеров"), std::move(rooms));
     return true;
 }

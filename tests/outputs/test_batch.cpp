@@ -321,6 +321,20 @@ TEST(OneGo, TheProjectKeepsItsLastChoiceInItsFile)
     EXPECT_EQ(back.maxCount, 4);
     EXPECT_EQ(back.rule, sizes::Rule::SmallestSize);
 
+    // A choice for the extract groups alone takes their place in the last one.
+    BatchChoice extractOnly;
+    RoleChoice grilles;
+    grilles.type = "Решетки";
+    grilles.model = "РВС";
+    extractOnly.extract = grilles;
+    ASSERT_TRUE(selectInSession(reopened, s.form, {0}, extractOnly, nullptr, &error))
+        << error.toStdString();
+    ASSERT_TRUE(reopened.project().oneGo);
+    EXPECT_EQ(reopened.project().oneGo->model, "РВС");
+    EXPECT_EQ(reopened.project().oneGo->plenum, "КСД"); // the supply's, kept
+    ASSERT_TRUE(reopened.project().oneGo->extract);
+    EXPECT_EQ(reopened.project().oneGo->extract->model, "РВС");
+
     // The same file without the key, as older programs wrote it.
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
