@@ -717,6 +717,8 @@ int runLines(const QString& programDir, const QString& reportDir, QIODevice& scr
             continue;
         } else if (action == "norms") {
             r = normsAction(form, w);
+            if (r.ok) // the rooms are judged by the check as it is now
+                session.rejudge();
         } else if (action == "report-format") {
             if (!need(2))
                 return 2;

@@ -1174,7 +1174,13 @@ void MainWindow::openNormDialog()
 {
     if (!normDialog_) {
         normDialog_ = new NormDialog(
-            form_, [this] { mirror(); }, this);
+            form_,
+            [this] {
+                mirror();
+                if (normsChanged_)
+                    normsChanged_();
+            },
+            this);
     }
     normDialog_->refresh();
     normDialog_->show();

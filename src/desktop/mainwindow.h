@@ -66,6 +66,8 @@ public:
     // Asked before the window closes instead of the journal's own question;
     // false keeps the window open.
     void setCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
+    // Called after each change of the norm check's choices in its dialog.
+    void setNormsChanged(std::function<void()> changed) { normsChanged_ = std::move(changed); }
 
     Form& form() { return form_; }
     // The widget of a control, nullptr for an unknown name.
@@ -168,6 +170,7 @@ private:
     QHash<QString, QLabel*> marks_;
     QString titlePrefix_;
     std::function<bool()> closeCheck_;
+    std::function<void()> normsChanged_;
     std::function<bool()> modifiedCheck_;
 };
 

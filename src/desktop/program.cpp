@@ -46,6 +46,9 @@ void DesktopProgram::build()
     desk_ = new ProjectDesk(window, *session_);
     ProjectDesk* desk = desk_;
     window.setCloseCheck([desk] { return desk->confirmClose(); });
+    // The rooms' verdicts follow the norm check's choices as the charts do.
+    project::Session* session = session_.get();
+    window.setNormsChanged([session] { session->rejudge(); });
     // Import, one-go selection, the project report and the equipment list.
     auto* outputs = new ProjectOutputs(&window, form_, *session_,
                                        [desk] { return desk->panel()->selectedRooms(); });

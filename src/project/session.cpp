@@ -145,6 +145,13 @@ QString Session::displayName() const
     return "Новый объект";
 }
 
+void Session::rejudge()
+{
+    for (Room& room : project_.rooms)
+        judgeRoom(window_.state().norms, room);
+    notify();
+}
+
 void Session::notify()
 {
     if (changed)

@@ -113,6 +113,10 @@ public:
     // fresh values and say what changed, missing ones stay as saved.
     // The number of rooms changed or missing.
     int recalculate();
+    // Every room judged again with the window's norm check as it is now (its
+    // total, and what its groups were judged by): after a change of the
+    // check's choices. Nothing saved changes.
+    void rejudge();
     // A group's fresh calculation, without changing anything.
     Recalculation calculate(const Group& group) const;
 

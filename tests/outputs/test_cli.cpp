@@ -588,3 +588,45 @@ TEST(OutputsCli, ImportSelectsAModelPerRole)
                     .contains("Подобрано групп: 2 из 2."))
         << s.out.left(400).toStdString();
 }
+
+// The rooms are judged by the norm check as it stands: switched on after the
+// rooms were made, their totals are judged at once, and what their groups
+// were calculated without is «не проверено», never ✓.
+TEST(OutputsCli, RoomsAreJudgedAgainWhenTheNormCheckChanges)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("s.txt");
+    write(script, "click Chk_Akust\n"
+                  "choose Cmb_TipVR Решетки\n"
+                  "choose Cmb_VidVR РВС\n"
+                  "choose Cmb_Tprzmr 300х150\n"
+                  "click Opt_ShA\n"
+                  "type TxtBx_Ish_L 200\n"
+                  "type TxtBx_NVR 2\n"
+                  "click Cmd_Start\n"
+                  "click Cmd_StartAkust\n"
+                  "project add 101 Офис 2\n"
+                  "project group add 1 extract 2\n"
+                  "dump\n"
+                  "norms on\n"
+                  "norms noise \"жилые комнаты, ночью (с 23 до 7 ч)\"\n"
+                  "dump\n");
+    const Ran r = cli({"run", "--locale", "ru_RU", script});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    auto room = [&](int line) {
+        const QJsonObject state = QJsonDocument::fromJson(lines[line].toUtf8()).object();
+        return state["project"].toObject()["rooms"].toArray()[0].toObject();
+    };
+    const QJsonObject before = room(int(lines.size()) - 2), after = room(int(lines.size()) - 1);
+    EXPECT_FALSE(before["room_norms_checked"].toBool());
+    EXPECT_TRUE(after["room_norms_checked"].toBool());
+    const QJsonArray noise = after["noise"].toObject()["verdicts"].toArray();
+    ASSERT_FALSE(noise.isEmpty());
+    for (const QJsonValue& v : after["room_verdicts"].toArray()) {
+        const QJsonObject o = v.toObject();
+        if (!o["quantity"].toString().startsWith("Lp("))
+            EXPECT_NE(o["outcome"].toString(), "within") << o["quantity"].toString().toStdString();
+    }
+}
