@@ -53,7 +53,12 @@ void judgeRoom(const NormCheckState& normCheck, Room& room)
         levels.push_back(g.acoustic ? &*g.acoustic : nullptr);
     room.noise = engine::roomNoise(levels);
 
-    const NormCheckState check = roomCheck(normCheck, room);
+    // A copy of the check only for a room with its own row: a large project
+    // is judged again on every change of the check.
+    std::optional<NormCheckState> own;
+    if (!room.noiseRooms.isEmpty())
+        own = roomCheck(normCheck, room);
+    const NormCheckState& check = own ? *own : normCheck;
     const verdicts::Evaluation e =
         verdicts::evaluate(check, verdicts::Results{std::nullopt, false, 0, room.noise.total});
     room.roomVerdicts = verdictsOf(e, &room.roomChecked);
