@@ -7,6 +7,7 @@
 //   project_groups [--repeat N] [--program-dir DIR]
 
 #include "app/app.h"
+#include "common.h"
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
@@ -17,11 +18,8 @@
 #include "project/session.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLocale>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -83,23 +81,11 @@ int main(int argc, char** argv)
     vindral::app::install();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale("ru_RU"));
-    QString programDir = QDir(QCoreApplication::applicationDirPath()).filePath("..");
-    int repeat = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--repeat")
-            repeat = std::max(1, args[++i].toInt());
-        else if (args[i] == "--program-dir")
-            programDir = args[++i];
-    }
-    Recorder rec;
-    SystemClock clock;
-    Form form(programDir, Environment{rec, rec, rec, clock, QString(), nullptr});
-    QString error;
-    if (!form.startup(&error)) {
-        fprintf(stderr, "%s\n", error.toUtf8().constData());
+    const auto [repeat, programDir] = bench::options(app.arguments());
+    const std::unique_ptr<bench::Window> window = bench::started(programDir);
+    if (!window)
         return 1;
-    }
+    Form& form = *window->form;
     if (!normcheck::setOn(form, true) ||
         !normcheck::chooseNoise(form, "рабочие места: административная работа")) {
         fprintf(stderr, "the norm check cannot be set\n");
@@ -118,15 +104,7 @@ int main(int argc, char** argv)
             }
             judged += r.roomChecked && r.noise.complete;
         }
-        std::vector<double> ms;
-        for (int i = 0; i < repeat; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            session.recalculate();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-        }
-        std::sort(ms.begin(), ms.end());
+        const std::vector<double> ms = bench::timesMs(repeat, [&] { session.recalculate(); });
         printf("recalculate %4d rooms × 3 groups: best %8.1f ms  median %8.1f ms  "
                "%.3f ms per room\n",
                n, ms.front(), ms[ms.size() / 2], ms[ms.size() / 2] / n);

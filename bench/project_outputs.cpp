@@ -7,6 +7,7 @@
 //   project_outputs [--repeat N] [--program-dir DIR]
 
 #include "app/app.h"
+#include "common.h"
 #include "form/controls.h"
 #include "form/environment.h"
 #include "form/form.h"
@@ -16,12 +17,10 @@
 #include "report/docx.h"
 #include "report/pdf.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -73,15 +72,7 @@ outputs::BatchChoice choice()
 
 void measure(const char* what, double targetMs, int repeat, const std::function<void()>& run)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < repeat; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(ms.begin(), ms.end());
+    const std::vector<double> ms = bench::timesMs(repeat, run);
     printf("%-48s best %8.1f ms  median %8.1f ms  (target < %.0f ms)\n", what, ms.front(),
            ms[ms.size() / 2], targetMs);
 }
@@ -96,23 +87,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale("ru_RU"));
-    QString programDir = QDir(QGuiApplication::applicationDirPath()).filePath("..");
-    int repeat = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--repeat")
-            repeat = std::max(1, args[++i].toInt());
-        else if (args[i] == "--program-dir")
-            programDir = args[++i];
-    }
-    Recorder rec;
-    SystemClock clock;
-    Form form(programDir, Environment{rec, rec, rec, clock, QString(), nullptr});
-    QString error;
-    if (!form.startup(&error)) {
-        fprintf(stderr, "%s\n", error.toUtf8().constData());
+    const auto [repeat, programDir] = bench::options(app.arguments());
+    const std::unique_ptr<bench::Window> window = bench::started(programDir);
+    if (!window)
         return 1;
-    }
+    Form& form = *window->form;
+    const SystemClock& clock = window->clock;
+    QString error;
 
     int sized = 0;
     measure("500 rooms: read, import, select in one go", 2000, repeat, [&] {
