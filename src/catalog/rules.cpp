@@ -19,6 +19,45 @@ SizeEntry sizeEntry(const Catalog& catalog, int model)
     return SizeEntry::List;
 }
 
+QStringList typeNames(const Catalog& catalog)
+{
+    QStringList types;
+    for (int m = 1; m <= catalog.modelCount(); ++m)
+        if (const QString t = catalog.modelText(layout::kTypeName, m); !types.contains(t))
+            types << t;
+    return types;
+}
+
+QStringList modelNames(const Catalog& catalog, const QString& type)
+{
+    QStringList models;
+    for (int m = 1; m <= catalog.modelCount(); ++m)
+        if (catalog.modelText(layout::kTypeName, m) == type)
+            models << catalog.modelText(layout::kModelName, m);
+    return models;
+}
+
+int modelRecord(const Catalog& catalog, const QString& type, const QString& name)
+{
+    for (int m = 1; m <= catalog.modelCount(); ++m)
+        if (catalog.modelText(layout::kModelName, m) == name &&
+            catalog.modelText(layout::kTypeName, m) == type)
+            return m;
+    return 0;
+}
+
+QStringList sizeNames(const Catalog& catalog, int model)
+{
+    QStringList sizes;
+    for (int r = 1; r <= kMaxRows; ++r) {
+        const QString name = catalog.text(layout::kSizeName, r, model);
+        if (name.isEmpty())
+            break;
+        sizes << name;
+    }
+    return sizes;
+}
+
 bool schemeOffered(const Catalog& catalog, airdist::Scheme scheme, int position, int row, int model)
 {
     return airdist::offers(scheme,

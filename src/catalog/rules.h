@@ -8,6 +8,7 @@
 #include "catalog/catalog.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,6 +18,16 @@ using SizeEntry = airdist::Entry;
 
 // The size-entry kind of a record, by the marker in row 1's size name.
 SizeEntry sizeEntry(const Catalog& catalog, int model);
+
+// The device types in catalog order, each once, as the type list offers them.
+QStringList typeNames(const Catalog& catalog);
+// The models of a type in catalog order, as the model list offers them.
+QStringList modelNames(const Catalog& catalog, const QString& type);
+// The record of model `name` within `type` (the same name under another
+// type is another device); 0 for none.
+int modelRecord(const Catalog& catalog, const QString& type, const QString& name);
+// The list sizes of a record in order, up to the first empty row.
+QStringList sizeNames(const Catalog& catalog, int model);
 
 // Whether jet-form position 1..4 offers the scheme at (row, model).
 bool schemeOffered(const Catalog& catalog, airdist::Scheme scheme, int position, int row,

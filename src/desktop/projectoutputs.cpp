@@ -1,6 +1,7 @@
 #include "projectoutputs.h"
 
 #include "catalog/layout.h"
+#include "catalog/rules.h"
 #include "engine/selection.h"
 
 #include "printing.h"
@@ -321,29 +322,6 @@ bool ImportDialog::skipProblems() const
     return skip_->isChecked();
 }
 
-namespace {
-
-// The catalog's types, and a type's models, in catalog order as the window lists them.
-QStringList typesOf(const Catalog& cat)
-{
-    QStringList types;
-    for (int m = 1; m <= cat.modelCount(); ++m)
-        if (const QString t = cat.modelText(layout::kTypeName, m); !types.contains(t))
-            types << t;
-    return types;
-}
-
-QStringList modelsOf(const Catalog& cat, const QString& type)
-{
-    QStringList models;
-    for (int m = 1; m <= cat.modelCount(); ++m)
-        if (cat.modelText(layout::kTypeName, m) == type)
-            models << cat.modelText(layout::kModelName, m);
-    return models;
-}
-
-} // namespace
-
 BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
                          const outputs::BatchChoice* last)
     : QDialog(parent), user_(user)
@@ -354,7 +332,7 @@ BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
     auto* form = new QFormLayout;
     type_ = new QComboBox(this);
     type_->setObjectName("BatchType");
-    const QStringList types = typesOf(user.catalog());
+    const QStringList types = typeNames(user.catalog());
     type_->addItems(types);
     model_ = new QComboBox(this);
     model_->setObjectName("BatchModel");
@@ -406,7 +384,7 @@ BatchDialog::BatchDialog(const Form& user, int selectedRooms, QWidget* parent,
     extractForm->addRow("Модель", extractModel_);
     auto extractTypeChosen = [this] {
         extractModel_->clear();
-        extractModel_->addItems(modelsOf(user_.catalog(), extractType_->currentText()));
+        extractModel_->addItems(modelNames(user_.catalog(), extractType_->currentText()));
     };
     connect(extractType_, &QComboBox::currentIndexChanged, this, extractTypeChosen);
     extractTypeChosen();
@@ -487,7 +465,7 @@ void BatchDialog::typeChosen()
     // The models of the type as the window lists them: in catalog order.
     QSignalBlocker block(model_);
     model_->clear();
-    model_->addItems(modelsOf(user_.catalog(), type_->currentText()));
+    model_->addItems(modelNames(user_.catalog(), type_->currentText()));
     const int current = model_->findText(user_.control(ctl::Cmb_VidVR).text);
     model_->setCurrentIndex(current >= 0 ? current : 0);
     modelChosen();
@@ -499,10 +477,7 @@ void BatchDialog::modelChosen()
         return;
     const Catalog& cat = user_.catalog();
     engine::Selection s;
-    for (int m = 1; m <= cat.modelCount() && s.model == 0; ++m)
-        if (cat.modelText(layout::kTypeName, m) == type_->currentText() &&
-            cat.modelText(layout::kModelName, m) == model_->currentText())
-            s.model = m;
+    s.model = modelRecord(cat, type_->currentText(), model_->currentText());
     // Some frames show only once a size is chosen: the first one shows them.
     if (!cat.text(layout::kSizeName, 1, s.model).isEmpty())
         s.sizeRow = 1;

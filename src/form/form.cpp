@@ -127,11 +127,9 @@ void Form::startBefore()
 void Form::startAfter()
 {
     const Catalog& cat = catalog();
-    for (int m = 1; m <= cat.modelCount(); ++m) {
-        const QString type = cat.modelText(layout::kTypeName, m);
+    for (const QString& type : typeNames(cat))
         if (!control(ctl::Cmb_TipVR).items.contains(type))
             addItem(ctl::Cmb_TipVR, type);
-    }
     state_.selection.ModelCount = cat.modelCount();
     if (loadHandler_)
         loadHandler_();

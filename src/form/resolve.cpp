@@ -50,23 +50,15 @@ bool resolveSelection(const Catalog& cat, const Inputs& in, engine::Selection& s
     }
     if (!in.model.isEmpty()) {
         // The model within its type: the same name under another type is another device.
-        for (int m = 1; m <= cat.modelCount() && s.model == 0; ++m)
-            if (!in.type.isEmpty() && cat.modelText(layout::kModelName, m) == in.model &&
-                cat.modelText(layout::kTypeName, m) == in.type)
-                s.model = m;
+        if (!in.type.isEmpty())
+            s.model = modelRecord(cat, in.type, in.model);
         if (s.model == 0)
             return fail(why, QString("Модели «%1» нет в каталоге").arg(in.model));
     }
     if (!in.size.isEmpty()) {
         if (s.model == 0 || sizeEntry(cat, s.model) != SizeEntry::List)
             return fail(why, QString("Модель «%1» не выбирает типоразмер из списка").arg(in.model));
-        QStringList sizes;
-        for (int r = 1; r <= kMaxRows; ++r) {
-            const QString name = cat.text(layout::kSizeName, r, s.model);
-            if (name.isEmpty())
-                break;
-            sizes << name;
-        }
+        const QStringList sizes = sizeNames(cat, s.model);
         const int at = numbers::findSize(sizes, in.size);
         if (at < 0)
             return fail(why, QString("Типоразмера «%1» нет в каталоге").arg(in.size));

@@ -53,13 +53,8 @@ void showFlowRegPositions(Window& w, int row, int model)
 
 void fillSizeList(Window& w)
 {
-    const int model = w.state().selection.ModelIndex;
-    for (int r = 1; r <= kMaxRows; ++r) {
-        const QString name = w.catalog().text(layout::kSizeName, r, model);
-        if (name.isEmpty())
-            break;
+    for (const QString& name : sizeNames(w.catalog(), w.state().selection.ModelIndex))
         w.addItem(ctl::Cmb_Tprzmr, name);
-    }
     w.setSelected(ctl::Cmb_Tprzmr, -1);
 }
 
@@ -176,9 +171,8 @@ void typeChosen(Window& w)
             break;
         }
     w.loadPicture(ctl::Img_VR, cat.modelText(layout::kTypePictureName, sel.ModelIndex) + ".jpg");
-    for (int m = 1; m <= cat.modelCount(); ++m)
-        if (cat.modelText(layout::kTypeName, m) == type)
-            w.addItem(ctl::Cmb_VidVR, cat.modelText(layout::kModelName, m));
+    for (const QString& model : modelNames(cat, type))
+        w.addItem(ctl::Cmb_VidVR, model);
 }
 
 void modelChosen(Window& w)
@@ -215,12 +209,7 @@ void modelChosen(Window& w)
     // another type is another device with its own data.
     const QString name = w.control(ctl::Cmb_VidVR).text;
     const QString type = w.control(ctl::Cmb_TipVR).text;
-    for (int m = 1; m <= cat.modelCount(); ++m)
-        if (cat.modelText(layout::kModelName, m) == name &&
-            cat.modelText(layout::kTypeName, m) == type) {
-            sel.ModelIndex = m;
-            break;
-        }
+    sel.ModelIndex = modelRecord(cat, type, name);
     const int model = sel.ModelIndex;
     sel.modelChosen = model > 0;
     w.loadPicture(ctl::Img_VR, cat.text(layout::kPictureName, 1, model) + ".jpg");

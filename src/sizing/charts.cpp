@@ -128,7 +128,7 @@ std::vector<ReportParagraph> reportParagraphs(const Catalog& cat, const Inputs& 
     t.entry = sizeEntry(cat, model);
     t.model = in.model;
     const engine::Offer o = engine::offer(cat, e->selection, e->isothermal);
-    const QStringList entries = listedSizes(cat, model);
+    const QStringList entries = sizeNames(cat, model);
     listRows(t, entries, in, o.airMode, defaultRequest(in));
     if (t.refusal) {
         c.refusal = t.refusal;

@@ -245,18 +245,6 @@ bool readRange(const QString& from, const QString& to, const QString& step, cons
     return true;
 }
 
-QStringList listedSizes(const Catalog& cat, int model)
-{
-    QStringList entries;
-    for (int r = 1; r <= kMaxRows; ++r) {
-        const QString name = cat.text(layout::kSizeName, r, model);
-        if (name.isEmpty())
-            break;
-        entries << name;
-    }
-    return entries;
-}
-
 void listRows(Table& t, const QStringList& entries, const Inputs& in, bool airMode,
               const Request& request)
 {
@@ -334,7 +322,7 @@ Table calculate(const Catalog& cat, const Inputs& in, const Request& request, co
     t.model = in.model;
     const engine::Offer o = engine::offer(cat, base->selection, base->isothermal);
     t.scheme = o.airMode && o.scheme ? airdist::info(*o.scheme).letter : "-";
-    const QStringList entries = listedSizes(cat, model);
+    const QStringList entries = sizeNames(cat, model);
     listRows(t, entries, in, o.airMode, request);
     if (t.refusal)
         return t;

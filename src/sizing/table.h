@@ -104,9 +104,6 @@ Inputs withSize(Inputs in, SizeEntry entry, const Row& row);
 // The rows a table goes through, not calculated: `entries` (the model's list
 // sizes) or the request's ranges by the table's entry, each with every count
 // when the request varies it; or the table's refusal.
-// The list sizes of model `model` as the catalog gives them, in order.
-QStringList listedSizes(const Catalog& catalog, int model);
-
 void listRows(Table& t, const QStringList& entries, const Inputs& in, bool airMode,
               const Request& request);
 
