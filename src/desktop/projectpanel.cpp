@@ -138,22 +138,7 @@ QStringList ProjectPanel::rowTexts(const project::Room& r)
                                        [](const project::Group& g) { return bool(g.acoustic); });
     if (anyLevels)
         level = r.noise.complete ? r.noise.total.levels[8].text : QString("неполно");
-    // A mark only where the check judged something: ▲ when any value exceeds
-    // its norm, else the not-checked mark when a value with a norm is
-    // missing, ✓ only when everything with a norm was within it.
-    // The room's check: its total noise against the room's norm, then each
-    // group's air quantities (a group's own levels are not the room's).
-    const std::vector<project::Verdict>& all = r.roomVerdicts;
-    bool exceeded = false, unchecked = false, within = false;
-    for (const project::Verdict& v : all) {
-        exceeded = exceeded || v.outcome == norms::outcomeKey(norms::Outcome::Exceeded);
-        unchecked = unchecked || v.outcome == norms::outcomeKey(norms::Outcome::NotChecked);
-        within = within || v.outcome == norms::outcomeKey(norms::Outcome::Within);
-    }
-    verdict = exceeded    ? QString("▲")
-              : unchecked ? QString::fromUtf8(normcheck::kNotCheckedMark)
-              : within    ? QString("✓")
-                          : QString();
+    verdict = project::verdictMark(r);
     switch (project::roomStatus(r)) {
     case project::Status::Ok:
         break;

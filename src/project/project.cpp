@@ -1,6 +1,8 @@
 #include "project/project.h"
 
 #include "form/numbers.h"
+#include "form/verdicts.h"
+#include "norms/verdict.h"
 
 namespace vindral::project {
 
@@ -133,20 +135,29 @@ QString roomTotals(const Room& room)
     return parts.join(", ");
 }
 
+QString verdictMark(const Room& room)
+{
+    bool exceeded = false, unchecked = false, within = false;
+    for (const Verdict& v : room.roomVerdicts) {
+        exceeded = exceeded || v.outcome == norms::outcomeKey(norms::Outcome::Exceeded);
+        unchecked = unchecked || v.outcome == norms::outcomeKey(norms::Outcome::NotChecked);
+        within = within || v.outcome == norms::outcomeKey(norms::Outcome::Within);
+    }
+    return exceeded    ? QStringLiteral("▲")
+           : unchecked ? QString::fromUtf8(verdicts::kNotCheckedMark)
+           : within    ? QStringLiteral("✓")
+                       : QString();
+}
+
 QString verdictWord(const Room& room)
 {
     if (!room.roomChecked)
         return QStringLiteral("не проверялись");
-    bool exceeded = false, unchecked = false, within = false;
-    for (const Verdict& v : room.roomVerdicts) {
-        exceeded = exceeded || v.outcome == "exceeded";
-        unchecked = unchecked || v.outcome == "not-checked";
-        within = within || v.outcome == "within";
-    }
-    return exceeded    ? QStringLiteral("▲ превышение")
-           : unchecked ? QStringLiteral("? не проверено")
-           : within    ? QStringLiteral("✓ в норме")
-                       : QStringLiteral("нет норм");
+    const QString mark = verdictMark(room);
+    return mark == QStringLiteral("▲")   ? mark + QStringLiteral(" превышение")
+           : mark == QStringLiteral("✓") ? mark + QStringLiteral(" в норме")
+           : !mark.isEmpty()             ? mark + QStringLiteral(" не проверено")
+                                         : QStringLiteral("нет норм");
 }
 
 } // namespace vindral::project

@@ -109,6 +109,10 @@ QString roomChange(const Room& room);
 // "групп 3, приток 700 м³/ч, вытяжка 500 м³/ч, баланс +200 м³/ч, Lp(А) 38 дБА,
 // нормы: ▲ превышение"; an incomplete noise total is «неполно» with the groups missing.
 QString roomTotals(const Room& room);
+// The mark of the room's check: ▲ when a value exceeds its norm, else the
+// not-checked mark when a value with a norm was not judged, ✓ only when
+// everything with a norm was within it; "" when nothing was judged.
+QString verdictMark(const Room& room);
 // The room's verdicts in a word with their mark.
 QString verdictWord(const Room& room);
 
