@@ -5,7 +5,6 @@
 #include "projectdialogs.h"
 
 #include "form/numbers.h"
-#include "normcheck/normcheck.h"
 #include "project/roomnoise.h"
 
 #include <QAction>
